@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "bench-boot.h"
+#include "play-hud.h"
 #include "playtest.h"
 
 namespace {
@@ -50,7 +51,21 @@ double Percentile(std::vector<double> sorted, double p) {
   return sorted[std::min(i, sorted.size() - 1)];
 }
 
-void BM_PlayFrameDense(benchmark::State &state, bool autoplay, bool hud) {
+// Four matched players' panels: each eighth frame one peer's score moves
+// on, as the ranking's tasks redraw one cell in eight frames.
+void StepMatchedPanels(cPlayHud *hud, int64_t frame) {
+  if (!hud || frame % 8 != 0) return;
+  int32_t cell = (int32_t)(frame / 8 % kOwnMatchMonitor);
+  MatchPanelRecord panel = hud->Panels().Panel(cell);
+  panel.present = true;
+  panel.name = "[c:FFF][sz:16][esc:]PLAYER[/esc]";
+  panel.location = "[c:FFF][sz:16][esc:]SHOP[/esc]";
+  panel.rank = 1 + cell;
+  panel.score += 1234;
+  hud->PanelTarget().SetPanel(cell, panel);
+}
+
+void BM_PlayFrameDense(benchmark::State &state, bool autoplay, bool hud, bool matched) {
   playtest::Options options;
   options.data = KZM_CONTENT_DATA;
   options.chart = kDenseChart;
@@ -70,6 +85,7 @@ void BM_PlayFrameDense(benchmark::State &state, bool autoplay, bool hud) {
     frames.clear();
     for (int64_t f = 0; f < playtest::kDefaultFrameLimit; ++f) {
       auto start = std::chrono::steady_clock::now();
+      if (matched) StepMatchedPanels(session.Hud(), f);
       bool over = session.StepPlay();
       if (hud) session.StepEngine();
       auto end = std::chrono::steady_clock::now();
@@ -89,9 +105,10 @@ void BM_PlayFrameDense(benchmark::State &state, bool autoplay, bool hud) {
   std::filesystem::remove_all(folder);
 }
 
-BENCHMARK_CAPTURE(BM_PlayFrameDense, autoplay, true, false)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_PlayFrameDense, script, false, false)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_PlayFrameDense, hud, true, true)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PlayFrameDense, autoplay, true, false, false)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PlayFrameDense, script, false, false, false)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PlayFrameDense, hud, true, true, false)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PlayFrameDense, matched, true, true, true)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -3,7 +3,9 @@
 // through the monitors' panel records, ranking and message rules. Whatever
 // a peer sends, its name and location read back unchanged through the
 // markup's escape rule and are cut at their fields, the ranks stay within
-// 1..players and follow the scores, and no message outside 0..3 shows.
+// 1..players and follow the scores, no message outside 0..3 shows, and
+// everything its panel's cell lays out stays inside the cell or its
+// location line.
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -47,6 +49,16 @@ void CheckText(const std::string &markup, const uint8_t *field, size_t bytes) {
   check(ReadEscaped(markup, kPrefix.size()) == std::string(raw, strnlen(raw, bytes)));
 }
 
+void CheckCell(int32_t cell, const MatchPanelRecord &panel) {
+  PanelBox box = PanelCellBox(cell), line = PanelLocationBox(cell);
+  auto inside = [](const PanelCellItem &item, const PanelBox &in) {
+    return item.x >= in.x && item.x < in.x + in.width && item.y >= in.y && item.y < in.y + in.height;
+  };
+  // A name may read as its location: either text may then stand in either.
+  for (const PanelCellItem &item : LayoutPanelCell(cell, panel))
+    check(inside(item, box) || (item.text && item.content == panel.location && inside(item, line)));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
@@ -55,12 +67,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   SideMessageFollower followers[kMatchPositions];
   MonitorMessage own;
   own.Enable(true);
+  MatchPanelRecord panels[kMatchPositions];
+  int32_t entries = 0;
   for (int32_t p = 0; p < kMatchPositions; ++p) {
     size_t at = 1 + (size_t)p * kPeerBytes;
     if (at + kPeerBytes > size) break;
     PlayerEntryRecord entry;
     std::memcpy(entry.bytes, data + at, kPlayerEntryRecordBytes);
-    MatchPanelRecord panel = ReadMatchPanelRecord(entry);
+    MatchPanelRecord &panel = panels[entries++];
+    panel = ReadMatchPanelRecord(entry);
+    panel.own = (data[at] & 1) != 0;
     CheckText(panel.name, entry.bytes + 1, kPanelNameBytes);
     CheckText(panel.location, entry.bytes + 10, kPanelLocationBytes);
     std::memcpy(&scores[p], data + at + kPlayerEntryRecordBytes, 4);
@@ -73,6 +89,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     check(own.Shown() >= -1 && own.Shown() <= 3);
   }
   MatchRanking ranking = RankMatchScores(scores, players);
+  for (int32_t p = 0; p < entries; ++p) {
+    MatchPanelRecord &panel = panels[p];
+    panel.rank = ranking.rank[p];
+    panel.score = scores[p];
+    panel.difference = OwnScoreDifference(scores, ranking, p, players);
+    CheckCell(p, panel);
+  }
   for (int32_t i = 0; i < players; ++i) {
     int32_t p = ranking.order[i];
     check(ranking.rank[p] >= 1 && ranking.rank[p] <= players);

@@ -294,6 +294,9 @@ class cPlayHud : public cPlayFramePart {
   // The matched players' monitors.
   const MatchMonitorMap &MonitorMap() const { return monitorMap_; }
   const PlayerPanelTarget &Panels() const { return panels_; }
+  // The panels as the ranking leaves them, for a picture's checks.
+  PlayerPanelTarget &PanelTarget() { return panels_; }
+  const MatchingMonitor &Monitor(int32_t monitor) const { return monitors_[monitor & 3]; }
   // The own score less the one ranked above it (first: its lead).
   int32_t OwnDifference() const { return ownDifference_; }
   // The controllers while their layers stand; null before or after.
@@ -356,6 +359,15 @@ class cPlayHud : public cPlayFramePart {
   void DrawControls();
   void CreateMonitorResources();
   void ReleaseMonitorResources();
+  static MatchPanelRecord OwnPanelRecord(int32_t own);
+  void ShowMonitorsGameIn();
+  void CompleteMatching(int32_t state);
+  void StepMonitorsToEnd();
+  void ShowMatchingEnd();
+  bool IsMatching() const;
+  void UpdateMatchingIn();
+  void UpdateMatchingWait();
+  void StepMonitorsIn();
   void UpdateMonitors();
   void UpdateMonitorRanking();
   void StepMonitors();
@@ -427,6 +439,9 @@ class cPlayHud : public cPlayFramePart {
   PlayerPanelTarget panels_;
   MonitorMessage messages_[kMatchMonitors];
   SideMessageFollower followers_[kMatchMonitors];
+  MatchingMonitor monitors_[kMatchMonitors];
+  int32_t monitorRows_[kMatchMonitors] = {-1, -1, -1, -1};
+  bool monitorsIn_ = false;
   int32_t monitorFrames_ = 0, ownDifference_ = 0;
 };
 

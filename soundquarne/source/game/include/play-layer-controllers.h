@@ -30,6 +30,7 @@ class cLcHeadphone : public GraphicUtility::CLayerControler {
   void Update() override;
   void Activate() { active_ = true; }
   void Deactivate() { active_ = false; }
+  bool IsActive() const { return active_; }
   void SetVolumeLevel(int32_t level);
   // The label of a level, clamped to 0..10.
   static void VolumeLabel(int32_t level, char label[8]);

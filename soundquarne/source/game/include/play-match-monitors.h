@@ -9,10 +9,17 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "match-records.h"
 #include "tl2d-ixa-texture.h"
 #include "tl2d-render-target.h"
+#include "ui-fontset.h"
+
+namespace TL2D {
+class CLayer;
+class CTexturePrim;
+}
 
 enum { kMatchMonitors = 4, kOwnMatchMonitor = 3 };
 
@@ -86,11 +93,33 @@ struct MatchPanelRecord {
   bool present = false;
   std::string name, location;  // markup, the peer's bytes escaped
   int32_t difficulty = 0, skill = 0, gaugeKind = 0, rank = 0, score = 0, gaugePercent = 0;
+  // The own panel shows its difference to the ranking instead of a score.
+  bool own = false;
+  int32_t difference = 0;
   bool dimmed = false;
   bool operator==(const MatchPanelRecord &) const = default;
 };
 enum { kPanelNameBytes = 8, kPanelLocationBytes = 58 };
 MatchPanelRecord ReadMatchPanelRecord(const PlayerEntryRecord &entry);
+
+// What a panel's cell shows: texts at their top-left corner and images of
+// the monitor package at theirs, in target pixels. Score digits run right
+// to left: a side panel's eight with leading zeros, the own difference
+// without them and closed by its sign.
+struct PanelCellItem {
+  bool text = false;
+  std::string content;  // the markup of a text, the name of an image
+  int32_t x = 0, y = 0;
+  bool operator==(const PanelCellItem &) const = default;
+};
+std::vector<PanelCellItem> LayoutPanelCell(int32_t cell, const MatchPanelRecord &panel);
+// The boxes a cell draws into: the panel at the cell and its location
+// line in the strip below the four cells.
+struct PanelBox {
+  int32_t x, y, width, height;
+};
+PanelBox PanelCellBox(int32_t cell);
+PanelBox PanelLocationBox(int32_t cell);
 
 // The four panels in one 1024 x 2048 render target, cell s at
 // (512 (s mod 2), 290 (s / 2)); a cell is drawn again only in a frame
@@ -99,8 +128,12 @@ MatchPanelRecord ReadMatchPanelRecord(const PlayerEntryRecord &entry);
 class PlayerPanelTarget {
  public:
   enum { kWidth = 1024, kHeight = 2048, kCellWidth = 512, kCellHeight = 290 };
+  // The part of a cell a panel covers, and the location strip's lines.
+  enum { kPanelWidth = 396, kLocationTop = 580, kLocationHeight = 20 };
   ~PlayerPanelTarget() { Release(); }
-  bool Create();
+  // The target, the cells' font set and the screen's panel quads at
+  // `screenPriority`.
+  bool Create(int32_t screenPriority);
   void Release();
   bool IsMade() const { return rt_.texture != nullptr; }
   void SetPanel(int32_t cell, const MatchPanelRecord &panel);
@@ -108,14 +141,56 @@ class PlayerPanelTarget {
   // Draws the changed cells; how many were drawn.
   int32_t Render();
   int32_t TextureId() const { return texture_ ? texture_->GetTextureId() : 0; }
+  // A monitor's panel (and its location line below it) on the screen over
+  // a box, or hidden; dimmed panels darken their lower corners.
+  void ShowOnScreen(int32_t cell, const PanelBox &box, float alpha);
+  void HideOnScreen(int32_t cell);
+  bool IsOnScreen(int32_t cell) const { return onScreen_[cell & 3]; }
 
  private:
+  bool CreateCellDrawing(int32_t screenPriority);
+  void ReleaseCellDrawing();
   void RenderCell(int32_t cell);
+  void DrawItem(const PanelCellItem &item);
 
   TL2D::IxaTexturePtr texture_;
   TL2D::RenderTarget rt_;
+  FontSetHandle fonts_;
+  TL2D::CTexturePrim *cellImages_ = nullptr, *screen_ = nullptr;
   MatchPanelRecord panels_[kMatchMonitors];
-  bool dirty_[kMatchMonitors] = {};
+  bool dirty_[kMatchMonitors] = {}, onScreen_[kMatchMonitors] = {};
+  int32_t screenQuads_[kMatchMonitors][2] = {{-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}};
+};
+
+// One monitor through a matched play. Side monitors 0..2: 0 placed on
+// the waiting panel, 1 until their player's panel is there, 2 waiting
+// with messages, 3 the matching done, 4 playing on the top frame, 5 the
+// end layout, 6 leaving (no player), 7 gone. The own monitor 3: 0 on the
+// waiting panel until it has come in, 2 waiting with its message buttons,
+// 3 the matching done, 4 playing on the side frame, 5 the end layout.
+class MatchingMonitor {
+ public:
+  enum { kSideGone = 7, kSideLeaving = 6, kPlaying = 4, kMatchingDone = 3, kEndLayout = 5 };
+  void Create(int32_t index, int32_t state, MonitorMessage *message);
+  void SetParent(TL2D::CLayer *parent) { parent_ = parent; }
+  TL2D::CLayer *Parent() const { return parent_; }
+  // -1 steps to the next state.
+  void SetState(int32_t state);
+  // The panel placed on its parent's clip of the state (hidden without
+  // one), and the state's own step.
+  void Step(PlayerPanelTarget *panels);
+  int32_t State() const { return state_; }
+  bool IsOwn() const { return index_ == kOwnMatchMonitor; }
+  // The parent's clip the panel stands on in the state; null: none.
+  const char *PanelClip() const;
+
+ private:
+  void Place(PlayerPanelTarget *panels) const;
+  bool ParentPast(const char *label) const;
+
+  int32_t index_ = 0, state_ = kSideGone;
+  TL2D::CLayer *parent_ = nullptr;
+  MonitorMessage *message_ = nullptr;
 };
 
 #endif

@@ -6,7 +6,8 @@
 # play ends the clear mark shows; with an input script that misses the
 # chips, the play ends failed, its stage stored as failed (clear mark 1)
 # with its errors, and the crash mark shown. Mid-way the single player's
-# top frame of the monitors' manifest shows above the HUD. The mid-way frames are taken
+# top frame of the monitors' manifest shows above the HUD, and the music's
+# background frame stands with its package. The mid-way frames are taken
 # every 100 and the end's every 50 up to the run's last (the mark stands 121
 # frames; each picture costs a second under the sanitizers), so that a slower
 # load (a longer loading, a play that trails its music) only moves which of
@@ -90,6 +91,8 @@ in_order "MusicSelect: CMusicSelectScene::OnAttach" "MusicSelect: hand-over mid1
   "I:CGameScene: stage 0: mid101 score 10000000 near 0 error 0" "Flow: 2: 18 returned 0 -> 15" \
   "I:App: shutdown: exit 0"
 grep -q "W:CGameScene\|ERU:" "$work/err" && fail "the play warned"
+grep -q "I:HUD: background row 3: bg_all of package 84" "$work/err" ||
+  fail "the background's frame did not stand with its package"
 hud_mid_way complete/complete_pic "$score=lit" "$chain=lit" "$bpm=lit" "$gauge=lit" ||
   fail "no frame mid-way with the HUD drawn and no clear mark"
 any_marked complete/complete_pic || fail "no clear mark at the end of the auto-play"

@@ -191,4 +191,5 @@ void cPlayHud::ShowClearMark(int32_t kind) {
   }
   finishFrames_ = 0;
   finishState_ = kHudFinishMarkShown;
+  if (matchedPlayers_ >= 2) ShowMatchingEnd();
 }

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "hud/hud-layout.h"
+#include "kzm-log.h"
 #include "play-hud.h"
 #include "tl2d-layer-set.h"
 #include "tl2d-layer.h"
@@ -30,6 +31,7 @@ enum {
 enum { kBackgroundSpan = 43, kPartLayoutPackage = 224, kPartLayoutPackageB = 225 };
 enum { kAltBackgroundKind = 76, kPictureFlag = 1 };
 constexpr float kBackgroundScale = 1.5f;
+constexpr char kHudLogModule[] = "HUD";
 
 void SetRow(HudLayerRow *row, int32_t package, const char *movie, int32_t priority, uint32_t flags,
             bool visible) {
@@ -114,6 +116,11 @@ void cPlayHud::CreateLayerSet(int32_t package, int32_t style) {
       rows_->CreateLayerAt(i, row.package, row.movie, kHudBasePriority + row.priority, row.flags,
                            row.visible);
   }
+  // Which background rows stood up tells a missing frame package or movie
+  // from a layout that names none.
+  for (int32_t i : {kRowBackground, kRowPart0, kRowPart1, kRowPart2})
+    if (rows_->GetLayer(i))
+      log_info(kHudLogModule, "background row %d: %s of package %d", i, rows[i].movie, rows[i].package);
   for (int32_t i : {kRowBackground, kRowPart0, kRowPart1, kRowPart2}) {
     bool keepScale = i == kRowBackground &&
                      (package == kPartLayoutPackage || package == kPartLayoutPackageB);

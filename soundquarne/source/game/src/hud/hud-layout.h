@@ -22,10 +22,13 @@ enum {
   kHudMonitorPackage = 161
 };
 enum {
+  kHudRowTopFrame = 1,
   kHudRowHiSpeed = 2,
   kHudRowBackground = 3,
+  kHudRowMatchingMessage = 4,
   kHudRowSideMonitor = 5,
   kHudRowPart0 = 6,
+  kHudRowUpperPanel = 7,
   kHudRowPart1 = 9,
   kHudRowPart2 = 10
 };

@@ -2,15 +2,24 @@
 // players from their slots, the waiting room's messages, and the ranking
 // by score while the play runs. Everything is read from the matching
 // state; the panels keep only what they draw.
+#include <cstring>
+
 #include "app-debug-trace.h"
 #include "device-input.h"
+#include "gamehelper-player.h"
+#include "hud/hud-layout.h"
 #include "play-hud.h"
+#include "play-layer-controllers.h"
 #include "play-matching.h"
 #include "play-pads.h"
+#include "tl2d-layer-set.h"
+#include "tl2d-layer.h"
 
 namespace {
 
 enum { kRankTasks = 8, kMaxShownScore = 10000000, kGaugeFull = 10000 };
+// The panels stand above the HUD's monitor frames.
+enum { kPanelScreenPriority = 9 };
 
 int32_t MemberScore(int32_t position) {
   MatchStatusRecord status;
@@ -21,10 +30,83 @@ int32_t MemberScore(int32_t position) {
 
 void cPlayHud::CreateMonitorResources() {
   // Without the target the panels go undrawn; the play goes on.
-  if (!panels_.Create()) DebugTrace("HudPanelTargetErr");
+  if (!panels_.Create(kHudBasePriority + (int32_t)kPanelScreenPriority)) DebugTrace("HudPanelTargetErr");
   int32_t own = GetOwnMemberIndex();
   monitorMap_.SetOwnPosition(own == kMatchNoPosition ? 0 : own);
-  for (MonitorMessage &message : messages_) message = MonitorMessage{};
+  bool matched = IsMatching();
+  monitorsIn_ = false;
+  for (int32_t monitor = 0; monitor < kMatchMonitors; ++monitor) {
+    messages_[monitor] = MonitorMessage{};
+    bool isOwn = monitor == kOwnMatchMonitor;
+    int32_t first = matched ? 0 : isOwn ? (int32_t)MatchingMonitor::kMatchingDone : (int32_t)MatchingMonitor::kSideGone;
+    monitors_[monitor].Create(monitor, first, &messages_[monitor]);
+    monitorRows_[monitor] = kHudRowUpperPanel;
+  }
+  panels_.SetPanel(kOwnMatchMonitor, OwnPanelRecord(own));
+}
+
+// The own panel: the own matching entry in a matched play, else the
+// player's name and the shop's.
+MatchPanelRecord cPlayHud::OwnPanelRecord(int32_t own) {
+  PlayerEntryRecord entry;
+  MatchPanelRecord panel;
+  if (own != kMatchNoPosition && GetLiveMemberEntry(&entry, own)) {
+    panel = ReadMatchPanelRecord(entry);
+  } else {
+    PlayerEntryRecord named;
+    named.bytes[0] = 1;
+    const char *name = GetPlayerName(), *shop = GetShopName();
+    std::memcpy(named.bytes + 1, name, strnlen(name, kPanelNameBytes));
+    std::memcpy(named.bytes + 10, shop, strnlen(shop, kPanelLocationBytes));
+    panel = ReadMatchPanelRecord(named);
+  }
+  panel.own = true;
+  return panel;
+}
+
+// The side monitors go onto the top frame, those without a player leave;
+// the own monitor goes onto the side frame and shows its ranking.
+void cPlayHud::ShowMonitorsGameIn() {
+  monitorsIn_ = true;
+  for (int32_t monitor = 0; monitor < kMatchMonitors; ++monitor) {
+    MatchingMonitor &shown = monitors_[monitor];
+    bool isOwn = monitor == kOwnMatchMonitor;
+    monitorRows_[monitor] = isOwn ? kHudRowSideMonitor : kHudRowTopFrame;
+    shown.SetParent(RowLayer(monitorRows_[monitor]));
+    if (isOwn)
+      shown.SetState(MatchingMonitor::kPlaying);
+    else if (!panels_.Panel(monitor).present && shown.State() < MatchingMonitor::kSideLeaving)
+      shown.SetState(MatchingMonitor::kSideLeaving);
+  }
+  if (title_) title_->SetVisible(true);
+}
+
+// The track is over: the side monitors to their end layout, the own one
+// too.
+void cPlayHud::StepMonitorsToEnd() {
+  for (int32_t monitor = 0; monitor < kOwnMatchMonitor; ++monitor) monitors_[monitor].SetState(-1);
+  monitors_[kOwnMatchMonitor].SetState(MatchingMonitor::kEndLayout);
+}
+
+// The matched end's message over the marks, with the peers' skip marks.
+void cPlayHud::ShowMatchingEnd() {
+  if (rows_)
+    rows_->CreateLayerAt(kHudRowMatchingMessage, kHudCommonPackage, "_maching_end_mes", kHudBasePriority + 1, 1, true);
+}
+
+// The matching is over: the side monitors to `state` (3, or 6 alone),
+// the own monitor's message closes.
+void cPlayHud::CompleteMatching(int32_t state) {
+  for (int32_t monitor = 0; monitor < kOwnMatchMonitor; ++monitor) monitors_[monitor].SetState(state);
+  monitors_[kOwnMatchMonitor].SetState(MatchingMonitor::kMatchingDone);
+  if (upperPanel_) upperPanel_->SetMessage(1);
+  if (headphone_) headphone_->Deactivate();
+  if (TL2D::CLayer *upper = RowLayer(kHudRowUpperPanel)) upper->SetFrameLabel("mat_comp", true, true);
+  if (TL2D::CLayer *message = RowLayer(kHudRowMatchingMessage)) message->SetFrameLabel("out", true, true);
+  if (intro_) {
+    intro_->SetFrameLabel("game_start", true, true);
+    intro_->SetVisible(true);
+  }
 }
 
 void cPlayHud::ReleaseMonitorResources() { panels_.Release(); }
@@ -78,10 +160,18 @@ void cPlayHud::UpdateMonitorRanking() {
     panels_.SetPanel(monitor, panel);
   }
   ownDifference_ = OwnScoreDifference(scores, ranking, monitorMap_.MonitorPosition(kOwnMatchMonitor), players);
+  MatchPanelRecord own = panels_.Panel(kOwnMatchMonitor);
+  own.difference = monitors_[kOwnMatchMonitor].State() == MatchingMonitor::kPlaying ? ownDifference_ : 0;
+  panels_.SetPanel(kOwnMatchMonitor, own);
 }
 
 void cPlayHud::StepMonitors() {
   if (state <= 3 || state == 6) UpdateMonitors();
   if (state >= 5) UpdateMonitorRanking();
+  // The rows are looked up each frame: the HUD makes and drops them.
+  for (int32_t monitor = 0; monitor < kMatchMonitors; ++monitor) {
+    monitors_[monitor].SetParent(RowLayer(monitorRows_[monitor]));
+    monitors_[monitor].Step(&panels_);
+  }
   panels_.Render();
 }

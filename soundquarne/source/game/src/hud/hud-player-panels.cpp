@@ -6,15 +6,11 @@
 
 #include "play-hud.h"
 #include "play-match-monitors.h"
-#include "tl2d-texture.h"
 
 namespace {
 
 enum { kEntryName = 1, kEntryLocation = 10, kEntryDifficulty = 68, kEntrySkill = 69, kEntryGaugeKind = 105 };
 constexpr const char *kPanelTextMarkup = "[c:FFF][sz:16]";
-// A cell's plate: a present player's, a dimmed one's (a hard gauge
-// emptied, or a player who left), and none.
-constexpr D3DCOLOR kPresentPlate = 0xFFFFFFFFu, kDimmedPlate = 0xFF666666u, kNoPlate = 0;
 
 std::string EntryText(const PlayerEntryRecord &entry, int32_t offset, size_t bytes) {
   const char *text = reinterpret_cast<const char *>(entry.bytes + offset);
@@ -36,11 +32,11 @@ MatchPanelRecord ReadMatchPanelRecord(const PlayerEntryRecord &entry) {
   return panel;
 }
 
-bool PlayerPanelTarget::Create() {
+bool PlayerPanelTarget::Create(int32_t screenPriority) {
   Release();
   texture_ = TL2D::CreateIxaTexture(kWidth, kHeight, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8);
   IDirect3DTexture9 *texture = texture_ ? texture_->GetTexture() : nullptr;
-  if (!texture || !TL2D::RenderTargetWrap(&rt_, texture, 0)) {
+  if (!texture || !TL2D::RenderTargetWrap(&rt_, texture, 0) || !CreateCellDrawing(screenPriority)) {
     Release();
     return false;
   }
@@ -49,6 +45,7 @@ bool PlayerPanelTarget::Create() {
 }
 
 void PlayerPanelTarget::Release() {
+  ReleaseCellDrawing();
   if (rt_.texture) TL2D::RenderTargetRelease(&rt_);
   texture_.reset();
 }
@@ -69,16 +66,4 @@ int32_t PlayerPanelTarget::Render() {
     ++drawn;
   }
   return drawn;
-}
-
-void PlayerPanelTarget::RenderCell(int32_t cell) {
-  IDirect3DDevice9 *device = TL2D::GetTextureDevice();
-  if (!device) return;
-  const MatchPanelRecord &panel = panels_[cell];
-  LONG x = kCellWidth * (cell % 2), y = kCellHeight * (cell / 2);
-  RECT rect = {x, y, x + kCellWidth, y + kCellHeight};
-  D3DCOLOR plate = !panel.present ? kNoPlate : panel.dimmed ? kDimmedPlate : kPresentPlate;
-  TL2D::RenderTargetBegin(&rt_);
-  device->Clear(1, &rect, D3DCLEAR_TARGET, plate, 1.0f, 0);
-  TL2D::RenderTargetEnd(&rt_);
 }

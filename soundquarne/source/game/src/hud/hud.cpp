@@ -163,9 +163,10 @@ void cPlayHud::AdvanceIntroPhase() {
     // Without matching the intro goes straight to the game-in.
     if (io_) io_->Play(true);
     if (intro_) intro_->SetFrameLabel("game_start", true, true);
-    state = matchedPlayers_ > 1 ? 1 : kPhaseGameIn;
+    state = IsMatching() ? 1 : kPhaseGameIn;
   } else if (state < 6) {
     ++state;
+    if (state == 6) StepMonitorsToEnd();
   }
   phaseFrames_ = 0;
 }
@@ -178,14 +179,14 @@ void cPlayHud::StepIntro() {
   }
   switch (state) {
     case kPhaseWaiting:
-      if (matchedPlayers_ <= 1) AdvanceIntroPhase();
+      UpdateMatchingIn();
       break;
     case 1:
-      state = matchedPlayers_ > 1 ? 2 : 3;
-      phaseFrames_ = 0;
+      UpdateMatchingWait();
       break;
     case 2:
       if (phaseFrames_ >= 300) {
+        CompleteMatching(MatchingMonitor::kMatchingDone);
         state = 3;
         phaseFrames_ = 0;
       }
@@ -201,12 +202,14 @@ void cPlayHud::StepIntro() {
         ShowHudIn();
         ApplySkillBonus();
       }
+      StepMonitorsIn();
       bool hudIn = !hud_ || hud_->IsPastLabel("end_hud_in");
       bool introOut = !intro_ || intro_->IsAtLastFrame();
       bool hudNearlyIn = !hud_ || hud_->GetCurrentFrame() + kHiSpeedLeadFrames >= hud_->GetLabelFrame("end_hud_in");
       StepHiSpeedPanelOut(hudNearlyIn, hudIn && introOut);
       if (hudIn && introOut) {
         kzm_thread_delay(1);
+        if (!monitorsIn_) ShowMonitorsGameIn();
         DestroyLayer(intro_);
         delete loadingDigits_;
         loadingDigits_ = nullptr;

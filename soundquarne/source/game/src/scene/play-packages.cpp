@@ -1,6 +1,12 @@
 // The play's graphics packages: the select background (7) gives way to
-// them while the play runs.
+// them while the play runs. The music's background frame comes with them,
+// so that the HUD finds it loaded when it builds its rows on the main
+// thread.
+#include <algorithm>
+
 #include "gamedata-boot-check.h"
+#include "kzm-log.h"
+#include "play-objects.h"
 #include "play-scene.h"
 #include "tl2d-package-loader.h"
 #include "tl2d-package-table.h"
@@ -12,17 +18,36 @@ constexpr int32_t kSelectBackgroundPackage = 7;
 constexpr int32_t kPlayPackages[] = {96, 97, 12, 18, 16, 13, 14, 161, 17, 116, 8, 9, 178, 191, 31, 15};
 constexpr int32_t kPlayPackageCount = (int32_t)(sizeof kPlayPackages / sizeof kPlayPackages[0]);
 
+// The frame package loaded with the play's, -1 none.
+int32_t g_playFramePackage = -1;
+
+// A frame that cannot be loaded leaves the HUD without its rows; the play
+// goes on.
+void LoadPlayFramePackage() {
+  int32_t id = GetBackgroundFramePackage();
+  if (std::find(kPlayPackages, kPlayPackages + kPlayPackageCount, id) != kPlayPackages + kPlayPackageCount) return;
+  if (!GraphicUtility::LoadPackage(id, GraphicUtility::kStageFromTable, false, GraphicUtility::kCurrentSceneKey)) {
+    log_info("CGameScene", "no background frame package %d", id);
+    return;
+  }
+  g_playFramePackage = id;
+}
+
 }  // namespace
 
 bool LoadPlayPackages() {
   GraphicUtility::ReleasePackage(kSelectBackgroundPackage, false);
-  if (GraphicUtility::LoadPackages(kPlayPackages, kPlayPackageCount)) return true;
+  bool loaded = GraphicUtility::LoadPackages(kPlayPackages, kPlayPackageCount);
+  LoadPlayFramePackage();
+  if (loaded) return true;
   ShowHddDataError();
   return false;
 }
 
 bool ReleasePlayPackages() {
   GraphicUtility::ReleasePackages(kPlayPackages, kPlayPackageCount);
+  if (g_playFramePackage >= 0) GraphicUtility::ReleasePackage(g_playFramePackage, false);
+  g_playFramePackage = -1;
   if (GraphicUtility::LoadPackage(kSelectBackgroundPackage, GraphicUtility::kStageFromTable, false,
                                   GraphicUtility::kCurrentSceneKey))
     return true;

@@ -236,9 +236,9 @@ TEST_F(field_Drawing, APlayGivesBackWhatItTook) {
   Forget();
   PlayOneFrame(work);
   // In and out of a target: the beds' construction, the HUD's panel
-  // target cleared as it is made, then the render's two lanes and the beds
-  // into the frame's own target.
-  EXPECT_EQ(Count("SetRenderTarget"), 10);
+  // target cleared as it is made and its own panel's cell drawn, then the
+  // render's two lanes and the beds into the frame's own target.
+  EXPECT_EQ(Count("SetRenderTarget"), 12);
   EXPECT_EQ(d3d9lite::LiveObjectCount(), live);
   EXPECT_EQ(TL2D::GetAllocatorStats().bytesInUse, bytes);
   EXPECT_EQ(TL2D::GetLiveRenderTargetCount(), targets);

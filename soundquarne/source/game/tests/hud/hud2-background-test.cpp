@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "hud/hud-fixture.h"
+#include "play-field.h"
 #include "play-fitted-label.h"
 #include "tl2d-layer.h"
 #include "tl2d-movie-clip.h"
@@ -96,6 +97,32 @@ TEST_F(hud2_Background, ActionsOnTheRows) {
   EXPECT_FALSE(hud->SetMonitorLabel(0, 33));
   EXPECT_FALSE(hud->SetMonitorLabel(0, -1));
   EXPECT_TRUE(hud->SetMonitorLabel(0, 5));
+}
+
+TEST_F(hud2_Background, TheDemoMusicsBackgroundsStandWithTheirFramePackages) {
+  // The demo musics' rows: the frame, and the layer a row names.
+  const struct {
+    int32_t row, package;
+    bool layer;
+  } cases[] = {{12, 84, true}, {20, 92, false}, {36, 111, false}, {56, 184, false}};
+  const BackgroundRow *table = LoadPlayBackgroundTables();
+  ASSERT_NE(table, nullptr);
+  cGameSceneWork *work = GetGameSceneWork();
+  for (const auto &c : cases) {
+    const BackgroundRow &row = table[c.row];
+    ASSERT_EQ(row.package, c.package) << c.row;
+    // Loaded as the play's stage loading does before the HUD is made.
+    GraphicPackagePath path = GetGraphicPackagePath(row.package);
+    ASSERT_NE(TL2D::GetPackageSlotTable()->LoadByName(nullptr, path.text, 0, false), nullptr) << path.text;
+    auto hud = std::make_unique<cPlayHud>(work);
+    ASSERT_TRUE(hud->Init(c.row, row.package, row.layerText, 16, row.colours, row.variant, row.style)) << c.row;
+    TL2D::CLayer *frame = hud->RowLayer(3);
+    ASSERT_NE(frame, nullptr) << c.row;
+    EXPECT_TRUE(frame->IsVisible()) << c.row;
+    EXPECT_EQ(frame->GetCurrentFrame(), frame->GetLabelFrame("normal")) << c.row;
+    EXPECT_EQ(hud->RowLayer(6) != nullptr, c.layer) << c.row;
+    hud->Release();
+  }
 }
 
 TEST_F(hud2_Background, EventValues) {

@@ -4,10 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "hud/hud-fixture.h"
+#include "play-layer-controllers.h"
 #include "play-match-monitors.h"
+#include "tl2d-layer-set.h"
+#include "tl2d-layer.h"
 
 namespace {
 
@@ -124,7 +129,7 @@ TEST(hud2_MonitorRules, PeerTextsAddNoMarkupAndStopAtTheirField) {
 
 TEST_F(hud2_Monitors, ThePanelTargetDrawsACellOnlyWhenItsPanelChanged) {
   PlayerPanelTarget target;
-  ASSERT_TRUE(target.Create());
+  ASSERT_TRUE(target.Create(49));
   EXPECT_NE(target.TextureId(), 0);
   MatchPanelRecord panel;
   panel.present = true;
@@ -147,6 +152,161 @@ TEST_F(hud2_Monitors, ThePanelTargetDrawsACellOnlyWhenItsPanelChanged) {
   EXPECT_EQ(Count("SetRenderTarget"), 0);
 }
 
+// The images a cell lays out, in order (texts left out).
+std::vector<std::string> CellImages(const std::vector<PanelCellItem> &items) {
+  std::vector<std::string> names;
+  for (const PanelCellItem &item : items)
+    if (!item.text) names.push_back(item.content);
+  return names;
+}
+
+TEST(hud2_MonitorRules, ACellShowsItsRankAndScoreDigitsRightToLeftInsideItsBox) {
+  const struct {
+    bool own;
+    int32_t rank, score, difference;
+    std::vector<std::string> images;
+  } cases[] = {
+      // A side panel's eight digits, leading zeros included, the high four
+      // from their own pictures.
+      {false, 2, 1200, 0, {"moni_02nd", "score_m00", "score_m00", "score_m02", "score_m01", "score_mb00",
+                            "score_mb00", "score_mb00", "score_mb00"}},
+      {false, 1, 123456789, 0, {"moni_01st", "score_m09", "score_m09", "score_m09", "score_m09", "score_mb09",
+                                 "score_mb09", "score_mb09", "score_mb09"}},
+      {false, 0, 500, 0, {}},
+      // The own difference: no leading zeros, closed by its sign.
+      {true, 3, 0, -1234, {"moni_03rd", "score_m04", "score_m03", "score_m02", "score_m01", "moji_minus"}},
+      {true, 1, 0, 0, {"moni_01st", "score_m00", "moji_plus"}},
+      {true, 4, 0, -2000000000, {"moni_04th", "score_m09", "score_m09", "score_m09", "score_m09", "score_mb09",
+                                  "score_mb09", "score_mb09", "score_mb09", "moji_minus"}},
+  };
+  for (int32_t cell = 0; cell < kMatchMonitors; ++cell) {
+    for (const auto &c : cases) {
+      MatchPanelRecord panel;
+      panel.present = true;
+      panel.name = "[c:FFF][sz:16][esc:]N[/esc]";
+      panel.location = "[c:FFF][sz:16][esc:]L[/esc]";
+      panel.own = c.own;
+      panel.rank = c.rank;
+      panel.score = c.score;
+      panel.difference = c.difference;
+      std::vector<PanelCellItem> items = LayoutPanelCell(cell, panel);
+      EXPECT_EQ(CellImages(items), c.images) << cell << " " << c.score << " " << c.difference;
+      PanelBox box = PanelCellBox(cell), line = PanelLocationBox(cell);
+      int32_t lastDigitX = INT32_MAX;
+      for (const PanelCellItem &item : items) {
+        bool location = item.content == panel.location;
+        const PanelBox &in = location ? line : box;
+        EXPECT_TRUE(item.x >= in.x && item.x < in.x + in.width && item.y >= in.y && item.y < in.y + in.height)
+            << cell << " " << item.content << " at " << item.x << "," << item.y;
+        if (item.content.rfind("score_m", 0) == 0 || item.content.rfind("moji_", 0) == 0) {
+          EXPECT_LT(item.x, lastDigitX) << "right to left";
+          lastDigitX = item.x;
+        }
+      }
+      EXPECT_EQ(items.size(), c.images.size() + 2) << "the name and the location";
+    }
+  }
+  EXPECT_TRUE(LayoutPanelCell(0, MatchPanelRecord{}).empty()) << "no player, nothing drawn";
+}
+
+TEST(hud2_MonitorRules, MonitorStatesStepOnAndOpenOrCloseTheirMessages) {
+  const struct {
+    int32_t monitor, from;
+    std::vector<int32_t> steps;
+  } cases[] = {
+      {0, 0, {1, 2, 3, 4, 5, 5}}, {2, 6, {7, 7}}, {3, 0, {2, 3, 4, 5, 5}}, {3, 1, {2}},
+  };
+  for (const auto &c : cases) {
+    MonitorMessage message;
+    MatchingMonitor monitor;
+    monitor.Create(c.monitor, c.from, &message);
+    for (int32_t expected : c.steps) {
+      monitor.SetState(-1);
+      EXPECT_EQ(monitor.State(), expected) << c.monitor << " from " << c.from;
+    }
+  }
+  const struct {
+    int32_t monitor, state;
+    bool enabled;
+  } messages[] = {{0, 2, true}, {0, 3, false}, {0, 5, true}, {1, 6, false}, {3, 2, true}, {3, 3, false}};
+  for (const auto &m : messages) {
+    MonitorMessage message;
+    message.Enable(!m.enabled);
+    if (!m.enabled) message.Show(1, 0, false);
+    MatchingMonitor monitor;
+    monitor.Create(m.monitor, m.state, &message);
+    EXPECT_EQ(message.IsEnabled(), m.enabled) << m.monitor << " " << m.state;
+    if (!m.enabled) {
+      EXPECT_EQ(message.Shown(), -1) << "the open message goes out";
+    }
+  }
+}
+
+TEST_F(hud2_Monitors, AMonitorStandsOnItsParentsClipWhileItsPlayerIsThere) {
+  PlayerPanelTarget panels;
+  ASSERT_TRUE(panels.Create(49));
+  GraphicUtility::CLayerSet rows;
+  ASSERT_TRUE(rows.Allocate(1));
+  TL2D::CLayer *waiting = rows.CreateLayerAt(0, 31, "maching_ue", 40, 1, true);
+  ASSERT_NE(waiting, nullptr);
+  MonitorMessage messages[kMatchMonitors];
+  MatchingMonitor side, own;
+  side.Create(1, 0, &messages[1]);
+  own.Create(kOwnMatchMonitor, 0, &messages[3]);
+  side.SetParent(waiting);
+  own.SetParent(waiting);
+  // Without its player a side monitor waits in state 1, its panel hidden.
+  side.Step(&panels);
+  side.Step(&panels);
+  EXPECT_EQ(side.State(), 1);
+  EXPECT_FALSE(panels.IsOnScreen(1));
+  MatchPanelRecord player;
+  player.present = true;
+  panels.SetPanel(1, player);
+  panels.SetPanel(kOwnMatchMonitor, player);
+  side.Step(&panels);
+  EXPECT_EQ(side.State(), 2);
+  EXPECT_TRUE(panels.IsOnScreen(1));
+  EXPECT_STREQ(side.PanelClip(), "moni01_usr");
+  // The own monitor comes in with the waiting panel's loop.
+  own.Step(&panels);
+  EXPECT_TRUE(panels.IsOnScreen(kOwnMatchMonitor));
+  EXPECT_EQ(own.State(), 2);
+  // Leaving, a side monitor hides its panel; it is gone once its parent
+  // has played out, and at once without a parent.
+  side.SetState(MatchingMonitor::kSideLeaving);
+  side.Step(&panels);
+  EXPECT_FALSE(panels.IsOnScreen(1));
+  side.SetParent(nullptr);
+  side.Step(&panels);
+  EXPECT_EQ(side.State(), MatchingMonitor::kSideGone);
+  // The play's clip is not on the waiting panel: hidden, not misplaced.
+  own.SetState(MatchingMonitor::kPlaying);
+  own.Step(&panels);
+  EXPECT_FALSE(panels.IsOnScreen(kOwnMatchMonitor));
+}
+
+TEST_F(hud2_Monitors, ACellsItemsAreDrawnIntoTheTargetOnly) {
+  PlayerPanelTarget target;
+  ASSERT_TRUE(target.Create(49));
+  MatchPanelRecord panel;
+  panel.present = true;
+  panel.name = "[c:FFF][sz:16][esc:]N[/esc]";
+  panel.rank = 2;
+  panel.score = 1200;
+  target.SetPanel(0, panel);
+  Forget();
+  ASSERT_EQ(target.Render(), 1);
+  int32_t drawn = Count("DrawPrimitive");
+  EXPECT_GT(drawn, 0) << "the rank and the digits";
+  // An empty cell is only cleared.
+  target.SetPanel(0, MatchPanelRecord{});
+  Forget();
+  ASSERT_EQ(target.Render(), 1);
+  EXPECT_EQ(Count("DrawPrimitive"), 0);
+  EXPECT_EQ(Count("Clear"), 2) << "the cell and its location line";
+}
+
 TEST_F(hud2_Monitors, ASinglePlayersHudHasItsPanelTargetAndNoRanking) {
   auto hud = Make();
   EXPECT_TRUE(hud->Panels().IsMade());
@@ -155,6 +315,53 @@ TEST_F(hud2_Monitors, ASinglePlayersHudHasItsPanelTargetAndNoRanking) {
   EXPECT_EQ(hud->Panels().Panel(3).rank, 0);
   EXPECT_EQ(hud->OwnDifference(), 0);
   EXPECT_STREQ(cPlayHud::TopFrameMovie(1), "top_frame_single");
+  // The own panel stands on the side frame, the side monitors are gone.
+  EXPECT_EQ(hud->Monitor(kOwnMatchMonitor).State(), MatchingMonitor::kPlaying);
+  EXPECT_TRUE(hud->Panels().IsOnScreen(kOwnMatchMonitor));
+  EXPECT_TRUE(hud->Panels().Panel(kOwnMatchMonitor).own);
+  for (int32_t monitor = 0; monitor < kOwnMatchMonitor; ++monitor) {
+    EXPECT_EQ(hud->Monitor(monitor).State(), MatchingMonitor::kSideGone) << monitor;
+    EXPECT_FALSE(hud->Panels().IsOnScreen(monitor)) << monitor;
+  }
+}
+
+TEST_F(hud2_Monitors, AMatchedIntroWaitsThenSendsItsEmptyMonitorsAway) {
+  cGameSceneWork *work = GetGameSceneWork();
+  auto hud = std::make_unique<cPlayHud>(work);
+  hud->SetMatchedPlayers(2);
+  const float colours[4][4] = {};
+  ASSERT_TRUE(hud->Init(0, 14, "", 16, colours, 0, 0));
+  for (int32_t monitor = 0; monitor < kMatchMonitors; ++monitor) EXPECT_EQ(hud->Monitor(monitor).State(), 0);
+  Frame(*hud, -10);
+  EXPECT_EQ(hud->state, 1) << "the waiting panel is in";
+  ASSERT_NE(hud->Headphone(), nullptr);
+  EXPECT_TRUE(hud->Headphone()->IsActive());
+  Frame(*hud, -10);
+  EXPECT_EQ(hud->state, 2) << "the matching reports everyone ready";
+  EXPECT_EQ(hud->UpperPanel()->GetMessage(), 3);
+  EXPECT_EQ(hud->Monitor(kOwnMatchMonitor).State(), 2);
+  for (int32_t i = 0; i < 400 && hud->state == 2; ++i) Frame(*hud, -10);
+  EXPECT_EQ(hud->Monitor(0).State(), MatchingMonitor::kMatchingDone);
+  EXPECT_FALSE(hud->Headphone()->IsActive()) << "the matching is over";
+  for (int32_t i = 0; i < 200 && !hud->IsIntroDone(); ++i) Frame(*hud, -10);
+  ASSERT_TRUE(hud->IsIntroDone());
+  Frame(*hud, 0);
+  // No peer entered the slots: every side monitor has left.
+  for (int32_t monitor = 0; monitor < kOwnMatchMonitor; ++monitor)
+    EXPECT_EQ(hud->Monitor(monitor).State(), MatchingMonitor::kSideGone) << monitor;
+  EXPECT_EQ(hud->Monitor(kOwnMatchMonitor).State(), MatchingMonitor::kPlaying);
+  EXPECT_STREQ(cPlayHud::TopFrameMovie(2), "top_frame");
+  // The track's end: the matched end's message, then the end layouts.
+  hud->ShowClearMark(1);
+  ASSERT_NE(hud->RowLayer(4), nullptr);
+  EXPECT_TRUE(hud->RowLayer(4)->IsVisible());
+  for (int32_t i = 0; i < 200 && hud->state < 6; ++i) {
+    Frame(*hud, 100 + i);
+    hud->GetFinishState();
+  }
+  EXPECT_EQ(hud->Monitor(kOwnMatchMonitor).State(), MatchingMonitor::kEndLayout);
+  EXPECT_EQ(hud->Monitor(0).State(), MatchingMonitor::kSideGone);
+  hud->Release();
 }
 
 }  // namespace

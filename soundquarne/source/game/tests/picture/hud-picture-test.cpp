@@ -2,14 +2,16 @@
 // auto-play with the HUD's packages, the whole screen drawn as the shell
 // draws it. While the HUD comes in its hi-speed panel shows where the
 // matching panels' manifest puts it; at frame 600 the single player's top
-// frame stands over the play and the intro's panels have gone (regions,
-// not goldens).
+// frame stands over the play, the intro's panels have gone and the own
+// panel stands at its place on the side frame with what its cell holds
+// (regions, not goldens).
 #include <gtest/gtest.h>
 
 #include "picture/demo-screen.h"
 #include "picture/picture-swatch.h"
 #include "play-hud.h"
 #include "play-layer-controllers.h"
+#include "play-match-monitors.h"
 
 namespace {
 
@@ -27,6 +29,9 @@ struct Placed {
 };
 constexpr Placed kHiSpeedPanel = {"hi_speed_panel", 0, 1440, 540, 120};
 constexpr Placed kTopFrame = {"top_frame_single_pic", 0, 120, 540, 96};
+// The own panel's place on the side frame: 200 pixels wide at
+// (860, 1450), the cell's 396 drawn at that width.
+constexpr double kOwnPanelLeft = 860, kOwnPanelTop = 1450, kOwnPanelScale = 200.0 / 396.0;
 
 class HudPicture : public picture_swatch::DemoScreen {
  protected:
@@ -41,6 +46,12 @@ class HudPicture : public picture_swatch::DemoScreen {
         if (!Near(found, SwatchAt(layout_, placed.image, u, v))) return false;
       }
     return true;
+  }
+  static const layoutgen::Image *FindImage(const std::string &name) {
+    for (const layoutgen::Package &p : layout_.packages)
+      for (const layoutgen::Image &image : p.images)
+        if (image.name == name) return &image;
+    return nullptr;
   }
 };
 
@@ -58,6 +69,35 @@ TEST_F(field_HudPicture, AtFrame600TheTopFrameStandsOverThePlayAndTheIntroPanels
   EXPECT_EQ(session_->Hud()->HiSpeedPanel(), nullptr);
   EXPECT_EQ(session_->Hud()->Headphone(), nullptr);
   EXPECT_TRUE(session_->Hud()->Panels().IsMade());
+}
+
+TEST_F(field_HudPicture, TheOwnPanelShowsItsCellsRankAndDigitsAtItsPlace) {
+  cPlayHud *hud = session_->Hud();
+  ASSERT_TRUE(hud->Panels().IsOnScreen(kOwnMatchMonitor));
+  MatchPanelRecord panel = hud->Panels().Panel(kOwnMatchMonitor);
+  panel.rank = 2;
+  panel.difference = -1234;
+  hud->PanelTarget().SetPanel(kOwnMatchMonitor, panel);
+  picture_check::Picture picture = ScreenAt(620);
+  PanelBox cell = PanelCellBox(kOwnMatchMonitor);
+  int32_t checked = 0;
+  for (const PanelCellItem &item : LayoutPanelCell(kOwnMatchMonitor, panel)) {
+    if (item.text) continue;
+    double left = kOwnPanelLeft + (item.x - cell.x) * kOwnPanelScale;
+    double top = kOwnPanelTop + (item.y - cell.y) * kOwnPanelScale;
+    const layoutgen::Image *image = FindImage(item.content);
+    ASSERT_NE(image, nullptr) << item.content;
+    // Inside the swatch's border, above and below its caption.
+    for (double v : {0.2, 0.8}) {
+      uint32_t found = At(picture, left + 0.5 * image->width * kOwnPanelScale,
+                          top + v * image->height * kOwnPanelScale);
+      EXPECT_TRUE(Near(found, SwatchAt(layout_, item.content, 0.5, v))) << item.content << " " << std::hex << found;
+    }
+    ++checked;
+  }
+  EXPECT_EQ(checked, 6) << "the rank, four digits and the sign";
+  // The plate fills the rest of the panel's place.
+  EXPECT_TRUE(Near(At(picture, kOwnPanelLeft + 100, kOwnPanelTop + 60), 0xFFFFFFFFu));
 }
 
 }  // namespace

@@ -1,0 +1,58 @@
+// The intro's matching steps: the waiting panel comes in with the lane
+// frame, waits until the matching reports every member ready, and the
+// monitors move onto the play's frames once the intro has gone out. A
+// layer the layout lacks has nothing left to play, so each step also runs
+// without it.
+#include "hud/hud-layout.h"
+#include "play-hud.h"
+#include "play-layer-controllers.h"
+#include "play-matching.h"
+#include "tl2d-layer.h"
+
+namespace {
+
+enum { kMonitorsInFrames = 50, kWaitingMessage = 3 };
+
+bool LayerPast(const TL2D::CLayer *layer, const char *label) { return !layer || layer->IsPastLabel(label); }
+
+}  // namespace
+
+bool cPlayHud::IsMatching() const { return matchedPlayers_ > 1 || IsPlayMatchingActive(); }
+
+void cPlayHud::UpdateMatchingIn() {
+  if (!IsMatching()) {
+    AdvanceIntroPhase();
+    return;
+  }
+  TL2D::CLayer *message = RowLayer(kHudRowMatchingMessage);
+  if ((!message || message->IsVisible()) && LayerPast(intro_, "mat_loop")) {
+    // The headphone indicator comes in with the waiting room.
+    if (headphone_) headphone_->Activate();
+    AdvanceIntroPhase();
+    return;
+  }
+  if (LayerPast(intro_, "mat_in") && message && !message->IsVisible()) {
+    if (io_) io_->Play(true);
+    message->Play(true);
+  }
+}
+
+void cPlayHud::UpdateMatchingWait() {
+  MatchingMonitor &own = monitors_[kOwnMatchMonitor];
+  if (own.State() < 2) own.SetState(2);
+  if (matchedPlayers_ > 1 && upperPanel_) upperPanel_->SetMessage(kWaitingMessage);
+  if (!CanStartPlay()) return;
+  if (matchedPlayers_ > 1) {
+    state = 2;
+  } else {
+    CompleteMatching(MatchingMonitor::kSideLeaving);
+    state = 3;
+  }
+  phaseFrames_ = 0;
+}
+
+void cPlayHud::StepMonitorsIn() {
+  if (monitorsIn_) return;
+  if (!intro_ || intro_->GetCurrentFrame() >= intro_->GetLabelFrame("mat_out") + kMonitorsInFrames)
+    ShowMonitorsGameIn();
+}

@@ -1,0 +1,176 @@
+// What a player's panel shows in its cell of the panels' render target:
+// the name, the rank and the score digits inside the cell, the location
+// line in the strip below the cells. The items are laid out first and
+// then drawn in a draw group of their own, so the screen's pass never
+// draws them and the target holds them until the panel changes.
+#include <cstdio>
+#include <cstdlib>
+
+#include "ixau-records.h"
+#include "play-match-monitors.h"
+#include "tl2d-engine.h"
+#include "tl2d-render-hooks.h"
+#include "tl2d-texture-prim.h"
+#include "tl2d-texture.h"
+
+namespace {
+
+// A group no screen layer uses: what is queued in it reaches only the
+// target.
+enum { kPanelDrawGroup = 9, kPanelCellPriority = 100, kPanelCellImages = 16 };
+enum { kCellNameX = 24, kCellNameY = 24, kCellRankX = 300, kCellRankY = 24 };
+enum { kCellOnesX = 340, kCellDigitsY = 210, kCellDigitPitch = 32, kCellScoreDigits = 8, kCellLowDigits = 4 };
+constexpr int32_t kCellMaxScore = 99999999;
+constexpr const char *kCellRankImages[4] = {"moni_01st", "moni_02nd", "moni_03rd", "moni_04th"};
+// A cell's plate: a present player's, a dimmed one's (a hard gauge
+// emptied, or a player who left), and none.
+constexpr D3DCOLOR kPresentPlate = 0xFFFFFFFFu, kDimmedPlate = 0xFF666666u, kNoPlate = 0;
+// The screen's greys of a dimmed panel's upper and lower corners.
+constexpr float kPanelDimmedTop = 0.3f, kPanelDimmedBottom = 0.5f;
+
+std::string CellDigitImage(int32_t place, int32_t digit) {
+  char name[16];
+  std::snprintf(name, sizeof name, place < kCellLowDigits ? "score_m%02d" : "score_mb%02d", digit);
+  return name;
+}
+
+// Digits from the ones leftwards: `count` of them, or as many as the value
+// needs (the ones always) when `count` is 0; where the next one would go.
+int32_t AddCellDigits(std::vector<PanelCellItem> *items, int32_t left, int32_t top, int32_t value,
+                  int32_t count) {
+  int32_t place = 0;
+  do {
+    items->push_back({false, CellDigitImage(place, value % 10), left + kCellOnesX - kCellDigitPitch * place, top + kCellDigitsY});
+    value /= 10;
+    ++place;
+  } while (count ? place < count : value > 0);
+  return left + kCellOnesX - kCellDigitPitch * place;
+}
+
+TL2D::QuadPosition PanelBoxPosition(float x, float y, float width, float height) {
+  return TL2D::QuadPosition{
+      {{x, y, 0}, {x + width, y, 0}, {x, y + height, 0}, {x + width, y + height, 0}}};
+}
+
+TL2D::QuadTexels PanelBoxTexels(const PanelBox &box) {
+  int32_t right = box.x + box.width, bottom = box.y + box.height;
+  return TL2D::QuadTexels{box.x, box.y, right, box.y, box.x, bottom, right, bottom};
+}
+
+}  // namespace
+
+PanelBox PanelCellBox(int32_t cell) {
+  cell &= 3;
+  return PanelBox{PlayerPanelTarget::kCellWidth * (cell % 2), PlayerPanelTarget::kCellHeight * (cell / 2),
+                  PlayerPanelTarget::kPanelWidth, PlayerPanelTarget::kCellHeight};
+}
+
+PanelBox PanelLocationBox(int32_t cell) {
+  cell &= 3;
+  return PanelBox{0, PlayerPanelTarget::kLocationTop + PlayerPanelTarget::kLocationHeight * cell,
+                  PlayerPanelTarget::kPanelWidth, PlayerPanelTarget::kLocationHeight};
+}
+
+std::vector<PanelCellItem> LayoutPanelCell(int32_t cell, const MatchPanelRecord &panel) {
+  std::vector<PanelCellItem> items;
+  if (!panel.present) return items;
+  PanelBox box = PanelCellBox(cell), line = PanelLocationBox(cell);
+  items.push_back({true, panel.name, box.x + kCellNameX, box.y + kCellNameY});
+  items.push_back({true, panel.location, line.x, line.y});
+  if (panel.rank >= 1 && panel.rank <= 4) items.push_back({false, kCellRankImages[panel.rank - 1], box.x + kCellRankX, box.y + kCellRankY});
+  if (!panel.own && panel.rank > 0) {
+    int32_t score = panel.score < 0 ? 0 : panel.score > kCellMaxScore ? kCellMaxScore : panel.score;
+    AddCellDigits(&items, box.x, box.y, score, kCellScoreDigits);
+  } else if (panel.own && panel.rank > 0) {
+    int32_t size = panel.difference < -kCellMaxScore || panel.difference > kCellMaxScore ? kCellMaxScore : std::abs(panel.difference);
+    int32_t signX = AddCellDigits(&items, box.x, box.y, size, 0);
+    items.push_back({false, panel.difference < 0 ? "moji_minus" : "moji_plus", signX, box.y + kCellDigitsY});
+  }
+  return items;
+}
+
+void PlayerPanelTarget::DrawItem(const PanelCellItem &item) {
+  static const float kWhite[4] = {1, 1, 1, 1}, kNone[4] = {0, 0, 0, 0};
+  if (item.text) {
+    DrawFontSetText(&fonts_, (float)item.x, (float)item.y, kPanelCellPriority, item.content.c_str(), nullptr, 1.0f,
+                    1.0f, kWhite, kNone, 0.0f, kAnchorStart, kAnchorStart);
+    return;
+  }
+  ixau_image_info image = {};
+  if (!cellImages_ || ixau_image_get(&image, item.content.c_str()) < 0) return;
+  TL2D::QuadPosition position = PanelBoxPosition((float)item.x, (float)item.y, (float)image.width, (float)image.height);
+  cellImages_->AddImageRecord(image, TL2D::kQuadLinear, &position, nullptr);
+}
+
+void PlayerPanelTarget::RenderCell(int32_t cell) {
+  IDirect3DDevice9 *device = TL2D::GetTextureDevice();
+  if (!device) return;
+  const MatchPanelRecord &panel = panels_[cell];
+  PanelBox box = PanelCellBox(cell), line = PanelLocationBox(cell);
+  D3DCOLOR plate = !panel.present ? kNoPlate : panel.dimmed ? kDimmedPlate : kPresentPlate;
+  RECT rects[2] = {{box.x, box.y, box.x + kCellWidth, box.y + kCellHeight},
+                   {line.x, line.y, line.x + kWidth, line.y + line.height}};
+  TL2D::RenderTargetBegin(&rt_);
+  device->Clear(1, &rects[0], D3DCLEAR_TARGET, plate, 1.0f, 0);
+  device->Clear(1, &rects[1], D3DCLEAR_TARGET, kNoPlate, 1.0f, 0);
+  for (const PanelCellItem &item : LayoutPanelCell(cell, panel)) DrawItem(item);
+  TL2D::BeginRenderHookPass(kPanelDrawGroup);
+  TL2D::DrawGroup(kPanelDrawGroup);
+  TL2D::EndRenderHookPass();
+  TL2D::RenderTargetEnd(&rt_);
+  // Images not drawn (a full primitive) must not reach the next cell.
+  if (cellImages_) cellImages_->ReleaseAllQuads();
+}
+
+bool PlayerPanelTarget::CreateCellDrawing(int32_t screenPriority) {
+  CreateFontSet(&fonts_, kFontSetMaxTexts, 1024, 512);
+  SetFontFace(&fonts_, 0, "DFPMaruGothic-SB", 128);
+  SetFontFace(&fonts_, 8, "DFPYuanW9-GB", 134);
+  SetFontSetRenderGroup(&fonts_, kPanelDrawGroup);
+  cellImages_ = new TL2D::CTexturePrim;
+  cellImages_->Create(kPanelCellPriority, kPanelCellImages);
+  cellImages_->SetSubPriority(kPanelDrawGroup);
+  screen_ = new TL2D::CTexturePrim;
+  screen_->Create(screenPriority, 2 * kMatchMonitors);
+  IDirect3DTexture9 *texture = texture_->GetTexture();
+  for (int32_t cell = 0; cell < kMatchMonitors; ++cell) {
+    TL2D::QuadTexels panel = PanelBoxTexels(PanelCellBox(cell)), location = PanelBoxTexels(PanelLocationBox(cell));
+    screenQuads_[cell][0] = screen_->AddQuad(texture, TL2D::kQuadKeep | TL2D::kQuadHidden, nullptr, nullptr, &panel);
+    screenQuads_[cell][1] = screen_->AddQuad(texture, TL2D::kQuadKeep | TL2D::kQuadHidden, nullptr, nullptr, &location);
+  }
+  return screenQuads_[kMatchMonitors - 1][1] >= 0;
+}
+
+void PlayerPanelTarget::ReleaseCellDrawing() {
+  delete screen_;
+  screen_ = nullptr;
+  delete cellImages_;
+  cellImages_ = nullptr;
+  ReleaseFontSet(&fonts_);
+  for (auto &quads : screenQuads_) quads[0] = quads[1] = -1;
+  for (bool &shown : onScreen_) shown = false;
+}
+
+void PlayerPanelTarget::ShowOnScreen(int32_t cell, const PanelBox &box, float alpha) {
+  if (!screen_ || cell < 0 || cell >= kMatchMonitors) return;
+  float scale = (float)box.width / (float)kPanelWidth;
+  float height = (float)kCellHeight * scale, lineHeight = (float)kLocationHeight * scale;
+  bool dimmed = panels_[cell].dimmed;
+  TL2D::QuadColors colours;
+  for (int32_t corner = 0; corner < 4; ++corner) {
+    float grey = !dimmed ? 1.0f : corner < 2 ? kPanelDimmedTop : kPanelDimmedBottom;
+    colours.colors[corner] = TL2D::PrimitiveColor{grey, grey, grey, alpha};
+  }
+  screen_->SetPosition(screenQuads_[cell][0], PanelBoxPosition((float)box.x, (float)box.y, (float)box.width, height));
+  screen_->SetColors(screenQuads_[cell][0], colours);
+  screen_->SetPosition(screenQuads_[cell][1],
+                       PanelBoxPosition((float)box.x, (float)box.y + height, (float)box.width, lineHeight));
+  for (int32_t quad : screenQuads_[cell]) screen_->SetQuadVisible(quad, true);
+  onScreen_[cell] = true;
+}
+
+void PlayerPanelTarget::HideOnScreen(int32_t cell) {
+  if (!screen_ || cell < 0 || cell >= kMatchMonitors) return;
+  for (int32_t quad : screenQuads_[cell]) screen_->SetQuadVisible(quad, false);
+  onScreen_[cell] = false;
+}
