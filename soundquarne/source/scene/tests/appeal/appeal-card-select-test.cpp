@@ -23,6 +23,7 @@
 #include "gamehelper-player.h"
 #include "network-answers.h"
 #include "tl2d-guide-text.h"
+#include "tl2d-package-table.h"
 #include "scene-appeal-card-select.h"
 #include "support/myroom-activity-fixture.h"
 
@@ -421,6 +422,19 @@ TEST_F(AppealSelectTest, TheRatingAndTheNumbersOfThePlayersCard) {
       {"force_usr/force_star_04_usr", false}, {"booster_le_usr", false}, {"booster_pcb_usr", true},
   };
   for (const auto &[path, visible] : clips) EXPECT_EQ(shown(path), visible) << path;
+}
+
+// The eleven card sheets are the table's ids 239 to 249 in their order,
+// each a package of its own that the select's preload finds.
+TEST_F(AppealSelectTest, ThePreloadFindsTheElevenCardSheets) {
+  Boot("");
+  ASSERT_TRUE(PreloadAppealCardSelectPackages());
+  for (int32_t sheet = 1; sheet <= 11; ++sheet) {
+    char path[32];
+    snprintf(path, sizeof path, "s_psd_card_%02d.ifs", sheet);
+    EXPECT_STREQ(GetGraphicPackagePath(238 + sheet).text, path);
+    EXPECT_NE(FindLoadedGraphicPackage(238 + sheet), nullptr) << path;
+  }
 }
 
 TEST_F(AppealSelectTest, CreateWithoutWorkFails) { EXPECT_FALSE(select_.Create(nullptr)); }
