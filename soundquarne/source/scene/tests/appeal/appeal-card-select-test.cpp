@@ -290,9 +290,15 @@ TEST_F(AppealSelectTest, NarrowDownPlatesShowTheEntriesAroundEachCursor) {
   constexpr int32_t kSubCursor = kNarrowDownWheelPlates + 1, kMiddle = kNarrowDownWheelPlates / 2;
   for (const auto &c : cases) {
     SCOPED_TRACE(::testing::Message() << "step " << c.step << " by " << c.amount);
-    if (c.step == kEnter) ASSERT_TRUE(narrow.NarrowDownEnter());
-    if (c.step == kScroll) ASSERT_TRUE(narrow.NarrowDownScroll(c.amount));
-    if (c.step != kCreated) ASSERT_TRUE(settle());
+    if (c.step == kEnter) {
+      ASSERT_TRUE(narrow.NarrowDownEnter());
+    }
+    if (c.step == kScroll) {
+      ASSERT_TRUE(narrow.NarrowDownScroll(c.amount));
+    }
+    if (c.step != kCreated) {
+      ASSERT_TRUE(settle());
+    }
     for (int32_t n = 0; n < kNarrowDownWheelPlates; ++n) {
       const auto &folderPlate = narrow.GetPlate(1 + n);
       const auto &subPlate = narrow.GetPlate(kSubCursor + 1 + n);
