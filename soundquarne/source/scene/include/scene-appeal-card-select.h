@@ -16,12 +16,65 @@
 #include "app-state-func.h"
 #include "scene-appeal-cards.h"
 #include "tl2d-layer-set.h"
+#include "tl2d-values.h"
 #include "ui-fontset.h"
 #include "ui-kazari-font.h"
+#include "ui-ul-number.h"
 
 class CCardEntryWork;
 
+// The plates of the two wheels: the current folder, nine folders around
+// it, the current sub-folder and nine sub-folders around that.
+constexpr int32_t kNarrowDownWheelPlates = 9;
+constexpr int32_t kNarrowDownPlates = 2 * (kNarrowDownWheelPlates + 1);
+
 namespace AppealCardSelectComponent {
+
+// One name plate of a wheel: type 1 is the plate under the cursor.
+class CAppealCardNarrowDownFolder : public CMenuComponentBase {
+ public:
+  ~CAppealCardNarrowDownFolder() override { Release(); }
+  using CMenuComponentBase::Create;
+  bool Create(int32_t type, int32_t priority);
+  void Release() override;
+  bool Update() override;
+  void Draw() override;
+  void SetVisible(bool visible) override;
+  void SetPosition(float x, float y) override;
+  void SetX(float x) override;
+  void SetY(float y) override;
+
+  // Nothing unless forced or the kind or sub-folder (-1 for a folder) is
+  // another than the one shown.
+  void SetNarrowDownPlate(int32_t count, const char *name, int32_t kind, int32_t subFolder, int32_t subFolders,
+                          bool highlight, bool force);
+  // The plate is clipped to the wheel's anchor.
+  void PlaceNarrowDownPlate(const TL2D::IntRect &anchor);
+  void ShowNarrowDownPlate();
+  void HideNarrowDownPlate();
+  void RestartNarrowDownLoop();
+  bool IsNarrowDownPlateHidden() const { return states_.IsState(&CAppealCardNarrowDownFolder::StateFuncHidden); }
+  void GetPlateSize(int32_t *width, int32_t *height) const;
+
+  int32_t GetPlateType() const { return type_; }
+  int32_t GetShownKind() const { return shownKind_; }
+  int32_t GetShownSubFolder() const { return shownSubFolder_; }
+  const char *GetPlateNameText() const { return name_.GetText(); }
+  TL2D::CLayer *GetLayer() const { return layer_.GetLayer(0); }
+
+ private:
+  void StateFuncHidden() {}
+  void StateFuncComingIn();
+  void StateFuncShown() {}
+  void StateFuncGoingOut();
+
+  CStateFuncHolder<CAppealCardNarrowDownFolder> states_;
+  GraphicUtility::CLayerSet layer_;
+  int32_t type_ = -1;
+  CULNumberTexture count_;
+  CULKazariFontMcOff name_;
+  int32_t shownKind_ = -1, shownSubFolder_ = -1;
+};
 
 // The folder wheels: closed, the folder column (level 1) or the
 // sub-folder column of the current folder (level 2).
@@ -51,8 +104,15 @@ class CAppealCardNarrowDownSelect : public CMenuComponentBase {
   int32_t GetCurrentFolder() const { return folder_; }
   const char *GetFolderNameText() const { return folderName_.GetText(); }
   TL2D::CLayer *GetLayer(int32_t index) const { return layers_.GetLayer(index); }
+  // 0 the current folder, 1..9 the folder wheel from the top, 10 the
+  // current sub-folder, 11..19 the sub-folder wheel.
+  const CAppealCardNarrowDownFolder &GetPlate(int32_t index) const { return plates_[index]; }
 
  private:
+  void CreatePlates();
+  void LayoutNarrowDown(bool force);
+  void LayoutWheel(int32_t first, const TL2D::IntRect &anchor, float offset, bool subWheel, bool force);
+  void ShowWheel(int32_t first, bool show);
   void PlayAnimSet(int32_t set);
   bool IsAnimSetFinished(int32_t set) const;
   void UpdateTitle();
@@ -67,6 +127,8 @@ class CAppealCardNarrowDownSelect : public CMenuComponentBase {
   CStateFuncHolder<CAppealCardNarrowDownSelect> states_;
   GraphicUtility::CLayerSet layers_;
   CULKazariFontMcOff folderName_;
+  CAppealCardNarrowDownFolder plates_[kNarrowDownPlates];
+  TL2D::IntRect folderAnchor_{}, subAnchor_{};
   std::vector<AppealCardFolder> folders_;
   int32_t folder_ = 0;
   float folderOffset_ = 0, subOffset_ = 0;

@@ -77,6 +77,8 @@ void CountAppealCardFolders(std::vector<AppealCardFolder> *folders);
 int32_t GetAppealFolderKindOfFilter(int32_t filter);
 // The name a sub-folder's plate and the folder title show.
 const char *GetAppealSubFolderName(int32_t filter);
+// The name a folder's plate shows.
+const char *GetAppealFolderName(int32_t kind);
 // Position plus step over count positions, wrapping.
 int32_t WrapAppealFolderPosition(int32_t position, int32_t step, int32_t count);
 

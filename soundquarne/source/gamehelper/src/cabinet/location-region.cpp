@@ -25,8 +25,8 @@ int32_t (*g_region_name_source)(char *, int32_t) = online_location_region_name;
 int32_t read_location_text(int32_t (*source)(char *, int32_t), char *out, int32_t size) {
   if (!out || size < 1) return -1;
   std::memset(out, 0, (size_t)size);
-  int32_t n = source(out, size - 1);
-  if (n < 0) {
+  // The query terminates inside the size it is given, so it gets all of it.
+  if (source(out, size) < 0) {
     out[0] = '\0';
     return -1;
   }

@@ -49,6 +49,13 @@ TEST_F(OnlineClientTest, LocationAndHolidays) {
   char name[16] = {};
   EXPECT_EQ(GetLocationRegionName(name, sizeof name), 5);
   EXPECT_STREQ(name, "TOKYO");
+  // A buffer of just the name and its terminator keeps the whole name.
+  char exact[6] = {};
+  EXPECT_EQ(GetLocationRegionName(exact, sizeof exact), 5);
+  EXPECT_STREQ(exact, "TOKYO");
+  char region_exact[6] = {};
+  EXPECT_EQ(GetLocationRegion(region_exact, sizeof region_exact), 5);
+  EXPECT_STREQ(region_exact, "JP-13");
 
   InstallOnlineHolidayQuery();
   CabinetVirtualCoinSettings vcoin;

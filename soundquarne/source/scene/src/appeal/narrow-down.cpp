@@ -16,7 +16,8 @@ constexpr int32_t kFolderNamePriority = 11, kFolderNameAlign = 5;
 constexpr float kFolderNameColor[4] = {84 / 255.0f, 87 / 255.0f, 84 / 255.0f, 1.0f};
 constexpr float kOffsetDecay = 0.67f, kOffsetSettled = 0.01f;
 constexpr int32_t kSetIn = 0, kSetSubIn = 2, kSetSubOut = 4, kSetOut = 5, kSetWait = 6;
-constexpr int32_t kGuideCategoryA = 22, kGuideFavorite = 23, kGuideRecent = 24;
+constexpr int32_t kGuideCategoryA = 22, kGuideFavorite = 23, kGuideRecent = 24, kGuideCategory = 25,
+                  kGuideSeries = 26;
 
 const GraphicUtility::LayerDefinition kNarrowDownLayers[] = {
     {kAppealSelectPackage, "folder", 11, 1, false},
@@ -59,6 +60,16 @@ const char *GetAppealSubFolderName(int32_t filter) {
   return myroom::CurrentGuideText(filter == kAppealFilterFavorite ? kGuideFavorite : kGuideRecent);
 }
 
+const char *GetAppealFolderName(int32_t kind) {
+  switch (kind) {
+    case kAppealFolderAll: return "ALL";
+    case kAppealFolderCategory: return myroom::CurrentGuideText(kGuideCategory);
+    case kAppealFolderSeries: return myroom::CurrentGuideText(kGuideSeries);
+    case kAppealFolderFavorite: return myroom::CurrentGuideText(kGuideFavorite);
+    default: return myroom::CurrentGuideText(kGuideRecent);
+  }
+}
+
 namespace AppealCardSelectComponent {
 
 bool CAppealCardNarrowDownSelect::Create(int32_t filter) {
@@ -72,33 +83,40 @@ bool CAppealCardNarrowDownSelect::Create(int32_t filter) {
   folderName_.SetPlaceholderPath("folder_name_usr");
   folderName_.SetFitToWidth(true);
   folderName_.SetAlignment(kFolderNameAlign);
+  level_ = target_ = 0;
+  folderOffset_ = subOffset_ = 0;
+  CreatePlates();
   CountAppealCardFolders(&folders_);
+  LayoutNarrowDown(true);
   UpdateTitle();
   GraphicUtility::SetMovieClipVisible(layers_.GetLayer(0), "folder_fuda_usr", false);
   GraphicUtility::SetMovieClipVisible(layers_.GetLayer(1), "folder_sub_usr", false);
   PlayAnimSet(kSetWait);
-  level_ = target_ = 0;
-  folderOffset_ = subOffset_ = 0;
   states_.Init(this, &CAppealCardNarrowDownSelect::StateFuncClosed);
   return true;
 }
 
 void CAppealCardNarrowDownSelect::Release() {
+  for (CAppealCardNarrowDownFolder &plate : plates_) plate.Release();
   layers_.Release();
   folders_.clear();
 }
 
 bool CAppealCardNarrowDownSelect::Update() {
   states_.Step();
+  LayoutNarrowDown(false);
   folderOffset_ *= kOffsetDecay;
   subOffset_ *= kOffsetDecay;
+  for (CAppealCardNarrowDownFolder &plate : plates_) plate.Update();
   folderName_.Refresh();
   return true;
 }
 
 void CAppealCardNarrowDownSelect::Draw() {
   if (TL2D::CLayer *mark = layers_.GetLayer(3)) mark->SetVisible(false);
-  if (IsVisible()) folderName_.Draw();
+  if (!IsVisible()) return;
+  for (CAppealCardNarrowDownFolder &plate : plates_) plate.Draw();
+  folderName_.Draw();
 }
 
 void CAppealCardNarrowDownSelect::SetVisible(bool visible) {
@@ -182,6 +200,7 @@ void CAppealCardNarrowDownSelect::StateFuncEntering() {
   if (states_.IsFirstFrame()) {
     PlayAnimSet(set);
     if (target_ == 1) CountAppealCardFolders(&folders_);
+    ShowWheel(target_ == 1 ? 0 : kNarrowDownWheelPlates + 1, true);
     const int32_t priorities[4] = {6, 9, 3, 2};
     for (int32_t index = 0; index < 4; ++index)
       if (TL2D::CLayer *layer = layers_.GetLayer(index)) layer->SetPriority(priorities[index]);
@@ -194,7 +213,10 @@ void CAppealCardNarrowDownSelect::StateFuncEntering() {
 }
 
 void CAppealCardNarrowDownSelect::StateFuncScrolling() {
-  if (states_.IsFirstFrame()) return;
+  if (states_.IsFirstFrame()) {
+    plates_[level_ == 2 ? kNarrowDownWheelPlates + 1 : 0].RestartNarrowDownLoop();
+    return;
+  }
   float *offset = LevelOffset();
   if (std::fabs(*offset) >= kOffsetSettled) return;
   *offset = 0;
@@ -205,6 +227,7 @@ void CAppealCardNarrowDownSelect::StateFuncLeaving() {
   if (states_.IsFirstFrame()) {
     PlayAnimSet(kSetOut);
     if (target_ == 1 || level_ == 2) PlayAnimSet(kSetSubOut);
+    ShowWheel(level_ == 2 ? kNarrowDownWheelPlates + 1 : 0, false);
     UpdateTitle();
     return;
   }

@@ -5,7 +5,8 @@
 // the four sub-crew windows with their crew icons, and the shop's rows
 // under their category headers with the LE, total and remainder texts, and
 // the card grid's filled and empty slots, the big card, the selection
-// frame on the chosen card and the player card's digits lie where the content's manifests place them;
+// frame on the chosen card and the player card's digits, and the narrow-down's name plates on
+// their wheels lie where the content's manifests place them;
 // so do the crew unlock window's frame, text and crew icon, which the crew
 // select's crews also announce. The shop's crew name is drawn in its own
 // glyphs, as a reference picture shows.
@@ -337,6 +338,58 @@ TEST_F(ActivityPictureTest, TheCardGridTheFrameOnTheChosenCardAndTheBigCard) {
     Expect(picture, {{region, Measure::Coverage, kBlack, 8, 0, 0.05}});
   }
   select.Release();
+}
+
+// The narrow-down opened on the series folder and its sub-folders: the
+// plates of both wheels in their columns with the cursor's own plate, each
+// folder plate with its kind's picture.
+TEST_F(ActivityPictureTest, TheNarrowDownsPlatesOnBothWheels) {
+  AppealCardSelectComponent::CAppealCardNarrowDownSelect narrow;
+  ASSERT_TRUE(narrow.Create(kAppealFilterSeriesFirst));
+  const auto settle = [&] {
+    for (int frame = 0; frame < 200; ++frame) {
+      Frames(&narrow, 1);
+      if (narrow.IsNarrowDownSettled()) return true;
+    }
+    return false;
+  };
+  ASSERT_TRUE(narrow.NarrowDownEnter());
+  ASSERT_TRUE(settle());
+  ASSERT_TRUE(narrow.NarrowDownEnter());
+  ASSERT_TRUE(settle());
+  ASSERT_TRUE(narrow.IsOnSubFolderLevel());
+  Frames(&narrow, 30);
+  const picture_check::Picture picture = ReadBack();
+  const auto at = [&](int32_t plate, const char *movie) {
+    const auto &p = narrow.GetPlate(plate);
+    Expect(picture, {{std::string(movie) + "/" + (p.GetPlateType() == 1 ? "apsel_plate_select" : "apsel_plate"),
+                      Measure::Mean, std::nullopt, 24}},
+           static_cast<int>(p.GetX()), static_cast<int>(p.GetY()));
+  };
+  constexpr int32_t kSubCursor = kNarrowDownWheelPlates + 1;
+  // The outer plates of both wheels and the sub-folder cursor's plate,
+  // which the wheel's middle plate leaves uncovered at its bottom.
+  for (int32_t plate : {1, 2, 8, 9}) at(plate, "folder_frame");
+  for (int32_t plate : {kSubCursor + 1, kSubCursor + 9}) at(plate, "folder_frame");
+  // Each folder plate's picture is its kind's: series, recently used,
+  // all, category around the series folder.
+  const struct {
+    int32_t plate;
+    const char *picture;
+  } pictures[] = {{1, "sel_folder_fuda"}, {2, "sel_folder_fuda_d"}, {3, "sel_folder_fuda_d"}, {4, "sel_folder_fuda_b"}};
+  Rect fuda;
+  std::string error;
+  ASSERT_TRUE(picture_check::FindRegion(layout_, "folder_frame/fuda", &fuda, &error)) << error;
+  for (const auto &p : pictures) {
+    uint32_t mean = 0;
+    ASSERT_TRUE(picture_check::NamedImageMean(layout_, p.picture, picture_check::Options().font, &mean, &error))
+        << error;
+    const auto &plate = narrow.GetPlate(p.plate);
+    const Rect rect = {fuda.x + static_cast<int>(plate.GetX()) + 4, fuda.y + static_cast<int>(plate.GetY()) + 4,
+                       fuda.width - 8, fuda.height - 8};
+    EXPECT_TRUE(Near(picture_check::MeanColour(picture, rect), mean, 24)) << "plate " << p.plate;
+  }
+  narrow.Release();
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "gamehelper-player.h"
 #include "network-answers.h"
 #include "tl2d-guide-text.h"
+#include "tl2d-package-table.h"
 #include "scene-appeal-card-select.h"
 #include "support/myroom-activity-fixture.h"
 
@@ -93,6 +94,17 @@ class AppealSelectTest : public myroom_test::ActivityTest {
   bool RunUntil(Done done, int limit) {
     for (int frame = 0; frame < limit; ++frame) {
       Frames(1);
+      if (done()) return true;
+    }
+    return false;
+  }
+  // The narrow-down's frames until `done`, within a generous bound.
+  template <class Done>
+  bool RunNarrowDown(CAppealCardNarrowDownSelect *narrow, Done done) {
+    for (int frame = 0; frame < 200; ++frame) {
+      narrow->Update();
+      narrow->Draw();
+      Frame();
       if (done()) return true;
     }
     return false;
@@ -215,15 +227,7 @@ TEST_F(AppealSelectTest, NarrowDownWheelsEnterWrapAndClose) {
   LoadOwnedCards(3);
   CAppealCardNarrowDownSelect narrow;
   ASSERT_TRUE(narrow.Create(kAppealFilterRecent));
-  const auto run = [&](auto done) {
-    for (int frame = 0; frame < 200; ++frame) {
-      narrow.Update();
-      narrow.Draw();
-      Frame();
-      if (done()) return true;
-    }
-    return false;
-  };
+  const auto run = [&](auto done) { return RunNarrowDown(&narrow, done); };
   EXPECT_TRUE(narrow.IsNarrowDownClosed());
   EXPECT_EQ(narrow.GetCurrentSubFolderId(), kAppealFilterRecent);
   ASSERT_TRUE(narrow.NarrowDownEnter());
@@ -253,6 +257,96 @@ TEST_F(AppealSelectTest, NarrowDownWheelsEnterWrapAndClose) {
   ASSERT_TRUE(run([&] { return narrow.IsNarrowDownClosed(); })) << narrow.IsOnSubFolderLevel() << narrow.IsOnFolderLevel();
   EXPECT_FALSE(narrow.IsOnFolderLevel());
   EXPECT_EQ(narrow.GetCurrentSubFolderId(), kAppealFilterSeriesLast);
+  narrow.Release();
+}
+
+// The twenty plates around both cursors as the wheels move: the folder
+// wheel shows the four folders again above and below, the sub-folder
+// wheel those of the current folder, the plate under each cursor its own.
+TEST_F(AppealSelectTest, NarrowDownPlatesShowTheEntriesAroundEachCursor) {
+  Boot("");
+  LoadOwnedCards(3);
+  CAppealCardNarrowDownSelect narrow;
+  ASSERT_TRUE(narrow.Create(kAppealFilterRecent));
+  const auto settle = [&] { return RunNarrowDown(&narrow, [&] { return narrow.IsNarrowDownSettled(); }); };
+  for (int32_t n = 0; n < kNarrowDownPlates; ++n) {
+    ASSERT_NE(narrow.GetPlate(n).GetLayer(), nullptr) << n;
+    EXPECT_TRUE(narrow.GetPlate(n).IsNarrowDownPlateHidden()) << "closed, plate " << n;
+  }
+  enum Step { kCreated, kEnter, kScroll };
+  const struct {
+    Step step;
+    int32_t amount;
+    int32_t folderKinds[kNarrowDownWheelPlates];  // the folder wheel from the top
+    int32_t subFolders[kNarrowDownWheelPlates];   // the sub-folder wheel from the top
+  } cases[] = {
+      {kCreated, 0, {4, 0, 1, 2, 4, 0, 1, 2, 4}, {9, 9, 9, 9, 9, 9, 9, 9, 9}},
+      {kEnter, 0, {4, 0, 1, 2, 4, 0, 1, 2, 4}, {9, 9, 9, 9, 9, 9, 9, 9, 9}},
+      {kScroll, 1, {0, 1, 2, 4, 0, 1, 2, 4, 0}, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
+      {kScroll, 2, {2, 4, 0, 1, 2, 4, 0, 1, 2}, {4, 5, 6, 7, 3, 4, 5, 6, 7}},
+      {kEnter, 0, {2, 4, 0, 1, 2, 4, 0, 1, 2}, {4, 5, 6, 7, 3, 4, 5, 6, 7}},
+      {kScroll, -1, {2, 4, 0, 1, 2, 4, 0, 1, 2}, {3, 4, 5, 6, 7, 3, 4, 5, 6}},
+  };
+  constexpr int32_t kSubCursor = kNarrowDownWheelPlates + 1, kMiddle = kNarrowDownWheelPlates / 2;
+  for (const auto &c : cases) {
+    SCOPED_TRACE(::testing::Message() << "step " << c.step << " by " << c.amount);
+    if (c.step == kEnter) {
+      ASSERT_TRUE(narrow.NarrowDownEnter());
+    }
+    if (c.step == kScroll) {
+      ASSERT_TRUE(narrow.NarrowDownScroll(c.amount));
+    }
+    if (c.step != kCreated) {
+      ASSERT_TRUE(settle());
+    }
+    for (int32_t n = 0; n < kNarrowDownWheelPlates; ++n) {
+      const auto &folderPlate = narrow.GetPlate(1 + n);
+      const auto &subPlate = narrow.GetPlate(kSubCursor + 1 + n);
+      EXPECT_EQ(folderPlate.GetShownKind(), c.folderKinds[n]) << "folder plate " << n;
+      EXPECT_EQ(folderPlate.GetShownSubFolder(), -1) << "folder plate " << n;
+      EXPECT_EQ(subPlate.GetShownSubFolder(), c.subFolders[n]) << "sub-folder plate " << n;
+      EXPECT_EQ(folderPlate.GetPlateType(), 0);
+      EXPECT_EQ(subPlate.GetPlateType(), 0);
+    }
+    const auto &cursor = narrow.GetPlate(0), &subCursor = narrow.GetPlate(kSubCursor);
+    EXPECT_EQ(cursor.GetPlateType(), 1);
+    EXPECT_EQ(subCursor.GetPlateType(), 1);
+    EXPECT_EQ(cursor.GetShownKind(), c.folderKinds[kMiddle]);
+    EXPECT_NE(std::string(cursor.GetPlateNameText()).find(GetAppealFolderName(c.folderKinds[kMiddle])),
+              std::string::npos)
+        << cursor.GetPlateNameText();
+    EXPECT_EQ(subCursor.GetShownSubFolder(), c.subFolders[kMiddle]);
+    EXPECT_EQ(narrow.GetCurrentSubFolderId(), c.subFolders[kMiddle]);
+    EXPECT_NE(std::string(subCursor.GetPlateNameText()).find(GetAppealSubFolderName(c.subFolders[kMiddle])),
+              std::string::npos)
+        << subCursor.GetPlateNameText();
+    // Settled, the wheel's middle plate sits under the cursor's plate and
+    // its neighbours at the slots, wider apart next to the cursor.
+    const float middle = narrow.GetPlate(1 + kMiddle).GetY();
+    EXPECT_EQ(middle, cursor.GetY() + 2);
+    const float gaps[kNarrowDownWheelPlates - 1] = {114, 114, 114, 162, 156, 114, 114, 114};
+    for (int32_t n = 0; n + 1 < kNarrowDownWheelPlates; ++n)
+      EXPECT_EQ(narrow.GetPlate(2 + n).GetY() - narrow.GetPlate(1 + n).GetY(), gaps[n]) << "slot " << n;
+  }
+  EXPECT_TRUE(narrow.IsOnSubFolderLevel());
+  // Both wheels' plates are in while the sub-folders show.
+  for (int32_t n = 0; n < kNarrowDownPlates; ++n) EXPECT_FALSE(narrow.GetPlate(n).IsNarrowDownPlateHidden()) << n;
+
+  // A step glides: the sub-folder under the cursor starts from the slot
+  // below and has reached the cursor once the wheel settles.
+  const float rest = narrow.GetPlate(kSubCursor + 1 + kMiddle).GetY();
+  ASSERT_TRUE(narrow.NarrowDownScroll(1));
+  RunNarrowDown(&narrow, [] { return true; });
+  EXPECT_GT(narrow.GetPlate(kSubCursor + 1 + kMiddle).GetY(), rest + 100);
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(narrow.GetPlate(kSubCursor + 1 + kMiddle).GetY(), rest);
+
+  narrow.NarrowDownExit(true);
+  ASSERT_TRUE(RunNarrowDown(&narrow, [&] {
+    for (int32_t n = 0; n < kNarrowDownPlates; ++n)
+      if (!narrow.GetPlate(n).IsNarrowDownPlateHidden()) return false;
+    return narrow.IsNarrowDownClosed();
+  })) << "every plate goes out as the narrow-down closes";
   narrow.Release();
 }
 
@@ -334,6 +428,19 @@ TEST_F(AppealSelectTest, TheRatingAndTheNumbersOfThePlayersCard) {
       {"force_usr/force_star_04_usr", false}, {"booster_le_usr", false}, {"booster_pcb_usr", true},
   };
   for (const auto &[path, visible] : clips) EXPECT_EQ(shown(path), visible) << path;
+}
+
+// The eleven card sheets are the table's ids 239 to 249 in their order,
+// each a package of its own that the select's preload finds.
+TEST_F(AppealSelectTest, ThePreloadFindsTheElevenCardSheets) {
+  Boot("");
+  ASSERT_TRUE(PreloadAppealCardSelectPackages());
+  for (int32_t sheet = 1; sheet <= 11; ++sheet) {
+    char path[32];
+    snprintf(path, sizeof path, "s_psd_card_%02d.ifs", sheet);
+    EXPECT_STREQ(GetGraphicPackagePath(238 + sheet).text, path);
+    EXPECT_NE(FindLoadedGraphicPackage(238 + sheet), nullptr) << path;
+  }
 }
 
 TEST_F(AppealSelectTest, CreateWithoutWorkFails) { EXPECT_FALSE(select_.Create(nullptr)); }
