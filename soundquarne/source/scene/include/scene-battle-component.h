@@ -54,14 +54,11 @@ class CBattleComponent : public CMenuComponentBase {
   void SetSegmentRewards(const int32_t rewards[kBattleSegments]);
 
   TL2D::CLayer *GetLayer(int32_t index) const { return layers_.GetLayer(index); }
-  const HpSegments &GetSegments() const { return segments_; }
   const uint32_t *GetSegmentColours() const { return colours_; }
-  int32_t GetEnemyId() const { return enemy_id_; }
   int32_t GetShownEnemyHp() const { return shown_enemy_hp_; }
   int32_t GetDamageTotal(int32_t side) const { return totals_[side]; }
   int32_t GetDamageNumberCount() const { return static_cast<int32_t>(numbers_.size()); }
   bool IsVictory() const { return victory_; }
-  const CCutInComponent *GetCutIn() const { return cut_in_.get(); }
 
   void StateFuncIdle() {}
   void StateFuncIntro();
@@ -104,8 +101,6 @@ class CBattleComponent : public CMenuComponentBase {
   int32_t shown_hp_ = 0, shown_total_hp_ = 0, shown_enemy_hp_ = 0;
   int32_t knob_sums_[2] = {};
   int32_t side_counts_[2] = {};
-  int32_t last_hit_side_ = -1;
-  int32_t frames_ = 0;
 };
 
 #endif

@@ -25,10 +25,11 @@ class CCutInComponent {
   void Start(TL2D::CLayer *experience_bar);
   bool IsFinished() const { return running_ == 0; }
   void Update();
-  void Draw() {}
   void Release();
 
+  // 1 once the experience cut-in is over; the battle counts on from there.
   int32_t counter = 0;
+  // refresh: the crew's values changed, to be shown again; fast: skipping.
   bool refresh = false, fast = false;
 
  private:

@@ -166,14 +166,10 @@ bool CBattleComponent::Update() {
   if (IsIdle()) return false;
   window_->Update();
   if (cut_in_ != nullptr) cut_in_->Update();
-  last_hit_side_ = -1;
   for (auto it = numbers_.begin(); it != numbers_.end();) {
     BattleHit hit;
     const bool running = (*it)->Step(&hit);
-    if (hit.landed) {
-      totals_[hit.side] += hit.damage;
-      if (hit.side == 1) last_hit_side_ = 1;
-    }
+    if (hit.landed) totals_[hit.side] += hit.damage;
     it = running ? it + 1 : numbers_.erase(it);
   }
   return true;
@@ -183,6 +179,10 @@ void CBattleComponent::Draw() {
   if (IsIdle()) return;
   window_->Draw();
   if (layers_.GetLayer(0) == nullptr) return;
+  if (cut_in_ != nullptr && cut_in_->refresh) {
+    RefreshStats();
+    cut_in_->refresh = false;
+  }
   DrawStatus();
   if (enemy_status_shown_) DrawEnemyBar();
 }

@@ -193,7 +193,7 @@ void CBattleComponent::StateFuncBattle() {
       return;
     case 2:
       SkipBattleEffect();
-      hp_ = battle_->GetMember(0, 0)->hp;
+      if (const BattleMember *crew = battle_->GetMember(0, 0)) hp_ = crew->hp;
       enemy_hp_ = battle_->GetMember(1, 0)->hp;
       if (!settled) return;
       shown_hp_ = hp_;
