@@ -10,7 +10,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "app-menu-component.h"
@@ -29,10 +28,6 @@ struct BattleAttack {
   bool critical;
 };
 
-// Clip `prefix` + the place of each digit ("100000" down to the ones) +
-// "_usr" with the digit's texture; leading zeros hidden, the ones shown.
-void ShowBattleNumber(TL2D::CLayer *layer, const std::string &prefix, int32_t digits, int32_t value,
-                      const char *texture);
 // A layer of the battle's package at (0, 0); null when it cannot be made.
 TL2D::CLayer *CreateBattleLayer(const char *movie, int32_t priority);
 

@@ -156,8 +156,10 @@ TEST_F(BattleComponentTest, TheEnemysThresholdsAndTheFightDecideWhatPlaysAndWhat
     EXPECT_EQ(run.fought, c.fought);
     EXPECT_EQ(run.ended_by_shutter, c.fought) << "only a fight closes the shutter";
     EXPECT_EQ(run.windows, c.windows);
-    if (c.fought) EXPECT_EQ(battle_.IsVictory(), c.victory);
-    if (c.fought) EXPECT_EQ(GetBattleEnemyHpAfter(), GetBattleMemberGameData()->GetMember(1, 0)->hp);
+    if (c.fought) {
+      EXPECT_EQ(battle_.IsVictory(), c.victory);
+      EXPECT_EQ(GetBattleEnemyHpAfter(), GetBattleMemberGameData()->GetMember(1, 0)->hp);
+    }
     EXPECT_EQ(battle_.GetLayer(0), nullptr) << "everything released";
     EXPECT_EQ(battle_.GetDamageNumberCount(), 0);
     for (int32_t d = 0; d < 5; ++d)
