@@ -4,8 +4,13 @@
 // a fixed load; the held power left is never below 0 and only a done save
 // moves the event's power. An odd one: the rest is a player load whose
 // "pb" group gives the events, then the select's panel list, its figures
-// and the animation's fill over every shown event.
+// and the animation's fill over every shown event. A first byte of 3
+// modulo 4: the rest is a story battle's enemy (total hit points and four
+// thresholds) and crew (hit points, attack), through the battle's
+// preparation and the segment split.
+#include <algorithm>
 #include <climits>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -18,6 +23,7 @@
 #include "gamehelper-player.h"
 #include "gamehelper-policy-break.h"
 #include "ovm-serv.h"
+#include "scene-battle.h"
 #include "scene-station.h"
 
 namespace {
@@ -87,6 +93,32 @@ void PolicyBreakFuzzSave(const std::string &text) {
   });
 }
 
+// The segments share the total out exactly (or are the one point of no
+// thresholds); a drained enemy stands past the segment of its last point.
+void PolicyBreakFuzzBattle(const uint8_t *data, size_t size) {
+  int32_t values[7] = {};
+  std::memcpy(values, data, std::min(size, sizeof values));
+  HpSegments segments;
+  SplitHpSegments(segments, values[0], values[1], values[2], values[3], values[4]);
+  int64_t sum = 0;
+  for (int32_t segment : segments) {
+    check(segment >= 0);
+    sum += segment;
+  }
+  check(sum == values[0] || (sum == 1 && segments[0] == 1));
+  for (int32_t hp : {values[0], values[0] / 2, 1, 0, -1}) check(HpSegmentIndex(segments, hp) <= kBattleSegments);
+  check(HpSegmentIndex(segments, 0) > HpSegmentIndex(segments, 1));
+  CBattleMemberGameData *battle = GetBattleMemberGameData();
+  if (!battle->SetPartySlot(0, 0, 1, 0) || !battle->SetPartySlot(1, 0, 26, 0)) return;
+  BattleMember *crew = battle->GetMember(0, 0), *enemy = battle->GetMember(1, 0);
+  enemy->max_hp = enemy->hp = values[0];
+  for (int32_t i = 0; i < kBattleSegments; ++i) enemy->hp_phases[i] = values[1 + i];
+  crew->hp = values[5], crew->atk = values[6];
+  battle->SimulateBattle();
+  check(battle->GetStepCount() >= 0 && battle->GetStepCount() <= kBattleMaxSteps);
+  SplitEnemyHp(segments, *enemy);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
@@ -94,6 +126,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   (void)booted;
   if (size < 1) return 0;
   const std::string rest(reinterpret_cast<const char *>(data + 1), size - 1);
+  if (data[0] % 4 == 3) {
+    PolicyBreakFuzzBattle(data + 1, size - 1);
+    return 0;
+  }
   if (data[0] % 2 == 0) {
     PolicyBreakFuzzSave(rest);
     return 0;

@@ -7,10 +7,16 @@
 #define SCENE_BATTLE_DAMAGE_NUMBER_H
 
 #include <cstdint>
+#include <string>
 
 #include "tl2d-layer.h"
 
 enum { kBattleDamagePackage = 124 };
+
+// Clip `prefix` + the place of each digit ("100000" down to the ones) +
+// "_usr" with the digit's texture; leading zeros hidden, the ones shown.
+void ShowBattleNumber(TL2D::CLayer *layer, const std::string &prefix, int32_t digits, int32_t value,
+                      const char *texture);
 
 // A landed number: the side hit (0 the player, 1 the enemy) and the damage.
 struct BattleHit {

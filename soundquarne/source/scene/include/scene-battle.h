@@ -34,7 +34,8 @@ void SplitEnemyHp(HpSegments out, const BattleMember &enemy);
 // The segment the hit points stand in and how full it is (1.0 past
 // segment 0).
 float HpSegmentFraction(const HpSegments segments, int32_t hp, int32_t *index);
-// The same index; the number of segments for hit points of 0 or below.
+// The same index; for hit points of 0 or below, one past the highest
+// segment with points.
 int32_t HpSegmentIndex(const HpSegments segments, int32_t hp);
 // The next segment above the index that has points; -1 when none.
 int32_t NextHpSegment(const HpSegments segments, int32_t index);

@@ -3,7 +3,6 @@
 // the layer ends. Leading zeros are hidden; the ones digit always shows.
 #include "scene-battle-damage-number.h"
 
-#include <algorithm>
 #include <string>
 
 #include "tl2d-graphic-utility.h"
@@ -12,9 +11,8 @@
 namespace {
 
 constexpr int32_t kDamageBank = 3, kPlayerHitVoice = 153, kEnemyHitVoice = 105;
-constexpr int32_t kDamageDigits = 4, kLargestDamage = 9999;
+constexpr int32_t kDamageDigits = 4;
 constexpr char kLandedLabel[] = "end_number_anime";
-const char *const kDamagePlaces[kDamageDigits] = {"1000", "0100", "0010", "0001"};
 
 const char *DamageMovie(int32_t side) { return side == 0 ? "damage_mini" : "attack_mini"; }
 
@@ -43,14 +41,7 @@ bool CBattleDamageNumber::Fly() {
 
 void CBattleDamageNumber::Land(BattleHit *hit) {
   layer_->SetFrameLabel(kLandedLabel, true, true);
-  const int32_t shown = std::clamp(damage_, 0, kLargestDamage);
-  const std::string prefix = std::string(DamageMovie(side_)) + "_";
-  for (int32_t i = 0, place = 1000; i < kDamageDigits; ++i, place /= 10) {
-    const std::string clip = prefix + kDamagePlaces[i] + "_usr";
-    const std::string digit = "hp_enemy_" + std::to_string(shown / place % 10);
-    GraphicUtility::SetMovieClipTexture(layer_, clip.c_str(), digit.c_str());
-    GraphicUtility::SetMovieClipVisible(layer_, clip.c_str(), place == 1 || shown >= place);
-  }
+  ShowBattleNumber(layer_, std::string(DamageMovie(side_)) + "_", kDamageDigits, damage_, "hp_enemy_");
   hit->landed = true;
   hit->side = side_;
   hit->damage = damage_;

@@ -1,6 +1,7 @@
 // The enemy's hit-point segments and the displayed numbers of the battle.
 // Segments are walked from the last down to the first, so the first
 // segment is the one the hit points leave first.
+#include <algorithm>
 #include <cstdlib>
 
 #include "scene-battle.h"
@@ -29,10 +30,12 @@ int32_t CountHpSegments(const HpSegments segments) {
 }
 
 void SplitHpSegments(HpSegments out, int32_t total, int32_t t0, int32_t t1, int32_t t2, int32_t t3) {
-  const int32_t thresholds[kBattleSegments] = {std::abs(t0), std::abs(t1), std::abs(t2), std::abs(t3)};
+  // Sizes in 64 bits: the lowest threshold has no 32-bit size. A threshold
+  // below the one before steps back and gives its segment nothing.
+  const int64_t thresholds[kBattleSegments] = {std::llabs(t0), std::llabs(t1), std::llabs(t2), std::llabs(t3)};
   int64_t weights[kBattleSegments] = {}, sum = 0;
   for (int32_t i = 0; i < kBattleSegments; ++i) {
-    weights[i] = i == 0 || thresholds[i] < 1 ? thresholds[i] : thresholds[i] - thresholds[i - 1];
+    weights[i] = i == 0 || thresholds[i] < 1 ? thresholds[i] : std::max<int64_t>(0, thresholds[i] - thresholds[i - 1]);
     sum += weights[i];
   }
   for (int32_t i = 0; i < kBattleSegments; ++i) out[i] = 0;
@@ -45,11 +48,14 @@ void SplitHpSegments(HpSegments out, int32_t total, int32_t t0, int32_t t1, int3
     out[i] = static_cast<int32_t>(total * weights[i] / sum);
     given += out[i];
   }
-  for (int32_t i = kBattleSegments - 1; i >= 0; --i)
-    if (out[i] > 0) {
-      out[i] += static_cast<int32_t>(total - given);
-      return;
-    }
+  // A total smaller than the thresholds' steps can round every share to 0;
+  // its points then go to the highest step instead of being lost.
+  int32_t rest_to = -1;
+  for (int32_t i = kBattleSegments - 1; i >= 0 && rest_to < 0; --i)
+    if (out[i] > 0) rest_to = i;
+  for (int32_t i = kBattleSegments - 1; i >= 0 && rest_to < 0; --i)
+    if (weights[i] > 0) rest_to = i;
+  out[rest_to] += static_cast<int32_t>(total - given);
 }
 
 void SplitEnemyHp(HpSegments out, const BattleMember &enemy) {
@@ -72,7 +78,15 @@ float HpSegmentFraction(const HpSegments segments, int32_t hp, int32_t *index) {
 }
 
 int32_t HpSegmentIndex(const HpSegments segments, int32_t hp) {
-  if (hp <= 0) return CountHpSegments(segments);
+  // Past the highest segment with points: the count of segments when they
+  // lie from the first on, and still past every one when the first are
+  // empty, so that draining them all drains the last.
+  if (hp <= 0) {
+    int32_t past = 0;
+    for (int32_t i = 0; i < kBattleSegments; ++i)
+      if (segments[i] > 0) past = i + 1;
+    return past;
+  }
   int32_t index = 0;
   HpSegmentFraction(segments, hp, &index);
   return index;

@@ -6,6 +6,7 @@
 #include "device-jrma.h"
 #include "device-table.h"
 #include "entry-work.h"
+#include "radar-map-parts.h"
 #include "scene-map-select.h"
 #include "scene-radar-map.h"
 #include "scene-story.h"
@@ -13,8 +14,7 @@
 
 namespace {
 
-const int32_t kMapSelectPackages[] = {119, 120};
-constexpr int32_t kMapSelectMapPackage = 119;
+const int32_t kMapSelectPackages[] = {radar_map_parts::kMapPackage, 120};
 
 }  // namespace
 
@@ -40,7 +40,7 @@ void CMapSelectScene::OnDetach(bool release_all) {
   if (CJRMADevice *board = GetJRMADevice()) board->SetAllButtonLamps(false);
   story_.reset();
   map_.reset();
-  if (GraphicUtility::IsPackageLoaded(kMapSelectMapPackage)) GraphicUtility::ReleasePackage(kMapSelectMapPackage, false);
+  if (GraphicUtility::IsPackageLoaded(radar_map_parts::kMapPackage)) GraphicUtility::ReleasePackage(radar_map_parts::kMapPackage, false);
   CBaseScene::OnDetach(release_all);
 }
 

@@ -8,8 +8,9 @@
 // frame on the chosen card and the player card's digits, and the narrow-down's name plates on
 // their wheels lie where the content's manifests place them;
 // so do the crew unlock window's frame, text and crew icon, which the crew
-// select's crews also announce. The shop's crew name is drawn in its own
-// glyphs, as a reference picture shows.
+// select's crews also announce, and the story battle's enemy, its
+// hit-point bar in its segment's colour and the damage dealt. The shop's
+// crew name is drawn in its own glyphs, as a reference picture shows.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -20,6 +21,7 @@
 #include "component/component-fixture.h"
 #include "font/font-data-fixture.h"
 #include "d3d9lite/host_device.h"
+#include "gamedata-demo.h"
 #include "gamedata-festival.h"
 #include "gamedata-manager.h"
 #include "gamedata-player-items.h"
@@ -30,6 +32,8 @@
 #include "golden.h"
 #include "kzm-vfs.h"
 #include "picture-check.h"
+#include "result-unlock-popup.h"
+#include "scene-battle-component.h"
 #include "scene-appeal-card-select.h"
 #include "scene-crew-select.h"
 #include "scene-livestation.h"
@@ -56,7 +60,9 @@ constexpr int kSlotWindowY = 1250, kSlotIconX = 62, kSlotIconY = 30;
 void ActivityPackages(std::vector<layoutgen::Package> *out) {
   entry_test::EntryPackages(out);
   entry_test::ManifestPackages(
-      {"crew-select.xml", "live-station.xml", "total-result-events.xml", "appeal-select.xml", "total-result.xml"}, out);
+      {"crew-select.xml", "live-station.xml", "total-result-events.xml", "appeal-select.xml", "total-result.xml",
+       "battle.xml"},
+      out);
 }
 
 std::vector<uint32_t> Crop(const picture_check::Picture &picture, const Rect &rect) {
@@ -101,13 +107,14 @@ class ActivityPictureTest : public tl2d_test::GlEngineTest {
     const int32_t frame[] = {entry_test::kMenuFramePackage};
     ASSERT_TRUE(GraphicUtility::LoadPackages(frame, 1));
     ASSERT_TRUE(GraphicUtility::LoadPackages(kCardEntryPackages, kCardEntryPackageCount));
+    std::string error;
+    ASSERT_EQ(gamedata_demo_write_data_others(root_ + "/others", &error), 0) << error;
     CreateAllGameData();
     ASSERT_TRUE(work_.Setup());
     work_.frame.Open();
     work_.frame.StartTimer(99);
-    std::string error;
     for (const char *manifest : {"crew-select.xml", "live-station.xml", "menu-frame.xml", "total-result-events.xml",
-                                 "appeal-select.xml", "total-result.xml"}) {
+                                 "appeal-select.xml", "total-result.xml", "battle.xml"}) {
       picture_check::Layout one;
       ASSERT_TRUE(picture_check::ReadLayout(std::string(APP_CONTENT_GRAPHICS) + "/" + manifest, &one, &error)) << error;
       layout_.packages.insert(layout_.packages.end(), one.packages.begin(), one.packages.end());
@@ -274,6 +281,63 @@ TEST_F(ActivityPictureTest, TheCrewUnlockWindowShowsItsFrameTextAndTheCrewsIcon)
   EXPECT_GT(picture_check::Coverage(picture, place, frame, 24), 0.9);
   EXPECT_TRUE(Near(picture_check::MeanColour(picture, {kCrewPlaceX + kIconSize + 8, kCrewPlaceY, 16, 16}), frame, 24))
       << "the frame beside it";
+}
+
+// A crew that wins at its first blow against an enemy of one segment: as
+// the attack input opens, the enemy stands in its place and the bar lies
+// full in the single segment's green; once the blow has landed, the total
+// dealt shows its digits and the player's none beyond the ones.
+TEST_F(ActivityPictureTest, TheBattlesEnemyItsHitPointBarAndTheDamageDealt) {
+  constexpr uint32_t kSingleSegmentGreen = 0xFF94FF00u;
+  constexpr int kTotalsX = 230, kTotalsY = 400;
+  CBattleMemberGameData *data = GetBattleMemberGameData();
+  ASSERT_TRUE(data->SetPartySlot(0, 0, 1, 0));
+  ASSERT_TRUE(data->SetPartySlot(1, 0, 26, 0));
+  BattleMember *crew = data->GetMember(0, 0), *enemy = data->GetMember(1, 0);
+  crew->hp = 100, crew->atk = 1000000, crew->spd = 50, crew->crt = 0;
+  enemy->hp = enemy->max_hp = 50000, enemy->atk = 1, enemy->spd = 10, enemy->crt = 0;
+  const int32_t thresholds[kBattleSegments] = {50000, 0, 0, 0}, rewards[kBattleSegments] = {};
+  for (int32_t i = 0; i < kBattleSegments; ++i) enemy->hp_phases[i] = thresholds[i];
+  const int32_t ids[] = {kBattleDamagePackage, kCutInPackage, kBattleStatusPackage};
+  ASSERT_TRUE(GraphicUtility::LoadPackages(ids, 3));
+  CTotalResultUnlockWindow window;
+  window.Create(60);
+  CBattleComponent battle;
+  ASSERT_TRUE(battle.Init(40, &window));
+  battle.SetSegmentRewards(rewards);
+  battle.Start();
+  // Frames between the pictures step the engine without drawing.
+  const auto advance = [&battle] {
+    battle.Update();
+    battle.Draw();
+    TL2D::Period(1.0f / 60.0f);
+  };
+  int frames = 0;
+  for (; frames < 1500 && !battle.IsState(&CBattleComponent::StateFuncBattle); ++frames) advance();
+  ASSERT_TRUE(battle.IsState(&CBattleComponent::StateFuncBattle)) << "the intro played out";
+  Frames(&battle, 1);
+  picture_check::Picture picture = ReadBack();
+  Expect(picture, {{"battle_seq_bg/enemy_usr/enemy_shade", Measure::Mean, std::nullopt, 24}});
+  Rect bar;
+  std::string error;
+  ASSERT_TRUE(picture_check::FindRegion(layout_, "battle_seq_status/status_enemy_usr/hp_bar_enemy_usr", &bar, &error))
+      << error;
+  const Rect inside = {bar.x + 4, bar.y + 4, bar.width - 8, bar.height - 8};
+  EXPECT_TRUE(Near(picture_check::MeanColour(picture, inside), kSingleSegmentGreen, 24))
+      << std::hex << picture_check::MeanColour(picture, inside);
+  const auto totals_shown = [&battle] {
+    return battle.GetDamageTotal(1) > 0 && GraphicUtility::IsLayerPastLabel(battle.GetLayer(5), "end_number_anime", 0);
+  };
+  for (; frames < 3000 && !totals_shown(); ++frames) advance();
+  ASSERT_TRUE(totals_shown()) << "the blow landed and the totals came in";
+  Frames(&battle, 1);
+  picture = ReadBack();
+  const uint32_t plate = ImageMean("attack/total_plate");
+  Expect(picture,
+         {{"attack/attack_00001_usr", Measure::Coverage, plate, 24, 0.05, 1},
+          {"attack/attack_10000_usr", Measure::Coverage, plate, 24, 0.05, 1}},
+         kTotalsX, kTotalsY);
+  battle.Release();
 }
 
 // Three owned cards of fifteen slots, the player's card the second: the

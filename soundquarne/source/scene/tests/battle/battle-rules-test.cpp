@@ -4,6 +4,7 @@
 // rewards of the drained segments with the music-get windows they open.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <vector>
 
 #include "scene-battle.h"
@@ -25,6 +26,9 @@ TEST(BattleSegmentsTest, TheTotalIsSharedByTheThresholdsSteps) {
       {"no thresholds", 5000, {0, 0, 0, 0}, {1, 0, 0, 0}},
       {"a total of 0", 0, {1000, 3000, 0, 0}, {1, 0, 0, 0}},
       {"a total below 0", -5, {1000, 3000, 0, 0}, {1, 0, 0, 0}},
+      {"the lowest threshold by its size", 300, {INT32_MIN, 0, 0, 0}, {300, 0, 0, 0}},
+      {"a threshold below the one before takes nothing", 600, {300, 100, 600, 0}, {225, 0, 375, 0}},
+      {"a total below the steps keeps its points", 2, {1000, 2000, 3000, 0}, {0, 0, 2, 0}},
   };
   for (const Case &c : cases) {
     HpSegments out;
@@ -58,6 +62,12 @@ TEST(BattleSegmentsTest, TheFirstSegmentDrainsFirst) {
   }
   EXPECT_EQ(HpSegmentIndex(segments, 0), 3) << "all drained: the number of segments";
   EXPECT_EQ(HpSegmentIndex(segments, -40), 3);
+  // Thresholds that leave the first segments empty: a drained enemy is
+  // past its one segment, so that segment's reward is granted.
+  const HpSegments last_only = {0, 0, 0, 5000};
+  const int32_t last_reward[kBattleSegments] = {0, 0, 0, 3000 + 0b001};
+  EXPECT_EQ(HpSegmentIndex(last_only, 0), 4) << "past the segment, not at the count of segments";
+  EXPECT_EQ(MergeDrainedSegmentRewards(last_only, last_reward, 5000, 0), 3001);
   EXPECT_EQ(NextHpSegment(segments, 0), 1);
   EXPECT_EQ(NextHpSegment(segments, 2), -1) << "no points above it";
   EXPECT_EQ(NextHpSegment(segments, -1), -1);
