@@ -24,7 +24,7 @@ namespace appeal_select {
 
 constexpr int32_t kAppealPackage = 66, kPlayDataPackage = 167, kSystemPackage = 8;
 constexpr int32_t kOpenVoice = 89, kDecideVoice = 17;
-constexpr int32_t kMessagePriority = 13, kTextPriority = 13;
+constexpr int32_t kMessagePriority = 13, kAppealTextPriority = 13;
 constexpr int32_t kMessageFadeStep = 20;
 constexpr float kSmoothKeep = 0.7f, kSmoothSnap = 0.05f, kSettledDistance = 0.02f;
 
@@ -75,7 +75,7 @@ bool CAppealCardSelect::Create(CCardEntryWork *work) {
   narrowDown_.Create(kAppealFilterAll);
   narrowDown_.SetVisible(false);
   for (CULKazariFontMcOff *text : {&title_, &illustrator_}) {
-    text->Setup(kTextPriority, "", 0, 0, kWhite, false, 0, 0, 0, 0);
+    text->Setup(kAppealTextPriority, "", 0, 0, kWhite, false, 0, 0, 0, 0);
     text->SetLayer(layers_.GetLayer(kStatusLayer));
   }
   title_.SetPlaceholderPath("title_usr");

@@ -12,7 +12,7 @@ namespace {
 
 constexpr int32_t kDamageBank = 3, kPlayerHitVoice = 153, kEnemyHitVoice = 105;
 constexpr int32_t kDamageDigits = 4;
-constexpr char kLandedLabel[] = "end_number_anime";
+constexpr char kDamageNumberLandedLabel[] = "end_number_anime";
 
 const char *DamageMovie(int32_t side) { return side == 0 ? "damage_mini" : "attack_mini"; }
 
@@ -40,7 +40,7 @@ bool CBattleDamageNumber::Fly() {
 }
 
 void CBattleDamageNumber::Land(BattleHit *hit) {
-  layer_->SetFrameLabel(kLandedLabel, true, true);
+  layer_->SetFrameLabel(kDamageNumberLandedLabel, true, true);
   ShowBattleNumber(layer_, std::string(DamageMovie(side_)) + "_", kDamageDigits, damage_, "hp_enemy_");
   hit->landed = true;
   hit->side = side_;
@@ -56,7 +56,7 @@ bool CBattleDamageNumber::Step(BattleHit *hit) {
       state_ = 2;
       return true;
     case 2:
-      if (!fast_ && !GraphicUtility::IsLayerPastLabel(layer_, kLandedLabel, 0)) return true;
+      if (!fast_ && !GraphicUtility::IsLayerPastLabel(layer_, kDamageNumberLandedLabel, 0)) return true;
       Land(hit);
       state_ = 3;
       return true;

@@ -21,7 +21,7 @@ constexpr int32_t kBattleBank = 3, kAttackInputVoice = 154, kVictoryVoice = 155,
                   kCountingVoice = 156;
 constexpr int32_t kWarningFrames = 179, kAttackInputFrames = 480, kResultFrames = 180;
 constexpr int32_t kEnemyGoneFrame = 105, kDefeatFrame = 120;
-constexpr char kLandedLabel[] = "end_number_anime";
+constexpr char kBattleStateLandedLabel[] = "end_number_anime";
 
 void PlayBattleVoice(int32_t voice, bool loop) { TLSoundLib2017::CtrlSound::Get().PlayVoice(kBattleBank, voice, loop); }
 
@@ -131,7 +131,7 @@ bool CBattleComponent::StepDamageTotals() {
   bool settled = true;
   for (int32_t i = 0; i < 2; ++i) {
     TL2D::CLayer *layer = layers_.GetLayer(4 + i);
-    if (!GraphicUtility::IsLayerPastLabel(layer, kLandedLabel, 0)) {
+    if (!GraphicUtility::IsLayerPastLabel(layer, kBattleStateLandedLabel, 0)) {
       settled = false;
       continue;
     }

@@ -12,7 +12,7 @@
 
 namespace myroom {
 
-constexpr int32_t kTextPriority = 32, kEventDaysPriority = 34;
+constexpr int32_t kMyRoomTextPriority = 32, kEventDaysPriority = 34;
 constexpr int32_t kExplanationAlign = 4, kQuestionAlign = 5, kNotAvailableAlign = 5, kEventDaysAlign = 4;
 constexpr int32_t kUnavailableGuideText = 20, kQuestionGuideText = 30;
 constexpr float kCursorSpeed = 90.0f;
@@ -84,14 +84,14 @@ void CMyRoomScene::SetupSlot(int32_t slot) {
 }
 
 void CMyRoomScene::SetupTexts() {
-  SetupText(&explanation_, layers_.GetLayer(1), "setsumei_usr", kTextPriority, kExplanationAlign);
+  SetupText(&explanation_, layers_.GetLayer(1), "setsumei_usr", kMyRoomTextPriority, kExplanationAlign);
   explanation_.SetText("%s", GetMyRoomPanelText(kPanelPlay));
-  SetupText(&question_, layers_.GetLayer(2), "text1_usr", kTextPriority, kQuestionAlign);
+  SetupText(&question_, layers_.GetLayer(2), "text1_usr", kMyRoomTextPriority, kQuestionAlign);
   question_.SetText("%s", CurrentGuideText(kQuestionGuideText));
   for (int32_t slot = 0; slot < kMyRoomSlots; ++slot) {
     char path[48];
     std::snprintf(path, sizeof path, "panel_0%d_usr/none_usr/none_text_usr", slot + 1);
-    SetupText(&notAvailable_[slot], layers_.GetLayer(0), path, kTextPriority, kNotAvailableAlign);
+    SetupText(&notAvailable_[slot], layers_.GetLayer(0), path, kMyRoomTextPriority, kNotAvailableAlign);
   }
 }
 

@@ -26,7 +26,7 @@ constexpr int32_t kMaskPriority = 92, kMaskFramePriority = 90, kInterceptPriorit
 constexpr int32_t kMapCentreX = 360, kMapCentreY = 386;
 constexpr int32_t kMapMaskFrames = 10;
 constexpr uint32_t kInterceptQuadFlag = 0x10000000u;
-constexpr int32_t kRingPriority = 45, kSelectedPriority = 43, kTextPriority = 42;
+constexpr int32_t kRingPriority = 45, kSelectedPriority = 43, kRadarTextPriority = 42;
 
 void map_voice(int32_t index) { CtrlSound::Get().PlayVoice(kMapSoundBank, index, false); }
 
@@ -87,8 +87,8 @@ bool CRadarMap::SetupIntercept() {
 }
 
 void CRadarMap::SetupTexts() {
-  radar_map_parts::BindName(&name_, &fonts_, kTextPriority, Layer(kMapLayerInfo), "ep_data/ep_name", false);
-  radar_map_parts::BindName(&place_, &fonts_, kTextPriority, Layer(kMapLayerInfo), "ep_data/ep_place", true);
+  radar_map_parts::BindName(&name_, &fonts_, kRadarTextPriority, Layer(kMapLayerInfo), "ep_data/ep_name", false);
+  radar_map_parts::BindName(&place_, &fonts_, kRadarTextPriority, Layer(kMapLayerInfo), "ep_data/ep_place", true);
   for (CRadarMapListPanel &panel : ring_) panel.Setup(kRingPriority, &fonts_, false);
   selected_.Setup(kSelectedPriority, &fonts_, true);
   selected_.SetLook(250, 206, 1.0f);
