@@ -13,6 +13,7 @@
 #include "gamehelper-jacket.h"
 #include "result-bonus-display.h"
 #include "result-figures.h"
+#include "result-monitor-plates.h"
 #include "tl2d-layer-set.h"
 #include "ui-ul-composition.h"
 
@@ -23,7 +24,7 @@ class CMusicUnlockWindow;
 class CULKazariFont;
 
 enum { kResultSceneProcessId = 15, kResultLayers = 25, kResultSaveFailed = 0xffff, kDetailPageParameter = 47 };
-enum { kResultRateBars = 3 };
+enum { kResultRateBars = 3, kResultPages = 2 };
 
 // How the scene follows its music save: the shell installs the request
 // machine's state of the queued save. Without it the scene knows only
@@ -64,6 +65,12 @@ class CResultScene : public CPJOBaseScene {
   const CrewMotionList &GetCrewMotions() const { return crewMotions_; }
   const CResultBonusDisplay &GetBonusDisplay() const { return bonusDisplay_; }
   const CULComposition &GetExGauge() const { return exGauge_; }
+  // Of the simple page (0) and the detail page (1).
+  const CULComposition &GetClearMark(int32_t page) const { return clearMarks_[page]; }
+  const CULCompositionGrade &GetGradePanel(int32_t page) const { return gradePanels_[page]; }
+  // The player's own (0) and the partners' side-monitor plates.
+  const CULComposition &GetMonitorPlate(int32_t index) const { return plates_[index]; }
+  int32_t GetMonitorPlateCount() const { return plateCount_; }
   TL2D::CLayer *GetLayer(int32_t index) const { return layers_.GetLayer(index); }
   const CBlasterPopUp *GetBlasterPopUp() const { return blaster_; }
   const CResultOmegaPopUp *GetOmegaPopUp() const { return omega_; }
@@ -81,6 +88,13 @@ class CResultScene : public CPJOBaseScene {
   void ReleaseMusicTexts();
   void BuildRateBars(const struct StageResultData &stage);
   void ShowRateBars();
+  void BuildMarkPanels(const char *beforeGrade);
+  void ShowMarkPanels();
+  void RefreshDetailCounts();
+  void BuildMonitorPlates(const struct StageResultData &stage);
+  void DrawMonitorPlates(bool first);
+  void ReleaseMonitorPlates();
+  void ReleaseMarkPanels();
   void ShowBonusList();
   void BuildExGauge(const struct StageResultData &stage);
   void StartExGauge();
@@ -110,6 +124,11 @@ class CResultScene : public CPJOBaseScene {
   int32_t popUpStartedAt_ = 0;
   GraphicUtility::CLayerSet layers_;
   CULCompositionMask rateBars_[kResultRateBars];
+  CULComposition clearMarks_[kResultPages];
+  CULCompositionGrade gradePanels_[kResultPages];
+  CULComposition plates_[kResultPlates];
+  ResultPlate plateRecords_[kResultPlates] = {};
+  int32_t plateCount_ = 0;
   CULComposition exGauge_;
   bool exShown_ = false, exFillPending_ = false;
   int32_t nextCourseTrack_ = -1;

@@ -78,22 +78,16 @@ void CResultScene::BuildLayout() {
       std::snprintf(clip, sizeof clip, "%s/gauge_usr/ib_star0%d_usr", page, i + 1);
       GraphicUtility::SetMovieClipTextureOrHide(main, clip, stars[i]);
     }
-    std::snprintf(clip, sizeof clip, "%s/hantei_usr", page);
-    GraphicUtility::AttachPackageMovieToClip(main, clip, kMainPackage, movies[4]);
-    std::snprintf(clip, sizeof clip, "%s/grade_usr", page);
-    GraphicUtility::AttachPackageMovieToClip(main, clip, kMainPackage, movies[6]);
-    std::snprintf(clip, sizeof clip, "%s/grade_usr/grade_icon_usr", page);
-    GraphicUtility::SetMovieClipTexture(main, clip, ResultGradeName(ShownGradeIcon(figures_)));
-    GraphicUtility::SetMovieClipVisible(main, clip, !IsResultNewTopGrade(figures_));
   }
+  BuildMarkPanels(IsResultGradeUp(figures_) && !generated_ ? ResultGradeName(figures_.best_grade) : nullptr);
   BuildRateBars(stage);
+  BuildMonitorPlates(stage);
   BuildExGauge(stage);
   if (const char *track = ResultTrackNoName(stageState_))
     GraphicUtility::SetMovieClipTexture(main, "track_no_usr", track);
   SetJacket(stage);
   SetMusicTexts(stage);
   SetScoreFigures(figures_.score, figures_.best_score, figures_.gauge_percent, true);
-  SetDetailCounts();
 }
 
 void CResultScene::SetScoreFigures(uint32_t score, uint32_t best, int32_t gauge_percent, bool new_record) {

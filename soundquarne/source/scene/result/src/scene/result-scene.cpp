@@ -140,6 +140,8 @@ void CResultScene::CreditPlay() {
 
 void CResultScene::MoveMain(bool) {
   states_.Step();
+  RefreshDetailCounts();
+  DrawMonitorPlates(false);
   UpdatePopUps();
   bonusDisplay_.Update();
   for (CULKazariFont *text : musicTexts_)
@@ -152,6 +154,8 @@ void CResultScene::MoveMain(bool) {
 void CResultScene::OnDetachScene() {
   CrashLogPrintf("CResultScene::OnDetach");
   ReleasePopUps();
+  ReleaseMarkPanels();
+  ReleaseMonitorPlates();
   for (CULCompositionMask &bar : rateBars_) bar.Release();
   exGauge_.Release();
   bonusDisplay_.Release();

@@ -72,10 +72,8 @@ void CResultScene::StateFuncGradeReveal() {
           GraphicUtility::RestartLayer(layer);
         }
       }
-      if (effect && newGrade) {
-        effect->SetVisible(true);
-        GraphicUtility::RestartLayer(effect);
-      }
+      ShowMarkPanels();
+      DrawMonitorPlates(true);
       if (main && detailPage_ && !newGrade) main->SetFrameLabel("syousai_loop", false, true);
       ShowRateBars();
       ShowBonusList();
@@ -95,15 +93,6 @@ void CResultScene::StateFuncGradeReveal() {
       break;
   }
   FireSoundCues();
-}
-
-void CResultScene::ShowGradeIcon() {
-  TL2D::CLayer *main = layers_.GetLayer(0);
-  if (!main) return;
-  for (const char *clip : {"kantan_usr/grade_usr/grade_icon_usr", "syousai_usr/grade_usr/grade_icon_usr"}) {
-    GraphicUtility::SetMovieClipTexture(main, clip, ResultGradeName(figures_.grade));
-    GraphicUtility::SetMovieClipVisible(main, clip, true);
-  }
 }
 
 void CResultScene::SwitchPage() {
@@ -196,7 +185,6 @@ void CResultScene::StateFuncEnd() {
 
 void CResultScene::OnRender() {
   if (!IsDrawEnabled()) return;
-  for (CULCompositionMask &bar : rateBars_) bar.Draw();
   exGauge_.Draw();
   bonusDisplay_.Draw();
   for (CULKazariFont *text : musicTexts_)

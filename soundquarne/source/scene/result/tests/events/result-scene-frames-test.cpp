@@ -1,6 +1,7 @@
 // The track result scene run frame by frame over the content's packages
 // after a seeded stage: the rate bars stand at the play's rates, the
-// bonus plates slide into the bonus box, the EX gauge shows an entered
+// bonus plates slide into the bonus box, the clear mark and the grade
+// panel ride their pages' places, the EX gauge shows an entered
 // player's energy, a course's track leaves through the next track's
 // loading screen, and a play that opens a music shows the unlock window
 // before the main state, one that opens none makes no window.
@@ -18,6 +19,7 @@
 #include "result-layout-names.h"
 #include "result-scene.h"
 #include "tl2d-layer.h"
+#include "tl2d-movie-clip.h"
 #include "ui-music-unlock-window.h"
 
 namespace result_events_test {
@@ -45,6 +47,14 @@ class ResultSceneFramesTest : public EventWindowTest {
     entry->id = 123;
     entry->SetState(2, true);
     for (int32_t d : {2, 3}) EXPECT_TRUE(entry->AddItem(123, d, 100, 0));
+  }
+  // The chart's record of music 122's exhaust from before the play.
+  static void StoredGrade(int32_t grade) {
+    MusicRecordData *record = GetMusicRecordGameData()->GetRecord(122, 2);
+    ASSERT_NE(record, nullptr);
+    record->music_id = 122;
+    record->difficulty = 2;
+    record->grade = grade;
   }
   static void Played(int32_t grade, uint32_t btn, uint32_t lng, uint32_t vol, uint8_t gauge = 0) {
     StageResultData stage = Stage(122, 2, 2, gauge);
@@ -106,6 +116,107 @@ TEST_F(ResultSceneFramesTest, TheRateBarsAndBonusPlatesStandOnTheDetailPage) {
   EXPECT_EQ((int32_t)info.matrix[5], bonuses.GetBox().y);
   EXPECT_EQ(scene.GetUnlockWindow(), nullptr) << "the play opened nothing";
   scene.OnDetachScene();
+}
+
+bool ResultClipShown(const TL2D::CLayerBase *layer, const char *path) {
+  const TL2D::CLayer *movie = dynamic_cast<const TL2D::CLayer *>(layer);
+  if (!movie) return false;
+  // The clip comes from the engine's per-frame pool.
+  const TL2D::CMovieClip *clip = movie->GetRootClip()->CreateChildMovieClip(path);
+  return clip && clip->IsVisible();
+}
+
+bool ResultIconShown(const CResultScene &scene, int32_t page) { return ResultClipShown(scene.GetLayer(6 + page), "grade_icon_usr"); }
+
+void ExpectResultLayerAt(TL2D::CLayerBase *layer, int32_t x, int32_t y, const char *what) {
+  ASSERT_NE(layer, nullptr) << what;
+  ixa_layer_info info = {};
+  ASSERT_EQ(ixa_layer_get_info(layer->GetLayerId(), &info), 0) << what;
+  EXPECT_EQ((int32_t)info.matrix[4], x) << what;
+  EXPECT_EQ((int32_t)info.matrix[5], y) << what;
+}
+
+// Both pages' clear mark and grade panel come with the reveal at their
+// places; a new top grade's icon waits for the shine, the shine runs only
+// for a new grade.
+TEST_F(ResultSceneFramesTest, TheClearMarkAndGradePanelRideTheirPages) {
+  const struct {
+    const char *name;
+    int32_t stored, grade;
+    bool iconBefore, shine;
+  } kCases[] = {{"a first A", 0, 4, true, false},
+                {"a first A+", 4, 5, true, true},
+                {"a first AAA", 4, 8, false, true},
+                {"AAA again", 8, 8, true, false}};
+  const int32_t kPlaces[kResultPages][2] = {{80, 420}, {80, 1320}};  // hantei_usr of each page
+  for (const auto &c : kCases) {
+    SCOPED_TRACE(c.name);
+    GetStageResultGameData()->Reset();
+    StoredGrade(c.stored);
+    Played(c.grade, 200, 200, 200);
+    CResultScene scene;
+    Start(scene);
+    EXPECT_EQ(scene.GetLayer(8) != nullptr, c.shine);
+    for (int32_t page = 0; page < kResultPages; ++page) {
+      EXPECT_FALSE(scene.GetClearMark(page).IsVisible()) << page;
+      EXPECT_FALSE(scene.GetGradePanel(page).IsVisible()) << page;
+      EXPECT_EQ(ResultIconShown(scene, page), c.iconBefore) << page;
+    }
+    if (TL2D::CLayer *shine = scene.GetLayer(8)) EXPECT_FALSE(shine->IsVisible()) << "until the reveal";
+    Step(scene, kRevealFrames);
+    for (int32_t page = 0; page < kResultPages; ++page) {
+      EXPECT_EQ(scene.GetClearMark(page).GetLayer(), scene.GetLayer(4 + page)) << page;
+      EXPECT_EQ(scene.GetGradePanel(page).GetLayer(), scene.GetLayer(6 + page)) << page;
+      EXPECT_TRUE(scene.GetLayer(4 + page)->IsVisible()) << page;
+      EXPECT_TRUE(scene.GetLayer(6 + page)->IsVisible()) << page;
+      ExpectResultLayerAt(scene.GetLayer(4 + page), kPlaces[page][0], kPlaces[page][1], "clear mark");
+      ExpectResultLayerAt(scene.GetLayer(6 + page), kPlaces[page][0] + 300, kPlaces[page][1], "grade panel");
+      EXPECT_TRUE(ResultIconShown(scene, page)) << page;
+    }
+    if (TL2D::CLayer *shine = scene.GetLayer(8)) {
+      EXPECT_TRUE(shine->IsVisible());
+      EXPECT_TRUE(shine->IsPastLabel("grade_icon_on")) << "restarted with the panels";
+    }
+    scene.OnDetachScene();
+  }
+}
+
+// The player's plate stands beside the result, the partners' on the top
+// frame; a solo play's plate shows no rank and no score.
+TEST_F(ResultSceneFramesTest, TheSideMonitorPlatesShowThePlayerAndThePartners) {
+  const struct {
+    const char *name;
+    int32_t partners;
+  } kCases[] = {{"solo", 0}, {"two partners", 2}};
+  const int32_t kPartnerPlaces[kResultPlates - 1][2] = {{380, 0}, {20, 0}, {740, 0}};  // monitor02, 01, 03
+  for (const auto &c : kCases) {
+    SCOPED_TRACE(c.name);
+    GetStageResultGameData()->Reset();
+    StageResultData stage = Stage(122, 2, 2, 0);
+    stage.player.score = 9000000;
+    stage.partner_count = c.partners;
+    for (int32_t j = 0; j < c.partners; ++j) stage.partners[j].score = 8000000 + j;
+    GetStageResultGameData()->AddStage(stage);
+    CResultScene scene;
+    Start(scene);
+    Step(scene, kRevealFrames);
+    ASSERT_EQ(scene.GetMonitorPlateCount(), 1 + c.partners);
+    TL2D::CLayerBase *own = scene.GetMonitorPlate(0).GetLayer();
+    ExpectResultLayerAt(own, 720, 740, "the player's plate");
+    EXPECT_TRUE(own->IsVisible());
+    bool solo = c.partners == 0;
+    EXPECT_EQ(ResultClipShown(own, "ranking_usr"), !solo);
+    EXPECT_EQ(ResultClipShown(own, "score_moni_usr/score01_usr"), !solo);
+    EXPECT_EQ(ResultClipShown(own, "score_moni_usr/score08_usr"), !solo);
+    for (int32_t j = 1; j < kResultPlates; ++j) {
+      TL2D::CLayerBase *plate = scene.GetMonitorPlate(j).GetLayer();
+      ASSERT_EQ(plate != nullptr, j <= c.partners) << j;
+      if (!plate) continue;
+      ExpectResultLayerAt(plate, kPartnerPlaces[j - 1][0], kPartnerPlaces[j - 1][1], "a partner's plate");
+      EXPECT_TRUE(ResultClipShown(plate, "ranking_usr")) << j;
+    }
+    scene.OnDetachScene();
+  }
 }
 
 // The energy before the play; BLASTIVE plays and guests show no gauge.

@@ -1,12 +1,14 @@
 // The result's rules as plain functions: figures, grades, the record the
 // play leaves, the EX gain, the crew's reaction, the sound cues, digits,
-// ranks and the layout's names.
+// ranks, the side-monitor plates and the layout's names.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "result-figures.h"
 #include "result-layout-names.h"
+#include "result-monitor-plates.h"
 
 namespace {
 
@@ -258,6 +260,75 @@ TEST(ResultLayoutNames, RateBarFrames) {
 TEST(ResultLayoutNames, ExEnergyFrames) {
   const uint32_t kEnergies[][2] = {{0, 0}, {99, 0}, {5050, 50}, {9999, 99}, {10000, 100}, {12000, 100}};
   for (const auto &e : kEnergies) EXPECT_EQ(ResultExEnergyFrame(e[0]), (int32_t)e[1]) << e[0];
+}
+
+// The player's plate first with the play's figures; partners after it,
+// each ranked by score among the four (missing ones count 0).
+TEST(ResultMonitorPlates, PlatesAndTheirRanks) {
+  const struct {
+    const char *name;
+    uint32_t player;
+    std::vector<uint32_t> partners;
+    std::vector<int32_t> ranks;
+  } kCases[] = {{"solo", 9000000, {}, {0}},
+                {"a partner ahead", 9000000, {9500000}, {1, 0}},
+                {"equal scores share the better place", 9000000, {9500000, 9000000}, {1, 0, 1}},
+                {"three partners", 100, {300, 200, 400}, {3, 1, 2, 0}},
+                {"a zero score beside an absent partner", 0, {0}, {0, 0}}};
+  for (const auto &c : kCases) {
+    StageResultData stage = StageOf(c.player, 4, 2, 2);
+    stage.partner_count = (int32_t)c.partners.size();
+    for (size_t j = 0; j < c.partners.size(); ++j) {
+      stage.partners[j].score = c.partners[j];
+      stage.partners[j].clear_mark = 3;
+      stage.partners[j].settings.gauge_option = 1;
+      stage.partners[j].rates[0] = 40;
+      stage.partners[j].rates[1] = 55;
+    }
+    ResultFigures figures = {};
+    figures.score = c.player;
+    figures.clear_mark = 2;
+    figures.gauge_percent = 77;
+    ResultPlate plates[kResultPlates];
+    ASSERT_EQ(BuildResultPlates(stage, figures, plates), (int32_t)c.ranks.size()) << c.name;
+    EXPECT_TRUE(plates[0].own) << c.name;
+    EXPECT_EQ(plates[0].gauge_percent, 77) << c.name;
+    EXPECT_EQ(plates[0].gauge_option, 2) << c.name;
+    for (size_t i = 0; i < c.ranks.size(); ++i) {
+      EXPECT_EQ(plates[i].rank, c.ranks[i]) << c.name << " plate " << i;
+      if (i == 0) continue;
+      EXPECT_FALSE(plates[i].own) << c.name;
+      EXPECT_EQ(plates[i].score, c.partners[i - 1]) << c.name;
+      EXPECT_EQ(plates[i].clear_mark, 3) << c.name;
+      EXPECT_EQ(plates[i].gauge_percent, 55) << "the chosen gauge's rate, " << c.name;
+    }
+  }
+}
+
+TEST(ResultMonitorPlates, MedalsModesAndRanks) {
+  const struct {
+    int32_t clear_mark;
+    bool saved;
+    const char *medal;
+    bool movie;
+  } kMedals[] = {{0, false, "medal_crash", false},     {1, false, "medal_crash", false}, {2, false, "medal_comp", false},
+                 {3, false, "medal_comp_super", false}, {4, false, "medal_uc", true},     {5, false, "medal_p", true},
+                 {0, true, "medal_s", false},           {1, true, "medal_s", false},      {2, true, "medal_comp", false},
+                 {6, false, nullptr, false},            {-1, false, nullptr, false}};
+  for (const auto &m : kMedals) {
+    ResultMedal medal = ResultMedalOf(m.clear_mark, m.saved);
+    EXPECT_STREQ(medal.name, m.medal) << m.clear_mark << " " << m.saved;
+    EXPECT_EQ(medal.movie, m.movie) << m.clear_mark;
+  }
+  const struct {
+    int32_t option;
+    const char *icon;
+  } kModes[] = {{0, "modeicon03"}, {1, "modeicon04"}, {2, "modeicon05"}, {3, "modeicon01"}, {12, "modeicon01"}, {13, "modeicon03"}};
+  for (const auto &m : kModes) EXPECT_STREQ(ResultModeIcon(m.option), m.icon) << m.option;
+  EXPECT_STREQ(ResultRankName(0), "moni_01st");
+  EXPECT_STREQ(ResultRankName(3), "moni_04th");
+  EXPECT_EQ(ResultRankName(4), nullptr);
+  EXPECT_EQ(ResultRankName(-1), nullptr);
 }
 
 }  // namespace
