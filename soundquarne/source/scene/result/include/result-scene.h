@@ -14,6 +14,7 @@
 #include "result-bonus-display.h"
 #include "result-figures.h"
 #include "result-monitor-plates.h"
+#include "result-shop-ranking.h"
 #include "tl2d-layer-set.h"
 #include "ui-ul-composition.h"
 
@@ -71,6 +72,7 @@ class CResultScene : public CPJOBaseScene {
   // The player's own (0) and the partners' side-monitor plates.
   const CULComposition &GetMonitorPlate(int32_t index) const { return plates_[index]; }
   int32_t GetMonitorPlateCount() const { return plateCount_; }
+  const CULComposition &GetShopRankingPage(int32_t index) const { return shopRanking_[index]; }
   TL2D::CLayer *GetLayer(int32_t index) const { return layers_.GetLayer(index); }
   const CBlasterPopUp *GetBlasterPopUp() const { return blaster_; }
   const CResultOmegaPopUp *GetOmegaPopUp() const { return omega_; }
@@ -94,6 +96,7 @@ class CResultScene : public CPJOBaseScene {
   void BuildMonitorPlates(const struct StageResultData &stage);
   void DrawMonitorPlates(bool first);
   void ReleaseMonitorPlates();
+  void SetShopRanking(const struct StageResultData &stage);
   void ReleaseMarkPanels();
   void ShowBonusList();
   void BuildExGauge(const struct StageResultData &stage);
@@ -129,6 +132,7 @@ class CResultScene : public CPJOBaseScene {
   CULComposition plates_[kResultPlates];
   ResultPlate plateRecords_[kResultPlates] = {};
   int32_t plateCount_ = 0;
+  CULComposition shopRanking_[kShopRankingPages];
   CULComposition exGauge_;
   bool exShown_ = false, exFillPending_ = false;
   int32_t nextCourseTrack_ = -1;

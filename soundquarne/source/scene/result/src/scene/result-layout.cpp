@@ -81,6 +81,7 @@ void CResultScene::BuildLayout() {
   }
   BuildMarkPanels(IsResultGradeUp(figures_) && !generated_ ? ResultGradeName(figures_.best_grade) : nullptr);
   BuildRateBars(stage);
+  SetShopRanking(stage);
   BuildMonitorPlates(stage);
   BuildExGauge(stage);
   if (const char *track = ResultTrackNoName(stageState_))

@@ -156,6 +156,7 @@ void CResultScene::OnDetachScene() {
   ReleasePopUps();
   ReleaseMarkPanels();
   ReleaseMonitorPlates();
+  for (CULComposition &page : shopRanking_) page.Release();
   for (CULCompositionMask &bar : rateBars_) bar.Release();
   exGauge_.Release();
   bonusDisplay_.Release();

@@ -7,6 +7,8 @@
 // before the main state, one that opens none makes no window.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "app-shutter.h"
 #include "app-stage-loading.h"
 #include "events/events-fixture.h"
@@ -217,6 +219,33 @@ TEST_F(ResultSceneFramesTest, TheSideMonitorPlatesShowThePlayerAndThePartners) {
     }
     scene.OnDetachScene();
   }
+}
+
+// The chart's two holders fill the four update pages, which stay hidden
+// with their title; a short name leaves its last glyph places empty.
+TEST_F(ResultSceneFramesTest, TheShopsUpdatePagesAreFilledAndStayHidden) {
+  MusicHiscoreData *hiscore = GetMusicHiscoreRecord(122, 2);
+  ASSERT_NE(hiscore, nullptr);
+  hiscore->area_score = 9500000;
+  std::snprintf(hiscore->area_name, sizeof hiscore->area_name, "AB");
+  hiscore->local_score = 9100000;
+  std::snprintf(hiscore->local_name, sizeof hiscore->local_name, "ABCDEFGH");
+  Played(4, 200, 200, 200);
+  CResultScene scene;
+  Start(scene);
+  Step(scene, kRevealFrames);
+  for (int32_t i = 0; i < kShopRankingPages; ++i) {
+    TL2D::CLayerBase *page = scene.GetShopRankingPage(i).GetLayer();
+    ASSERT_NE(page, nullptr) << i;
+    EXPECT_FALSE(page->IsVisible()) << i;
+    EXPECT_FALSE(scene.GetShopRankingPage(i).IsVisible()) << i;
+    EXPECT_TRUE(ResultClipShown(page, "all_num_8_usr")) << i;
+  }
+  EXPECT_TRUE(ResultClipShown(scene.GetShopRankingPage(0).GetLayer(), "name_2_usr"));
+  EXPECT_FALSE(ResultClipShown(scene.GetShopRankingPage(0).GetLayer(), "name_3_usr")) << "after the short name";
+  EXPECT_TRUE(ResultClipShown(scene.GetShopRankingPage(1).GetLayer(), "name_8_usr"));
+  EXPECT_FALSE(ResultClipShown(scene.GetLayer(0), "koushin_title_usr"));
+  scene.OnDetachScene();
 }
 
 // The energy before the play; BLASTIVE plays and guests show no gauge.

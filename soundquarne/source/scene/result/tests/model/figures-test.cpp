@@ -1,6 +1,7 @@
 // The result's rules as plain functions: figures, grades, the record the
 // play leaves, the EX gain, the crew's reaction, the sound cues, digits,
-// ranks, the side-monitor plates and the layout's names.
+// ranks, the side-monitor plates, the shop's update pages and the layout's
+// names.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +10,7 @@
 #include "result-figures.h"
 #include "result-layout-names.h"
 #include "result-monitor-plates.h"
+#include "result-shop-ranking.h"
 
 namespace {
 
@@ -329,6 +331,38 @@ TEST(ResultMonitorPlates, MedalsModesAndRanks) {
   EXPECT_STREQ(ResultRankName(3), "moni_04th");
   EXPECT_EQ(ResultRankName(4), nullptr);
   EXPECT_EQ(ResultRankName(-1), nullptr);
+}
+
+std::string JoinedClips(const char *const clips[kShopRankingClips]) {
+  std::string joined;
+  for (int32_t i = 0; i < kShopRankingClips; ++i) joined += std::string(i ? " " : "") + (clips[i] ? clips[i] : "-");
+  return joined;
+}
+
+// A short name leaves its last clips empty, a lower-case letter has no
+// glyph; the play's score stands under both holders' scores.
+TEST(ResultShopRanking, PagesOfTheTwoHolders) {
+  const ShopRankingEntry entries[kShopRankingEntries] = {{9876543, "AB-1"}, {10000000, "ab#WXYZ.Q"}};
+  ShopRankingPage pages[kShopRankingPages];
+  BuildShopRankingPages(entries, 1234, pages);
+  const struct {
+    const char *name, *score;
+  } kPages[kShopRankingPages] = {
+      {"num_s_a num_s_b num_s_bar num_s_1 - - - -", "num_s_0 num_s_9 num_s_8 num_s_7 num_s_6 num_s_5 num_s_4 num_s_3"},
+      {"- - num_s_sharp num_s_w num_s_x num_s_y num_s_z num_s_dot",
+       "num_s_1 num_s_0 num_s_0 num_s_0 num_s_0 num_s_0 num_s_0 num_s_0"},
+      {"num_s_0 num_s_9 num_s_8 num_s_7 num_s_6 num_s_5 num_s_4 num_s_3",
+       "num_s_0 num_s_0 num_s_0 num_s_0 num_s_1 num_s_2 num_s_3 num_s_4"},
+      {"num_s_1 num_s_0 num_s_0 num_s_0 num_s_0 num_s_0 num_s_0 num_s_0",
+       "num_s_0 num_s_0 num_s_0 num_s_0 num_s_1 num_s_2 num_s_3 num_s_4"}};
+  for (int32_t i = 0; i < kShopRankingPages; ++i) {
+    EXPECT_EQ(JoinedClips(pages[i].name), kPages[i].name) << "page " << i;
+    EXPECT_EQ(JoinedClips(pages[i].score), kPages[i].score) << "page " << i;
+  }
+  const ShopRankingEntry nobody[kShopRankingEntries] = {{0, nullptr}, {0, ""}};
+  BuildShopRankingPages(nobody, 0, pages);
+  EXPECT_EQ(JoinedClips(pages[0].name), "- - - - - - - -");
+  EXPECT_EQ(JoinedClips(pages[1].name), "- - - - - - - -");
 }
 
 }  // namespace
