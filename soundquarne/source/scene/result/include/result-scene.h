@@ -73,6 +73,7 @@ class CResultScene : public CPJOBaseScene {
   const CULComposition &GetMonitorPlate(int32_t index) const { return plates_[index]; }
   int32_t GetMonitorPlateCount() const { return plateCount_; }
   const CULComposition &GetShopRankingPage(int32_t index) const { return shopRanking_[index]; }
+  const CULKazariFont *GetLocationText() const { return locationText_; }
   TL2D::CLayer *GetLayer(int32_t index) const { return layers_.GetLayer(index); }
   const CBlasterPopUp *GetBlasterPopUp() const { return blaster_; }
   const CResultOmegaPopUp *GetOmegaPopUp() const { return omega_; }
@@ -96,6 +97,8 @@ class CResultScene : public CPJOBaseScene {
   void BuildMonitorPlates(const struct StageResultData &stage);
   void DrawMonitorPlates(bool first);
   void ReleaseMonitorPlates();
+  void CreateLocationText();
+  void ShowLocationText(bool shown);
   void SetShopRanking(const struct StageResultData &stage);
   void ReleaseMarkPanels();
   void ShowBonusList();
@@ -133,6 +136,7 @@ class CResultScene : public CPJOBaseScene {
   ResultPlate plateRecords_[kResultPlates] = {};
   int32_t plateCount_ = 0;
   CULComposition shopRanking_[kShopRankingPages];
+  CULKazariFont *locationText_ = nullptr;
   CULComposition exGauge_;
   bool exShown_ = false, exFillPending_ = false;
   int32_t nextCourseTrack_ = -1;

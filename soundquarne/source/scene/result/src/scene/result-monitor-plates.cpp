@@ -4,16 +4,19 @@
 // its plate.
 #include <cstdio>
 
+#include "gamehelper-player.h"
 #include "result-monitor-plates.h"
 #include "result-scene.h"
 #include "tl2d-graphic-utility.h"
 #include "tl2d-layer.h"
 #include "tl2d-movie-clip.h"
 #include "ui-holder-stars.h"
+#include "ui-kazari-font.h"
 
 namespace {
 
 constexpr int32_t kMonitorPlatePackage = 161, kMonitorPlatePriority = 65, kMonitorTopFrameLayer = 2;
+constexpr int32_t kLocationPriority = 65;
 const char *const kMonitorPartnerPlaces[kResultPlates - 1] = {"monitor02_usr", "monitor01_usr", "monitor03_usr"};
 
 void SetPlateScore(TL2D::CLayer *plate, uint32_t score) {
@@ -67,6 +70,7 @@ void CResultScene::BuildMonitorPlates(const StageResultData &stage) {
       plates_[j].SetVisible(false, false);
   }
   DrawMonitorPlates(true);
+  CreateLocationText();
 }
 
 void CResultScene::DrawMonitorPlates(bool first) {
@@ -93,7 +97,28 @@ void CResultScene::DrawMonitorPlates(bool first) {
   }
 }
 
+// Where the play took place on the player's plate: the region, the shop and
+// the player's score-holder stars. No online service in this cabinet
+// answers the region, so its part stays empty, as for an unreadable one.
+void CResultScene::CreateLocationText() {
+  TL2D::CLayer *own = dynamic_cast<TL2D::CLayer *>(plates_[0].GetLayer());
+  if (!own) return;
+  static const float kWhite[4] = {1, 1, 1, 1};
+  locationText_ = new CULKazariFont();
+  locationText_->SetupWithFontSet(GetHudFontSet(), kLocationPriority, "", 0, 0, kWhite, false, 0, 0, 0, 0);
+  locationText_->SetLayer(own);
+  locationText_->SetPlaceholderPath("location_usr");
+  locationText_->SetText("[sz:16]%s %s%s", "", GetShopName(), HolderStars(HolderRank(GetPlayerCode())));
+  locationText_->SetVisible(false);
+}
+
+void CResultScene::ShowLocationText(bool shown) {
+  if (locationText_) locationText_->SetVisible(shown);
+}
+
 void CResultScene::ReleaseMonitorPlates() {
+  delete locationText_;
+  locationText_ = nullptr;
   for (CULComposition &plate : plates_) plate.Release();
   plateCount_ = 0;
 }

@@ -53,6 +53,7 @@ CResultScene::CResultScene() = default;
 
 CResultScene::~CResultScene() {
   ReleasePopUps();
+  ReleaseMonitorPlates();
   ReleaseMusicTexts();
   if (menuFrame_) DestroyMenuFrame();
 }
@@ -146,6 +147,7 @@ void CResultScene::MoveMain(bool) {
   bonusDisplay_.Update();
   for (CULKazariFont *text : musicTexts_)
     if (text) text->Refresh();
+  if (locationText_) locationText_->Refresh();
   if (saveMessageFrames_ > 0) --saveMessageFrames_;
   if (menuFrame_) menuFrame_->Update();
   if (finished_) FinishScene(0);

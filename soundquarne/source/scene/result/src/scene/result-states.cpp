@@ -74,6 +74,7 @@ void CResultScene::StateFuncGradeReveal() {
       }
       ShowMarkPanels();
       DrawMonitorPlates(true);
+      ShowLocationText(true);
       if (main && detailPage_ && !newGrade) main->SetFrameLabel("syousai_loop", false, true);
       ShowRateBars();
       ShowBonusList();
@@ -165,6 +166,7 @@ void CResultScene::StateFuncOut() {
   }
   CShutter *shutter = CShutter::GetInstance();
   if (states_.GetFramesInState() == 0) {
+    ShowLocationText(false);
     if (menuFrame_) menuFrame_->Close();
     Sound().PlayVoice(kSystemBank, kOutSound, false);
     const CStageResultGameData *stages = GetStageResultGameData();
@@ -189,6 +191,7 @@ void CResultScene::OnRender() {
   bonusDisplay_.Draw();
   for (CULKazariFont *text : musicTexts_)
     if (text) text->Draw();
+  if (locationText_) locationText_->Draw();
   if (menuFrame_) menuFrame_->Draw();
   DrawPopUps();
   if (nextCourseTrack_ >= 0 && states_.IsState(&CResultScene::StateFuncOut))

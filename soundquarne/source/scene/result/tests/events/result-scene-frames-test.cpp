@@ -12,6 +12,7 @@
 #include "app-shutter.h"
 #include "app-stage-loading.h"
 #include "events/events-fixture.h"
+#include "gamedata-cabinet-setting.h"
 #include "gamedata-manager.h"
 #include "gamedata-skill.h"
 #include "gamehelper-play-mode.h"
@@ -22,6 +23,8 @@
 #include "result-scene.h"
 #include "tl2d-layer.h"
 #include "tl2d-movie-clip.h"
+#include "ui-holder-stars.h"
+#include "ui-kazari-font.h"
 #include "ui-music-unlock-window.h"
 
 namespace result_events_test {
@@ -210,6 +213,8 @@ TEST_F(ResultSceneFramesTest, TheSideMonitorPlatesShowThePlayerAndThePartners) {
     EXPECT_EQ(ResultClipShown(own, "ranking_usr"), !solo);
     EXPECT_EQ(ResultClipShown(own, "score_moni_usr/score01_usr"), !solo);
     EXPECT_EQ(ResultClipShown(own, "score_moni_usr/score08_usr"), !solo);
+    ASSERT_NE(scene.GetLocationText(), nullptr);
+    EXPECT_TRUE(scene.GetLocationText()->IsVisible());
     for (int32_t j = 1; j < kResultPlates; ++j) {
       TL2D::CLayerBase *plate = scene.GetMonitorPlate(j).GetLayer();
       ASSERT_EQ(plate != nullptr, j <= c.partners) << j;
@@ -246,6 +251,34 @@ TEST_F(ResultSceneFramesTest, TheShopsUpdatePagesAreFilledAndStayHidden) {
   EXPECT_TRUE(ResultClipShown(scene.GetShopRankingPage(1).GetLayer(), "name_8_usr"));
   EXPECT_FALSE(ResultClipShown(scene.GetLayer(0), "koushin_title_usr"));
   scene.OnDetachScene();
+}
+
+// The shop's name and the player's score-holder stars: a code that holds
+// three of the hardest charts' area high scores alone leads their tier.
+TEST_F(ResultSceneFramesTest, ThePlayersPlateTellsTheShopAndTheHoldersStars) {
+  GetCabinetSettingGameData()->GetNetSettings()->SetShopName("KZM ARCADE");
+  Enter(true);
+  std::snprintf(GetPlayerInfoGameData()->GetPlayerInfoRecord()->code, sizeof(PlayerInfoData::code), "%s", "10203040");
+  const struct {
+    const char *name;
+    int32_t held;
+    const char *text;
+  } kCases[] = {{"no high score held", 0, "[sz:16] KZM ARCADE"},
+                {"three of the hardest held", 3, nullptr}};
+  for (const auto &c : kCases) {
+    SCOPED_TRACE(c.name);
+    GetStageResultGameData()->Reset();
+    for (int32_t d = 2; d < 2 + c.held; ++d)
+      std::snprintf(GetMusicHiscoreRecord(122, d)->area_code, sizeof(MusicHiscoreData::area_code), "%s", GetPlayerCode());
+    Played(4, 200, 200, 200);
+    CResultScene scene;
+    Start(scene);
+    ASSERT_NE(scene.GetLocationText(), nullptr);
+    std::string expected = c.text ? c.text : std::string("[sz:16] KZM ARCADE") + HolderStars(3);
+    EXPECT_EQ(std::string(scene.GetLocationText()->GetText()), expected);
+    EXPECT_FALSE(scene.GetLocationText()->IsVisible()) << "until the reveal";
+    scene.OnDetachScene();
+  }
 }
 
 // The energy before the play; BLASTIVE plays and guests show no gauge.
