@@ -18,6 +18,9 @@ const char *ResultGaugeMovie(int32_t gauge_option);
 // The textures of the five star clips of a BLASTIVE level; null hides.
 void ResultGaugeStars(int32_t blastive_level, const char *textures[5]);
 const char *ResultTrackNoName(int32_t stage_state);
+// The level plate's difficulty texture of a difficulty kind 0..7, big on
+// a plain music's plate, half on a generated music's part; null outside.
+const char *ResultLevelPlate(int32_t kind, bool half);
 // The frame a rate bar of `frame_count` frames stands at: a rate of 200
 // fills it; a rate beyond stays at its last frame.
 int32_t ResultRateBarFrame(int32_t frame_count, uint32_t rate);

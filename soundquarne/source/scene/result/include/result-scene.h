@@ -25,7 +25,7 @@ class CMusicUnlockWindow;
 class CULKazariFont;
 
 enum { kResultSceneProcessId = 15, kResultLayers = 25, kResultSaveFailed = 0xffff, kDetailPageParameter = 47 };
-enum { kResultRateBars = 3, kResultPages = 2 };
+enum { kResultRateBars = 3, kResultPages = 2, kResultMixParts = 4 };
 
 // How the scene follows its music save: the shell installs the request
 // machine's state of the queued save. Without it the scene knows only
@@ -74,6 +74,8 @@ class CResultScene : public CPJOBaseScene {
   int32_t GetMonitorPlateCount() const { return plateCount_; }
   const CULComposition &GetShopRankingPage(int32_t index) const { return shopRanking_[index]; }
   const CULKazariFont *GetLocationText() const { return locationText_; }
+  // Title (even) and artist (odd) of the music, or of each generated part.
+  const CULKazariFont *GetMusicText(int32_t index) const { return musicTexts_[index]; }
   TL2D::CLayer *GetLayer(int32_t index) const { return layers_.GetLayer(index); }
   const CBlasterPopUp *GetBlasterPopUp() const { return blaster_; }
   const CResultOmegaPopUp *GetOmegaPopUp() const { return omega_; }
@@ -88,6 +90,8 @@ class CResultScene : public CPJOBaseScene {
   void SetDetailCounts();
   void SetJacket(const struct StageResultData &stage);
   void SetMusicTexts(const struct StageResultData &stage);
+  void SetMixParts(const struct StageResultData &stage);
+  void SetMixJackets(const struct StageResultData &stage);
   void ReleaseMusicTexts();
   void BuildRateBars(const struct StageResultData &stage);
   void ShowRateBars();
@@ -141,7 +145,8 @@ class CResultScene : public CPJOBaseScene {
   bool exShown_ = false, exFillPending_ = false;
   int32_t nextCourseTrack_ = -1;
   JacketHandle jacket_;
-  CULKazariFont *musicTexts_[2] = {};  // title, artist
+  CULKazariFont *musicTexts_[2 * kResultMixParts] = {};  // title and artist of each part
+  JacketHandle mixJackets_[kResultMixParts];
   MenuFrame *menuFrame_ = nullptr;
   ResultFigures figures_ = {};
   ResultSoundCue cues_[kResultSoundCues] = {};

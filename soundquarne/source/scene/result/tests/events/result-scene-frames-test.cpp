@@ -1,7 +1,8 @@
 // The track result scene run frame by frame over the content's packages
 // after a seeded stage: the rate bars stand at the play's rates, the
 // bonus plates slide into the bonus box, the clear mark and the grade
-// panel ride their pages' places, the EX gauge shows an entered
+// panel ride their pages' places, the side-monitor plates, the update
+// pages and the music's plate show the play, the EX gauge shows an entered
 // player's energy, a course's track leaves through the next track's
 // loading screen, and a play that opens a music shows the unlock window
 // before the main state, one that opens none makes no window.
@@ -14,6 +15,7 @@
 #include "events/events-fixture.h"
 #include "gamedata-cabinet-setting.h"
 #include "gamedata-manager.h"
+#include "gamedata-music-db.h"
 #include "gamedata-skill.h"
 #include "gamehelper-play-mode.h"
 #include "gamehelper-player.h"
@@ -21,6 +23,7 @@
 #include "ixa-layer.h"
 #include "result-layout-names.h"
 #include "result-scene.h"
+#include "tl2d-graphic-utility.h"
 #include "tl2d-layer.h"
 #include "tl2d-movie-clip.h"
 #include "ui-holder-stars.h"
@@ -279,6 +282,55 @@ TEST_F(ResultSceneFramesTest, ThePlayersPlateTellsTheShopAndTheHoldersStars) {
     EXPECT_FALSE(scene.GetLocationText()->IsVisible()) << "until the reveal";
     scene.OnDetachScene();
   }
+}
+
+// A plain music's plate shows its title, artist and level; a generated
+// music's parts each show theirs (a part of music 0 empty texts), and the
+// places of parts it lacks are hidden.
+TEST_F(ResultSceneFramesTest, TheMusicPlateShowsTheMusicOrTheGeneratedParts) {
+  ASSERT_TRUE(GraphicUtility::LoadPackage(178, GraphicUtility::kStageFromTable, false, GraphicUtility::kCurrentSceneKey));
+  MusicInfoData *music = const_cast<MusicInfoData *>(GetMusicInfo()->FindMusic(122));
+  std::snprintf(music->title_escaped, sizeof music->title_escaped, "%s", "TITLE 122");
+  std::snprintf(music->artist_name, sizeof music->artist_name, "%s", "ARTIST 122");
+  const std::string kStyle = "[ds:1][dsc:33333333:CC333333][sz:22][c:ffffff]";
+  {
+    SCOPED_TRACE("plain");
+    Played(4, 200, 200, 200);
+    CResultScene scene;
+    Start(scene);
+    EXPECT_EQ(std::string(scene.GetMusicText(0)->GetText()), kStyle + "TITLE 122");
+    EXPECT_EQ(std::string(scene.GetMusicText(1)->GetText()), kStyle + "ARTIST 122");
+    EXPECT_TRUE(ResultClipShown(scene.GetLayer(0), "level_usr/level_00_usr")) << "the big level plate";
+    EXPECT_EQ(scene.GetMusicText(2), nullptr);
+    scene.OnDetachScene();
+  }
+  {
+    SCOPED_TRACE("three generated parts");
+    GetStageResultGameData()->Reset();
+    StageResultData stage = Stage(900, 2, 2, 0);
+    stage.generated_music = 1;
+    stage.report.source_count = 3;
+    stage.report.sources[0] = {122, 2};
+    stage.report.sources[1] = {0, 0};
+    stage.report.sources[2] = {122, 7};
+    GetStageResultGameData()->AddStage(stage);
+    CResultScene scene;
+    Start(scene);
+    TL2D::CLayer *main = scene.GetLayer(0);
+    ASSERT_NE(scene.GetLayer(1), nullptr) << "the three parts' jackets";
+    for (const char *part : {"artist_01_usr", "artist_02_usr", "artist_03_usr"}) EXPECT_TRUE(ResultClipShown(main, part)) << part;
+    EXPECT_FALSE(ResultClipShown(main, "artist_04_usr"));
+    EXPECT_FALSE(ResultClipShown(main, "mix_id_window_usr"));
+    EXPECT_EQ(std::string(scene.GetMusicText(0)->GetText()), kStyle + "TITLE 122");
+    EXPECT_EQ(std::string(scene.GetMusicText(2)->GetText()), kStyle) << "music 0";
+    EXPECT_EQ(std::string(scene.GetMusicText(3)->GetText()), kStyle);
+    EXPECT_EQ(scene.GetMusicText(6), nullptr);
+    EXPECT_TRUE(ResultClipShown(main, "artist_01_usr/level_usr/level_0_usr"));
+    EXPECT_TRUE(ResultClipShown(main, "artist_02_usr/level_usr/level_0_usr")) << "music 0 at level 0";
+    EXPECT_FALSE(ResultClipShown(main, "artist_03_usr/level_usr")) << "difficulty 7 has no level";
+    scene.OnDetachScene();
+  }
+  GraphicUtility::ReleasePackage(178, false);
 }
 
 // The energy before the play; BLASTIVE plays and guests show no gauge.

@@ -248,6 +248,15 @@ TEST(ResultLayoutNames, ClearMarksGradesGaugesAndStars) {
 
 // The rate bars stand at the frame of their rate: 200 fills a bar, more
 // stays at its last frame, a bar of one frame or none stays at 0.
+TEST(ResultLayoutNames, LevelPlates) {
+  EXPECT_STREQ(ResultLevelPlate(0, false), "sel_nov_i_eab");
+  EXPECT_STREQ(ResultLevelPlate(6, false), "sel_max_i_eab");
+  EXPECT_STREQ(ResultLevelPlate(2, true), "sel_exh_half_i_eab");
+  EXPECT_STREQ(ResultLevelPlate(7, true), "sel_fen_half_i_eab");
+  EXPECT_EQ(ResultLevelPlate(8, false), nullptr);
+  EXPECT_EQ(ResultLevelPlate(-1, true), nullptr);
+}
+
 TEST(ResultLayoutNames, RateBarFrames) {
   const struct {
     int32_t frames;
