@@ -60,6 +60,8 @@ class CResultScene : public CPJOBaseScene {
 
   const ResultFigures &GetFigures() const { return figures_; }
   bool IsDetailPage() const { return detailPage_; }
+  bool IsInMainState() const { return states_.IsState(&CResultScene::StateFuncMain); }
+  const MenuFrame *GetMenuFrame() const { return menuFrame_; }
   uint32_t GetExEnergyGain() const { return exGain_; }
   int32_t GetSaveStatus() const { return saveStatus_; }
   bool IsSaveFailureShown() const { return saveMessageFrames_ > 0; }

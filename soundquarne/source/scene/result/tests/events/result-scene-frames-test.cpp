@@ -28,6 +28,7 @@
 #include "tl2d-movie-clip.h"
 #include "ui-holder-stars.h"
 #include "ui-kazari-font.h"
+#include "ui-menu-frame.h"
 #include "ui-music-unlock-window.h"
 
 namespace result_events_test {
@@ -331,6 +332,69 @@ TEST_F(ResultSceneFramesTest, TheMusicPlateShowsTheMusicOrTheGeneratedParts) {
     scene.OnDetachScene();
   }
   GraphicUtility::ReleasePackage(178, false);
+}
+
+// A guest's play opens no pop-up: the states between the reveal and the
+// main state pass in a frame or two each. The menu timer gives 15 seconds,
+// 99 in an event operation.
+TEST_F(ResultSceneFramesTest, WithoutPopUpsTheMainStateFollowsTheReveal) {
+  const struct {
+    int32_t operation, seconds;
+  } kCases[] = {{0, 15}, {1, 99}};
+  for (const auto &c : kCases) {
+    SCOPED_TRACE(c.operation);
+    GetCabinetSettingGameData()->GetGameSettings()->operationMode = c.operation;
+    GetStageResultGameData()->Reset();
+    Enter(false);
+    Played(4, 200, 200, 200);
+    CResultScene scene;
+    Start(scene);
+    int32_t revealed = -1, frames = 0;
+    for (; !scene.IsInMainState() && frames < kRevealFrames * 2; ++frames) {
+      Step(scene, 1);
+      if (revealed < 0 && scene.GetLayer(0)->IsPastLabel("loop")) revealed = frames;
+    }
+    ASSERT_TRUE(scene.IsInMainState());
+    ASSERT_GE(revealed, 0);
+    EXPECT_LE(frames - revealed, 10) << "the reveal's last steps and three states of a few frames each";
+    ASSERT_NE(scene.GetMenuFrame(), nullptr);
+    EXPECT_EQ(scene.GetMenuFrame()->GetRemaining(), c.seconds);
+    scene.OnDetachScene();
+  }
+  GetCabinetSettingGameData()->GetGameSettings()->operationMode = 0;
+}
+
+// Both FX switch the page once per press; the detail page switches back
+// only once it stands at its loop.
+TEST_F(ResultSceneFramesTest, BothFxSwitchThePageOncePerPress) {
+  Enter(false);
+  Played(4, 200, 200, 200);
+  CResultScene scene;
+  Start(scene);
+  for (int32_t frames = 0; !scene.IsInMainState() && frames < kRevealFrames * 2; ++frames) Step(scene, 1);
+  ASSERT_TRUE(scene.IsInMainState());
+  ASSERT_FALSE(scene.IsDetailPage());
+  // Frame by frame: the pair held long past the detail page's switch, a
+  // press back, a press to the detail page and one while it still
+  // switches, and one once it stands at its loop.
+  std::string script;
+  const int32_t kPresses[][2] = {{1, 40}, {42, 44}, {50, 52}, {54, 56}, {80, 82}};
+  for (const auto &press : kPresses)
+    script += std::to_string(press[0]) + " button 8 down\n" + std::to_string(press[0]) + " button 9 down\n" +
+              std::to_string(press[1]) + " button 8 up\n" + std::to_string(press[1]) + " button 9 up\n";
+  Script(script);
+  const struct {
+    int32_t frame;
+    bool detail;
+  } kPages[] = {{39, true}, {46, false}, {58, true}, {84, false}};
+  int32_t at = 0;
+  for (const auto &page : kPages) {
+    Step(scene, page.frame - at);
+    at = page.frame;
+    EXPECT_EQ(scene.IsDetailPage(), page.detail) << "frame " << page.frame;
+  }
+  EXPECT_EQ(GetPlayerMainParam(kDetailPageParameter), 0);
+  scene.OnDetachScene();
 }
 
 // The energy before the play; BLASTIVE plays and guests show no gauge.
