@@ -22,6 +22,11 @@ constexpr int32_t kTiers = 3, kHolderDifficulties = 5, kRankThreshold = 3;
 constexpr size_t kFormatBuffer = 512;
 const char kNoCard[] = "NOCARD";
 
+FontSetHandle &HudFontSetHandle() {
+  static FontSetHandle handle;
+  return handle;
+}
+
 struct Holder {
   char code[17];
   std::array<int32_t, kTiers> counts;
@@ -134,7 +139,7 @@ const char *GaugeClipName(int32_t gauge_kind) {
 }
 
 FontSetHandle *GetHudFontSet() {
-  static FontSetHandle handle;
+  FontSetHandle &handle = HudFontSetHandle();
   if (!handle.set) {
     CreateFontSet(&handle, 1024, 1024, 64);
     SetFontFace(&handle, 0, "DFPMaruGothic-SB", 128);
@@ -142,3 +147,5 @@ FontSetHandle *GetHudFontSet() {
   }
   return &handle;
 }
+
+void ReleaseHudFontSet() { ReleaseFontSet(&HudFontSetHandle()); }

@@ -171,7 +171,9 @@ TEST_F(ResultSceneFramesTest, TheClearMarkAndGradePanelRideTheirPages) {
       EXPECT_FALSE(scene.GetGradePanel(page).IsVisible()) << page;
       EXPECT_EQ(ResultIconShown(scene, page), c.iconBefore) << page;
     }
-    if (TL2D::CLayer *shine = scene.GetLayer(8)) EXPECT_FALSE(shine->IsVisible()) << "until the reveal";
+    if (TL2D::CLayer *shine = scene.GetLayer(8)) {
+      EXPECT_FALSE(shine->IsVisible()) << "until the reveal";
+    }
     Step(scene, kRevealFrames);
     for (int32_t page = 0; page < kResultPages; ++page) {
       EXPECT_EQ(scene.GetClearMark(page).GetLayer(), scene.GetLayer(4 + page)) << page;
