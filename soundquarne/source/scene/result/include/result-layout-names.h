@@ -26,5 +26,15 @@ const char *ResultLevelPlate(int32_t kind, bool half);
 int32_t ResultRateBarFrame(int32_t frame_count, uint32_t rate);
 // The EX gauge's frame of an energy: one frame a hundred, 100 full.
 int32_t ResultExEnergyFrame(uint32_t energy);
+// The EX gauge text's energy at the gauge's frame: 10000 past frame 99,
+// the displayed energy while the gauge is (almost) invisible, else a
+// hundred a frame up to 9990.
+int32_t ResultExGaugeValue(int32_t frame, float scale, int32_t displayed);
+// While the gauge plays, a value the frame repeats runs on by 20 more for
+// each repeated frame, up to 9990, so the text never stands still.
+struct ResultExTextRun {
+  int32_t last = -1, repeats = 0;
+};
+int32_t RunOnExGaugeValue(int32_t value, bool playing, ResultExTextRun *run);
 
 #endif

@@ -13,6 +13,7 @@
 #include "gamehelper-jacket.h"
 #include "result-bonus-display.h"
 #include "result-figures.h"
+#include "result-layout-names.h"
 #include "result-monitor-plates.h"
 #include "result-shop-ranking.h"
 #include "tl2d-layer-set.h"
@@ -68,6 +69,7 @@ class CResultScene : public CPJOBaseScene {
   const CrewMotionList &GetCrewMotions() const { return crewMotions_; }
   const CResultBonusDisplay &GetBonusDisplay() const { return bonusDisplay_; }
   const CULComposition &GetExGauge() const { return exGauge_; }
+  const CULKazariFont *GetExGaugeText() const { return exText_; }
   // Of the simple page (0) and the detail page (1).
   const CULComposition &GetClearMark(int32_t page) const { return clearMarks_[page]; }
   const CULCompositionGrade &GetGradePanel(int32_t page) const { return gradePanels_[page]; }
@@ -111,6 +113,9 @@ class CResultScene : public CPJOBaseScene {
   void BuildExGauge(const struct StageResultData &stage);
   void StartExGauge();
   void StepExGauge();
+  void CreateExGaugeText();
+  void UpdateExGaugeText();
+  void ReleaseExGauge();
   void CreateUnlockWindow();
   void CreateCourseLoading();
   void StepCourseLoading();
@@ -144,7 +149,10 @@ class CResultScene : public CPJOBaseScene {
   CULComposition shopRanking_[kShopRankingPages];
   CULKazariFont *locationText_ = nullptr;
   CULComposition exGauge_;
-  bool exShown_ = false, exFillPending_ = false;
+  bool exShown_ = false, exFillPending_ = false, exTextShown_ = false;
+  CULKazariFont *exText_ = nullptr;
+  int32_t exDisplayed_ = 0;
+  ResultExTextRun exTextRun_;
   int32_t nextCourseTrack_ = -1;
   JacketHandle jacket_;
   CULKazariFont *musicTexts_[2 * kResultMixParts] = {};  // title and artist of each part

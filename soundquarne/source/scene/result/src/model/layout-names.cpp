@@ -85,3 +85,18 @@ int32_t ResultRateBarFrame(int32_t frame_count, uint32_t rate) {
 }
 
 int32_t ResultExEnergyFrame(uint32_t energy) { return (int32_t)(std::min<uint32_t>(energy, 10000) / 100); }
+
+int32_t ResultExGaugeValue(int32_t frame, float scale, int32_t displayed) {
+  constexpr int32_t kExTextTop = 9990;
+  if (frame > 99) return 10000;
+  if (scale < 0.01f) return displayed;
+  return std::clamp(frame * 100, 0, kExTextTop);
+}
+
+int32_t RunOnExGaugeValue(int32_t value, bool playing, ResultExTextRun *run) {
+  constexpr int32_t kExTextTop = 9990, kExTextRunStep = 20;
+  run->repeats = playing && value == run->last ? run->repeats + 1 : 0;
+  run->last = value;
+  if (value >= 10000) return value;
+  return std::min(value + kExTextRunStep * run->repeats, kExTextTop);
+}

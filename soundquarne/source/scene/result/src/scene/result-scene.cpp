@@ -54,6 +54,7 @@ CResultScene::CResultScene() = default;
 CResultScene::~CResultScene() {
   ReleasePopUps();
   ReleaseMonitorPlates();
+  ReleaseExGauge();
   ReleaseMusicTexts();
   if (menuFrame_) DestroyMenuFrame();
 }
@@ -148,6 +149,7 @@ void CResultScene::MoveMain(bool) {
   for (CULKazariFont *text : musicTexts_)
     if (text) text->Refresh();
   if (locationText_) locationText_->Refresh();
+  UpdateExGaugeText();
   if (saveMessageFrames_ > 0) --saveMessageFrames_;
   if (menuFrame_) menuFrame_->Update();
   if (finished_) FinishScene(0);
@@ -160,7 +162,7 @@ void CResultScene::OnDetachScene() {
   ReleaseMonitorPlates();
   for (CULComposition &page : shopRanking_) page.Release();
   for (CULCompositionMask &bar : rateBars_) bar.Release();
-  exGauge_.Release();
+  ReleaseExGauge();
   bonusDisplay_.Release();
   ReleaseMusicTexts();
   jacket_.reset();

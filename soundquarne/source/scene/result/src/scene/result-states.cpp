@@ -188,6 +188,7 @@ void CResultScene::StateFuncEnd() {
 void CResultScene::OnRender() {
   if (!IsDrawEnabled()) return;
   exGauge_.Draw();
+  if (exText_) exText_->Draw();
   bonusDisplay_.Draw();
   for (CULKazariFont *text : musicTexts_)
     if (text) text->Draw();

@@ -399,7 +399,8 @@ TEST_F(ResultSceneFramesTest, BothFxSwitchThePageOncePerPress) {
   scene.OnDetachScene();
 }
 
-// The energy before the play; BLASTIVE plays and guests show no gauge.
+// The energy before the play, and its text below full; BLASTIVE plays and
+// guests show no gauge.
 TEST_F(ResultSceneFramesTest, TheExGaugeStandsAtThePlayersEnergy) {
   const struct {
     const char *name;
@@ -422,6 +423,14 @@ TEST_F(ResultSceneFramesTest, TheExGaugeStandsAtThePlayersEnergy) {
     Step(scene, kRevealFrames);
     TL2D::CLayer *gauge = dynamic_cast<TL2D::CLayer *>(scene.GetExGauge().GetLayer());
     ASSERT_EQ(gauge != nullptr, c.shown);
+    ASSERT_EQ(scene.GetExGaugeText() != nullptr, c.shown);
+    if (c.shown) {
+      // The text tells the energy below full and hides at full.
+      EXPECT_EQ(scene.GetExGaugeText()->IsVisible(), c.frame >= 0);
+      if (c.frame >= 0) {
+        EXPECT_EQ(std::string(scene.GetExGaugeText()->GetText()), "[sz:16][ol:2][olc:000000][c:ffffff]50.0%");
+      }
+    }
     if (c.shown) {
       EXPECT_TRUE(gauge->IsVisible());
       if (c.frame >= 0) EXPECT_EQ(gauge->GetCurrentFrame(), c.frame);

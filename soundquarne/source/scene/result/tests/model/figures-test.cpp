@@ -257,6 +257,27 @@ TEST(ResultLayoutNames, LevelPlates) {
   EXPECT_EQ(ResultLevelPlate(-1, true), nullptr);
 }
 
+TEST(ResultLayoutNames, ExGaugeTextValues) {
+  const struct {
+    int32_t frame;
+    float scale;
+    int32_t displayed, value;
+  } kCases[] = {{100, 1.0f, 300, 10000}, {100, 0.0f, 300, 10000}, {50, 0.005f, 4321, 4321},
+                {50, 1.0f, 4321, 5000},  {99, 1.0f, 0, 9900},      {0, 1.0f, 4321, 0}};
+  for (const auto &c : kCases)
+    EXPECT_EQ(ResultExGaugeValue(c.frame, c.scale, c.displayed), c.value) << c.frame << " " << c.scale;
+  // A playing gauge that repeats its value runs on; a still one and a
+  // full one do not.
+  const struct {
+    int32_t value;
+    bool playing;
+    int32_t shown;
+  } kRun[] = {{5000, true, 5000}, {5000, true, 5020}, {5000, true, 5040}, {5100, true, 5100},
+              {5100, false, 5100}, {9980, true, 9980}, {9980, true, 9990}, {10000, true, 10000}, {10000, true, 10000}};
+  ResultExTextRun run;
+  for (const auto &r : kRun) EXPECT_EQ(RunOnExGaugeValue(r.value, r.playing, &run), r.shown) << r.value;
+}
+
 TEST(ResultLayoutNames, RateBarFrames) {
   const struct {
     int32_t frames;
