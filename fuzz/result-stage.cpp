@@ -1,9 +1,11 @@
 // Outside bytes through the track result's steps: the first two bytes
 // split the rest into a stage record, a music-record answer and a
 // high-score answer, which go through the store's readers; then the
-// result's figures, bonus plates, credit and record steps run over them.
-// Afterwards the figures lie in their ranges, every plate's amount in
-// 0..9999, and the chart's record never falls below what it held.
+// result's figures, bonus plates, side-monitor plates, the shop's update
+// pages, credit and record steps run over them. Afterwards the figures
+// lie in their ranges, every plate's amount in 0..9999, the monitor plates
+// count one to four with ranks among them, every update-page clip is a
+// glyph or empty, and the chart's record never falls below what it held.
 #include <cstring>
 #include <vector>
 
@@ -15,6 +17,8 @@
 #include "result-bonus-plates.h"
 #include "result-credit.h"
 #include "result-figures.h"
+#include "result-monitor-plates.h"
+#include "result-shop-ranking.h"
 
 namespace {
 
@@ -62,6 +66,26 @@ void check_figures(const ResultFigures &f) {
   check(!(cues[0].enabled && (IsResultNewTopGrade(f) || IsResultNewPlusGrade(f))));
 }
 
+// The plates of the partners the record claims, and the update pages of
+// the chart's holders as the high-score answer left them.
+void check_plates_and_pages(const StageResultData &stage, const ResultFigures &figures) {
+  ResultPlate monitor[kResultPlates];
+  int32_t shown = BuildResultPlates(stage, figures, monitor);
+  check(shown >= 1 && shown <= kResultPlates);
+  for (int32_t i = 0; i < shown; ++i) check(monitor[i].rank >= 0 && monitor[i].rank < shown);
+  const MusicHiscoreData *hiscore = GetMusicHiscoreRecord((int32_t)stage.music_id, stage.player.difficulty);
+  if (!hiscore) return;
+  const ShopRankingEntry entries[kShopRankingEntries] = {{hiscore->area_score, hiscore->area_name},
+                                                         {hiscore->local_score, hiscore->local_name}};
+  ShopRankingPage pages[kShopRankingPages];
+  BuildShopRankingPages(entries, figures.score, pages);
+  for (const ShopRankingPage &page : pages)
+    for (int32_t i = 0; i < kShopRankingClips; ++i) {
+      check(page.name[i] == nullptr || std::strncmp(page.name[i], "num_s_", 6) == 0);
+      check(page.score[i] != nullptr && std::strncmp(page.score[i], "num_s_", 6) == 0);
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
@@ -82,6 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   ResultFigures figures;
   FillResultFigures(stage, record, 0, &figures);
   check_figures(figures);
+  check_plates_and_pages(stage, figures);
   uint32_t best_before = record ? record->score : 0;
   int32_t plays_before = record ? record->play_count : 0;
   GetStageResultGameData()->Reset();

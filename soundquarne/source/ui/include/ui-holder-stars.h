@@ -18,7 +18,9 @@ const char *HolderStars(int32_t rank);
 // the next call.
 const char *FormatWithStars(const char *prefix, const char *name, int32_t rank, bool twice);
 const char *GaugeClipName(int32_t gauge_kind);
-// Made on the first call, kept until the process ends.
+// Made on the first call, kept until released; its glyph texture belongs
+// to the device, so the shell releases it before the device goes.
 FontSetHandle *GetHudFontSet();
+void ReleaseHudFontSet();
 
 #endif

@@ -66,6 +66,7 @@
 #include "ui-error-status.h"
 #include "ui-font-system.h"
 #include "ui-font.h"
+#include "ui-holder-stars.h"
 #include "ui-shop-closing.h"
 #include "ui-taboo.h"
 #include "ui-text-line.h"
@@ -346,6 +347,7 @@ void CApp::Term() {
   // of the device.
   ReleaseSharedInlineText();
   ReleaseDefaultFontSet();
+  ReleaseHudFontSet();
   // The music font set stays preloaded from the first window that asked
   // for it (the total result's unlock window) to the end: its chip texture
   // and shaders belong to the device.

@@ -13,6 +13,9 @@
 #include "gamehelper-jacket.h"
 #include "result-bonus-display.h"
 #include "result-figures.h"
+#include "result-layout-names.h"
+#include "result-monitor-plates.h"
+#include "result-shop-ranking.h"
 #include "tl2d-layer-set.h"
 #include "ui-ul-composition.h"
 
@@ -23,7 +26,7 @@ class CMusicUnlockWindow;
 class CULKazariFont;
 
 enum { kResultSceneProcessId = 15, kResultLayers = 25, kResultSaveFailed = 0xffff, kDetailPageParameter = 47 };
-enum { kResultRateBars = 3 };
+enum { kResultRateBars = 3, kResultPages = 2, kResultMixParts = 4 };
 
 // How the scene follows its music save: the shell installs the request
 // machine's state of the queued save. Without it the scene knows only
@@ -58,12 +61,25 @@ class CResultScene : public CPJOBaseScene {
 
   const ResultFigures &GetFigures() const { return figures_; }
   bool IsDetailPage() const { return detailPage_; }
+  bool IsInMainState() const { return states_.IsState(&CResultScene::StateFuncMain); }
+  const MenuFrame *GetMenuFrame() const { return menuFrame_; }
   uint32_t GetExEnergyGain() const { return exGain_; }
   int32_t GetSaveStatus() const { return saveStatus_; }
   bool IsSaveFailureShown() const { return saveMessageFrames_ > 0; }
   const CrewMotionList &GetCrewMotions() const { return crewMotions_; }
   const CResultBonusDisplay &GetBonusDisplay() const { return bonusDisplay_; }
   const CULComposition &GetExGauge() const { return exGauge_; }
+  const CULKazariFont *GetExGaugeText() const { return exText_; }
+  // Of the simple page (0) and the detail page (1).
+  const CULComposition &GetClearMark(int32_t page) const { return clearMarks_[page]; }
+  const CULCompositionGrade &GetGradePanel(int32_t page) const { return gradePanels_[page]; }
+  // The player's own (0) and the partners' side-monitor plates.
+  const CULComposition &GetMonitorPlate(int32_t index) const { return plates_[index]; }
+  int32_t GetMonitorPlateCount() const { return plateCount_; }
+  const CULComposition &GetShopRankingPage(int32_t index) const { return shopRanking_[index]; }
+  const CULKazariFont *GetLocationText() const { return locationText_; }
+  // Title (even) and artist (odd) of the music, or of each generated part.
+  const CULKazariFont *GetMusicText(int32_t index) const { return musicTexts_[index]; }
   TL2D::CLayer *GetLayer(int32_t index) const { return layers_.GetLayer(index); }
   const CBlasterPopUp *GetBlasterPopUp() const { return blaster_; }
   const CResultOmegaPopUp *GetOmegaPopUp() const { return omega_; }
@@ -78,13 +94,28 @@ class CResultScene : public CPJOBaseScene {
   void SetDetailCounts();
   void SetJacket(const struct StageResultData &stage);
   void SetMusicTexts(const struct StageResultData &stage);
+  void SetMixParts(const struct StageResultData &stage);
+  void SetMixJackets(const struct StageResultData &stage);
   void ReleaseMusicTexts();
   void BuildRateBars(const struct StageResultData &stage);
   void ShowRateBars();
+  void BuildMarkPanels(const char *beforeGrade);
+  void ShowMarkPanels();
+  void RefreshDetailCounts();
+  void BuildMonitorPlates(const struct StageResultData &stage);
+  void DrawMonitorPlates(bool first);
+  void ReleaseMonitorPlates();
+  void CreateLocationText();
+  void ShowLocationText(bool shown);
+  void SetShopRanking(const struct StageResultData &stage);
+  void ReleaseMarkPanels();
   void ShowBonusList();
   void BuildExGauge(const struct StageResultData &stage);
   void StartExGauge();
   void StepExGauge();
+  void CreateExGaugeText();
+  void UpdateExGaugeText();
+  void ReleaseExGauge();
   void CreateUnlockWindow();
   void CreateCourseLoading();
   void StepCourseLoading();
@@ -110,11 +141,22 @@ class CResultScene : public CPJOBaseScene {
   int32_t popUpStartedAt_ = 0;
   GraphicUtility::CLayerSet layers_;
   CULCompositionMask rateBars_[kResultRateBars];
+  CULComposition clearMarks_[kResultPages];
+  CULCompositionGrade gradePanels_[kResultPages];
+  CULComposition plates_[kResultPlates];
+  ResultPlate plateRecords_[kResultPlates] = {};
+  int32_t plateCount_ = 0;
+  CULComposition shopRanking_[kShopRankingPages];
+  CULKazariFont *locationText_ = nullptr;
   CULComposition exGauge_;
-  bool exShown_ = false, exFillPending_ = false;
+  bool exShown_ = false, exFillPending_ = false, exTextShown_ = false;
+  CULKazariFont *exText_ = nullptr;
+  int32_t exDisplayed_ = 0;
+  ResultExTextRun exTextRun_;
   int32_t nextCourseTrack_ = -1;
   JacketHandle jacket_;
-  CULKazariFont *musicTexts_[2] = {};  // title, artist
+  CULKazariFont *musicTexts_[2 * kResultMixParts] = {};  // title and artist of each part
+  JacketHandle mixJackets_[kResultMixParts];
   MenuFrame *menuFrame_ = nullptr;
   ResultFigures figures_ = {};
   ResultSoundCue cues_[kResultSoundCues] = {};

@@ -23,6 +23,11 @@ constexpr int32_t kTiers = 3, kHolderDifficulties = 5, kRankThreshold = 3;
 constexpr size_t kFormatBuffer = 512;
 const char kNoCard[] = "NOCARD";
 
+FontSetHandle &HudFontSetHandle() {
+  static FontSetHandle handle;
+  return handle;
+}
+
 struct Holder {
   char code[17];
   std::array<int32_t, kTiers> counts;
@@ -135,7 +140,7 @@ const char *GaugeClipName(int32_t gauge_kind) {
 }
 
 FontSetHandle *GetHudFontSet() {
-  static FontSetHandle handle;
+  FontSetHandle &handle = HudFontSetHandle();
   if (!handle.set) {
     CreateFontSet(&handle, 1024, 1024, 64);
     SetFontFace(&handle, 0, "DFPMaruGothic-SB", 128);
@@ -143,3 +148,5 @@ FontSetHandle *GetHudFontSet() {
   }
   return &handle;
 }
+
+void ReleaseHudFontSet() { ReleaseFontSet(&HudFontSetHandle()); }

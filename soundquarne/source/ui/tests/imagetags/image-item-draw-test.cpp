@@ -9,6 +9,7 @@
 #include "kzm-test-core.h"
 #include "tl2d-content-fixture.h"
 #include "tl2d-engine-fixture.h"
+#include "tl2d-clip-raw.h"
 #include "tl2d-movie-clip.h"
 #include "tl2d-sprite.h"
 #include "ui-image-tags.h"

@@ -1,6 +1,7 @@
 // Compositions, gauges and controls over a real host layout.
 #include <gtest/gtest.h>
 
+#include "ixa-layer.h"
 #include "ui-shared-layer.h"
 #include "ui-ul-composition.h"
 #include "ui-ul-control.h"

@@ -68,6 +68,16 @@ const char *ResultTrackNoName(int32_t stage_state) {
   return stage_state >= 0 && stage_state <= 3 ? kNames[stage_state] : nullptr;
 }
 
+const char *ResultLevelPlate(int32_t kind, bool half) {
+  static const char *const kBig[8] = {"sel_nov_i_eab", "sel_adv_i_eab", "sel_exh_i_eab", "sel_tal_i_eab",
+                                      "sel_bek_i_eab", "sel_dor_i_eab", "sel_max_i_eab", "sel_fen_i_eab"};
+  static const char *const kHalf[8] = {"sel_nov_half_i_eab", "sel_adv_half_i_eab", "sel_exh_half_i_eab",
+                                       "sel_tal_half_i_eab", "sel_bek_half_i_eab", "sel_dor_half_i_eab",
+                                       "sel_max_half_i_eab", "sel_fen_half_i_eab"};
+  if (kind < 0 || kind >= 8) return nullptr;
+  return half ? kHalf[kind] : kBig[kind];
+}
+
 int32_t ResultRateBarFrame(int32_t frame_count, uint32_t rate) {
   if (frame_count <= 1) return 0;
   int64_t frame = (int64_t)(frame_count - 1) * rate / 200;
@@ -75,3 +85,18 @@ int32_t ResultRateBarFrame(int32_t frame_count, uint32_t rate) {
 }
 
 int32_t ResultExEnergyFrame(uint32_t energy) { return (int32_t)(std::min<uint32_t>(energy, 10000) / 100); }
+
+int32_t ResultExGaugeValue(int32_t frame, float scale, int32_t displayed) {
+  constexpr int32_t kExTextTop = 9990;
+  if (frame > 99) return 10000;
+  if (scale < 0.01f) return displayed;
+  return std::clamp(frame * 100, 0, kExTextTop);
+}
+
+int32_t RunOnExGaugeValue(int32_t value, bool playing, ResultExTextRun *run) {
+  constexpr int32_t kExTextTop = 9990, kExTextRunStep = 20;
+  run->repeats = playing && value == run->last ? run->repeats + 1 : 0;
+  run->last = value;
+  if (value >= 10000) return value;
+  return std::min(value + kExTextRunStep * run->repeats, kExTextTop);
+}

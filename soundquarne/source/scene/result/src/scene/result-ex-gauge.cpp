@@ -1,7 +1,8 @@
 // The EX gauge of an entered player's play outside the skill courses: it
 // stands at the energy before this play, fills to the energy after it
 // (at once while START is held) and goes to its "max" loop once the
-// energy is full. A BLASTIVE play hides it.
+// energy is full. A BLASTIVE play hides it. Beside it a text tells the
+// energy in percent while the gauge runs below full.
 #include "device-input.h"
 #include "gamedata-stage-result.h"
 #include "gamehelper-play-mode.h"
@@ -10,7 +11,9 @@
 #include "result-scene.h"
 #include "tl2d-graphic-utility.h"
 #include "tl2d-layer.h"
+#include "tl2d-movie-clip.h"
 #include "tlsound-ctrl.h"
+#include "ui-kazari-font.h"
 
 namespace {
 
@@ -18,6 +21,8 @@ constexpr int32_t kExGaugePackage = 41, kExGaugePriority = 65, kCoursePlayMode =
 constexpr int32_t kExFillFrame = 60, kExHoldFrames = 120, kExBlastiveGauge = 2, kExFreeStartKind = 2;
 constexpr int32_t kExSystemBank = 3, kExFillSound = 56, kExMaxSound = 100;
 constexpr uint32_t kExFullEnergy = 10000;
+constexpr int32_t kExTextPriority = 59, kExTextRight = 116, kExTextUp = 5;
+const char kExTextFormat[] = "[sz:16][ol:2][olc:000000][c:ffffff]%2d.%1d%%";
 
 TL2D::CLayer *ExGaugeLayer(const CULComposition &gauge) { return dynamic_cast<TL2D::CLayer *>(gauge.GetLayer()); }
 
@@ -33,6 +38,41 @@ void CResultScene::BuildExGauge(const StageResultData &stage) {
   exGauge_.Create(main, "gaugebar_ex_usr", kExGaugePackage, "ib_gaugebar_ex", kExGaugePriority, 1, 0);
   exGauge_.SetVisible(false, false);
   if (TL2D::CLayer *gauge = ExGaugeLayer(exGauge_)) gauge->SetPlaySpeed(0);
+  CreateExGaugeText();
+}
+
+// The energy shown is the player's before this play until the fill.
+void CResultScene::CreateExGaugeText() {
+  const TL2D::CMovieClip *clip = layers_.GetLayer(0)->GetRootClip()->CreateChildMovieClip("gaugebar_ex_usr");
+  int32_t x = 0, y = 0;
+  if (clip) clip->GetPosition(&x, &y);
+  static const float kWhite[4] = {1, 1, 1, 1};
+  exText_ = new CULKazariFont();
+  exText_->Setup(kExTextPriority, "", x + kExTextRight, y - kExTextUp, kWhite, false, 0, 0, 0, 0);
+  exText_->SetVisible(false);
+  exDisplayed_ = (int32_t)GetPlayerBlasterEnergy();
+}
+
+// Once a frame before the draw: the text follows the gauge's frame, and
+// stands hidden at full energy.
+void CResultScene::UpdateExGaugeText() {
+  TL2D::CLayer *gauge = ExGaugeLayer(exGauge_);
+  if (!exText_ || !exTextShown_ || !gauge || !gauge->IsVisible()) {
+    if (exText_) exText_->SetVisible(false);
+    return;
+  }
+  const TL2D::CMovieClip *clip = layers_.GetLayer(0)->GetRootClip()->CreateChildMovieClip("gaugebar_ex_usr");
+  int32_t value = ResultExGaugeValue(gauge->GetCurrentFrame(), clip ? clip->GetScaleX() : 1.0f, exDisplayed_);
+  int32_t shown = RunOnExGaugeValue(value, gauge->GetPlaySpeed() > 0, &exTextRun_);
+  exText_->SetVisible(shown < (int32_t)kExFullEnergy);
+  exText_->SetText(kExTextFormat, shown / 100, shown % 100 / 10);
+  exText_->Refresh();
+}
+
+void CResultScene::ReleaseExGauge() {
+  exGauge_.Release();
+  delete exText_;
+  exText_ = nullptr;
 }
 
 // The gauge shows the energy the player had before this play.
@@ -44,6 +84,7 @@ void CResultScene::StartExGauge() {
   if (before >= kExFullEnergy) gauge->SetFrameLabel("max", true, true);
   else gauge->SetFrame(ResultExEnergyFrame(before), true, false);
   exGauge_.SetVisible(true, false);
+  exTextShown_ = true;
   exFillPending_ = exGain_ > 0;
 }
 
@@ -62,10 +103,12 @@ void CResultScene::StepExGauge() {
   int32_t maxFrame = gauge->GetLabelFrame("max");
   bool full = energy >= kExFullEnergy && maxFrame >= 0;
   if (exFillPending_ && held) {
+    exDisplayed_ = (int32_t)energy;
     gauge->SetFrame(target, true, false);
     if (frames < kExFillFrame) PlayExSound(kExFillSound);
     exFillPending_ = false;
   } else if (exFillPending_ && frames == kExFillFrame) {
+    exDisplayed_ += (int32_t)exGain_;
     PlayExSound(kExFillSound);
     gauge->SetPlaySpeed(1.0f);
     gauge->SetFrame(gauge->GetCurrentFrame(), true, true);

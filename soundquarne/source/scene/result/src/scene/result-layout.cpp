@@ -1,7 +1,6 @@
 // The result screen's layout: the layer set of the play, the clear mark,
 // the grade panel and its shine, the gauge with its stars, the rate bars,
-// the jacket, the music's title and artist, the track number and the
-// figures of both pages.
+// the jacket, the track number and the figures of both pages.
 #include <cstdio>
 #include <string>
 
@@ -18,8 +17,7 @@
 namespace {
 
 constexpr int32_t kMainPackage = 41, kTopFramePackage = 161, kBackgroundPackage = 226;
-constexpr int32_t kRateBarPriority = 65, kResultJacketKind = 1, kMusicTextPriority = 66;
-const char kMusicTextStyle[] = "[ds:1][dsc:33333333:CC333333][sz:22][c:ffffff]";
+constexpr int32_t kRateBarPriority = 65, kResultJacketKind = 1;
 const char *const kPages[] = {"kantan_usr", "syousai_usr"};
 
 struct ResultLayerRow {
@@ -78,22 +76,17 @@ void CResultScene::BuildLayout() {
       std::snprintf(clip, sizeof clip, "%s/gauge_usr/ib_star0%d_usr", page, i + 1);
       GraphicUtility::SetMovieClipTextureOrHide(main, clip, stars[i]);
     }
-    std::snprintf(clip, sizeof clip, "%s/hantei_usr", page);
-    GraphicUtility::AttachPackageMovieToClip(main, clip, kMainPackage, movies[4]);
-    std::snprintf(clip, sizeof clip, "%s/grade_usr", page);
-    GraphicUtility::AttachPackageMovieToClip(main, clip, kMainPackage, movies[6]);
-    std::snprintf(clip, sizeof clip, "%s/grade_usr/grade_icon_usr", page);
-    GraphicUtility::SetMovieClipTexture(main, clip, ResultGradeName(ShownGradeIcon(figures_)));
-    GraphicUtility::SetMovieClipVisible(main, clip, !IsResultNewTopGrade(figures_));
   }
+  BuildMarkPanels(IsResultGradeUp(figures_) && !generated_ ? ResultGradeName(figures_.best_grade) : nullptr);
   BuildRateBars(stage);
+  SetShopRanking(stage);
+  BuildMonitorPlates(stage);
   BuildExGauge(stage);
   if (const char *track = ResultTrackNoName(stageState_))
     GraphicUtility::SetMovieClipTexture(main, "track_no_usr", track);
   SetJacket(stage);
   SetMusicTexts(stage);
   SetScoreFigures(figures_.score, figures_.best_score, figures_.gauge_percent, true);
-  SetDetailCounts();
 }
 
 void CResultScene::SetScoreFigures(uint32_t score, uint32_t best, int32_t gauge_percent, bool new_record) {
@@ -169,8 +162,12 @@ void CResultScene::ShowRateBars() {
 }
 
 // The small jacket of the chart played; a missing one shows the data
-// error and leaves its place empty.
+// error and leaves its place empty. A generated music shows its parts'.
 void CResultScene::SetJacket(const StageResultData &stage) {
+  if (generated_) {
+    SetMixJackets(stage);
+    return;
+  }
   TL2D::CLayer *main = layers_.GetLayer(0);
   jacket_ = GetIndividualJacketLoader().Acquire(musicId_, stage.player.difficulty, kResultJacketKind);
   if (!jacket_ || jacket_->GetTextureId() == 0) {
@@ -190,26 +187,4 @@ void CResultScene::ShowBonusList() {
     GraphicUtility::SetMovieClipVisible(main, clip, false);
   bonusDisplay_.SetVisible(true);
   bonusDisplay_.StartSlideIn(main, "syousai_usr/bonus_usr/bonus_usr", "syousai_usr/bonus_usr/bonus_scroll_usr");
-}
-
-// A plain music's title and artist on the page's artist plate; a music the
-// database lacks shows empty texts.
-void CResultScene::SetMusicTexts(const StageResultData &stage) {
-  TL2D::CLayer *main = layers_.GetLayer(0);
-  if (generated_) return;
-  GraphicUtility::AttachPackageMovieToClip(main, "artist_usr", kMainPackage, "artist");
-  CMusicInfoGameData *musics = GetMusicInfo();
-  const MusicInfoData *music = musics && musicId_ != 0 ? musics->FindMusic(musicId_) : nullptr;
-  int32_t difficulty = stage.player.difficulty;
-  musicTexts_[0] = CreatePopupText(main, kMusicTextPriority, "artist_usr/music_name_usr", kMusicTextStyle,
-                                   music ? music->GetTitleName(difficulty) : "");
-  musicTexts_[1] = CreatePopupText(main, kMusicTextPriority, "artist_usr/artist_name_usr", kMusicTextStyle,
-                                   music ? music->GetArtistName(difficulty) : "");
-}
-
-void CResultScene::ReleaseMusicTexts() {
-  for (CULKazariFont *&text : musicTexts_) {
-    delete text;
-    text = nullptr;
-  }
 }

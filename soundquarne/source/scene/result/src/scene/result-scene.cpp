@@ -53,6 +53,8 @@ CResultScene::CResultScene() = default;
 
 CResultScene::~CResultScene() {
   ReleasePopUps();
+  ReleaseMonitorPlates();
+  ReleaseExGauge();
   ReleaseMusicTexts();
   if (menuFrame_) DestroyMenuFrame();
 }
@@ -140,10 +142,14 @@ void CResultScene::CreditPlay() {
 
 void CResultScene::MoveMain(bool) {
   states_.Step();
+  RefreshDetailCounts();
+  DrawMonitorPlates(false);
   UpdatePopUps();
   bonusDisplay_.Update();
   for (CULKazariFont *text : musicTexts_)
     if (text) text->Refresh();
+  if (locationText_) locationText_->Refresh();
+  UpdateExGaugeText();
   if (saveMessageFrames_ > 0) --saveMessageFrames_;
   if (menuFrame_) menuFrame_->Update();
   if (finished_) FinishScene(0);
@@ -152,8 +158,11 @@ void CResultScene::MoveMain(bool) {
 void CResultScene::OnDetachScene() {
   CrashLogPrintf("CResultScene::OnDetach");
   ReleasePopUps();
+  ReleaseMarkPanels();
+  ReleaseMonitorPlates();
+  for (CULComposition &page : shopRanking_) page.Release();
   for (CULCompositionMask &bar : rateBars_) bar.Release();
-  exGauge_.Release();
+  ReleaseExGauge();
   bonusDisplay_.Release();
   ReleaseMusicTexts();
   jacket_.reset();

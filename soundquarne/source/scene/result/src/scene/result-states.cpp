@@ -72,10 +72,9 @@ void CResultScene::StateFuncGradeReveal() {
           GraphicUtility::RestartLayer(layer);
         }
       }
-      if (effect && newGrade) {
-        effect->SetVisible(true);
-        GraphicUtility::RestartLayer(effect);
-      }
+      ShowMarkPanels();
+      DrawMonitorPlates(true);
+      ShowLocationText(true);
       if (main && detailPage_ && !newGrade) main->SetFrameLabel("syousai_loop", false, true);
       ShowRateBars();
       ShowBonusList();
@@ -95,15 +94,6 @@ void CResultScene::StateFuncGradeReveal() {
       break;
   }
   FireSoundCues();
-}
-
-void CResultScene::ShowGradeIcon() {
-  TL2D::CLayer *main = layers_.GetLayer(0);
-  if (!main) return;
-  for (const char *clip : {"kantan_usr/grade_usr/grade_icon_usr", "syousai_usr/grade_usr/grade_icon_usr"}) {
-    GraphicUtility::SetMovieClipTexture(main, clip, ResultGradeName(figures_.grade));
-    GraphicUtility::SetMovieClipVisible(main, clip, true);
-  }
 }
 
 void CResultScene::SwitchPage() {
@@ -176,6 +166,7 @@ void CResultScene::StateFuncOut() {
   }
   CShutter *shutter = CShutter::GetInstance();
   if (states_.GetFramesInState() == 0) {
+    ShowLocationText(false);
     if (menuFrame_) menuFrame_->Close();
     Sound().PlayVoice(kSystemBank, kOutSound, false);
     const CStageResultGameData *stages = GetStageResultGameData();
@@ -196,11 +187,12 @@ void CResultScene::StateFuncEnd() {
 
 void CResultScene::OnRender() {
   if (!IsDrawEnabled()) return;
-  for (CULCompositionMask &bar : rateBars_) bar.Draw();
   exGauge_.Draw();
+  if (exText_) exText_->Draw();
   bonusDisplay_.Draw();
   for (CULKazariFont *text : musicTexts_)
     if (text) text->Draw();
+  if (locationText_) locationText_->Draw();
   if (menuFrame_) menuFrame_->Draw();
   DrawPopUps();
   if (nextCourseTrack_ >= 0 && states_.IsState(&CResultScene::StateFuncOut))

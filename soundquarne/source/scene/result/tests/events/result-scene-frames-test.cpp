@@ -1,15 +1,21 @@
 // The track result scene run frame by frame over the content's packages
 // after a seeded stage: the rate bars stand at the play's rates, the
-// bonus plates slide into the bonus box, the EX gauge shows an entered
+// bonus plates slide into the bonus box, the clear mark and the grade
+// panel ride their pages' places, the side-monitor plates, the update
+// pages and the music's plate show the play, the EX gauge shows an entered
 // player's energy, a course's track leaves through the next track's
 // loading screen, and a play that opens a music shows the unlock window
 // before the main state, one that opens none makes no window.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "app-shutter.h"
 #include "app-stage-loading.h"
 #include "events/events-fixture.h"
+#include "gamedata-cabinet-setting.h"
 #include "gamedata-manager.h"
+#include "gamedata-music-db.h"
 #include "gamedata-skill.h"
 #include "gamehelper-play-mode.h"
 #include "gamehelper-player.h"
@@ -17,7 +23,12 @@
 #include "ixa-layer.h"
 #include "result-layout-names.h"
 #include "result-scene.h"
+#include "tl2d-graphic-utility.h"
 #include "tl2d-layer.h"
+#include "tl2d-movie-clip.h"
+#include "ui-holder-stars.h"
+#include "ui-kazari-font.h"
+#include "ui-menu-frame.h"
 #include "ui-music-unlock-window.h"
 
 namespace result_events_test {
@@ -45,6 +56,14 @@ class ResultSceneFramesTest : public EventWindowTest {
     entry->id = 123;
     entry->SetState(2, true);
     for (int32_t d : {2, 3}) EXPECT_TRUE(entry->AddItem(123, d, 100, 0));
+  }
+  // The chart's record of music 122's exhaust from before the play.
+  static void StoredGrade(int32_t grade) {
+    MusicRecordData *record = GetMusicRecordGameData()->GetRecord(122, 2);
+    ASSERT_NE(record, nullptr);
+    record->music_id = 122;
+    record->difficulty = 2;
+    record->grade = grade;
   }
   static void Played(int32_t grade, uint32_t btn, uint32_t lng, uint32_t vol, uint8_t gauge = 0) {
     StageResultData stage = Stage(122, 2, 2, gauge);
@@ -108,7 +127,280 @@ TEST_F(ResultSceneFramesTest, TheRateBarsAndBonusPlatesStandOnTheDetailPage) {
   scene.OnDetachScene();
 }
 
-// The energy before the play; BLASTIVE plays and guests show no gauge.
+bool ResultClipShown(const TL2D::CLayerBase *layer, const char *path) {
+  const TL2D::CLayer *movie = dynamic_cast<const TL2D::CLayer *>(layer);
+  if (!movie) return false;
+  // The clip comes from the engine's per-frame pool.
+  const TL2D::CMovieClip *clip = movie->GetRootClip()->CreateChildMovieClip(path);
+  return clip && clip->IsVisible();
+}
+
+bool ResultIconShown(const CResultScene &scene, int32_t page) { return ResultClipShown(scene.GetLayer(6 + page), "grade_icon_usr"); }
+
+void ExpectResultLayerAt(TL2D::CLayerBase *layer, int32_t x, int32_t y, const char *what) {
+  ASSERT_NE(layer, nullptr) << what;
+  ixa_layer_info info = {};
+  ASSERT_EQ(ixa_layer_get_info(layer->GetLayerId(), &info), 0) << what;
+  EXPECT_EQ((int32_t)info.matrix[4], x) << what;
+  EXPECT_EQ((int32_t)info.matrix[5], y) << what;
+}
+
+// Both pages' clear mark and grade panel come with the reveal at their
+// places; a new top grade's icon waits for the shine, the shine runs only
+// for a new grade.
+TEST_F(ResultSceneFramesTest, TheClearMarkAndGradePanelRideTheirPages) {
+  const struct {
+    const char *name;
+    int32_t stored, grade;
+    bool iconBefore, shine;
+  } kCases[] = {{"a first A", 0, 4, true, false},
+                {"a first A+", 4, 5, true, true},
+                {"a first AAA", 4, 8, false, true},
+                {"AAA again", 8, 8, true, false}};
+  const int32_t kPlaces[kResultPages][2] = {{80, 420}, {80, 1320}};  // hantei_usr of each page
+  for (const auto &c : kCases) {
+    SCOPED_TRACE(c.name);
+    GetStageResultGameData()->Reset();
+    StoredGrade(c.stored);
+    Played(c.grade, 200, 200, 200);
+    CResultScene scene;
+    Start(scene);
+    EXPECT_EQ(scene.GetLayer(8) != nullptr, c.shine);
+    for (int32_t page = 0; page < kResultPages; ++page) {
+      EXPECT_FALSE(scene.GetClearMark(page).IsVisible()) << page;
+      EXPECT_FALSE(scene.GetGradePanel(page).IsVisible()) << page;
+      EXPECT_EQ(ResultIconShown(scene, page), c.iconBefore) << page;
+    }
+    if (TL2D::CLayer *shine = scene.GetLayer(8)) {
+      EXPECT_FALSE(shine->IsVisible()) << "until the reveal";
+    }
+    Step(scene, kRevealFrames);
+    for (int32_t page = 0; page < kResultPages; ++page) {
+      EXPECT_EQ(scene.GetClearMark(page).GetLayer(), scene.GetLayer(4 + page)) << page;
+      EXPECT_EQ(scene.GetGradePanel(page).GetLayer(), scene.GetLayer(6 + page)) << page;
+      EXPECT_TRUE(scene.GetLayer(4 + page)->IsVisible()) << page;
+      EXPECT_TRUE(scene.GetLayer(6 + page)->IsVisible()) << page;
+      ExpectResultLayerAt(scene.GetLayer(4 + page), kPlaces[page][0], kPlaces[page][1], "clear mark");
+      ExpectResultLayerAt(scene.GetLayer(6 + page), kPlaces[page][0] + 300, kPlaces[page][1], "grade panel");
+      EXPECT_TRUE(ResultIconShown(scene, page)) << page;
+    }
+    if (TL2D::CLayer *shine = scene.GetLayer(8)) {
+      EXPECT_TRUE(shine->IsVisible());
+      EXPECT_TRUE(shine->IsPastLabel("grade_icon_on")) << "restarted with the panels";
+    }
+    scene.OnDetachScene();
+  }
+}
+
+// The player's plate stands beside the result, the partners' on the top
+// frame; a solo play's plate shows no rank and no score.
+TEST_F(ResultSceneFramesTest, TheSideMonitorPlatesShowThePlayerAndThePartners) {
+  const struct {
+    const char *name;
+    int32_t partners;
+  } kCases[] = {{"solo", 0}, {"two partners", 2}};
+  const int32_t kPartnerPlaces[kResultPlates - 1][2] = {{380, 0}, {20, 0}, {740, 0}};  // monitor02, 01, 03
+  for (const auto &c : kCases) {
+    SCOPED_TRACE(c.name);
+    GetStageResultGameData()->Reset();
+    StageResultData stage = Stage(122, 2, 2, 0);
+    stage.player.score = 9000000;
+    stage.partner_count = c.partners;
+    for (int32_t j = 0; j < c.partners; ++j) stage.partners[j].score = 8000000 + j;
+    GetStageResultGameData()->AddStage(stage);
+    CResultScene scene;
+    Start(scene);
+    Step(scene, kRevealFrames);
+    ASSERT_EQ(scene.GetMonitorPlateCount(), 1 + c.partners);
+    TL2D::CLayerBase *own = scene.GetMonitorPlate(0).GetLayer();
+    ExpectResultLayerAt(own, 720, 740, "the player's plate");
+    EXPECT_TRUE(own->IsVisible());
+    bool solo = c.partners == 0;
+    EXPECT_EQ(ResultClipShown(own, "ranking_usr"), !solo);
+    EXPECT_EQ(ResultClipShown(own, "score_moni_usr/score01_usr"), !solo);
+    EXPECT_EQ(ResultClipShown(own, "score_moni_usr/score08_usr"), !solo);
+    ASSERT_NE(scene.GetLocationText(), nullptr);
+    EXPECT_TRUE(scene.GetLocationText()->IsVisible());
+    for (int32_t j = 1; j < kResultPlates; ++j) {
+      TL2D::CLayerBase *plate = scene.GetMonitorPlate(j).GetLayer();
+      ASSERT_EQ(plate != nullptr, j <= c.partners) << j;
+      if (!plate) continue;
+      ExpectResultLayerAt(plate, kPartnerPlaces[j - 1][0], kPartnerPlaces[j - 1][1], "a partner's plate");
+      EXPECT_TRUE(ResultClipShown(plate, "ranking_usr")) << j;
+    }
+    scene.OnDetachScene();
+  }
+}
+
+// The chart's two holders fill the four update pages, which stay hidden
+// with their title; a short name leaves its last glyph places empty.
+TEST_F(ResultSceneFramesTest, TheShopsUpdatePagesAreFilledAndStayHidden) {
+  MusicHiscoreData *hiscore = GetMusicHiscoreRecord(122, 2);
+  ASSERT_NE(hiscore, nullptr);
+  hiscore->area_score = 9500000;
+  std::snprintf(hiscore->area_name, sizeof hiscore->area_name, "AB");
+  hiscore->local_score = 9100000;
+  std::snprintf(hiscore->local_name, sizeof hiscore->local_name, "ABCDEFGH");
+  Played(4, 200, 200, 200);
+  CResultScene scene;
+  Start(scene);
+  Step(scene, kRevealFrames);
+  for (int32_t i = 0; i < kShopRankingPages; ++i) {
+    TL2D::CLayerBase *page = scene.GetShopRankingPage(i).GetLayer();
+    ASSERT_NE(page, nullptr) << i;
+    EXPECT_FALSE(page->IsVisible()) << i;
+    EXPECT_FALSE(scene.GetShopRankingPage(i).IsVisible()) << i;
+    EXPECT_TRUE(ResultClipShown(page, "all_num_8_usr")) << i;
+  }
+  EXPECT_TRUE(ResultClipShown(scene.GetShopRankingPage(0).GetLayer(), "name_2_usr"));
+  EXPECT_FALSE(ResultClipShown(scene.GetShopRankingPage(0).GetLayer(), "name_3_usr")) << "after the short name";
+  EXPECT_TRUE(ResultClipShown(scene.GetShopRankingPage(1).GetLayer(), "name_8_usr"));
+  EXPECT_FALSE(ResultClipShown(scene.GetLayer(0), "koushin_title_usr"));
+  scene.OnDetachScene();
+}
+
+// The shop's name and the player's score-holder stars: a code that holds
+// three of the hardest charts' area high scores alone leads their tier.
+TEST_F(ResultSceneFramesTest, ThePlayersPlateTellsTheShopAndTheHoldersStars) {
+  GetCabinetSettingGameData()->GetNetSettings()->SetShopName("KZM ARCADE");
+  Enter(true);
+  std::snprintf(GetPlayerInfoGameData()->GetPlayerInfoRecord()->code, sizeof(PlayerInfoData::code), "%s", "10203040");
+  const struct {
+    const char *name;
+    int32_t held;
+    const char *text;
+  } kCases[] = {{"no high score held", 0, "[sz:16] KZM ARCADE"},
+                {"three of the hardest held", 3, nullptr}};
+  for (const auto &c : kCases) {
+    SCOPED_TRACE(c.name);
+    GetStageResultGameData()->Reset();
+    for (int32_t d = 2; d < 2 + c.held; ++d)
+      std::snprintf(GetMusicHiscoreRecord(122, d)->area_code, sizeof(MusicHiscoreData::area_code), "%s", GetPlayerCode());
+    Played(4, 200, 200, 200);
+    CResultScene scene;
+    Start(scene);
+    ASSERT_NE(scene.GetLocationText(), nullptr);
+    std::string expected = c.text ? c.text : std::string("[sz:16] KZM ARCADE") + HolderStars(3);
+    EXPECT_EQ(std::string(scene.GetLocationText()->GetText()), expected);
+    EXPECT_FALSE(scene.GetLocationText()->IsVisible()) << "until the reveal";
+    scene.OnDetachScene();
+  }
+}
+
+// A plain music's plate shows its title, artist and level; a generated
+// music's parts each show theirs (a part of music 0 empty texts), and the
+// places of parts it lacks are hidden.
+TEST_F(ResultSceneFramesTest, TheMusicPlateShowsTheMusicOrTheGeneratedParts) {
+  ASSERT_TRUE(GraphicUtility::LoadPackage(178, GraphicUtility::kStageFromTable, false, GraphicUtility::kCurrentSceneKey));
+  MusicInfoData *music = const_cast<MusicInfoData *>(GetMusicInfo()->FindMusic(122));
+  std::snprintf(music->title_escaped, sizeof music->title_escaped, "%s", "TITLE 122");
+  std::snprintf(music->artist_name, sizeof music->artist_name, "%s", "ARTIST 122");
+  const std::string kStyle = "[ds:1][dsc:33333333:CC333333][sz:22][c:ffffff]";
+  {
+    SCOPED_TRACE("plain");
+    Played(4, 200, 200, 200);
+    CResultScene scene;
+    Start(scene);
+    EXPECT_EQ(std::string(scene.GetMusicText(0)->GetText()), kStyle + "TITLE 122");
+    EXPECT_EQ(std::string(scene.GetMusicText(1)->GetText()), kStyle + "ARTIST 122");
+    EXPECT_TRUE(ResultClipShown(scene.GetLayer(0), "level_usr/level_00_usr")) << "the big level plate";
+    EXPECT_EQ(scene.GetMusicText(2), nullptr);
+    scene.OnDetachScene();
+  }
+  {
+    SCOPED_TRACE("three generated parts");
+    GetStageResultGameData()->Reset();
+    StageResultData stage = Stage(900, 2, 2, 0);
+    stage.generated_music = 1;
+    stage.report.source_count = 3;
+    stage.report.sources[0] = {122, 2};
+    stage.report.sources[1] = {0, 0};
+    stage.report.sources[2] = {122, 7};
+    GetStageResultGameData()->AddStage(stage);
+    CResultScene scene;
+    Start(scene);
+    TL2D::CLayer *main = scene.GetLayer(0);
+    ASSERT_NE(scene.GetLayer(1), nullptr) << "the three parts' jackets";
+    for (const char *part : {"artist_01_usr", "artist_02_usr", "artist_03_usr"}) EXPECT_TRUE(ResultClipShown(main, part)) << part;
+    EXPECT_FALSE(ResultClipShown(main, "artist_04_usr"));
+    EXPECT_FALSE(ResultClipShown(main, "mix_id_window_usr"));
+    EXPECT_EQ(std::string(scene.GetMusicText(0)->GetText()), kStyle + "TITLE 122");
+    EXPECT_EQ(std::string(scene.GetMusicText(2)->GetText()), kStyle) << "music 0";
+    EXPECT_EQ(std::string(scene.GetMusicText(3)->GetText()), kStyle);
+    EXPECT_EQ(scene.GetMusicText(6), nullptr);
+    EXPECT_TRUE(ResultClipShown(main, "artist_01_usr/level_usr/level_0_usr"));
+    EXPECT_TRUE(ResultClipShown(main, "artist_02_usr/level_usr/level_0_usr")) << "music 0 at level 0";
+    EXPECT_FALSE(ResultClipShown(main, "artist_03_usr/level_usr")) << "difficulty 7 has no level";
+    scene.OnDetachScene();
+  }
+  GraphicUtility::ReleasePackage(178, false);
+}
+
+// A guest's play opens no pop-up: the states between the reveal and the
+// main state pass in a frame or two each. The menu timer gives 15 seconds,
+// 99 in an event operation.
+TEST_F(ResultSceneFramesTest, WithoutPopUpsTheMainStateFollowsTheReveal) {
+  const struct {
+    int32_t operation, seconds;
+  } kCases[] = {{0, 15}, {1, 99}};
+  for (const auto &c : kCases) {
+    SCOPED_TRACE(c.operation);
+    GetCabinetSettingGameData()->GetGameSettings()->operationMode = c.operation;
+    GetStageResultGameData()->Reset();
+    Enter(false);
+    Played(4, 200, 200, 200);
+    CResultScene scene;
+    Start(scene);
+    int32_t revealed = -1, frames = 0;
+    for (; !scene.IsInMainState() && frames < kRevealFrames * 2; ++frames) {
+      Step(scene, 1);
+      if (revealed < 0 && scene.GetLayer(0)->IsPastLabel("loop")) revealed = frames;
+    }
+    ASSERT_TRUE(scene.IsInMainState());
+    ASSERT_GE(revealed, 0);
+    EXPECT_LE(frames - revealed, 10) << "the reveal's last steps and three states of a few frames each";
+    ASSERT_NE(scene.GetMenuFrame(), nullptr);
+    EXPECT_EQ(scene.GetMenuFrame()->GetRemaining(), c.seconds);
+    scene.OnDetachScene();
+  }
+  GetCabinetSettingGameData()->GetGameSettings()->operationMode = 0;
+}
+
+// Both FX switch the page once per press; the detail page switches back
+// only once it stands at its loop.
+TEST_F(ResultSceneFramesTest, BothFxSwitchThePageOncePerPress) {
+  Enter(false);
+  Played(4, 200, 200, 200);
+  CResultScene scene;
+  Start(scene);
+  for (int32_t frames = 0; !scene.IsInMainState() && frames < kRevealFrames * 2; ++frames) Step(scene, 1);
+  ASSERT_TRUE(scene.IsInMainState());
+  ASSERT_FALSE(scene.IsDetailPage());
+  // Frame by frame: the pair held long past the detail page's switch, a
+  // press back, a press to the detail page and one while it still
+  // switches, and one once it stands at its loop.
+  std::string script;
+  const int32_t kPresses[][2] = {{1, 40}, {42, 44}, {50, 52}, {54, 56}, {80, 82}};
+  for (const auto &press : kPresses)
+    script += std::to_string(press[0]) + " button 8 down\n" + std::to_string(press[0]) + " button 9 down\n" +
+              std::to_string(press[1]) + " button 8 up\n" + std::to_string(press[1]) + " button 9 up\n";
+  Script(script);
+  const struct {
+    int32_t frame;
+    bool detail;
+  } kPages[] = {{39, true}, {46, false}, {58, true}, {84, false}};
+  int32_t at = 0;
+  for (const auto &page : kPages) {
+    Step(scene, page.frame - at);
+    at = page.frame;
+    EXPECT_EQ(scene.IsDetailPage(), page.detail) << "frame " << page.frame;
+  }
+  EXPECT_EQ(GetPlayerMainParam(kDetailPageParameter), 0);
+  scene.OnDetachScene();
+}
+
+// The energy before the play, and its text below full; BLASTIVE plays and
+// guests show no gauge.
 TEST_F(ResultSceneFramesTest, TheExGaugeStandsAtThePlayersEnergy) {
   const struct {
     const char *name;
@@ -131,6 +423,14 @@ TEST_F(ResultSceneFramesTest, TheExGaugeStandsAtThePlayersEnergy) {
     Step(scene, kRevealFrames);
     TL2D::CLayer *gauge = dynamic_cast<TL2D::CLayer *>(scene.GetExGauge().GetLayer());
     ASSERT_EQ(gauge != nullptr, c.shown);
+    ASSERT_EQ(scene.GetExGaugeText() != nullptr, c.shown);
+    if (c.shown) {
+      // The text tells the energy below full and hides at full.
+      EXPECT_EQ(scene.GetExGaugeText()->IsVisible(), c.frame >= 0);
+      if (c.frame >= 0) {
+        EXPECT_EQ(std::string(scene.GetExGaugeText()->GetText()), "[sz:16][ol:2][olc:000000][c:ffffff]50.0%");
+      }
+    }
     if (c.shown) {
       EXPECT_TRUE(gauge->IsVisible());
       if (c.frame >= 0) EXPECT_EQ(gauge->GetCurrentFrame(), c.frame);

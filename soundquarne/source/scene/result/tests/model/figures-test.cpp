@@ -1,13 +1,17 @@
 // The result's rules as plain functions: figures, grades, the record the
 // play leaves, the EX gain, the crew's reaction, the sound cues, digits,
-// ranks and the layout's names.
+// ranks, the side-monitor plates, the shop's update pages and the layout's
+// names.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "result-figures.h"
 #include "result-layout-names.h"
 #include "total-result-panel.h"
+#include "result-monitor-plates.h"
+#include "result-shop-ranking.h"
 
 namespace {
 
@@ -255,6 +259,36 @@ TEST(ResultLayoutNames, ClearMarksGradesGaugesAndStars) {
 
 // The rate bars stand at the frame of their rate: 200 fills a bar, more
 // stays at its last frame, a bar of one frame or none stays at 0.
+TEST(ResultLayoutNames, LevelPlates) {
+  EXPECT_STREQ(ResultLevelPlate(0, false), "sel_nov_i_eab");
+  EXPECT_STREQ(ResultLevelPlate(6, false), "sel_max_i_eab");
+  EXPECT_STREQ(ResultLevelPlate(2, true), "sel_exh_half_i_eab");
+  EXPECT_STREQ(ResultLevelPlate(7, true), "sel_fen_half_i_eab");
+  EXPECT_EQ(ResultLevelPlate(8, false), nullptr);
+  EXPECT_EQ(ResultLevelPlate(-1, true), nullptr);
+}
+
+TEST(ResultLayoutNames, ExGaugeTextValues) {
+  const struct {
+    int32_t frame;
+    float scale;
+    int32_t displayed, value;
+  } kCases[] = {{100, 1.0f, 300, 10000}, {100, 0.0f, 300, 10000}, {50, 0.005f, 4321, 4321},
+                {50, 1.0f, 4321, 5000},  {99, 1.0f, 0, 9900},      {0, 1.0f, 4321, 0}};
+  for (const auto &c : kCases)
+    EXPECT_EQ(ResultExGaugeValue(c.frame, c.scale, c.displayed), c.value) << c.frame << " " << c.scale;
+  // A playing gauge that repeats its value runs on; a still one and a
+  // full one do not.
+  const struct {
+    int32_t value;
+    bool playing;
+    int32_t shown;
+  } kRun[] = {{5000, true, 5000}, {5000, true, 5020}, {5000, true, 5040}, {5100, true, 5100},
+              {5100, false, 5100}, {9980, true, 9980}, {9980, true, 9990}, {10000, true, 10000}, {10000, true, 10000}};
+  ResultExTextRun run;
+  for (const auto &r : kRun) EXPECT_EQ(RunOnExGaugeValue(r.value, r.playing, &run), r.shown) << r.value;
+}
+
 TEST(ResultLayoutNames, RateBarFrames) {
   const struct {
     int32_t frames;
@@ -269,6 +303,107 @@ TEST(ResultLayoutNames, RateBarFrames) {
 TEST(ResultLayoutNames, ExEnergyFrames) {
   const uint32_t kEnergies[][2] = {{0, 0}, {99, 0}, {5050, 50}, {9999, 99}, {10000, 100}, {12000, 100}};
   for (const auto &e : kEnergies) EXPECT_EQ(ResultExEnergyFrame(e[0]), (int32_t)e[1]) << e[0];
+}
+
+// The player's plate first with the play's figures; partners after it,
+// each ranked by score among the four (missing ones count 0).
+TEST(ResultMonitorPlates, PlatesAndTheirRanks) {
+  const struct {
+    const char *name;
+    uint32_t player;
+    std::vector<uint32_t> partners;
+    std::vector<int32_t> ranks;
+  } kCases[] = {{"solo", 9000000, {}, {0}},
+                {"a partner ahead", 9000000, {9500000}, {1, 0}},
+                {"equal scores share the better place", 9000000, {9500000, 9000000}, {1, 0, 1}},
+                {"three partners", 100, {300, 200, 400}, {3, 1, 2, 0}},
+                {"a zero score beside an absent partner", 0, {0}, {0, 0}}};
+  for (const auto &c : kCases) {
+    StageResultData stage = StageOf(c.player, 4, 2, 2);
+    stage.partner_count = (int32_t)c.partners.size();
+    for (size_t j = 0; j < c.partners.size(); ++j) {
+      stage.partners[j].score = c.partners[j];
+      stage.partners[j].clear_mark = 3;
+      stage.partners[j].settings.gauge_option = 1;
+      stage.partners[j].rates[0] = 40;
+      stage.partners[j].rates[1] = 55;
+    }
+    ResultFigures figures = {};
+    figures.score = c.player;
+    figures.clear_mark = 2;
+    figures.gauge_percent = 77;
+    ResultPlate plates[kResultPlates];
+    ASSERT_EQ(BuildResultPlates(stage, figures, plates), (int32_t)c.ranks.size()) << c.name;
+    EXPECT_TRUE(plates[0].own) << c.name;
+    EXPECT_EQ(plates[0].gauge_percent, 77) << c.name;
+    EXPECT_EQ(plates[0].gauge_option, 2) << c.name;
+    for (size_t i = 0; i < c.ranks.size(); ++i) {
+      EXPECT_EQ(plates[i].rank, c.ranks[i]) << c.name << " plate " << i;
+      if (i == 0) continue;
+      EXPECT_FALSE(plates[i].own) << c.name;
+      EXPECT_EQ(plates[i].score, c.partners[i - 1]) << c.name;
+      EXPECT_EQ(plates[i].clear_mark, 3) << c.name;
+      EXPECT_EQ(plates[i].gauge_percent, 55) << "the chosen gauge's rate, " << c.name;
+    }
+  }
+}
+
+TEST(ResultMonitorPlates, MedalsModesAndRanks) {
+  const struct {
+    int32_t clear_mark;
+    bool saved;
+    const char *medal;
+    bool movie;
+  } kMedals[] = {{0, false, "medal_crash", false},     {1, false, "medal_crash", false}, {2, false, "medal_comp", false},
+                 {3, false, "medal_comp_super", false}, {4, false, "medal_uc", true},     {5, false, "medal_p", true},
+                 {0, true, "medal_s", false},           {1, true, "medal_s", false},      {2, true, "medal_comp", false},
+                 {6, false, nullptr, false},            {-1, false, nullptr, false}};
+  for (const auto &m : kMedals) {
+    ResultMedal medal = ResultMedalOf(m.clear_mark, m.saved);
+    EXPECT_STREQ(medal.name, m.medal) << m.clear_mark << " " << m.saved;
+    EXPECT_EQ(medal.movie, m.movie) << m.clear_mark;
+  }
+  const struct {
+    int32_t option;
+    const char *icon;
+  } kModes[] = {{0, "modeicon03"}, {1, "modeicon04"}, {2, "modeicon05"}, {3, "modeicon01"}, {12, "modeicon01"}, {13, "modeicon03"}};
+  for (const auto &m : kModes) EXPECT_STREQ(ResultModeIcon(m.option), m.icon) << m.option;
+  EXPECT_STREQ(ResultRankName(0), "moni_01st");
+  EXPECT_STREQ(ResultRankName(3), "moni_04th");
+  EXPECT_EQ(ResultRankName(4), nullptr);
+  EXPECT_EQ(ResultRankName(-1), nullptr);
+}
+
+std::string JoinedClips(const char *const clips[kShopRankingClips]) {
+  std::string joined;
+  for (int32_t i = 0; i < kShopRankingClips; ++i) joined += std::string(i ? " " : "") + (clips[i] ? clips[i] : "-");
+  return joined;
+}
+
+// A short name leaves its last clips empty, a lower-case letter has no
+// glyph; the play's score stands under both holders' scores.
+TEST(ResultShopRanking, PagesOfTheTwoHolders) {
+  const ShopRankingEntry entries[kShopRankingEntries] = {{9876543, "AB-1"}, {10000000, "ab#WXYZ.Q"}};
+  ShopRankingPage pages[kShopRankingPages];
+  BuildShopRankingPages(entries, 1234, pages);
+  const struct {
+    const char *name, *score;
+  } kPages[kShopRankingPages] = {
+      {"num_s_a num_s_b num_s_bar num_s_1 - - - -", "num_s_0 num_s_9 num_s_8 num_s_7 num_s_6 num_s_5 num_s_4 num_s_3"},
+      {"- - num_s_sharp num_s_w num_s_x num_s_y num_s_z num_s_dot",
+       "num_s_1 num_s_0 num_s_0 num_s_0 num_s_0 num_s_0 num_s_0 num_s_0"},
+      {"num_s_0 num_s_9 num_s_8 num_s_7 num_s_6 num_s_5 num_s_4 num_s_3",
+       "num_s_0 num_s_0 num_s_0 num_s_0 num_s_1 num_s_2 num_s_3 num_s_4"},
+      {"num_s_1 num_s_0 num_s_0 num_s_0 num_s_0 num_s_0 num_s_0 num_s_0",
+       "num_s_0 num_s_0 num_s_0 num_s_0 num_s_1 num_s_2 num_s_3 num_s_4"}};
+  for (int32_t i = 0; i < kShopRankingPages; ++i) {
+    EXPECT_EQ(JoinedClips(pages[i].name), kPages[i].name) << "page " << i;
+    EXPECT_EQ(JoinedClips(pages[i].score), kPages[i].score) << "page " << i;
+  }
+  const ShopRankingEntry nobody[kShopRankingEntries] = {{0, nullptr}, {0, ""}};
+  BuildShopRankingPages(nobody, 0, pages);
+  EXPECT_EQ(JoinedClips(pages[0].name), "- - - - - - - -");
+  EXPECT_EQ(JoinedClips(pages[1].name), "- - - - - - - -");
 }
 
 }  // namespace

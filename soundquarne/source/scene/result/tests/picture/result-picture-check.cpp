@@ -2,7 +2,7 @@
 // the shell script that plays music 101's chart whole (score 10,000,000,
 // max chain 261, no near or error, a full gauge, clear mark 5): the score
 // halves, the gauge percentage, the clear mark, the gauge, the grade
-// panel, the jacket, the title and artist, the top frame and the
+// panel with its icon, the player's side-monitor plate, the jacket, the title and artist, the top frame and the
 // background show where the manifest puts them, and the detail counts, full rate bars and the first
 // bonus plate on the detail page.
 //   result-picture-check PICTURE MANIFEST
@@ -47,12 +47,13 @@ bool ImageColour(const picture_check::Layout &layout, const std::string &name, c
   return false;
 }
 
-// A placeholder of the main movie by its whole path (the region names of
-// the picture check split paths at their slashes).
-bool FindPlaceholder(const picture_check::Layout &layout, const std::string &path, picture_check::Rect *out) {
+// A placeholder of a movie (the main one unless named) by its whole path
+// (the region names of the picture check split paths at their slashes).
+bool FindPlaceholder(const picture_check::Layout &layout, const std::string &path, picture_check::Rect *out,
+                     const char *movieName = kMainMovie) {
   for (const layoutgen::Package &package : layout.packages)
     for (const layoutgen::Movie &movie : package.movies) {
-      if (movie.name != kMainMovie) continue;
+      if (movie.name != movieName) continue;
       for (const layoutgen::Placeholder &p : movie.placeholders)
         if (p.path == path) {
           *out = {(int)p.x, (int)p.y, p.width, p.height};
@@ -72,7 +73,18 @@ bool Near(uint32_t a, uint32_t b, int tolerance) {
 
 struct Expected {
   std::string region, image;
+  // A placeholder of the movie laid at the region instead of the region.
+  const char *movie = nullptr, *inner = nullptr;
 };
+
+bool FindRegion(const picture_check::Layout &layout, const Expected &e, picture_check::Rect *out) {
+  if (!FindPlaceholder(layout, e.region, out)) return false;
+  if (!e.movie) return true;
+  picture_check::Rect inner;
+  if (!FindPlaceholder(layout, e.inner, &inner, e.movie)) return false;
+  *out = {out->x + inner.x, out->y + inner.y, inner.width, inner.height};
+  return true;
+}
 
 std::vector<Expected> ExpectedRegions() {
   std::vector<Expected> all;
@@ -83,6 +95,11 @@ std::vector<Expected> ExpectedRegions() {
     for (int i = 5; i <= 8; ++i) all.push_back({score + "score_n_" + std::to_string(i) + "_usr", "score_ns_0"});
     all.push_back({std::string(page) + "/hantei_usr", "hantei_per_pic"});
   }
+  // A first S: the detail page's grade panel shows its icon once the
+  // reveal is over (the simple page's lies under the shine).
+  all.push_back({"syousai_usr/grade_usr", "grade_s_i_eab", "bg_grade_single", "grade_icon_usr"});
+  // The player's side-monitor plate carries the perfect medal.
+  all.push_back({"moni_side_result_usr", "medal_p_pic", "moni_side_result", "medal_usr"});
   // Every note critical: the three rate bars stand full.
   for (const char *bar : {"btn_usr", "long_usr", "vol_usr"})
     all.push_back({std::string("syousai_usr/rate_usr/") + bar, "rate_bar_pic"});
@@ -120,7 +137,7 @@ int main(int argc, char **argv) {
   for (const Expected &e : ExpectedRegions()) {
     uint32_t colour = 0;
     picture_check::Rect rect;
-    if (!ImageColour(layout, e.image, options.font, &colour, &error) || !FindPlaceholder(layout, e.region, &rect)) {
+    if (!ImageColour(layout, e.image, options.font, &colour, &error) || !FindRegion(layout, e, &rect)) {
       std::fprintf(stderr, "%s: %s\n", e.region.c_str(), error.empty() ? "no such placeholder" : error.c_str());
       return 2;
     }
@@ -138,11 +155,11 @@ int main(int argc, char **argv) {
     check.tolerance = kTolerance;
     checks.push_back(check);
   }
-  // The grade panel and the gauge sit over the page: most of them differ
-  // from it.
+  // The grade panel, the gauge and the player's plate sit over the page:
+  // most of them differ from it.
   uint32_t page = 0;
   if (!ImageColour(layout, "page_pic", options.font, &page, &error)) return 2;
-  for (const char *path : {"kantan_usr/grade_usr", "kantan_usr/gauge_usr"}) {
+  for (const char *path : {"kantan_usr/grade_usr", "kantan_usr/gauge_usr", "moni_side_result_usr"}) {
     picture_check::Rect rect;
     if (!FindPlaceholder(layout, path, &rect)) return 2;
     double share = picture_check::Coverage(picture, rect, page, 40);

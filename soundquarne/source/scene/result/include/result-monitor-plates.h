@@ -1,0 +1,37 @@
+// The side-monitor plates of the track result: the player's own and one
+// for each matching partner, with the medal, score, gauge, rank and mode
+// they show. Plain records and names, so the scene and its tests share
+// one copy of each rule.
+#ifndef RESULT_MONITOR_PLATES_H
+#define RESULT_MONITOR_PLATES_H
+
+#include <cstdint>
+
+#include "gamedata-stage-result.h"
+#include "result-figures.h"
+
+enum { kResultPlates = 4 };
+
+struct ResultPlate {
+  int32_t clear_mark;
+  bool saved;
+  uint32_t score;
+  int32_t gauge_option, gauge_percent;
+  int32_t rank;  // 0 first; equal scores share the better place
+  bool own;
+};
+
+// The player's plate first, then one for each partner of the stage;
+// returns how many (1..4).
+int32_t BuildResultPlates(const StageResultData &stage, const ResultFigures &figures, ResultPlate plates[kResultPlates]);
+
+struct ResultMedal {
+  const char *name;
+  bool movie;  // the ultimate and perfect medals play; the others are pictures
+};
+ResultMedal ResultMedalOf(int32_t clear_mark, bool saved);
+const char *ResultModeIcon(int32_t gauge_option);
+// Null outside the four places.
+const char *ResultRankName(int32_t rank);
+
+#endif

@@ -1,0 +1,124 @@
+// The side-monitor plates: the player's own beside the result and the
+// matching partners' on the top frame, each showing its medal, score,
+// gauge, rank and gauge mode. A solo play shows no rank and no score on
+// its plate.
+#include <cstdio>
+
+#include "gamehelper-player.h"
+#include "result-monitor-plates.h"
+#include "result-scene.h"
+#include "tl2d-graphic-utility.h"
+#include "tl2d-layer.h"
+#include "tl2d-movie-clip.h"
+#include "ui-holder-stars.h"
+#include "ui-kazari-font.h"
+
+namespace {
+
+constexpr int32_t kMonitorPlatePackage = 161, kMonitorPlatePriority = 65, kMonitorTopFrameLayer = 2;
+constexpr int32_t kLocationPriority = 65;
+const char *const kMonitorPartnerPlaces[kResultPlates - 1] = {"monitor02_usr", "monitor01_usr", "monitor03_usr"};
+
+void SetPlateScore(TL2D::CLayer *plate, uint32_t score) {
+  int32_t upper[4], lower[4];
+  SplitFigure(score, upper, lower);
+  for (int32_t i = 0; i < 4; ++i) {
+    char clip[48], texture[16];
+    std::snprintf(clip, sizeof clip, "score_moni_usr/score0%d_usr", i + 1);
+    std::snprintf(texture, sizeof texture, "score_mb0%d", upper[i]);
+    GraphicUtility::SetMovieClipTexture(plate, clip, texture);
+    std::snprintf(clip, sizeof clip, "score_moni_usr/score0%d_usr", i + 5);
+    std::snprintf(texture, sizeof texture, "score_m0%d", lower[i]);
+    GraphicUtility::SetMovieClipTexture(plate, clip, texture);
+  }
+}
+
+void SetPlateMedal(TL2D::CLayer *plate, const ResultPlate &record) {
+  ResultMedal medal = ResultMedalOf(record.clear_mark, record.saved);
+  bool shown = medal.name && (medal.movie ? GraphicUtility::AttachPackageMovieToClip(plate, "medal_usr", kMonitorPlatePackage, medal.name)
+                                          : GraphicUtility::SetMovieClipTexture(plate, "medal_usr", medal.name));
+  if (!shown) GraphicUtility::SetMovieClipVisible(plate, "medal_usr", false);
+}
+
+// The gauge bar is cut from the left to the gauge's share of its base.
+void CutPlateGauge(TL2D::CLayer *plate, int32_t percent) {
+  const TL2D::CMovieClip *base = plate->GetRootClip()->CreateChildMovieClip("gauge");
+  TL2D::CMovieClip *bar = plate->GetRootClip()->CreateChildMovieClip("gauge_usr");
+  if (base && bar) bar->SetRect(0, 0, base->GetWidth() * percent / 100, base->GetHeight());
+}
+
+// The textures that stay once set; the rest follows every frame.
+void FillPlate(TL2D::CLayer *plate, const ResultPlate &record) {
+  SetPlateMedal(plate, record);
+  GraphicUtility::SetMovieClipVisible(plate, "mission_usr", false);
+  SetPlateScore(plate, record.score);
+  GraphicUtility::AttachPackageMovieToClip(plate, "gauge_usr", kMonitorPlatePackage, GaugeClipName(record.gauge_option));
+  if (record.gauge_option != 0) GraphicUtility::SetMovieClipTexture(plate, "gauge", "skill_gauge_base");
+  GraphicUtility::SetMovieClipTextureOrHide(plate, "ranking_usr", ResultRankName(record.rank));
+}
+
+}  // namespace
+
+void CResultScene::BuildMonitorPlates(const StageResultData &stage) {
+  plateCount_ = BuildResultPlates(stage, figures_, plateRecords_);
+  plates_[0].Create(layers_.GetLayer(0), "moni_side_result_usr", kMonitorPlatePackage, "moni_side_result", kMonitorPlatePriority, 0, 0);
+  for (int32_t j = 1; j < kResultPlates; ++j) {
+    if (j < plateCount_)
+      plates_[j].Create(layers_.GetLayer(kMonitorTopFrameLayer), kMonitorPartnerPlaces[j - 1], kMonitorPlatePackage, "moni_usr_result",
+                        kMonitorPlatePriority, 0, 0);
+    else
+      plates_[j].SetVisible(false, false);
+  }
+  DrawMonitorPlates(true);
+  CreateLocationText();
+}
+
+void CResultScene::DrawMonitorPlates(bool first) {
+  bool blastive = GetBlastiveGaugeLevel((uint8_t)plateRecords_[0].gauge_option) > 0;
+  for (int32_t i = 0; i < plateCount_; ++i) {
+    plates_[i].Draw();
+    TL2D::CLayer *plate = dynamic_cast<TL2D::CLayer *>(plates_[i].GetLayer());
+    if (!plate) continue;
+    const ResultPlate &record = plateRecords_[i];
+    GraphicUtility::SetMovieClipVisible(plate, "sub_name_usr", false);
+    if (first) FillPlate(plate, record);
+    CutPlateGauge(plate, record.gauge_percent);
+    GraphicUtility::SetMovieClipTexture(plate, "mode01_usr", ResultModeIcon(record.gauge_option));
+    GraphicUtility::SetMovieClipVisible(plate, "mode02_usr", false);
+    GraphicUtility::SetMovieClipVisible(plate, "premium_usr", blastive);
+  }
+  if (plateCount_ > 1) return;
+  TL2D::CLayer *own = dynamic_cast<TL2D::CLayer *>(plates_[0].GetLayer());
+  GraphicUtility::SetMovieClipVisible(own, "ranking_usr", false);
+  for (int32_t i = 1; i <= 8; ++i) {
+    char clip[48];
+    std::snprintf(clip, sizeof clip, "score_moni_usr/score0%d_usr", i);
+    GraphicUtility::SetMovieClipVisible(own, clip, false);
+  }
+}
+
+// Where the play took place on the player's plate: the region, the shop and
+// the player's score-holder stars. No online service in this cabinet
+// answers the region, so its part stays empty, as for an unreadable one.
+void CResultScene::CreateLocationText() {
+  TL2D::CLayer *own = dynamic_cast<TL2D::CLayer *>(plates_[0].GetLayer());
+  if (!own) return;
+  static const float kWhite[4] = {1, 1, 1, 1};
+  locationText_ = new CULKazariFont();
+  locationText_->SetupWithFontSet(GetHudFontSet(), kLocationPriority, "", 0, 0, kWhite, false, 0, 0, 0, 0);
+  locationText_->SetLayer(own);
+  locationText_->SetPlaceholderPath("location_usr");
+  locationText_->SetText("[sz:16]%s %s%s", "", GetShopName(), HolderStars(HolderRank(GetPlayerCode())));
+  locationText_->SetVisible(false);
+}
+
+void CResultScene::ShowLocationText(bool shown) {
+  if (locationText_) locationText_->SetVisible(shown);
+}
+
+void CResultScene::ReleaseMonitorPlates() {
+  delete locationText_;
+  locationText_ = nullptr;
+  for (CULComposition &plate : plates_) plate.Release();
+  plateCount_ = 0;
+}
