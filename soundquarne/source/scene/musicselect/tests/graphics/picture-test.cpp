@@ -22,7 +22,9 @@
 #include "music-demo.h"
 #include "gamedata-blaster.h"
 #include "gamedata-manager.h"
+#include "gamedata-partner-player.h"
 #include "musicselect-blaster-list.h"
+#include "musicselect-helpers.h"
 #include "musicselect-list.h"
 #include "musicselect-mix-id-input.h"
 #include "musicselect-mix-info.h"
@@ -301,6 +303,38 @@ TEST_F(ListPictureTest, InformationPanelPlatesLevelsAndScore) {
 
 // The panel at rest on the select screen, 30 frames after the screen's
 // entrance reached "selected_music": the chart's jacket, title and artist,
+
+// In an event folder the chart under the cursor, neither played nor
+// reached, shows its event's unexplored jacket in the jacket's place, and a
+// partner player of the VIP kind gets the badge at the screen's top right.
+TEST_F(ListPictureTest, InformationPanelInAnEventFolderShowsTheUnexploredJacketAndTheVipBadge) {
+  const MusicInfoData *music = GetMusicInfo()->GetMusicByIndex(0);
+  ASSERT_NE(music, nullptr);
+  GetPlayerMirtInfo()->SetPlayerValue(4);
+  const GraphicUtility::LayerDefinition screen = {kMusicSelectPackage, "ms_all", 60, 1, true};
+  ASSERT_TRUE(infoLayers_.Create(&screen, 1, 0));
+  TL2D::CLayer *layer = infoLayers_.GetLayer(0);
+  ShowPartnerVipBadge(layer);
+  info_ = std::make_unique<MusicSelectComponent::CMusicInfo>();
+  MusicSelectComponent::CMusicInfo::Layers layers;
+  layers.scene = layer;
+  ASSERT_TRUE(info_->Setup(layers));
+  MusicInfoMode event;
+  event.eventFolder = 1;
+  info_->SetMode(event);
+  info_->SetMusic(MakeSelection(music->music_id, 0), true);
+  ASSERT_STREQ(info_->GetContent().slots[0].unexploredJacket, "jk_omega_unexplored");
+  for (int32_t f = 0; f < 200 && !layer->IsPastLabel("selected_music"); ++f) Frame();
+  Frame();
+  picture_check::Picture picture;
+  ASSERT_NO_FATAL_FAILURE(ReadBack(&picture));
+  Expect(picture, {{"ms_sel_panel/jacket_selected_usr", Measure::Mean, ImageColour("jk_omega_unexplored"), 24}},
+         At(0, 189), "unexplored jacket");
+  Expect(picture, {{"ms_all/tarsylle_vip_usr", Measure::Mean, ImageColour("io_main_vip_i_eeb"), 24}}, At(0, 0),
+         "VIP badge");
+  GetPlayerMirtInfo()->SetPlayerValue(0);
+}
+
 // the five plates and the best score where the manifest places them.
 TEST_F(ListPictureTest, InformationPanelAtRestShowsJacketTitleAndArtist) {
   const MusicInfoData *music = GetMusicInfo()->GetMusicByIndex(0);
