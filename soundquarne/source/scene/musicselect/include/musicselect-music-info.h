@@ -208,6 +208,9 @@ class CMusicInfo : public CMenuComponentBase {
   void SendLevelLayer(const char *label);
   void CreateElements();
   void CreateFrameElements();
+  void CreateBestScores();
+  void ApplyBestScores();
+  void ShowBestScores(bool shown);
   void ApplyContent();
   void ApplyFrameContent();
   void Slide();
@@ -237,6 +240,8 @@ class CMusicInfo : public CMenuComponentBase {
   CULNumberTexture levels_[kMusicInfoSlots];
   CULTexture medal_, grade_, gradePlus_, dataTitle_;
   CULNumberTexture scoreHigh_, scoreLow_;
+  // On the best-score window: the area's and the shop's best.
+  CULNumberTexture bestScores_[2];
   // The jacket, title, artist and tempo of the chart, and the mini
   // jackets of its difficulties on layers of the panel's own.
   CULMusicJacketTexture jacket_;

@@ -6,6 +6,7 @@
 
 #include "musicselect-music-info.h"
 #include "musicselect-music-panel.h"
+#include "tl2d-graphic-utility.h"
 
 namespace MusicSelectComponent {
 namespace {
@@ -18,7 +19,8 @@ const char *const kScoreHighPaths[] = {"ms_sel_usr/data_usr/score_4_usr", "ms_se
                                        "ms_sel_usr/data_usr/score_2_usr", "ms_sel_usr/data_usr/score_1_usr"};
 const char *const kScoreLowPaths[] = {"ms_sel_usr/data_usr/score_8_usr", "ms_sel_usr/data_usr/score_7_usr",
                                       "ms_sel_usr/data_usr/score_6_usr", "ms_sel_usr/data_usr/score_5_usr"};
-constexpr int32_t kScoreDigits = 4, kLevelDigits = 2;
+constexpr int32_t kScoreDigits = 4, kLevelDigits = 2, kBestDigits = 8;
+const char *const kBestScoreNames[2] = {"all_score", "store_score"};
 
 std::string plate_path(int32_t slot, const char *clip) {
   return std::string(kPanelClip) + "diff_" + std::to_string(slot + 1) + "/" + clip;
@@ -50,6 +52,39 @@ void CMusicInfo::CreateElements() {
   scoreLow_.SetupBasic(sceneLayer_, kScoreDigits, true, kScoreLowPaths, "score_num_s_%d", nullptr, nullptr);
   scoreHigh_.SetPackageId(kMusicSelectPackage);
   scoreLow_.SetPackageId(kMusicSelectPackage);
+}
+
+// Eight places, the ones' ("_08_usr") first.
+void CMusicInfo::CreateBestScores() {
+  for (int32_t b = 0; b < 2; ++b) {
+    std::string places[kBestDigits];
+    const char *paths[kBestDigits];
+    for (int32_t k = 0; k < kBestDigits; ++k) {
+      places[k] = std::string(kBestScoreNames[b]) + "_0" + std::to_string(kBestDigits - k) + "_usr";
+      paths[k] = places[k].c_str();
+    }
+    bestScores_[b].SetupBasic(bestLayer_, kBestDigits, false, paths, "score_num_s_%d", nullptr, nullptr);
+    bestScores_[b].SetPackageId(kMusicSelectPackage);
+  }
+}
+
+void CMusicInfo::ShowBestScores(bool shown) {
+  for (CULNumberTexture &n : bestScores_) n.SetDigitVisible(shown);
+}
+
+// A best of 0 stands dimmed; the record marks show where the player
+// holds the best.
+void CMusicInfo::ApplyBestScores() {
+  if (!bestLayer_) return;
+  const uint32_t scores[2] = {content_.areaBest.score, content_.shopBest.score};
+  for (int32_t b = 0; b < 2; ++b) {
+    bestScores_[b].SetColor(scores[b] > 0 ? 100 : 50, 1, 1, 1);
+    bestScores_[b].SetValue((int32_t)scores[b], 0);
+  }
+  ShowBestScores(mode_.showBestScores);
+  bool shown = mode_.showBestScores && content_.hasHiscores;
+  GraphicUtility::SetMovieClipVisible(bestLayer_, "zenkoku_record_usr", shown && content_.ownAreaBest);
+  GraphicUtility::SetMovieClipVisible(bestLayer_, "tenpo_record_usr", shown && content_.ownShopBest);
 }
 
 void CMusicInfo::ApplyContent() {
@@ -84,6 +119,7 @@ void CMusicInfo::Draw() {
   for (CULTexture *t : {&medal_, &grade_, &gradePlus_, &dataTitle_}) t->Draw();
   scoreHigh_.Draw();
   scoreLow_.Draw();
+  for (CULNumberTexture &n : bestScores_) n.Draw();
   DrawFrameElements();
 }
 

@@ -335,6 +335,38 @@ TEST_F(ListPictureTest, InformationPanelInAnEventFolderShowsTheUnexploredJacketA
   GetPlayerMirtInfo()->SetPlayerValue(0);
 }
 
+
+// The best-score window, once open, shows the area's best in its eight
+// places where the manifest puts them, the highest at the left.
+TEST_F(ListPictureTest, BestScoreWindowShowsTheAreasBest) {
+  const MusicInfoData *music = GetMusicInfo()->GetMusicByIndex(0);
+  ASSERT_NE(music, nullptr);
+  GetMusicHiscoreGameData()->GetRecord(music->music_id, 0)->area_score = 9876543;
+  const GraphicUtility::LayerDefinition definitions[] = {{kMusicSelectPackage, "ms_sel", 60, 1, true},
+                                                         {kMusicSelectPackage, "score_top", 61, 1, false}};
+  ASSERT_TRUE(infoLayers_.Create(definitions, 2, 0));
+  info_ = std::make_unique<MusicSelectComponent::CMusicInfo>();
+  MusicSelectComponent::CMusicInfo::Layers layers;
+  layers.scene = infoLayers_.GetLayer(0);
+  layers.best = infoLayers_.GetLayer(1);
+  ASSERT_TRUE(info_->Setup(layers));
+  MusicInfoMode shown;
+  shown.showBestScores = true;
+  info_->SetMode(shown);
+  info_->SetMusic(MakeSelection(music->music_id, 0), true);
+  info_->ShowRecordWindows(true);
+  for (int32_t f = 0; f < 120 && !info_->IsSteady(); ++f) Frame();
+  ASSERT_TRUE(info_->IsSteady());
+  Frame();
+  picture_check::Picture picture;
+  ASSERT_NO_FATAL_FAILURE(ReadBack(&picture));
+  Expect(picture,
+         {{"score_top/all_score_02_usr", Measure::Mean, ImageColour("score_num_s_9"), 24},
+          {"score_top/all_score_05_usr", Measure::Mean, ImageColour("score_num_s_6"), 24},
+          {"score_top/all_score_08_usr", Measure::Mean, ImageColour("score_num_s_3"), 24}},
+         At(0, 0), "area best");
+}
+
 // the five plates and the best score where the manifest places them.
 TEST_F(ListPictureTest, InformationPanelAtRestShowsJacketTitleAndArtist) {
   const MusicInfoData *music = GetMusicInfo()->GetMusicByIndex(0);
