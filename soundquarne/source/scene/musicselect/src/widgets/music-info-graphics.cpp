@@ -26,6 +26,18 @@ std::string plate_path(int32_t slot, const char *clip) {
   return std::string(kPanelClip) + "diff_" + std::to_string(slot + 1) + "/" + clip;
 }
 
+const char kGaugeBar[] = "ms_sel_usr/ib_gauge_usr/gaugebar_usr";
+
+// Below full the bar stands on its percent; full, it plays on its own.
+void show_gauge(TL2D::CLayer *layer, int32_t frame) {
+  TL2D::CMovieClip *bar = layer->GetRootClip()->CreateChildMovieClip(kGaugeBar);
+  if (!bar || !bar->IsValid()) return;
+  if (frame < 0)
+    bar->Play(false);
+  else
+    bar->SetFrame(frame, false, false);
+}
+
 void show(CULTexture *picture, bool visible, const char *texture) {
   if (texture && *texture) picture->SetTexture(texture, kMusicSelectPackage);
   picture->SetVisible(visible);
@@ -48,6 +60,7 @@ void CMusicInfo::CreateElements() {
   grade_.SetupBasic(sceneLayer_, "ms_sel_usr/data_usr/grade_usr", nullptr);
   gradePlus_.SetupBasic(sceneLayer_, "ms_sel_usr/data_usr/grade_plus_usr", nullptr);
   dataTitle_.SetupBasic(sceneLayer_, "ms_sel_usr/data_title_usr", nullptr);
+  GraphicUtility::AttachPackageMovieToClip(sceneLayer_, kGaugeBar, kMusicSelectPackage, "ib_gaugebar");
   scoreHigh_.SetupBasic(sceneLayer_, kScoreDigits, false, kScoreHighPaths, "score_num_s_%d", nullptr, nullptr);
   scoreLow_.SetupBasic(sceneLayer_, kScoreDigits, true, kScoreLowPaths, "score_num_s_%d", nullptr, nullptr);
   scoreHigh_.SetPackageId(kMusicSelectPackage);
@@ -106,6 +119,7 @@ void CMusicInfo::ApplyContent() {
   for (CULNumberTexture *n : {&scoreHigh_, &scoreLow_}) n->SetColor(c.scoreAlpha, 1, 1, 1);
   scoreHigh_.SetValue(c.scoreHigh, 0);
   scoreLow_.SetValue(c.scoreLow, 0);
+  show_gauge(sceneLayer_, c.gaugeFrame);
 }
 
 void CMusicInfo::Draw() {

@@ -258,7 +258,8 @@ TEST_F(ListPictureTest, VisibleCellsHoldTheirPicturesAndTheCursorCardIsLit) {
 // The information panel on its scene layer: each of the five plates shows
 // its base where the chart has the difficulty and its shutter where not,
 // with the level's ones digit; the player's medal, grade, plus mark and
-// both groups of the score stand where the manifest places them.
+// both groups of the score stand where the manifest places them, and the
+// energy gauge's bar in its place.
 TEST_F(ListPictureTest, InformationPanelPlatesLevelsAndScore) {
   const MusicInfoData *music = GetMusicInfo()->GetMusicByIndex(0);
   ASSERT_NE(music, nullptr);
@@ -266,6 +267,7 @@ TEST_F(ListPictureTest, InformationPanelPlatesLevelsAndScore) {
   record->clear_mark = 2;
   record->grade = 7;
   record->score = 9876543;
+  GetPlayerInfoGameData()->GetPlayerInfoRecord()->blaster_energy = 5678;
   const GraphicUtility::LayerDefinition panel = {kMusicSelectPackage, "ms_sel", 60, 1, true};
   ASSERT_TRUE(infoLayers_.Create(&panel, 1, 0));
   info_ = std::make_unique<MusicSelectComponent::CMusicInfo>();
@@ -299,6 +301,12 @@ TEST_F(ListPictureTest, InformationPanelPlatesLevelsAndScore) {
           {"info_data/score_8_usr", Measure::Mean, ImageColour("score_num_s_3"), 24},
           {"info_data/score_5_usr", Measure::Mean, ImageColour("score_num_s_6"), 24}},
          At(20, 389), "data");
+  // The energy gauge's bar stands on its percent, 56 of 56.78.
+  Expect(picture, {{"ib_gauge/gaugebar_usr", Measure::Mean, ImageColour("ib_gaugebar_pic"), 24}}, At(300, 349),
+         "gauge");
+  TL2D::CMovieClip *bar = infoLayers_.GetLayer(0)->GetRootClip()->CreateChildMovieClip("ms_sel_usr/ib_gauge_usr/gaugebar_usr");
+  ASSERT_TRUE(bar && bar->IsValid());
+  EXPECT_EQ(bar->GetCurrentFrame(), 56);
 }
 
 // The panel at rest on the select screen, 30 frames after the screen's
