@@ -51,6 +51,8 @@ enum { kEventFolderEntries = 65 };
 
 // Entry 1..64 of the music; null for none or an id outside 0..1535.
 const EventFolderEntry *FindEventFolderEntryByMusic(int32_t music_id);
+// The table's row of entry 0..64, playable or not; null outside.
+const EventFolderEntry *GetEventFolderRecord(int32_t entry);
 // The entry when some difficulty of its music is playable, else null.
 const EventFolderEntry *GetEventFolderEntry(int32_t entry);
 bool IsEventFolderEntryUnlocked(int32_t entry);

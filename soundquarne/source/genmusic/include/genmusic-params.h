@@ -74,5 +74,9 @@ int32_t GetMaxLevel(const AutomaMusicData &mix);
 int32_t GetMaxLevelIndex(const AutomaMusicData &mix);
 // The highest level number of the musics at their grades, at least 1.
 int32_t GetHighestLevelNumber(const std::vector<SourcePart> &musics);
+// The level number of the index-th source chart; 0 past the last one or
+// for a music the database does not know.
+int32_t GetMixSourceLevel(const std::vector<SourcePart> &musics, int32_t index);
+int32_t GetMixSourceLevel(const AutomaMusicData &mix, int32_t index);
 
 #endif

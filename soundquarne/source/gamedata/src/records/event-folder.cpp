@@ -55,9 +55,13 @@ const EventFolderEntry *FindEventFolderEntryByMusic(int32_t music_id) {
   return nullptr;
 }
 
+const EventFolderEntry *GetEventFolderRecord(int32_t entry) {
+  return entry < 0 || entry >= kEventFolderEntries ? nullptr : &kEntries[entry];
+}
+
 const EventFolderEntry *GetEventFolderEntry(int32_t entry) {
-  if (entry < 0 || entry >= kEventFolderEntries) return nullptr;
-  return GameRules()->any_difficulty_playable(kEntries[entry].music_id) ? &kEntries[entry] : nullptr;
+  const EventFolderEntry *e = GetEventFolderRecord(entry);
+  return e && GameRules()->any_difficulty_playable(e->music_id) ? e : nullptr;
 }
 
 bool IsEventFolderEntryUnlocked(int32_t entry) {

@@ -49,6 +49,16 @@ int32_t GetHighestLevelNumber(const std::vector<SourcePart> &musics) {
   return highest;
 }
 
+int32_t GetMixSourceLevel(const std::vector<SourcePart> &musics, int32_t index) {
+  if (index < 0 || index >= (int32_t)musics.size()) return 0;
+  const MusicInfoData *music = KnownMusic(musics[index]);
+  return music ? music->GetLevelNumber(musics[index].grade) : 0;
+}
+
+int32_t GetMixSourceLevel(const AutomaMusicData &mix, int32_t index) {
+  return GetMixSourceLevel(GetParams(mix).musics, index);
+}
+
 int32_t GetMaxLevel(const AutomaMusicData &mix) { return GetHighestLevelNumber(GetParams(mix).musics); }
 
 int32_t GetMaxLevelIndex(const AutomaMusicData &mix) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "musicselect-selection.h"
+#include "tl2d-layer.h"
 #include "ui-short-text.h"
 
 // ---- Sort order and difficulty ----
@@ -51,6 +52,11 @@ void ForEachElement(T *(&elements)[N], Op op) {
   for (T *e : elements)
     if (e) op(*e);
 }
+
+// ---- Partner player ----
+// A partner player of the VIP kind gets the badge on the screen's
+// "tarsylle_vip_usr"; anyone else leaves it as it is.
+void ShowPartnerVipBadge(TL2D::CLayerBase *layer);
 
 // ---- Generated mixes ----
 // The generated music with a MIX id.

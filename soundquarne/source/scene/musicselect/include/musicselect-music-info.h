@@ -34,13 +34,33 @@ struct MusicInfoSlot {
   int32_t level = 0;        // the level number, 0 when not selectable
   int32_t displayKind = 0;  // which name and plate the difficulty shows
   const char *plate = "";   // "diff_base": "sel_nov_i_eab" ...
+  // An event folder's chart the player has not reached shows this in
+  // place of its jacket; null for the jacket itself.
+  const char *unexploredJacket = nullptr;
 };
+
+// What a jacket picture shows for a slot: the chart's jacket, music 0's
+// for a plate that cannot be chosen, or the unexplored texture.
+struct MusicInfoJacket {
+  int32_t music = 0, difficulty = 0;
+  const char *texture = nullptr;
+};
+MusicInfoJacket GetSlotJacket(const MusicInfoSlot &slot, int32_t music_id);
+
+// A best score's or a ranking row's score, holder and medal.
+struct MusicInfoHolder {
+  uint32_t score = 0;
+  std::string name;
+  int32_t medal = 0;
+};
+constexpr int32_t kMusicInfoRankingRows = 4;
 
 // The panel's modes as the scene sets them.
 struct MusicInfoMode {
   bool fixedChart = false;  // the blaster list or the MIX input supplies the chart
   int32_t eventFolder = 0;  // the open event folder, 0 for none
   bool showBestScores = false;
+  bool showRivalScores = false;
 };
 
 struct MusicInfoContent {
@@ -67,6 +87,16 @@ struct MusicInfoContent {
   int32_t bpmMin = 0, bpmMax = 0;
   bool bpmVariable = false;
   std::string title, artist, energy, rate, bpm;
+  // The area's and the shop's best and whether the player holds them;
+  // none for the generated musics.
+  bool hasHiscores = false;
+  MusicInfoHolder areaBest, shopBest;
+  bool ownAreaBest = false, ownShopBest = false;
+  MusicInfoHolder ranking[kMusicInfoRankingRows];
+  // The gauge bar's frame, energy / 100; -1 when the energy is full and
+  // the bar plays on its own.
+  int32_t gaugeFrame = -1;
+  bool energyShown = true;  // not while an event folder is open
 };
 
 // The content for a selection under the modes, read from the store.
@@ -178,6 +208,9 @@ class CMusicInfo : public CMenuComponentBase {
   void SendLevelLayer(const char *label);
   void CreateElements();
   void CreateFrameElements();
+  void CreateBestScores();
+  void ApplyBestScores();
+  void ShowBestScores(bool shown);
   void ApplyContent();
   void ApplyFrameContent();
   void Slide();
@@ -207,6 +240,8 @@ class CMusicInfo : public CMenuComponentBase {
   CULNumberTexture levels_[kMusicInfoSlots];
   CULTexture medal_, grade_, gradePlus_, dataTitle_;
   CULNumberTexture scoreHigh_, scoreLow_;
+  // On the best-score window: the area's and the shop's best.
+  CULNumberTexture bestScores_[2];
   // The jacket, title, artist and tempo of the chart, and the mini
   // jackets of its difficulties on layers of the panel's own.
   CULMusicJacketTexture jacket_;

@@ -29,12 +29,6 @@ void show(CULTexture *picture, const char *bitmap, bool visible) {
   picture->SetVisible(visible);
 }
 
-int32_t part_level(const MixInfoContent &c, int32_t i) {
-  if (i >= static_cast<int32_t>(c.parts.size())) return 0;
-  const MusicInfoData *music = FindMusicInfo(c.parts[i].musicId);
-  return music ? music->GetLevelNumber(c.parts[i].grade) : 0;
-}
-
 }  // namespace
 
 void CAutomationMusicInfo::RefreshNumbers(const MixInfoContent &c) {
@@ -47,7 +41,7 @@ void CAutomationMusicInfo::RefreshNumbers(const MixInfoContent &c) {
   numbers_[2].SetValue(static_cast<int32_t>(score / 10000), 0);
   numbers_[3].SetValue(static_cast<int32_t>(score % 10000), 0);
   for (int32_t n : {2, 3}) numbers_[n].SetColor(cleared ? 100 : 50, 1, 1, 1);
-  for (int32_t i = 0; i < kParts; ++i) numbers_[kFirstPartLevel + i].SetValue(part_level(c, i), 0);
+  for (int32_t i = 0; i < kParts; ++i) numbers_[kFirstPartLevel + i].SetValue(GetMixSourceLevel(c.parts, i), 0);
 }
 
 void CAutomationMusicInfo::RefreshPictures(const MixInfoContent &c) {

@@ -2,9 +2,12 @@
 // current settings record at each call.
 #include "musicselect-helpers.h"
 
+#include "gamedata-manager.h"
 #include "gamedata-music-info.h"
+#include "gamedata-partner-player.h"
 #include "gamehelper-player.h"
 #include "musicselect-sort.h"
+#include "tl2d-graphic-utility.h"
 
 namespace {
 
@@ -82,4 +85,11 @@ int32_t GetDrawAdjust() { return GetPlayerSettingRecord()->draw_adjust; }
 int32_t GetEffectorChannel(int32_t side) {
   const PlayerSettingData *s = GetPlayerSettingRecord();
   return side == 0 ? s->eff_c_left : s->eff_c_right;
+}
+
+void ShowPartnerVipBadge(TL2D::CLayerBase *layer) {
+  constexpr uint32_t kVipPlayer = 4;
+  const CPlayerMirtInfo *partner = GetPlayerMirtInfo();
+  if (layer && partner && partner->GetPlayerValue() == kVipPlayer)
+    GraphicUtility::SetMovieClipTexture(layer, "tarsylle_vip_usr", "io_main_vip_i_eeb");
 }

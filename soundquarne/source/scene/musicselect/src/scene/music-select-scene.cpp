@@ -2,6 +2,7 @@
 // brings the packages in, the loaded step builds the layers, the list, the
 // information panel and the menu frame with its countdown, the main step
 // runs the states and the widgets, and the detach releases them.
+#include "musicselect-helpers.h"
 #include "musicselect-scene.h"
 
 #include <cstdio>
@@ -159,6 +160,7 @@ void CMusicSelectScene::BuildScreen() {
   blaster_->Setup();
   mixRequest_.mode = GetPlayerMainParam(kSceneTrackCountParam);
   if (main) GraphicUtility::SetMovieClipTexture(main, "ms_sel_usr/music_number_usr", kTrackTextures[stageState_]);
+  ShowPartnerVipBadge(main);
   shownSort_ = StartingSort();
   SetSortLabels(shownSort_, false);
   folderText_.clear();

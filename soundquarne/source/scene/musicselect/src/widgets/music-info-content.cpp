@@ -2,7 +2,12 @@
 // records are never read and their charts are never limited; with the
 // chart fixed by the scene or an event folder open, the locks and limits
 // give way to the mode's own rule of what can be played.
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
+
+#include "gamedata-rivals.h"
+#include "play-hud.h"
 
 #include "gamedata-catalog.h"
 #include "gamedata-manager.h"
@@ -19,6 +24,18 @@ namespace {
 
 constexpr int32_t kScoreSplit = 10000;
 constexpr int32_t kMedalCount = 6, kGradeCount = 11;
+constexpr int32_t kReachedRecordValue = 2;
+constexpr int32_t kGaugeStep = 100;
+
+// By the event's type: its first two phases, the next four, the last two.
+const char *unexplored_jacket(int32_t event_folder) {
+  const EventFolderEntry *event = GetEventFolderRecord(event_folder);
+  int32_t type = event ? event->phase : 0;
+  if (type == 1 || type == 2) return "jk_omega_unexplored";
+  if (type >= 3 && type <= 6) return "jk_omega_unexplored_7th";
+  if (type == 7 || type == 8) return "jk_omega_unexplored_8th";
+  return nullptr;
+}
 
 uint32_t lock_flags(const MusicInfoData *music, int32_t d) { return GetChartStatus(music, d); }
 
@@ -50,6 +67,8 @@ MusicInfoSlot make_slot(const MusicInfoData *music, int32_t d, const MusicSelect
   if (fixed_here || mode.eventFolder != 0) s.limited = s.locked = false;
   if (IsGeneratedMusicId(music->music_id)) s.limited = false;
   s.level = s.selectable ? music->GetLevelNumber(d) : 0;
+  if (mode.eventFolder != 0 && !s.hasRecord && GetMusicRecordValue(music->music_id, d) != kReachedRecordValue)
+    s.unexploredJacket = unexplored_jacket(mode.eventFolder);
   return s;
 }
 
@@ -105,9 +124,39 @@ void fill_locks(MusicInfoContent *c, const MusicInfoData *music, const MusicSele
   c->dataTitleTexture = (c->purchaseLocked || c->eventLocked) ? "sel_input_tx" : "sel_score_text";
 }
 
+MusicInfoHolder best_holder(const MusicHiscoreData *best, int32_t which) {
+  MusicInfoHolder h;
+  h.score = GetMusicHiscoreScore(best, which);
+  h.name = GetMusicHiscoreName(best, which);
+  return h;
+}
+
+void fill_records(MusicInfoContent *c, const MusicSelection &selection) {
+  if (IsGeneratedMusicId(selection.music_id)) return;
+  const MusicHiscoreData *best = GetMusicHiscoreGameData()->GetRecord(selection.music_id, selection.difficulty);
+  if (best) {
+    c->hasHiscores = true;
+    c->areaBest = best_holder(best, 0);
+    c->shopBest = best_holder(best, 1);
+    c->ownAreaBest = IsOwnMusicHiscore(best, 0);
+    c->ownShopBest = IsOwnMusicHiscore(best, 1);
+  }
+  const CRivalGameData *rivals = GetRivalGameData();
+  const RankingSlot *slots = rivals ? rivals->GetRankingSlots(selection.music_id, selection.difficulty) : nullptr;
+  for (int32_t r = 0; slots && r < kMusicInfoRankingRows; ++r) {
+    const RankingSlot *slot = CRivalGameData::GetRankingSlot(slots, r);
+    if (!slot || slot->rival_no < 0) continue;
+    c->ranking[r].score = slot->score < 0 ? 0 : (uint32_t)slot->score;
+    c->ranking[r].name.assign(slot->name, strnlen(slot->name, sizeof slot->name));
+    c->ranking[r].medal = slot->clear_mark;
+  }
+}
+
 void fill_texts(MusicInfoContent *c, const MusicInfoData *music, int32_t d, const MusicInfoMode &mode) {
+  // The store gives the title with its brackets already doubled; the
+  // artist comes as the music data has it and is never read as markup.
   c->title = std::string("[c:FF545754][dsc:33666666:88666666][ds:2][sz:36]") + music->GetTitleName(d);
-  c->artist = std::string("[c:FF545754][dsc:33666666:88666666][ds:2][sz:22]") + music->GetArtistName(d);
+  c->artist = "[c:FF545754][dsc:33666666:88666666][ds:2][sz:22]" + EscapedMarkup(music->GetArtistName(d), SIZE_MAX);
   c->bpmMin = music->GetBpmMin();
   c->bpmMax = music->GetBpmMax();
   c->bpmVariable = music->IsBpmVariable();
@@ -117,7 +166,10 @@ void fill_texts(MusicInfoContent *c, const MusicInfoData *music, int32_t d, cons
   else
     snprintf(bpm, sizeof bpm, "[f:6][sz:22]%d", (int)c->bpmMin);
   c->bpm = bpm;
-  c->energy = FormatBlasterEnergy(GetPlayerBlasterEnergy());
+  uint32_t energy = GetPlayerBlasterEnergy();
+  c->energy = FormatBlasterEnergy(energy);
+  c->energyShown = mode.eventFolder == 0;
+  c->gaugeFrame = IsBlasterEnergyFull() ? -1 : (int32_t)(energy / kGaugeStep);
   const MusicHiscoreData *best = GetMusicHiscoreGameData()->GetRecord(music->music_id, d);
   c->rate = "[c:000000][sz:16]";
   if (mode.showBestScores && best && best->cr != 0) c->rate += FormatScoreRate(best->cr);
@@ -151,5 +203,18 @@ MusicInfoContent MakeMusicInfoContent(const MusicSelection &selection, const Mus
   fill_marks(&c, record, record_kind);
   fill_locks(&c, music, selection, mode);
   fill_texts(&c, music, selection.difficulty, mode);
+  fill_records(&c, selection);
   return c;
+}
+
+MusicInfoJacket GetSlotJacket(const MusicInfoSlot &slot, int32_t music_id) {
+  MusicInfoJacket j;
+  if (!slot.exists || !slot.selectable) return j;
+  if (slot.unexploredJacket) {
+    j.texture = slot.unexploredJacket;
+    return j;
+  }
+  j.music = music_id;
+  j.difficulty = slot.difficulty;
+  return j;
 }

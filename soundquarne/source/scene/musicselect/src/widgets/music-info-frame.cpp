@@ -34,6 +34,13 @@ TL2D::CMovieClip *panel_clip(TL2D::CLayer *layer) {
   return clip && clip->IsValid() ? clip : nullptr;
 }
 
+void show_jacket(CULMusicJacketTexture *picture, const MusicInfoJacket &jacket) {
+  if (jacket.texture)
+    picture->SetTexture(jacket.texture, kAnyGraphicPackage);
+  else
+    picture->SetJacket(jacket.music, jacket.difficulty);
+}
+
 }  // namespace
 
 int32_t SlideInfoPanel(int32_t y, int32_t target) {
@@ -114,10 +121,10 @@ void CMusicInfo::ApplyFrameContent() {
   title_.SetText("%s", c.title.c_str());
   artist_.SetText("%s", c.artist.c_str());
   jacket_.SetVisible(c.hasMusic);
-  if (c.hasMusic) jacket_.SetJacket(selection_.music_id, selection_.difficulty);
+  if (c.hasMusic) show_jacket(&jacket_, GetSlotJacket(c.slots[c.selectedSlot], selection_.music_id));
   for (int32_t k = 0; k < kMiniJackets; ++k) {
-    miniJackets_[k].SetVisible(c.hasMusic && c.slots[k].exists);
-    if (c.hasMusic) miniJackets_[k].SetJacket(selection_.music_id, c.slots[k].difficulty < 0 ? k : c.slots[k].difficulty);
+    miniJackets_[k].SetVisible(c.hasMusic);
+    if (c.hasMusic) show_jacket(&miniJackets_[k], GetSlotJacket(c.slots[k], selection_.music_id));
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include "musicselect-music-info.h"
 #include "musicselect-music-panel.h"
+#include "tl2d-graphic-utility.h"
 
 namespace MusicSelectComponent {
 namespace {
@@ -18,10 +19,23 @@ const char *const kScoreHighPaths[] = {"ms_sel_usr/data_usr/score_4_usr", "ms_se
                                        "ms_sel_usr/data_usr/score_2_usr", "ms_sel_usr/data_usr/score_1_usr"};
 const char *const kScoreLowPaths[] = {"ms_sel_usr/data_usr/score_8_usr", "ms_sel_usr/data_usr/score_7_usr",
                                       "ms_sel_usr/data_usr/score_6_usr", "ms_sel_usr/data_usr/score_5_usr"};
-constexpr int32_t kScoreDigits = 4, kLevelDigits = 2;
+constexpr int32_t kScoreDigits = 4, kLevelDigits = 2, kBestDigits = 8;
+const char *const kBestScoreNames[2] = {"all_score", "store_score"};
 
 std::string plate_path(int32_t slot, const char *clip) {
   return std::string(kPanelClip) + "diff_" + std::to_string(slot + 1) + "/" + clip;
+}
+
+const char kGaugeBar[] = "ms_sel_usr/ib_gauge_usr/gaugebar_usr";
+
+// Below full the bar stands on its percent; full, it plays on its own.
+void show_gauge(TL2D::CLayer *layer, int32_t frame) {
+  TL2D::CMovieClip *bar = layer->GetRootClip()->CreateChildMovieClip(kGaugeBar);
+  if (!bar || !bar->IsValid()) return;
+  if (frame < 0)
+    bar->Play(false);
+  else
+    bar->SetFrame(frame, false, false);
 }
 
 void show(CULTexture *picture, bool visible, const char *texture) {
@@ -46,10 +60,44 @@ void CMusicInfo::CreateElements() {
   grade_.SetupBasic(sceneLayer_, "ms_sel_usr/data_usr/grade_usr", nullptr);
   gradePlus_.SetupBasic(sceneLayer_, "ms_sel_usr/data_usr/grade_plus_usr", nullptr);
   dataTitle_.SetupBasic(sceneLayer_, "ms_sel_usr/data_title_usr", nullptr);
+  GraphicUtility::AttachPackageMovieToClip(sceneLayer_, kGaugeBar, kMusicSelectPackage, "ib_gaugebar");
   scoreHigh_.SetupBasic(sceneLayer_, kScoreDigits, false, kScoreHighPaths, "score_num_s_%d", nullptr, nullptr);
   scoreLow_.SetupBasic(sceneLayer_, kScoreDigits, true, kScoreLowPaths, "score_num_s_%d", nullptr, nullptr);
   scoreHigh_.SetPackageId(kMusicSelectPackage);
   scoreLow_.SetPackageId(kMusicSelectPackage);
+}
+
+// Eight places, the ones' ("_08_usr") first.
+void CMusicInfo::CreateBestScores() {
+  for (int32_t b = 0; b < 2; ++b) {
+    std::string places[kBestDigits];
+    const char *paths[kBestDigits];
+    for (int32_t k = 0; k < kBestDigits; ++k) {
+      places[k] = std::string(kBestScoreNames[b]) + "_0" + std::to_string(kBestDigits - k) + "_usr";
+      paths[k] = places[k].c_str();
+    }
+    bestScores_[b].SetupBasic(bestLayer_, kBestDigits, false, paths, "score_num_s_%d", nullptr, nullptr);
+    bestScores_[b].SetPackageId(kMusicSelectPackage);
+  }
+}
+
+void CMusicInfo::ShowBestScores(bool shown) {
+  for (CULNumberTexture &n : bestScores_) n.SetDigitVisible(shown);
+}
+
+// A best of 0 stands dimmed; the record marks show where the player
+// holds the best.
+void CMusicInfo::ApplyBestScores() {
+  if (!bestLayer_) return;
+  const uint32_t scores[2] = {content_.areaBest.score, content_.shopBest.score};
+  for (int32_t b = 0; b < 2; ++b) {
+    bestScores_[b].SetColor(scores[b] > 0 ? 100 : 50, 1, 1, 1);
+    bestScores_[b].SetValue((int32_t)scores[b], 0);
+  }
+  ShowBestScores(mode_.showBestScores);
+  bool shown = mode_.showBestScores && content_.hasHiscores;
+  GraphicUtility::SetMovieClipVisible(bestLayer_, "zenkoku_record_usr", shown && content_.ownAreaBest);
+  GraphicUtility::SetMovieClipVisible(bestLayer_, "tenpo_record_usr", shown && content_.ownShopBest);
 }
 
 void CMusicInfo::ApplyContent() {
@@ -71,6 +119,7 @@ void CMusicInfo::ApplyContent() {
   for (CULNumberTexture *n : {&scoreHigh_, &scoreLow_}) n->SetColor(c.scoreAlpha, 1, 1, 1);
   scoreHigh_.SetValue(c.scoreHigh, 0);
   scoreLow_.SetValue(c.scoreLow, 0);
+  show_gauge(sceneLayer_, c.gaugeFrame);
 }
 
 void CMusicInfo::Draw() {
@@ -84,6 +133,7 @@ void CMusicInfo::Draw() {
   for (CULTexture *t : {&medal_, &grade_, &gradePlus_, &dataTitle_}) t->Draw();
   scoreHigh_.Draw();
   scoreLow_.Draw();
+  for (CULNumberTexture &n : bestScores_) n.Draw();
   DrawFrameElements();
 }
 

@@ -74,6 +74,7 @@ void CMusicInfo::CloseWindow(TL2D::CLayer *layer, const char *label, bool *shown
 void CMusicInfo::StateFuncBestIn() {
   if (state_.IsFirstFrame()) return OpenWindow(bestLayer_, &bestShown_);
   if (!passed(bestLayer_, "score_top_loop")) return;
+  ShowBestScores(true);
   restore_gain(kOpenVoice);
   state_.SetNextState(&CMusicInfo::StateFuncSteady);
 }
@@ -81,7 +82,8 @@ void CMusicInfo::StateFuncBestIn() {
 void CMusicInfo::StateFuncBestOut() {
   if (state_.IsFirstFrame()) {
     CloseWindow(bestLayer_, "score_top_out", &bestShown_);
-    return Refresh();
+    Refresh();
+    return ShowBestScores(false);
   }
   if (!ended(bestLayer_)) return;
   restore_gain(kCloseVoice);

@@ -62,6 +62,7 @@ bool CMusicInfo::Setup(const Layers &layers) {
   content_ = MusicInfoContent();
   barrierLevel_ = kLowestBarrier;
   if (sceneLayer_) CreateElements();
+  if (bestLayer_) CreateBestScores();
   CreateFrameElements();
   state_.Init(this, &CMusicInfo::StateFuncIdle);
   return true;
@@ -75,6 +76,7 @@ void CMusicInfo::Release() {
   for (CULTexture *t : {&medal_, &grade_, &gradePlus_, &dataTitle_}) t->Release();
   scoreHigh_.Release();
   scoreLow_.Release();
+  for (CULNumberTexture &n : bestScores_) n.Release();
   ReleaseFrameElements();
   sceneLayer_ = levelLayer_ = bestLayer_ = rivalLayer_ = nullptr;
   content_ = MusicInfoContent();
@@ -86,6 +88,7 @@ bool CMusicInfo::Update() {
   for (CULNumberTexture &n : levels_) n.Update();
   scoreHigh_.Update();
   scoreLow_.Update();
+  for (CULNumberTexture &n : bestScores_) n.Update();
   UpdateFrameElements();
   return true;
 }
@@ -93,6 +96,7 @@ bool CMusicInfo::Update() {
 void CMusicInfo::Refresh() {
   content_ = MakeMusicInfoContent(selection_, mode_);
   ApplyContent();
+  ApplyBestScores();
   ApplyFrameContent();
 }
 

@@ -22,7 +22,9 @@
 #include "music-demo.h"
 #include "gamedata-blaster.h"
 #include "gamedata-manager.h"
+#include "gamedata-partner-player.h"
 #include "musicselect-blaster-list.h"
+#include "musicselect-helpers.h"
 #include "musicselect-list.h"
 #include "musicselect-mix-id-input.h"
 #include "musicselect-mix-info.h"
@@ -256,7 +258,8 @@ TEST_F(ListPictureTest, VisibleCellsHoldTheirPicturesAndTheCursorCardIsLit) {
 // The information panel on its scene layer: each of the five plates shows
 // its base where the chart has the difficulty and its shutter where not,
 // with the level's ones digit; the player's medal, grade, plus mark and
-// both groups of the score stand where the manifest places them.
+// both groups of the score stand where the manifest places them, and the
+// energy gauge's bar in its place.
 TEST_F(ListPictureTest, InformationPanelPlatesLevelsAndScore) {
   const MusicInfoData *music = GetMusicInfo()->GetMusicByIndex(0);
   ASSERT_NE(music, nullptr);
@@ -264,6 +267,7 @@ TEST_F(ListPictureTest, InformationPanelPlatesLevelsAndScore) {
   record->clear_mark = 2;
   record->grade = 7;
   record->score = 9876543;
+  GetPlayerInfoGameData()->GetPlayerInfoRecord()->blaster_energy = 5678;
   const GraphicUtility::LayerDefinition panel = {kMusicSelectPackage, "ms_sel", 60, 1, true};
   ASSERT_TRUE(infoLayers_.Create(&panel, 1, 0));
   info_ = std::make_unique<MusicSelectComponent::CMusicInfo>();
@@ -297,10 +301,80 @@ TEST_F(ListPictureTest, InformationPanelPlatesLevelsAndScore) {
           {"info_data/score_8_usr", Measure::Mean, ImageColour("score_num_s_3"), 24},
           {"info_data/score_5_usr", Measure::Mean, ImageColour("score_num_s_6"), 24}},
          At(20, 389), "data");
+  // The energy gauge's bar stands on its percent, 56 of 56.78.
+  Expect(picture, {{"ib_gauge/gaugebar_usr", Measure::Mean, ImageColour("ib_gaugebar_pic"), 24}}, At(300, 349),
+         "gauge");
+  TL2D::CMovieClip *bar = infoLayers_.GetLayer(0)->GetRootClip()->CreateChildMovieClip("ms_sel_usr/ib_gauge_usr/gaugebar_usr");
+  ASSERT_TRUE(bar && bar->IsValid());
+  EXPECT_EQ(bar->GetCurrentFrame(), 56);
 }
 
 // The panel at rest on the select screen, 30 frames after the screen's
 // entrance reached "selected_music": the chart's jacket, title and artist,
+
+// In an event folder the chart under the cursor, neither played nor
+// reached, shows its event's unexplored jacket in the jacket's place, and a
+// partner player of the VIP kind gets the badge at the screen's top right.
+TEST_F(ListPictureTest, InformationPanelInAnEventFolderShowsTheUnexploredJacketAndTheVipBadge) {
+  const MusicInfoData *music = GetMusicInfo()->GetMusicByIndex(0);
+  ASSERT_NE(music, nullptr);
+  GetPlayerMirtInfo()->SetPlayerValue(4);
+  const GraphicUtility::LayerDefinition screen = {kMusicSelectPackage, "ms_all", 60, 1, true};
+  ASSERT_TRUE(infoLayers_.Create(&screen, 1, 0));
+  TL2D::CLayer *layer = infoLayers_.GetLayer(0);
+  ShowPartnerVipBadge(layer);
+  info_ = std::make_unique<MusicSelectComponent::CMusicInfo>();
+  MusicSelectComponent::CMusicInfo::Layers layers;
+  layers.scene = layer;
+  ASSERT_TRUE(info_->Setup(layers));
+  MusicInfoMode event;
+  event.eventFolder = 1;
+  info_->SetMode(event);
+  info_->SetMusic(MakeSelection(music->music_id, 0), true);
+  ASSERT_STREQ(info_->GetContent().slots[0].unexploredJacket, "jk_omega_unexplored");
+  for (int32_t f = 0; f < 200 && !layer->IsPastLabel("selected_music"); ++f) Frame();
+  Frame();
+  picture_check::Picture picture;
+  ASSERT_NO_FATAL_FAILURE(ReadBack(&picture));
+  Expect(picture, {{"ms_sel_panel/jacket_selected_usr", Measure::Mean, ImageColour("jk_omega_unexplored"), 24}},
+         At(0, 189), "unexplored jacket");
+  Expect(picture, {{"ms_all/tarsylle_vip_usr", Measure::Mean, ImageColour("io_main_vip_i_eeb"), 24}}, At(0, 0),
+         "VIP badge");
+  GetPlayerMirtInfo()->SetPlayerValue(0);
+}
+
+
+// The best-score window, once open, shows the area's best in its eight
+// places where the manifest puts them, the highest at the left.
+TEST_F(ListPictureTest, BestScoreWindowShowsTheAreasBest) {
+  const MusicInfoData *music = GetMusicInfo()->GetMusicByIndex(0);
+  ASSERT_NE(music, nullptr);
+  GetMusicHiscoreGameData()->GetRecord(music->music_id, 0)->area_score = 9876543;
+  const GraphicUtility::LayerDefinition definitions[] = {{kMusicSelectPackage, "ms_sel", 60, 1, true},
+                                                         {kMusicSelectPackage, "score_top", 61, 1, false}};
+  ASSERT_TRUE(infoLayers_.Create(definitions, 2, 0));
+  info_ = std::make_unique<MusicSelectComponent::CMusicInfo>();
+  MusicSelectComponent::CMusicInfo::Layers layers;
+  layers.scene = infoLayers_.GetLayer(0);
+  layers.best = infoLayers_.GetLayer(1);
+  ASSERT_TRUE(info_->Setup(layers));
+  MusicInfoMode shown;
+  shown.showBestScores = true;
+  info_->SetMode(shown);
+  info_->SetMusic(MakeSelection(music->music_id, 0), true);
+  info_->ShowRecordWindows(true);
+  for (int32_t f = 0; f < 120 && !info_->IsSteady(); ++f) Frame();
+  ASSERT_TRUE(info_->IsSteady());
+  Frame();
+  picture_check::Picture picture;
+  ASSERT_NO_FATAL_FAILURE(ReadBack(&picture));
+  Expect(picture,
+         {{"score_top/all_score_02_usr", Measure::Mean, ImageColour("score_num_s_9"), 24},
+          {"score_top/all_score_05_usr", Measure::Mean, ImageColour("score_num_s_6"), 24},
+          {"score_top/all_score_08_usr", Measure::Mean, ImageColour("score_num_s_3"), 24}},
+         At(0, 0), "area best");
+}
+
 // the five plates and the best score where the manifest places them.
 TEST_F(ListPictureTest, InformationPanelAtRestShowsJacketTitleAndArtist) {
   const MusicInfoData *music = GetMusicInfo()->GetMusicByIndex(0);

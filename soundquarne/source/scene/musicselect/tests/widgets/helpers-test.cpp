@@ -6,6 +6,7 @@
 #include "app-state-func.h"
 #include "gamedata-manager.h"
 #include "gamehelper-player.h"
+#include "genmusic-params.h"
 #include "model/grid-fixture.h"
 #include "musicselect-helpers.h"
 
@@ -134,6 +135,20 @@ TEST_F(GridTest, PlaySettings) {
   GetPlayerSettingRecord()->eff_c_right = 5;
   EXPECT_EQ(GetEffectorChannel(0), 3);
   EXPECT_EQ(GetEffectorChannel(1), 5);
+}
+
+// The grid's music 11 has no fourth difficulty and no music 999 exists.
+TEST_F(GridTest, MixSourceLevel) {
+  AutomationParams params;
+  params.musics = {{10, 2}, {11, 3}, {999, 0}, {14, 4}};
+  AutomaMusicData mix = MakeAutomaMusicData(params);
+  struct Case {
+    int32_t index, expected;
+  };
+  for (const Case &c : {Case{0, 10}, Case{1, 0}, Case{2, 0}, Case{3, 18}, Case{4, 0}, Case{-1, 0}}) {
+    EXPECT_EQ(GetMixSourceLevel(mix, c.index), c.expected) << "source " << c.index;
+  }
+  EXPECT_EQ(GetMixSourceLevel(AutomaMusicData(), 0), 0);
 }
 
 }  // namespace

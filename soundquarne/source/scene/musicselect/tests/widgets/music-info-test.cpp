@@ -1,7 +1,10 @@
 // The information panel: its difficulty plates, the player's marks and
 // score, the purchase text of a locked chart, the gauge and rate texts,
 // the barrier level and the difficulty steps with their level labels.
+#include <cstdio>
+
 #include "gamedata-catalog.h"
+#include "gamedata-music-records.h"
 #include "model/grid-fixture.h"
 #include "musicselect-music-info.h"
 
@@ -9,6 +12,13 @@ namespace musicselect_test {
 namespace {
 
 using MusicSelectComponent::CMusicInfo;
+
+// The first event folder entry of a phase.
+int32_t GetEventEntryOfPhase(int32_t phase) {
+  for (int32_t n = 1; n < kEventFolderEntries; ++n)
+    if (GetEventFolderRecord(n)->phase == phase) return n;
+  return -1;
+}
 
 MusicInfoContent ContentOf(int32_t music, int32_t difficulty) {
   return MakeMusicInfoContent(MakeSelection(music, difficulty), MusicInfoMode());
@@ -88,6 +98,100 @@ TEST_F(GridTest, InfoMarksAndScore) {
   EXPECT_FALSE(unplayed.hasScore);
   EXPECT_EQ(unplayed.scoreAlpha, 50);
   EXPECT_FALSE(ContentOf(999, 0).hasMusic);
+}
+
+// The artist comes from the music data and is drawn as it is, even when
+// it holds markup or the escape's own end.
+TEST_F(GridTest, InfoArtistIsNeverReadAsMarkup) {
+  struct Case {
+    const char *artist, *shown;
+  };
+  const Case cases[] = {
+      {"[sz:90]", "[esc:][sz:90][/esc]"},
+      {"A[/esc][c:FF0000]B", "[esc:]A[/esc][[[esc:]/esc][c:FF0000]B[/esc]"},
+  };
+  for (const Case &c : cases) {
+    MusicInfoData named = *GetMusicInfo()->FindMusic(13);
+    named.music_id = 30;
+    snprintf(named.artist_name, sizeof named.artist_name, "%s", c.artist);
+    GetMusicInfo()->AddMusic(named);
+    EXPECT_EQ(ContentOf(30, 0).artist, std::string("[c:FF545754][dsc:33666666:88666666][ds:2][sz:22]") + c.shown)
+        << c.artist;
+  }
+}
+
+// The jackets: a plate that cannot be chosen shows music 0's, and in an
+// event folder a chart neither played nor reached shows the unexplored
+// jacket of the event's type.
+TEST_F(GridTest, InfoJacketsAndTheUnexploredEventJackets) {
+  MusicInfoContent plain = ContentOf(12, 0);
+  MusicInfoJacket own = GetSlotJacket(plain.slots[2], 12);
+  EXPECT_EQ(own.music, 12);
+  EXPECT_EQ(own.difficulty, 2);
+  EXPECT_EQ(own.texture, nullptr);
+  MusicInfoJacket shutter = GetSlotJacket(plain.slots[4], 12);
+  EXPECT_EQ(shutter.music, 0);
+  EXPECT_EQ(shutter.difficulty, 0);
+  EXPECT_EQ(shutter.texture, nullptr);
+  struct Case {
+    int32_t eventFolder;
+    const char *jacket;
+  };
+  const Case cases[] = {
+      {1, "jk_omega_unexplored"},       {11, "jk_omega_unexplored"},
+      {GetEventEntryOfPhase(3), "jk_omega_unexplored_7th"},
+      {GetEventEntryOfPhase(6), "jk_omega_unexplored_7th"},
+      {GetEventEntryOfPhase(7), "jk_omega_unexplored_8th"},
+      {GetEventEntryOfPhase(8), "jk_omega_unexplored_8th"},
+      {0, nullptr},
+  };
+  GetMusicRecordGameData()->GetRecord(13, 1)->open_state = 2;
+  GetMusicRecordGameData()->GetRecord(13, 2)->play_count = 1;
+  for (const Case &c : cases) {
+    MusicInfoMode mode;
+    mode.eventFolder = c.eventFolder;
+    MusicInfoContent content = MakeMusicInfoContent(MakeSelection(13, 0), mode);
+    EXPECT_STREQ(content.slots[0].unexploredJacket, c.jacket) << c.eventFolder;
+    EXPECT_STREQ(GetSlotJacket(content.slots[0], 13).texture, c.jacket) << c.eventFolder;
+    // Reached, or played: its own jacket.
+    EXPECT_EQ(content.slots[1].unexploredJacket, nullptr) << c.eventFolder;
+    EXPECT_EQ(content.slots[2].unexploredJacket, nullptr) << c.eventFolder;
+  }
+}
+
+TEST_F(GridTest, InfoBestScoresRankingAndGauge) {
+  MusicHiscoreData *best = GetMusicHiscoreGameData()->GetRecord(13, 2);
+  best->area_score = 9900000;
+  snprintf(best->area_name, sizeof best->area_name, "%s", "AREA");
+  best->local_score = 9700000;
+  snprintf(best->local_name, sizeof best->local_name, "%s", "SHOP");
+  ReadRivals(R"(<qn5_rival><rival><no __type="s16">1</no><seq __type="str">S</seq><name __type="str">RIVAL</name>)"
+             R"(<music><param __type="u32" __count="5">13 2 10000001 5 10</param></music></rival></qn5_rival>)");
+  GetRivalGameData()->BuildRanking();
+  GetPlayerInfoGameData()->GetPlayerInfoRecord()->blaster_energy = 5678;
+  MusicInfoContent c = ContentOf(13, 2);
+  EXPECT_TRUE(c.hasHiscores);
+  EXPECT_EQ(c.areaBest.score, 9900000u);
+  EXPECT_EQ(c.areaBest.name, "AREA");
+  EXPECT_EQ(c.shopBest.score, 9700000u);
+  EXPECT_EQ(c.shopBest.name, "SHOP");
+  // The rival's 10,000,001 ranks above the player's 10,000,000; the empty
+  // rows stay empty.
+  EXPECT_EQ(c.ranking[0].name, "RIVAL");
+  EXPECT_EQ(c.ranking[0].score, 10000001u);
+  EXPECT_EQ(c.ranking[0].medal, 5);
+  EXPECT_EQ(c.ranking[1].score, 10000000u);
+  EXPECT_EQ(c.ranking[2].name, "");
+  EXPECT_EQ(c.ranking[2].score, 0u);
+  EXPECT_EQ(c.gaugeFrame, 56);
+  EXPECT_TRUE(c.energyShown);
+  MusicInfoMode event;
+  event.eventFolder = 1;
+  EXPECT_FALSE(MakeMusicInfoContent(MakeSelection(13, 2), event).energyShown);
+  GetPlayerInfoGameData()->GetPlayerInfoRecord()->blaster_energy = 10000;
+  EXPECT_EQ(ContentOf(13, 2).gaugeFrame, -1);
+  // The generated musics show no best scores nor ranking.
+  EXPECT_FALSE(ContentOf(1259, 0).hasHiscores);
 }
 
 TEST(InfoTexts, EnergyAndRate) {
