@@ -9,9 +9,9 @@
 
 #include "result-figures.h"
 #include "result-layout-names.h"
-#include "total-result-panel.h"
 #include "result-monitor-plates.h"
 #include "result-shop-ranking.h"
+#include "total-result-panel.h"
 
 namespace {
 
