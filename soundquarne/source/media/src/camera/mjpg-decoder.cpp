@@ -166,7 +166,10 @@ void CAsyncMJpgFrameDecoderCpu::WaitIdle() {
 bool CAsyncMJpgFrameDecoderCpu::Stop() {
   if (!thread_.joinable()) return true;
   input_.Close();
-  if (!output_.IsClosedAndEmpty() || !ended_) return false;
+  if (!output_.IsClosedAndEmpty()) return false;
+  // The thread closes its output as its last step but one, so it is a
+  // moment from its end here.
+  signal_.WaitUntil([this] { return ended_.load(); });
   thread_.join();
   return true;
 }
