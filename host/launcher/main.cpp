@@ -28,6 +28,7 @@ namespace {
 
 constexpr unsigned long kDefaultHeapMiB = 256;
 constexpr unsigned long kMaxHeapMiB = 2047;
+constexpr int32_t kMaxFramesPerSecond = 60;
 
 constexpr char kConfigName[] = "boot.xml";
 // Repeated siblings (mount-table entries) are part of the configuration.
@@ -50,7 +51,7 @@ void usage(FILE *out) {
                "                    [--input FILE] [--game-config PATH]\n"
                "                    [--png-at FRAME:FILE]... [--scene ID]\n"
                "                    [--play MUSIC:DIFFICULTY] [--autoplay]\n"
-               "                    [--start-request NAME] [--station]\n"
+               "                    [--start-request NAME] [--station] [--max-fps N]\n"
                "Boots the platform core library and runs the game module\n"
                "modules/libsoundquarne.so next to the launcher.\n"
                "  --heap-size MIB  memory block for the library's tables and heap\n"
@@ -78,6 +79,8 @@ void usage(FILE *out) {
                "                   (\"qn5_common\", ...) starts once; its end state is logged\n"
                "  --station        the game calls the station after card entry, in\n"
                "                   place of the caution (for tests)\n"
+               "  --max-fps N      run at most N frames a second (1 to 60), so that a\n"
+               "                   scripted run keeps the pace its frames were counted at\n"
                "  --help           show this text\n"
                "The working directory is the platform's root folder: the default boot\n"
                "configuration serves raw/ as /dev/raw and nvram/a with nvram/b as\n"
@@ -187,6 +190,10 @@ int parse_options(int argc, char **argv, options *opt) {
       opt->game.autoplay = true;
     } else if (arg == "--station") {
       opt->game.station = true;
+    } else if (const char *fps = option_value("--max-fps", argc, argv, &i, &missing)) {
+      if (missing) return bad_argument("%s needs a number of frames a second", "--max-fps");
+      if (!parse_frames(fps, &opt->game.max_fps) || opt->game.max_fps > kMaxFramesPerSecond)
+        return bad_argument("--max-fps %s: not a whole number of frames a second from 1 to 60", fps);
     } else if (const char *play = option_value("--play", argc, argv, &i, &missing)) {
       if (missing) return bad_argument("%s needs MUSIC:DIFFICULTY", "--play");
       if (!parse_play(play)) return bad_argument("--play %s: not a music id, a colon and a difficulty 0..4", play);

@@ -40,5 +40,9 @@ extra|unknown argument 'extra'
 --play x:0|--play x:0: not a music id
 --play -1:0|--play -1:0: not a music id
 --play=101:01|--play 101:01: not a music id
+--max-fps|--max-fps needs a number of frames a second
+--max-fps 0|--max-fps 0: not a whole number of frames a second from 1 to 60
+--max-fps 61|--max-fps 61: not a whole number
+--max-fps=2x|--max-fps 2x: not a whole number
 CASES
 "$launcher" --help | grep -q "^usage: kzm-launcher" || { echo "--help gives no usage"; exit 1; }

@@ -18,7 +18,7 @@ typedef struct kzm_host_png_at {
 } kzm_host_png_at;
 
 typedef struct kzm_host_options {
-  int32_t headless;        /* no window: EGL surfaceless, sound "null" in real time */
+  int32_t headless;        /* no window: EGL surfaceless, sound "null" moved by the frames */
   int32_t frames;          /* frames to run before quitting; 0: until asked */
   const char *input_file;  /* "frame key down|up" and libpwio script lines, or null */
   const kzm_host_png_at *png_at;  /* png_at_count pictures to write */
@@ -28,6 +28,7 @@ typedef struct kzm_host_options {
   int32_t autoplay;  /* the play runs on auto-play */
   const char *start_request;  /* a game-server request started once after the boot, or null */
   int32_t station;  /* the main flow calls the station after card entry (test support) */
+  int32_t max_fps;  /* frames a second at most; 0: the frame timing's own rate */
 } kzm_host_options;
 
 typedef struct kzm_host_interface {

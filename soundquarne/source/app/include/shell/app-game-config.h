@@ -44,6 +44,10 @@ struct GameConfig {
   // The launcher's --station: the main flow calls the station after card
   // entry in place of the caution (test support: no flow chooses it).
   bool station_after_entry = false;
+  // The launcher's --max-fps N: frames a second at most, so that a scripted
+  // run on a fast machine keeps the pace its frame numbers were counted at
+  // (the boot's waits and the loads run on the clock); 0: the timing's rate.
+  int32_t max_fps = 0;
   // The launcher's --start-request NAME: that game-server request starts
   // once after the boot and its end state is logged; empty: none.
   std::string start_request;

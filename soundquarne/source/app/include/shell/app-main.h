@@ -13,6 +13,7 @@
 
 #include "app-dispatcher.h"
 #include "app-frame-timer.h"
+#include "app-frame-timing.h"
 #include "app-game-config.h"
 #include "d3d9lite/d3d9.h"
 
@@ -62,6 +63,7 @@ class CApp {
   void StepPeriod();
   void StepSound();
   void StepJacketLoader();
+  void PaceFrame(FrameTiming *timing);
 
   const GameConfig *config_;
   const CProcessTable *table_ = nullptr;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -62,6 +63,8 @@
 #include "gamehelper-appeal-message-font.h"
 #include "gamehelper-music-font.h"
 #include "tlsound-ctrl.h"
+#include "tlsound-pcm.h"
+#include "tlsound-test-clock.h"
 #include "ui-default-font-set.h"
 #include "ui-error-status.h"
 #include "ui-font-system.h"
@@ -86,6 +89,10 @@ void DrawOnlineUpdaterOverlay(const char *text) {
 // rate, so that a run shows the same pictures at any speed.
 double g_headlessMovieMs = 0;
 double HeadlessMovieClock(void *) { return g_headlessMovieMs; }
+// The sound of a headless run on the null output's manual clock moves one
+// frame's samples a frame, for the same reason: a play follows its music,
+// so its length in frames then holds however fast the frames run.
+double g_headlessSoundFrames = 0;
 
 const char kAppModule[] = "App";
 const char *const kFolders[] = {"debug", "debug/log", "debug/dump", kCreditStateFolder};
@@ -389,7 +396,15 @@ void CApp::StepInput() {
   UpdateHeadphoneMute();
 }
 
-void CApp::StepSound() { TLSoundLib2017::CtrlSound::Get().UpdateSound(); }
+void CApp::StepSound() {
+  TLSoundLib2017::CtrlSound &sound = TLSoundLib2017::CtrlSound::Get();
+  sound.UpdateSound();
+  if (config_->sound.backend != "null" || config_->sound.nullClock != "manual") return;
+  g_headlessSoundFrames += TLSoundLib2017::kSampleRate / GetFrameTiming()->rate;
+  const double whole = std::floor(g_headlessSoundFrames);
+  g_headlessSoundFrames -= whole;
+  TLSoundLib2017::AdvanceFrames(sound.GetSoundManager(), (uint64_t)whole);
+}
 
 void CApp::StepNetwork() {
   OvmServ::Update();
@@ -460,12 +475,22 @@ void CApp::RunFrame() {
   if (config_->frames > 0 && frames_ >= config_->frames) RequestQuit();
 }
 
+// A mode change sets the frame length afresh, so the limit is applied to
+// every frame's deadline.
+void CApp::PaceFrame(FrameTiming *timing) {
+  if (config_->max_fps > 0) {
+    const int64_t least = GetPerformanceFrequency() / config_->max_fps;
+    if (timing->frame_length < least) timing->frame_length = least;
+  }
+  SleepUntilCounter(NextFrameDeadline(timing, GetPerformanceCounter()));
+}
+
 void CApp::MainLoop() {
   FrameTiming *timing = GetFrameTiming();
   SetFrameTimingMode(timing, timing->mode);
   while (!IsQuitRequested()) {
     RunFrame();
-    if (pacing_) SleepUntilCounter(NextFrameDeadline(timing, GetPerformanceCounter()));
+    if (pacing_) PaceFrame(timing);
   }
   if (int32_t signal = g_quit_signal.load()) log_info(kAppModule, "signal %d: quitting", signal);
   log_info(kAppModule, "main loop ended after %d frames", frames_);

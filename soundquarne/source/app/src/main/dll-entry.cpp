@@ -82,10 +82,12 @@ bool ReadConfiguration() {
     std::sscanf(host->options.play, "%d:%d", &config->play_music, &config->play_difficulty);
   config->autoplay = host->options.autoplay != 0;
   config->station_after_entry = host->options.station != 0;
+  config->max_fps = host->options.max_fps;
   if (host->options.start_request) config->start_request = host->options.start_request;
   if (config->headless) {
     config->sound.backend = "null";
-    config->sound.nullClock = "realtime";
+    // The frames are the run's time (see CApp::StepSound).
+    config->sound.nullClock = "manual";
   }
   g_config = config;
   return true;

@@ -17,7 +17,10 @@ prepare() {
   [ "${2:-marker}" = marker ] && touch "$work/raw/J.dest"
   return 0
 }
-run() { (cd "$work" && exec "$launcher" --heap-size 64 --headless "$@" >"$work/out" 2>"$work/err"); }
+# A headless run's sound and movies follow its frames, but the boot's waits
+# and the loads run on the clock: at 20 frames a second at most, they take
+# no more frames on a fast machine than the scripts' frame numbers allow.
+run() { (cd "$work" && exec "$launcher" --heap-size 64 --headless --max-fps 20 "$@" >"$work/out" 2>"$work/err"); }
 # The lines of the log, in this order, each once at least.
 in_order() {
   local at=0 line

@@ -157,7 +157,7 @@ case_window_play() {
   play_data
   scripted_game_config
   (cd "$work" && SDL_VIDEODRIVER=offscreen LIBGL_ALWAYS_SOFTWARE=1 ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
-    exec "$launcher" --heap-size 64 --frames 1200 --game-config "$work/game.xml" --play 101:0 --autoplay \
+    exec "$launcher" --heap-size 64 --max-fps 20 --frames 1200 --game-config "$work/game.xml" --play 101:0 --autoplay \
     --png-at 1200:window-play.png >"$work/out" 2>"$work/err"); rc=$?
   [ "$rc" -eq 0 ] || fail "window play run exited $rc"
   in_order "I:CGameScene: Game Attach 101 0" "I:CGameScene: CGameScene::OnDetach" \

@@ -23,7 +23,7 @@ struct SoundSettings {
   std::string backend = "sdl";      // "sdl" or "null"; KZM_SOUND_BACKEND=null overrides
   std::string device;               // SDL device name, empty for the default
   uint32_t bufferFrames = 256;      // 64..4096
-  std::string nullClock = "realtime";  // "realtime" or "manual" (tests)
+  std::string nullClock = "realtime";  // "realtime" or "manual" (moved by its caller)
   std::string recordPath;           // host path of a 6-channel WAV of the output, or empty
   uint32_t maxVoiceSeconds = 1200;  // longest sound a loader accepts
   // Added to the sound control's play positions so the play clock reads
