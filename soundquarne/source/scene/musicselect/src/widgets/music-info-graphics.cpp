@@ -1,7 +1,8 @@
 // The information panel's pictures on the scene layer: the five plates
 // (base by display kind, the shutter of an empty plate, the lock mark,
 // the level digits), the player's medal, grade and plus mark, the data
-// title and the score in two groups of four digits, dimmed without one.
+// title, the second record source's marks and the score in two groups of
+// four digits, dimmed without one.
 #include <string>
 
 #include "musicselect-music-info.h"
@@ -15,12 +16,14 @@ const char kPanelClip[] = "ms_sel_usr/";
 const char kShutterTexture[] = "diff_shutter";
 const char kLockTexture[] = "diff_lock";
 const char kPlusTexture[] = "usr_plus";
+const char kCloudMark[] = "cloud_mark";
 const char *const kScoreHighPaths[] = {"ms_sel_usr/data_usr/score_4_usr", "ms_sel_usr/data_usr/score_3_usr",
                                        "ms_sel_usr/data_usr/score_2_usr", "ms_sel_usr/data_usr/score_1_usr"};
 const char *const kScoreLowPaths[] = {"ms_sel_usr/data_usr/score_8_usr", "ms_sel_usr/data_usr/score_7_usr",
                                       "ms_sel_usr/data_usr/score_6_usr", "ms_sel_usr/data_usr/score_5_usr"};
-constexpr int32_t kScoreDigits = 4, kLevelDigits = 2, kBestDigits = 8;
-const char *const kBestScoreNames[2] = {"all_score", "store_score"};
+constexpr int32_t kScoreDigits = 4, kLevelDigits = 2;
+const char *const kCloudMarkPaths[3] = {"ms_sel_usr/data_usr/cloud_score", "ms_sel_usr/data_usr/cloud_grade",
+                                        "ms_sel_usr/data_usr/cloud_medal"};
 
 std::string plate_path(int32_t slot, const char *clip) {
   return std::string(kPanelClip) + "diff_" + std::to_string(slot + 1) + "/" + clip;
@@ -60,44 +63,12 @@ void CMusicInfo::CreateElements() {
   grade_.SetupBasic(sceneLayer_, "ms_sel_usr/data_usr/grade_usr", nullptr);
   gradePlus_.SetupBasic(sceneLayer_, "ms_sel_usr/data_usr/grade_plus_usr", nullptr);
   dataTitle_.SetupBasic(sceneLayer_, "ms_sel_usr/data_title_usr", nullptr);
+  for (int32_t k = 0; k < 3; ++k) cloudMarks_[k].SetupBasic(sceneLayer_, kCloudMarkPaths[k], kCloudMark);
   GraphicUtility::AttachPackageMovieToClip(sceneLayer_, kGaugeBar, kMusicSelectPackage, "ib_gaugebar");
   scoreHigh_.SetupBasic(sceneLayer_, kScoreDigits, false, kScoreHighPaths, "score_num_s_%d", nullptr, nullptr);
   scoreLow_.SetupBasic(sceneLayer_, kScoreDigits, true, kScoreLowPaths, "score_num_s_%d", nullptr, nullptr);
   scoreHigh_.SetPackageId(kMusicSelectPackage);
   scoreLow_.SetPackageId(kMusicSelectPackage);
-}
-
-// Eight places, the ones' ("_08_usr") first.
-void CMusicInfo::CreateBestScores() {
-  for (int32_t b = 0; b < 2; ++b) {
-    std::string places[kBestDigits];
-    const char *paths[kBestDigits];
-    for (int32_t k = 0; k < kBestDigits; ++k) {
-      places[k] = std::string(kBestScoreNames[b]) + "_0" + std::to_string(kBestDigits - k) + "_usr";
-      paths[k] = places[k].c_str();
-    }
-    bestScores_[b].SetupBasic(bestLayer_, kBestDigits, false, paths, "score_num_s_%d", nullptr, nullptr);
-    bestScores_[b].SetPackageId(kMusicSelectPackage);
-  }
-}
-
-void CMusicInfo::ShowBestScores(bool shown) {
-  for (CULNumberTexture &n : bestScores_) n.SetDigitVisible(shown);
-}
-
-// A best of 0 stands dimmed; the record marks show where the player
-// holds the best.
-void CMusicInfo::ApplyBestScores() {
-  if (!bestLayer_) return;
-  const uint32_t scores[2] = {content_.areaBest.score, content_.shopBest.score};
-  for (int32_t b = 0; b < 2; ++b) {
-    bestScores_[b].SetColor(scores[b] > 0 ? 100 : 50, 1, 1, 1);
-    bestScores_[b].SetValue((int32_t)scores[b], 0);
-  }
-  ShowBestScores(mode_.showBestScores);
-  bool shown = mode_.showBestScores && content_.hasHiscores;
-  GraphicUtility::SetMovieClipVisible(bestLayer_, "zenkoku_record_usr", shown && content_.ownAreaBest);
-  GraphicUtility::SetMovieClipVisible(bestLayer_, "tenpo_record_usr", shown && content_.ownShopBest);
 }
 
 void CMusicInfo::ApplyContent() {
@@ -116,6 +87,8 @@ void CMusicInfo::ApplyContent() {
   show(&grade_, true, c.gradeTexture);
   show(&gradePlus_, c.gradePlus, kPlusTexture);
   show(&dataTitle_, true, c.dataTitleTexture);
+  const bool cloud[3] = {c.cloudScore, c.cloudGrade, c.cloudMedal};
+  for (int32_t k = 0; k < 3; ++k) cloudMarks_[k].SetVisible(cloud[k]);
   for (CULNumberTexture *n : {&scoreHigh_, &scoreLow_}) n->SetColor(c.scoreAlpha, 1, 1, 1);
   scoreHigh_.SetValue(c.scoreHigh, 0);
   scoreLow_.SetValue(c.scoreLow, 0);
@@ -131,9 +104,11 @@ void CMusicInfo::Draw() {
     levels_[s].Draw();
   }
   for (CULTexture *t : {&medal_, &grade_, &gradePlus_, &dataTitle_}) t->Draw();
+  for (CULTexture &mark : cloudMarks_) mark.Draw();
   scoreHigh_.Draw();
   scoreLow_.Draw();
-  for (CULNumberTexture &n : bestScores_) n.Draw();
+  DrawRecordElements();
+  DrawTexts();
   DrawFrameElements();
 }
 
