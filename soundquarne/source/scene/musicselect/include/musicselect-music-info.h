@@ -93,6 +93,11 @@ struct MusicInfoContent {
   int32_t scoreHigh = 0, scoreLow = 0;  // score / 10000, score % 10000
   int32_t scoreAlpha = 50;              // percent: 100 with a score
   const char *conditionTexture = "";    // "shop_usr/con_tx", shown when not playable
+  // The shop block's label, shown only when locked or limited, and the
+  // data block's: the purchase's input or the player's data.
+  const char *shopLabel = "no";
+  bool shopShown = false;
+  const char *dataLabel = "data_loop";
   const char *dataTitleTexture = "sel_score_text";
   int32_t bpmMin = 0, bpmMax = 0;
   bool bpmVariable = false;
@@ -232,6 +237,9 @@ class CMusicInfo : public CMenuComponentBase {
   void SendLevelLayer(const char *label);
   void CreateElements();
   void CreateFrameElements();
+  void CreateShopBlock();
+  void ReleaseShopBlock();
+  void UpdateShopBlock();
   void CreateRecordElements();
   void ApplyRecords();
   void ShowBestScores(bool shown);
@@ -270,9 +278,15 @@ class CMusicInfo : public CMenuComponentBase {
   // level; the player's medal, grade and plus mark, the data title, and
   // the score's upper and lower four digits.
   CULTexture plates_[kMusicInfoSlots], shutters_[kMusicInfoSlots], locks_[kMusicInfoSlots];
+  CULTexture newMarks_[kMusicInfoSlots], limitMarks_[kMusicInfoSlots];
   CULNumberTexture levels_[kMusicInfoSlots];
   CULTexture medal_, grade_, gradePlus_, dataTitle_;
   CULNumberTexture scoreHigh_, scoreLow_;
+  // The shop block's condition picture, the price and the blocks held, and
+  // the controls of the shop and data blocks.
+  CULTexture condition_;
+  CULNumberTexture price_, blocksHeld_;
+  CULControl shopBlock_, dataBlock_;
   // The second record source's marks on score, grade and medal.
   CULTexture cloudMarks_[3];
   // On the best-score window: the area's and the shop's best; on the

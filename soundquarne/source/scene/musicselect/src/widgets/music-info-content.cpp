@@ -126,7 +126,11 @@ void fill_locks(MusicInfoContent *c, const MusicInfoData *music, const MusicSele
     c->playable = true;
   }
   c->conditionTexture = c->eventLocked ? "input_tx2_i_eab" : affordable ? "input_tx1_i_eab" : "input_tx3_i_eab";
-  c->dataTitleTexture = (c->purchaseLocked || c->eventLocked) ? "sel_input_tx" : "sel_score_text";
+  bool input = c->purchaseLocked || c->eventLocked;
+  c->dataTitleTexture = input ? "sel_input_tx" : "sel_score_text";
+  c->shopLabel = input ? "lock_loop" : c->limited ? "limit_loop" : "no";
+  c->shopShown = input || c->limited;
+  c->dataLabel = input ? "input_loop" : "data_loop";
 }
 
 MusicInfoHolder best_holder(const MusicHiscoreData *best, int32_t which) {

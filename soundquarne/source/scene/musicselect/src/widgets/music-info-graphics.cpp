@@ -1,8 +1,13 @@
 // The information panel's pictures on the scene layer: the five plates
-// (base by display kind, the shutter of an empty plate, the lock mark,
-// the level digits), the player's medal, grade and plus mark, the data
-// title, the second record source's marks and the score in two groups of
-// four digits, dimmed without one.
+// (base by display kind, the shutter of an empty plate, the new, limit and
+// lock marks, the level digits), the player's medal, grade and plus mark,
+// the data title, the second record source's marks and the score in two
+// groups of four digits, dimmed without one; the shop block with the
+// purchase condition, the price and the blocks held, shown only for a
+// locked or limited chart.
+#include <algorithm>
+#include <climits>
+#include <cstdio>
 #include <string>
 
 #include "musicselect-music-info.h"
@@ -15,6 +20,11 @@ namespace {
 const char kPanelClip[] = "ms_sel_usr/";
 const char kShutterTexture[] = "diff_shutter";
 const char kLockTexture[] = "diff_lock";
+const char kNewTexture[] = "diff_new_eff";
+const char kLimitTexture[] = "diff_limit";
+const char *const kPricePaths[] = {"ms_sel_usr/shop_usr/blc_need_0001", "ms_sel_usr/shop_usr/blc_need_0010",
+                                   "ms_sel_usr/shop_usr/blc_need_0100", "ms_sel_usr/shop_usr/blc_need_1000"};
+constexpr int32_t kPriceDigits = 4, kBlockDigits = 8;
 const char kPlusTexture[] = "usr_plus";
 const char kCloudMark[] = "cloud_mark";
 const char *const kScoreHighPaths[] = {"ms_sel_usr/data_usr/score_4_usr", "ms_sel_usr/data_usr/score_3_usr",
@@ -53,6 +63,8 @@ void CMusicInfo::CreateElements() {
     plates_[s].SetupBasic(sceneLayer_, plate_path(s, "diff_base").c_str(), nullptr);
     shutters_[s].SetupBasic(sceneLayer_, plate_path(s, "shutter_usr").c_str(), nullptr);
     locks_[s].SetupBasic(sceneLayer_, plate_path(s, "lock_usr").c_str(), nullptr);
+    newMarks_[s].SetupBasic(sceneLayer_, plate_path(s, "new_eff_usr").c_str(), nullptr);
+    limitMarks_[s].SetupBasic(sceneLayer_, plate_path(s, "limit_usr").c_str(), nullptr);
     // The ones' place first, as every number's places run.
     std::string ones = plate_path(s, "diff_2_usr"), tens = plate_path(s, "diff_1_usr");
     const char *paths[] = {ones.c_str(), tens.c_str()};
@@ -64,6 +76,7 @@ void CMusicInfo::CreateElements() {
   gradePlus_.SetupBasic(sceneLayer_, "ms_sel_usr/data_usr/grade_plus_usr", nullptr);
   dataTitle_.SetupBasic(sceneLayer_, "ms_sel_usr/data_title_usr", nullptr);
   for (int32_t k = 0; k < 3; ++k) cloudMarks_[k].SetupBasic(sceneLayer_, kCloudMarkPaths[k], kCloudMark);
+  CreateShopBlock();
   GraphicUtility::AttachPackageMovieToClip(sceneLayer_, kGaugeBar, kMusicSelectPackage, "ib_gaugebar");
   scoreHigh_.SetupBasic(sceneLayer_, kScoreDigits, false, kScoreHighPaths, "score_num_s_%d", nullptr, nullptr);
   scoreLow_.SetupBasic(sceneLayer_, kScoreDigits, true, kScoreLowPaths, "score_num_s_%d", nullptr, nullptr);
@@ -79,6 +92,8 @@ void CMusicInfo::ApplyContent() {
     show(&plates_[s], slot.exists, slot.plate);
     show(&shutters_[s], !slot.exists, kShutterTexture);
     show(&locks_[s], slot.locked, kLockTexture);
+    show(&newMarks_[s], slot.isNew, kNewTexture);
+    show(&limitMarks_[s], slot.limited, kLimitTexture);
     levels_[s].SetDigitVisible(slot.exists);
     levels_[s].SetColor(slot.selectable ? 100 : 50, 1, 1, 1);
     levels_[s].SetValue(slot.level, 0);
@@ -93,6 +108,44 @@ void CMusicInfo::ApplyContent() {
   scoreHigh_.SetValue(c.scoreHigh, 0);
   scoreLow_.SetValue(c.scoreLow, 0);
   show_gauge(sceneLayer_, c.gaugeFrame);
+  show(&condition_, !c.playable, c.conditionTexture);
+  price_.SetValue(c.price < 0 ? 0 : c.price, 0);
+  blocksHeld_.SetValue((int32_t)std::min<uint32_t>(c.blocks, INT32_MAX), 0);
+  shopBlock_.SetLabel(c.shopLabel);
+  shopBlock_.SetVisible(c.shopShown);
+  dataBlock_.SetLabel(c.dataLabel);
+}
+
+void CMusicInfo::CreateShopBlock() {
+  condition_.SetupBasic(sceneLayer_, "ms_sel_usr/shop_usr/con_tx", nullptr);
+  std::string places[kBlockDigits];
+  const char *paths[kBlockDigits];
+  for (int32_t k = 0, place = 1; k < kBlockDigits; ++k, place *= 10) {
+    char path[64];
+    std::snprintf(path, sizeof path, "ms_sel_usr/shop_usr/blc_have_%08d", place);
+    places[k] = path;
+    paths[k] = places[k].c_str();
+  }
+  price_.SetupBasic(sceneLayer_, kPriceDigits, false, kPricePaths, "score_num_s_%d", nullptr, nullptr);
+  blocksHeld_.SetupBasic(sceneLayer_, kBlockDigits, false, paths, "score_num_s_%d", nullptr, nullptr);
+  for (CULNumberTexture *n : {&price_, &blocksHeld_}) n->SetPackageId(kMusicSelectPackage);
+  shopBlock_.Setup(sceneLayer_, "ms_sel_usr/shop_usr", "no", -1, false, true, false);
+  dataBlock_.Setup(sceneLayer_, "ms_sel_usr/data_usr", "data_loop", -1, true, true, false);
+}
+
+void CMusicInfo::UpdateShopBlock() {
+  price_.Update();
+  blocksHeld_.Update();
+  shopBlock_.Apply();
+  dataBlock_.Apply();
+}
+
+void CMusicInfo::ReleaseShopBlock() {
+  condition_.Release();
+  price_.Release();
+  blocksHeld_.Release();
+  shopBlock_.Release();
+  dataBlock_.Release();
 }
 
 void CMusicInfo::Draw() {
@@ -101,10 +154,15 @@ void CMusicInfo::Draw() {
     plates_[s].Draw();
     shutters_[s].Draw();
     locks_[s].Draw();
+    newMarks_[s].Draw();
+    limitMarks_[s].Draw();
     levels_[s].Draw();
   }
   for (CULTexture *t : {&medal_, &grade_, &gradePlus_, &dataTitle_}) t->Draw();
   for (CULTexture &mark : cloudMarks_) mark.Draw();
+  condition_.Draw();
+  price_.Draw();
+  blocksHeld_.Draw();
   scoreHigh_.Draw();
   scoreLow_.Draw();
   DrawRecordElements();

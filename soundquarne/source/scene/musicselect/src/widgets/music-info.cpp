@@ -86,11 +86,12 @@ bool CMusicInfo::SetupOnScreen(TL2D::CLayer *scene) {
 
 void CMusicInfo::Release() {
   for (int32_t s = 0; s < kMusicInfoSlots; ++s) {
-    for (CULTexture *t : {&plates_[s], &shutters_[s], &locks_[s]}) t->Release();
+    for (CULTexture *t : {&plates_[s], &shutters_[s], &locks_[s], &newMarks_[s], &limitMarks_[s]}) t->Release();
     levels_[s].Release();
   }
   for (CULTexture *t : {&medal_, &grade_, &gradePlus_, &dataTitle_}) t->Release();
   for (CULTexture &mark : cloudMarks_) mark.Release();
+  ReleaseShopBlock();
   scoreHigh_.Release();
   scoreLow_.Release();
   ReleaseRecordElements();
@@ -107,6 +108,7 @@ bool CMusicInfo::Update() {
   for (CULNumberTexture &n : levels_) n.Update();
   scoreHigh_.Update();
   scoreLow_.Update();
+  UpdateShopBlock();
   UpdateRecordElements();
   UpdateTexts();
   UpdateFrameElements();

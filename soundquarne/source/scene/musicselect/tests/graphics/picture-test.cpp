@@ -22,6 +22,7 @@
 #include "music-demo.h"
 #include "gamedata-blaster.h"
 #include "gamedata-catalog.h"
+#include "gamedata-music-records.h"
 #include "gamedata-rivals.h"
 #include "gamedata-manager.h"
 #include "gamedata-partner-player.h"
@@ -375,6 +376,45 @@ TEST_F(ListPictureTest, BestScoreWindowShowsTheAreasBest) {
           {"score_top/all_score_05_usr", Measure::Mean, ImageColour("score_num_s_6"), 24},
           {"score_top/all_score_08_usr", Measure::Mean, ImageColour("score_num_s_3"), 24}},
          At(0, 0), "area best");
+}
+
+// A chart locked for purchase shows the shop block: the condition of too
+// few blocks and the price; a capped chart's plate shows the limit mark,
+// the locked one's the lock mark.
+TEST_F(ListPictureTest, ALockedChartShowsItsShopBlockAndThePlatesMarks) {
+  const MusicInfoData *music = GetMusicInfo()->GetMusicByIndex(0);
+  ASSERT_NE(music, nullptr);
+  const int32_t id = music->music_id;
+  CatalogEntry *entry = GetCatalogInfoGameData()->AppendEntry(0);
+  ASSERT_NE(entry, nullptr);
+  entry->kind = 0;
+  entry->id = 1;
+  ASSERT_TRUE(entry->AddItem(id, 1, 57, 0));
+  GetMusicRecordGameData()->GetRecord(id, 1)->status_word = kChartCatalogState3;
+  GetMusicRecordGameData()->GetRecord(id, 2)->status_word = kChartCappedStage1;
+  const GraphicUtility::LayerDefinition panel = {kMusicSelectPackage, "ms_sel", 60, 1, true};
+  ASSERT_TRUE(infoLayers_.Create(&panel, 1, 0));
+  info_ = std::make_unique<MusicSelectComponent::CMusicInfo>();
+  ASSERT_TRUE(info_->SetupOnScreen(infoLayers_.GetLayer(0)));
+  info_->SetMusic(MakeSelection(id, 1), true);
+  const MusicInfoContent &c = info_->GetContent();
+  ASSERT_TRUE(c.purchaseLocked);
+  ASSERT_EQ(c.price, 57);
+  ASSERT_GT(c.price, (int64_t)c.blocks);
+  ASSERT_TRUE(c.slots[1].locked && c.slots[2].limited);
+  for (int32_t f = 0; f < 3; ++f) Frame();
+  picture_check::Picture picture;
+  ASSERT_NO_FATAL_FAILURE(ReadBack(&picture));
+  Expect(picture,
+         {{"shop/con_tx", Measure::Mean, ImageColour("input_tx3_i_eab"), 24},
+          {"shop/blc_need_0010", Measure::Mean, ImageColour("score_num_s_5"), 24},
+          {"shop/blc_need_0001", Measure::Mean, ImageColour("score_num_s_7"), 24}},
+         At(460, 389), "shop block");
+  Expect(picture, {{"diff_plate/lock_usr", Measure::Mean, ImageColour("diff_lock"), 24}}, At(227, 209), "plate 2");
+  Expect(picture,
+         {{"diff_plate/limit_usr", Measure::Mean, ImageColour("diff_limit"), 24},
+          {"diff_plate/lock_usr", Measure::Coverage, ImageColour("diff_lock"), 24, 0.5, 1}},
+         At(439, 209), "plate 3");
 }
 
 // The panel as the scene sets it up, its record windows on layers of its

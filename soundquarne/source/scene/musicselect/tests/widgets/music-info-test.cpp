@@ -80,6 +80,27 @@ TEST_F(GridTest, InfoLockedChartAndItsPrice) {
   EXPECT_FALSE(supplied.slots[1].selectable);
 }
 
+// The shop block shows, with its label, only for a locked or limited
+// chart; the data block shows the purchase's input for a locked one.
+TEST_F(GridTest, InfoShopAndDataBlockLabels) {
+  const struct {
+    uint32_t status;
+    const char *shop;
+    bool shown;
+    const char *data;
+  } cases[] = {{0, "no", false, "data_loop"},
+               {kChartCatalogState3, "lock_loop", true, "input_loop"},
+               {kChartCatalogState2, "lock_loop", true, "input_loop"},
+               {kChartCappedStage1, "limit_loop", true, "data_loop"}};
+  for (const auto &c : cases) {
+    GetMusicRecordGameData()->GetRecord(15, 2)->status_word = c.status;
+    MusicInfoContent content = ContentOf(15, 2);
+    EXPECT_STREQ(content.shopLabel, c.shop) << c.status;
+    EXPECT_EQ(content.shopShown, c.shown) << c.status;
+    EXPECT_STREQ(content.dataLabel, c.data) << c.status;
+  }
+}
+
 TEST_F(GridTest, InfoMarksAndScore) {
   struct Case {
     int32_t grade;
