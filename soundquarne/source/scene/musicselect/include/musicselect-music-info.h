@@ -282,10 +282,10 @@ class CMusicInfo : public CMenuComponentBase {
   CULNumberTexture levels_[kMusicInfoSlots];
   CULTexture medal_, grade_, gradePlus_, dataTitle_;
   CULNumberTexture scoreHigh_, scoreLow_;
-  // The shop block's condition picture, the price and the blocks held, and
-  // the controls of the shop and data blocks.
+  // The shop block's condition picture and price (the screen shows the
+  // blocks held), and the controls of the shop and data blocks.
   CULTexture condition_;
-  CULNumberTexture price_, blocksHeld_;
+  CULNumberTexture price_;
   CULControl shopBlock_, dataBlock_;
   // The second record source's marks on score, grade and medal.
   CULTexture cloudMarks_[3];

@@ -3,11 +3,8 @@
 // lock marks, the level digits), the player's medal, grade and plus mark,
 // the data title, the second record source's marks and the score in two
 // groups of four digits, dimmed without one; the shop block with the
-// purchase condition, the price and the blocks held, shown only for a
-// locked or limited chart.
-#include <algorithm>
-#include <climits>
-#include <cstdio>
+// purchase condition and the price, shown only for a locked or limited
+// chart.
 #include <string>
 
 #include "musicselect-music-info.h"
@@ -24,7 +21,7 @@ const char kNewTexture[] = "diff_new_eff";
 const char kLimitTexture[] = "diff_limit";
 const char *const kPricePaths[] = {"ms_sel_usr/shop_usr/blc_need_0001", "ms_sel_usr/shop_usr/blc_need_0010",
                                    "ms_sel_usr/shop_usr/blc_need_0100", "ms_sel_usr/shop_usr/blc_need_1000"};
-constexpr int32_t kPriceDigits = 4, kBlockDigits = 8;
+constexpr int32_t kPriceDigits = 4;
 const char kPlusTexture[] = "usr_plus";
 const char kCloudMark[] = "cloud_mark";
 const char *const kScoreHighPaths[] = {"ms_sel_usr/data_usr/score_4_usr", "ms_sel_usr/data_usr/score_3_usr",
@@ -110,7 +107,6 @@ void CMusicInfo::ApplyContent() {
   show_gauge(sceneLayer_, c.gaugeFrame);
   show(&condition_, !c.playable, c.conditionTexture);
   price_.SetValue(c.price < 0 ? 0 : c.price, 0);
-  blocksHeld_.SetValue((int32_t)std::min<uint32_t>(c.blocks, INT32_MAX), 0);
   shopBlock_.SetLabel(c.shopLabel);
   shopBlock_.SetVisible(c.shopShown);
   dataBlock_.SetLabel(c.dataLabel);
@@ -118,24 +114,14 @@ void CMusicInfo::ApplyContent() {
 
 void CMusicInfo::CreateShopBlock() {
   condition_.SetupBasic(sceneLayer_, "ms_sel_usr/shop_usr/con_tx", nullptr);
-  std::string places[kBlockDigits];
-  const char *paths[kBlockDigits];
-  for (int32_t k = 0, place = 1; k < kBlockDigits; ++k, place *= 10) {
-    char path[64];
-    std::snprintf(path, sizeof path, "ms_sel_usr/shop_usr/blc_have_%08d", place);
-    places[k] = path;
-    paths[k] = places[k].c_str();
-  }
   price_.SetupBasic(sceneLayer_, kPriceDigits, false, kPricePaths, "score_num_s_%d", nullptr, nullptr);
-  blocksHeld_.SetupBasic(sceneLayer_, kBlockDigits, false, paths, "score_num_s_%d", nullptr, nullptr);
-  for (CULNumberTexture *n : {&price_, &blocksHeld_}) n->SetPackageId(kMusicSelectPackage);
+  price_.SetPackageId(kMusicSelectPackage);
   shopBlock_.Setup(sceneLayer_, "ms_sel_usr/shop_usr", "no", -1, false, true, false);
   dataBlock_.Setup(sceneLayer_, "ms_sel_usr/data_usr", "data_loop", -1, true, true, false);
 }
 
 void CMusicInfo::UpdateShopBlock() {
   price_.Update();
-  blocksHeld_.Update();
   shopBlock_.Apply();
   dataBlock_.Apply();
 }
@@ -143,7 +129,6 @@ void CMusicInfo::UpdateShopBlock() {
 void CMusicInfo::ReleaseShopBlock() {
   condition_.Release();
   price_.Release();
-  blocksHeld_.Release();
   shopBlock_.Release();
   dataBlock_.Release();
 }
@@ -162,7 +147,6 @@ void CMusicInfo::Draw() {
   for (CULTexture &mark : cloudMarks_) mark.Draw();
   condition_.Draw();
   price_.Draw();
-  blocksHeld_.Draw();
   scoreHigh_.Draw();
   scoreLow_.Draw();
   DrawRecordElements();
