@@ -1,7 +1,8 @@
 // The information panel for the chart under the cursor: what it shows for
 // a selection (the five difficulty plates, the player's score, medal and
-// grade, the unlock price, the energy gauge text and the best scores'
-// rate), computed from the game data whenever the selection, the
+// grade, the unlock price and condition, the energy, rate, effector,
+// illustrator and limit texts, the best scores with their holders and the
+// rivals' rows), computed from the game data whenever the selection, the
 // difficulty or the folder mode changes; and CMusicInfo, the widget that
 // holds the selection, steps its difficulty and barrier level and runs the
 // level animations on the panel's level layer. The widgets read the store
