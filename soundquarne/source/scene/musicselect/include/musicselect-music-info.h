@@ -1,7 +1,8 @@
 // The information panel for the chart under the cursor: what it shows for
 // a selection (the five difficulty plates, the player's score, medal and
-// grade, the unlock price, the energy gauge text and the best scores'
-// rate), computed from the game data whenever the selection, the
+// grade, the unlock price and condition, the energy, rate, effector,
+// illustrator and limit texts, the best scores with their holders and the
+// rivals' rows), computed from the game data whenever the selection, the
 // difficulty or the folder mode changes; and CMusicInfo, the widget that
 // holds the selection, steps its difficulty and barrier level and runs the
 // level animations on the panel's level layer. The widgets read the store
@@ -18,6 +19,7 @@
 #include "tl2d-layer-set.h"
 #include "tl2d-layer.h"
 #include "ui-kazari-font.h"
+#include "ui-ul-control.h"
 #include "ui-ul-number.h"
 #include "ui-ul-texture.h"
 
@@ -54,6 +56,15 @@ struct MusicInfoHolder {
   int32_t medal = 0;
 };
 constexpr int32_t kMusicInfoRankingRows = 4;
+// A holder's name shows its first eight letters, one sprite each.
+constexpr int32_t kHolderLetters = 8;
+// The letter sprite of place k of a name; null past its end or the eighth.
+const char *GetHolderLetterSprite(const std::string &name, int32_t place);
+// The ranking row's medal: a picture for the medals 2 .. 5 only, else null.
+const char *GetRankingMedalTexture(int32_t medal);
+// The chart's three composition counters, as the data block's gauges
+// take them.
+constexpr int32_t kMusicInfoCounters = 3, kMusicInfoCounterMax = 200;
 
 // The panel's modes as the scene sets them.
 struct MusicInfoMode {
@@ -83,6 +94,11 @@ struct MusicInfoContent {
   int32_t scoreHigh = 0, scoreLow = 0;  // score / 10000, score % 10000
   int32_t scoreAlpha = 50;              // percent: 100 with a score
   const char *conditionTexture = "";    // "shop_usr/con_tx", shown when not playable
+  // The shop block's label, shown only when locked or limited, and the
+  // data block's: the purchase's input or the player's data.
+  const char *shopLabel = "no";
+  bool shopShown = false;
+  const char *dataLabel = "data_loop";
   const char *dataTitleTexture = "sel_score_text";
   int32_t bpmMin = 0, bpmMax = 0;
   bool bpmVariable = false;
@@ -97,6 +113,13 @@ struct MusicInfoContent {
   // the bar plays on its own.
   int32_t gaugeFrame = -1;
   bool energyShown = true;  // not while an event folder is open
+  // The second record source beats the first in score, grade or medal.
+  bool cloudScore = false, cloudGrade = false, cloudMedal = false;
+  int32_t counters[kMusicInfoCounters] = {};
+  // The catalog's condition on one line, the effector and the illustrator
+  // as the music data has them (never read as markup), and the limit's
+  // guide text ("" unless limited).
+  std::string condition, effector, illustrator, limitText;
 };
 
 // The content for a selection under the modes, read from the store.
@@ -144,6 +167,10 @@ class CMusicInfo : public CMenuComponentBase {
   // Rests idle. The panel's own five mini-jacket layers come from package
   // 35 when it is loaded.
   bool Setup(const Layers &layers);
+  // The scene's form: the best-score and rival windows on layers of the
+  // panel's own from package 35 (none when it is not loaded), hidden
+  // until they open.
+  bool SetupOnScreen(TL2D::CLayer *scene);
   void Release() override;
   bool Update() override;
   void Draw() override;
@@ -165,6 +192,9 @@ class CMusicInfo : public CMenuComponentBase {
   TL2D::CLayer *GetMiniJacketLayer(int32_t k) const { return miniLayers_.GetLayer(k); }
   const CULKazariFont &GetTitleText() const { return title_; }
   const CULKazariFont &GetTempoText() const { return tempo_; }
+  enum InfoText { kConditionText, kEnergyText, kEffectorText, kIllustratorText, kRateText, kLimitText, kInfoTexts };
+  const CULKazariFont &GetInfoText(InfoText which) const { return texts_[which]; }
+  int32_t GetCounterValue(int32_t k) const { return counters_[k].GetValue(); }
   const char *GetLevelFormat() const { return levelFormat_; }
   // Opening runs the rival window (when there are rivals) then the best
   // scores; closing the best scores then the rivals.
@@ -208,9 +238,21 @@ class CMusicInfo : public CMenuComponentBase {
   void SendLevelLayer(const char *label);
   void CreateElements();
   void CreateFrameElements();
-  void CreateBestScores();
-  void ApplyBestScores();
+  void CreateShopBlock();
+  void ReleaseShopBlock();
+  void UpdateShopBlock();
+  void CreateRecordElements();
+  void ApplyRecords();
   void ShowBestScores(bool shown);
+  void ShowRivalScores(bool shown);
+  void UpdateRecordElements();
+  void DrawRecordElements();
+  void ReleaseRecordElements();
+  void CreateTexts();
+  void ApplyTexts();
+  void UpdateTexts();
+  void DrawTexts();
+  void ReleaseTexts();
   void ApplyContent();
   void ApplyFrameContent();
   void Slide();
@@ -237,11 +279,29 @@ class CMusicInfo : public CMenuComponentBase {
   // level; the player's medal, grade and plus mark, the data title, and
   // the score's upper and lower four digits.
   CULTexture plates_[kMusicInfoSlots], shutters_[kMusicInfoSlots], locks_[kMusicInfoSlots];
+  CULTexture newMarks_[kMusicInfoSlots], limitMarks_[kMusicInfoSlots];
   CULNumberTexture levels_[kMusicInfoSlots];
   CULTexture medal_, grade_, gradePlus_, dataTitle_;
   CULNumberTexture scoreHigh_, scoreLow_;
-  // On the best-score window: the area's and the shop's best.
+  // The shop block's condition picture and price (the screen shows the
+  // blocks held), and the controls of the shop and data blocks.
+  CULTexture condition_;
+  CULNumberTexture price_;
+  CULControl shopBlock_, dataBlock_;
+  // The second record source's marks on score, grade and medal.
+  CULTexture cloudMarks_[3];
+  // On the best-score window: the area's and the shop's best; on the
+  // rival window each row's score and medal; the six holders' letters,
+  // the two bests' then the four rows'.
   CULNumberTexture bestScores_[2];
+  CULNumberTexture rivalScores_[kMusicInfoRankingRows];
+  CULTexture rivalMedals_[kMusicInfoRankingRows];
+  CULTexture letters_[2 + kMusicInfoRankingRows][kHolderLetters];
+  // The condition, energy, effector, illustrator, rate and limit texts,
+  // and the data block's composition gauges.
+  CULKazariFont texts_[kInfoTexts];
+  CULGaugeControl counters_[kMusicInfoCounters];
+  GraphicUtility::CLayerSet windowLayers_;
   // The jacket, title, artist and tempo of the chart, and the mini
   // jackets of its difficulties on layers of the panel's own.
   CULMusicJacketTexture jacket_;

@@ -143,7 +143,7 @@ void CMusicSelectScene::BuildScreen() {
   network_ = CNetworkSystem::GetInstance();
   TL2D::CLayer *main = layers_.GetLayer(0);
   info_ = std::make_unique<MusicSelectComponent::CMusicInfo>();
-  info_->Setup({main, nullptr, nullptr, nullptr});
+  info_->SetupOnScreen(main);
   list_ = std::make_unique<CMusicList>();
   list_->Setup(StartingFolder(), StartingSort(), !(IsFirstPlayToday() && stageState_ == 0));
   optionPanel_ = std::make_unique<MusicSelectComponent::COptionPanel>();

@@ -2,6 +2,7 @@
 // records are never read and their charts are never limited; with the
 // chart fixed by the scene or an event folder open, the locks and limits
 // give way to the mode's own rule of what can be played.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -19,6 +20,8 @@
 #include "musicselect-panel.h"
 #include "musicselect-sort.h"
 #include "model/difficulty-kinds.h"
+#include "model/guide-texts.h"
+#include "tl2d-number-clips.h"
 
 namespace {
 
@@ -26,6 +29,8 @@ constexpr int32_t kScoreSplit = 10000;
 constexpr int32_t kMedalCount = 6, kGradeCount = 11;
 constexpr int32_t kReachedRecordValue = 2;
 constexpr int32_t kGaugeStep = 100;
+constexpr int32_t kHolderLetterKind = 2;
+constexpr int32_t kFinalTrackLimit = 2, kFinalTrackGuide = 33, kSecondTrackGuide = 32;
 
 // By the event's type: its first two phases, the next four, the last two.
 const char *unexplored_jacket(int32_t event_folder) {
@@ -121,7 +126,11 @@ void fill_locks(MusicInfoContent *c, const MusicInfoData *music, const MusicSele
     c->playable = true;
   }
   c->conditionTexture = c->eventLocked ? "input_tx2_i_eab" : affordable ? "input_tx1_i_eab" : "input_tx3_i_eab";
-  c->dataTitleTexture = (c->purchaseLocked || c->eventLocked) ? "sel_input_tx" : "sel_score_text";
+  bool input = c->purchaseLocked || c->eventLocked;
+  c->dataTitleTexture = input ? "sel_input_tx" : "sel_score_text";
+  c->shopLabel = input ? "lock_loop" : c->limited ? "limit_loop" : "no";
+  c->shopShown = input || c->limited;
+  c->dataLabel = input ? "input_loop" : "data_loop";
 }
 
 MusicInfoHolder best_holder(const MusicHiscoreData *best, int32_t which) {
@@ -175,7 +184,46 @@ void fill_texts(MusicInfoContent *c, const MusicInfoData *music, int32_t d, cons
   if (mode.showBestScores && best && best->cr != 0) c->rate += FormatScoreRate(best->cr);
 }
 
+// Only with the cloud link does the second source (kind 3) differ from
+// the first (kind 2).
+void fill_cloud_marks(MusicInfoContent *c, const MusicRecordData *record, int32_t record_kind) {
+  if (!record || record_kind != 3) return;
+  c->cloudScore = record->GetScore(3) > record->GetScore(2);
+  c->cloudGrade = record->GetGrade(3) > record->GetGrade(2);
+  c->cloudMedal = record->GetClearMark(3) > record->GetClearMark(2);
+}
+
+void fill_counters(MusicInfoContent *c, const MusicRecordData *record) {
+  for (int32_t k = 0; record && k < kMusicInfoCounters; ++k)
+    c->counters[k] = std::clamp(record->score_detail[k], 0, kMusicInfoCounterMax);
+}
+
+std::string one_line(const char *text) {
+  std::string line = text ? text : "";
+  for (char &ch : line)
+    if (ch == '\n' || ch == '\r') ch = ' ';
+  return line;
+}
+
+void fill_details(MusicInfoContent *c, const MusicInfoData *music, int32_t d) {
+  const CatalogEntry *entry = FindCatalogEntryWithChart(music->music_id, d);
+  c->condition = one_line(entry ? entry->GetConditionText() : "");
+  c->effector = EscapedMarkup(music->GetEffectedBy(d), SIZE_MAX);
+  c->illustrator = EscapedMarkup(music->GetIllustrator(d), SIZE_MAX);
+  if (c->limited) c->limitText = CurrentGuideText(c->limitKind == kFinalTrackLimit ? kFinalTrackGuide : kSecondTrackGuide);
+}
+
 }  // namespace
+
+const char *GetHolderLetterSprite(const std::string &name, int32_t place) {
+  if (place < 0 || place >= kHolderLetters || (size_t)place >= name.size()) return nullptr;
+  return GraphicUtility::GetCharSpriteName((uint8_t)name[(size_t)place], kHolderLetterKind);
+}
+
+const char *GetRankingMedalTexture(int32_t medal) {
+  static const char *const kMedals[] = {"folder_medal_c", "folder_medal_e", "folder_medal_u", "folder_medal_p"};
+  return medal >= 2 && medal <= 5 ? kMedals[medal - 2] : nullptr;
+}
 
 std::string FormatBlasterEnergy(uint32_t energy) {
   char text[64];
@@ -204,6 +252,9 @@ MusicInfoContent MakeMusicInfoContent(const MusicSelection &selection, const Mus
   fill_locks(&c, music, selection, mode);
   fill_texts(&c, music, selection.difficulty, mode);
   fill_records(&c, selection);
+  fill_cloud_marks(&c, record, record_kind);
+  fill_counters(&c, record);
+  fill_details(&c, music, selection.difficulty);
   return c;
 }
 

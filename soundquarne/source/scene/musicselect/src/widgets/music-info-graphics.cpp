@@ -1,7 +1,10 @@
 // The information panel's pictures on the scene layer: the five plates
-// (base by display kind, the shutter of an empty plate, the lock mark,
-// the level digits), the player's medal, grade and plus mark, the data
-// title and the score in two groups of four digits, dimmed without one.
+// (base by display kind, the shutter of an empty plate, the new, limit and
+// lock marks, the level digits), the player's medal, grade and plus mark,
+// the data title, the second record source's marks and the score in two
+// groups of four digits, dimmed without one; the shop block with the
+// purchase condition and the price, shown only for a locked or limited
+// chart.
 #include <string>
 
 #include "musicselect-music-info.h"
@@ -14,13 +17,20 @@ namespace {
 const char kPanelClip[] = "ms_sel_usr/";
 const char kShutterTexture[] = "diff_shutter";
 const char kLockTexture[] = "diff_lock";
+const char kNewTexture[] = "diff_new_eff";
+const char kLimitTexture[] = "diff_limit";
+const char *const kPricePaths[] = {"ms_sel_usr/shop_usr/blc_need_0001", "ms_sel_usr/shop_usr/blc_need_0010",
+                                   "ms_sel_usr/shop_usr/blc_need_0100", "ms_sel_usr/shop_usr/blc_need_1000"};
+constexpr int32_t kPriceDigits = 4;
 const char kPlusTexture[] = "usr_plus";
+const char kCloudMark[] = "cloud_mark";
 const char *const kScoreHighPaths[] = {"ms_sel_usr/data_usr/score_4_usr", "ms_sel_usr/data_usr/score_3_usr",
                                        "ms_sel_usr/data_usr/score_2_usr", "ms_sel_usr/data_usr/score_1_usr"};
 const char *const kScoreLowPaths[] = {"ms_sel_usr/data_usr/score_8_usr", "ms_sel_usr/data_usr/score_7_usr",
                                       "ms_sel_usr/data_usr/score_6_usr", "ms_sel_usr/data_usr/score_5_usr"};
-constexpr int32_t kScoreDigits = 4, kLevelDigits = 2, kBestDigits = 8;
-const char *const kBestScoreNames[2] = {"all_score", "store_score"};
+constexpr int32_t kScoreDigits = 4, kLevelDigits = 2;
+const char *const kCloudMarkPaths[3] = {"ms_sel_usr/data_usr/cloud_score", "ms_sel_usr/data_usr/cloud_grade",
+                                        "ms_sel_usr/data_usr/cloud_medal"};
 
 std::string plate_path(int32_t slot, const char *clip) {
   return std::string(kPanelClip) + "diff_" + std::to_string(slot + 1) + "/" + clip;
@@ -50,6 +60,8 @@ void CMusicInfo::CreateElements() {
     plates_[s].SetupBasic(sceneLayer_, plate_path(s, "diff_base").c_str(), nullptr);
     shutters_[s].SetupBasic(sceneLayer_, plate_path(s, "shutter_usr").c_str(), nullptr);
     locks_[s].SetupBasic(sceneLayer_, plate_path(s, "lock_usr").c_str(), nullptr);
+    newMarks_[s].SetupBasic(sceneLayer_, plate_path(s, "new_eff_usr").c_str(), nullptr);
+    limitMarks_[s].SetupBasic(sceneLayer_, plate_path(s, "limit_usr").c_str(), nullptr);
     // The ones' place first, as every number's places run.
     std::string ones = plate_path(s, "diff_2_usr"), tens = plate_path(s, "diff_1_usr");
     const char *paths[] = {ones.c_str(), tens.c_str()};
@@ -60,44 +72,13 @@ void CMusicInfo::CreateElements() {
   grade_.SetupBasic(sceneLayer_, "ms_sel_usr/data_usr/grade_usr", nullptr);
   gradePlus_.SetupBasic(sceneLayer_, "ms_sel_usr/data_usr/grade_plus_usr", nullptr);
   dataTitle_.SetupBasic(sceneLayer_, "ms_sel_usr/data_title_usr", nullptr);
+  for (int32_t k = 0; k < 3; ++k) cloudMarks_[k].SetupBasic(sceneLayer_, kCloudMarkPaths[k], kCloudMark);
+  CreateShopBlock();
   GraphicUtility::AttachPackageMovieToClip(sceneLayer_, kGaugeBar, kMusicSelectPackage, "ib_gaugebar");
   scoreHigh_.SetupBasic(sceneLayer_, kScoreDigits, false, kScoreHighPaths, "score_num_s_%d", nullptr, nullptr);
   scoreLow_.SetupBasic(sceneLayer_, kScoreDigits, true, kScoreLowPaths, "score_num_s_%d", nullptr, nullptr);
   scoreHigh_.SetPackageId(kMusicSelectPackage);
   scoreLow_.SetPackageId(kMusicSelectPackage);
-}
-
-// Eight places, the ones' ("_08_usr") first.
-void CMusicInfo::CreateBestScores() {
-  for (int32_t b = 0; b < 2; ++b) {
-    std::string places[kBestDigits];
-    const char *paths[kBestDigits];
-    for (int32_t k = 0; k < kBestDigits; ++k) {
-      places[k] = std::string(kBestScoreNames[b]) + "_0" + std::to_string(kBestDigits - k) + "_usr";
-      paths[k] = places[k].c_str();
-    }
-    bestScores_[b].SetupBasic(bestLayer_, kBestDigits, false, paths, "score_num_s_%d", nullptr, nullptr);
-    bestScores_[b].SetPackageId(kMusicSelectPackage);
-  }
-}
-
-void CMusicInfo::ShowBestScores(bool shown) {
-  for (CULNumberTexture &n : bestScores_) n.SetDigitVisible(shown);
-}
-
-// A best of 0 stands dimmed; the record marks show where the player
-// holds the best.
-void CMusicInfo::ApplyBestScores() {
-  if (!bestLayer_) return;
-  const uint32_t scores[2] = {content_.areaBest.score, content_.shopBest.score};
-  for (int32_t b = 0; b < 2; ++b) {
-    bestScores_[b].SetColor(scores[b] > 0 ? 100 : 50, 1, 1, 1);
-    bestScores_[b].SetValue((int32_t)scores[b], 0);
-  }
-  ShowBestScores(mode_.showBestScores);
-  bool shown = mode_.showBestScores && content_.hasHiscores;
-  GraphicUtility::SetMovieClipVisible(bestLayer_, "zenkoku_record_usr", shown && content_.ownAreaBest);
-  GraphicUtility::SetMovieClipVisible(bestLayer_, "tenpo_record_usr", shown && content_.ownShopBest);
 }
 
 void CMusicInfo::ApplyContent() {
@@ -108,6 +89,8 @@ void CMusicInfo::ApplyContent() {
     show(&plates_[s], slot.exists, slot.plate);
     show(&shutters_[s], !slot.exists, kShutterTexture);
     show(&locks_[s], slot.locked, kLockTexture);
+    show(&newMarks_[s], slot.isNew, kNewTexture);
+    show(&limitMarks_[s], slot.limited, kLimitTexture);
     levels_[s].SetDigitVisible(slot.exists);
     levels_[s].SetColor(slot.selectable ? 100 : 50, 1, 1, 1);
     levels_[s].SetValue(slot.level, 0);
@@ -116,10 +99,38 @@ void CMusicInfo::ApplyContent() {
   show(&grade_, true, c.gradeTexture);
   show(&gradePlus_, c.gradePlus, kPlusTexture);
   show(&dataTitle_, true, c.dataTitleTexture);
+  const bool cloud[3] = {c.cloudScore, c.cloudGrade, c.cloudMedal};
+  for (int32_t k = 0; k < 3; ++k) cloudMarks_[k].SetVisible(cloud[k]);
   for (CULNumberTexture *n : {&scoreHigh_, &scoreLow_}) n->SetColor(c.scoreAlpha, 1, 1, 1);
   scoreHigh_.SetValue(c.scoreHigh, 0);
   scoreLow_.SetValue(c.scoreLow, 0);
   show_gauge(sceneLayer_, c.gaugeFrame);
+  show(&condition_, !c.playable, c.conditionTexture);
+  price_.SetValue(c.price < 0 ? 0 : c.price, 0);
+  shopBlock_.SetLabel(c.shopLabel);
+  shopBlock_.SetVisible(c.shopShown);
+  dataBlock_.SetLabel(c.dataLabel);
+}
+
+void CMusicInfo::CreateShopBlock() {
+  condition_.SetupBasic(sceneLayer_, "ms_sel_usr/shop_usr/con_tx", nullptr);
+  price_.SetupBasic(sceneLayer_, kPriceDigits, false, kPricePaths, "score_num_s_%d", nullptr, nullptr);
+  price_.SetPackageId(kMusicSelectPackage);
+  shopBlock_.Setup(sceneLayer_, "ms_sel_usr/shop_usr", "no", -1, false, true, false);
+  dataBlock_.Setup(sceneLayer_, "ms_sel_usr/data_usr", "data_loop", -1, true, true, false);
+}
+
+void CMusicInfo::UpdateShopBlock() {
+  price_.Update();
+  shopBlock_.Apply();
+  dataBlock_.Apply();
+}
+
+void CMusicInfo::ReleaseShopBlock() {
+  condition_.Release();
+  price_.Release();
+  shopBlock_.Release();
+  dataBlock_.Release();
 }
 
 void CMusicInfo::Draw() {
@@ -128,12 +139,18 @@ void CMusicInfo::Draw() {
     plates_[s].Draw();
     shutters_[s].Draw();
     locks_[s].Draw();
+    newMarks_[s].Draw();
+    limitMarks_[s].Draw();
     levels_[s].Draw();
   }
   for (CULTexture *t : {&medal_, &grade_, &gradePlus_, &dataTitle_}) t->Draw();
+  for (CULTexture &mark : cloudMarks_) mark.Draw();
+  condition_.Draw();
+  price_.Draw();
   scoreHigh_.Draw();
   scoreLow_.Draw();
-  for (CULNumberTexture &n : bestScores_) n.Draw();
+  DrawRecordElements();
+  DrawTexts();
   DrawFrameElements();
 }
 

@@ -59,6 +59,7 @@ void CMusicInfo::OpenWindow(TL2D::CLayer *layer, bool *shown) {
   if (layer) {
     layer->SetFrame(0, false, true);
     layer->Play(true);
+    layer->SetVisible(true);
   }
   *shown = true;
   play_voice(kOpenVoice);
@@ -93,12 +94,16 @@ void CMusicInfo::StateFuncBestOut() {
 void CMusicInfo::StateFuncRivalIn() {
   if (state_.IsFirstFrame()) return OpenWindow(rivalLayer_, &rivalShown_);
   if (!passed(rivalLayer_, "loop")) return;
+  ShowRivalScores(true);
   restore_gain(kOpenVoice);
   state_.SetNextState(&CMusicInfo::StateFuncBestIn);
 }
 
 void CMusicInfo::StateFuncRivalOut() {
-  if (state_.IsFirstFrame()) return CloseWindow(rivalLayer_, "out", &rivalShown_);
+  if (state_.IsFirstFrame()) {
+    CloseWindow(rivalLayer_, "out", &rivalShown_);
+    return ShowRivalScores(false);
+  }
   if (!ended(rivalLayer_)) return;
   restore_gain(kCloseVoice);
   state_.SetNextState(&CMusicInfo::StateFuncSteady);

@@ -4,6 +4,8 @@
 // remembered; the content is computed all the same.
 #include "gamehelper-charts.h"
 #include "musicselect-music-info.h"
+#include "musicselect-music-panel.h"
+#include "tl2d-package-table.h"
 #include "widgets/panel-sounds.h"
 #include "tlsound-ctrl.h"
 
@@ -62,22 +64,40 @@ bool CMusicInfo::Setup(const Layers &layers) {
   content_ = MusicInfoContent();
   barrierLevel_ = kLowestBarrier;
   if (sceneLayer_) CreateElements();
-  if (bestLayer_) CreateBestScores();
+  CreateRecordElements();
+  CreateTexts();
   CreateFrameElements();
   state_.Init(this, &CMusicInfo::StateFuncIdle);
   return true;
 }
 
+bool CMusicInfo::SetupOnScreen(TL2D::CLayer *scene) {
+  static const GraphicUtility::LayerDefinition kWindows[2] = {{kMusicSelectPackage, "score_top", 52, 1, false},
+                                                              {kMusicSelectPackage, "rival_ranking", 53, 1, false}};
+  Layers layers;
+  layers.scene = scene;
+  if (scene && FindLoadedGraphicPackage(kMusicSelectPackage) && windowLayers_.Create(kWindows, 2, 0)) {
+    windowLayers_.StopAll();
+    layers.best = windowLayers_.GetLayer(0);
+    layers.rival = windowLayers_.GetLayer(1);
+  }
+  return Setup(layers);
+}
+
 void CMusicInfo::Release() {
   for (int32_t s = 0; s < kMusicInfoSlots; ++s) {
-    for (CULTexture *t : {&plates_[s], &shutters_[s], &locks_[s]}) t->Release();
+    for (CULTexture *t : {&plates_[s], &shutters_[s], &locks_[s], &newMarks_[s], &limitMarks_[s]}) t->Release();
     levels_[s].Release();
   }
   for (CULTexture *t : {&medal_, &grade_, &gradePlus_, &dataTitle_}) t->Release();
+  for (CULTexture &mark : cloudMarks_) mark.Release();
+  ReleaseShopBlock();
   scoreHigh_.Release();
   scoreLow_.Release();
-  for (CULNumberTexture &n : bestScores_) n.Release();
+  ReleaseRecordElements();
+  ReleaseTexts();
   ReleaseFrameElements();
+  windowLayers_.Release();
   sceneLayer_ = levelLayer_ = bestLayer_ = rivalLayer_ = nullptr;
   content_ = MusicInfoContent();
 }
@@ -88,7 +108,9 @@ bool CMusicInfo::Update() {
   for (CULNumberTexture &n : levels_) n.Update();
   scoreHigh_.Update();
   scoreLow_.Update();
-  for (CULNumberTexture &n : bestScores_) n.Update();
+  UpdateShopBlock();
+  UpdateRecordElements();
+  UpdateTexts();
   UpdateFrameElements();
   return true;
 }
@@ -96,7 +118,8 @@ bool CMusicInfo::Update() {
 void CMusicInfo::Refresh() {
   content_ = MakeMusicInfoContent(selection_, mode_);
   ApplyContent();
-  ApplyBestScores();
+  ApplyRecords();
+  ApplyTexts();
   ApplyFrameContent();
 }
 

@@ -21,6 +21,9 @@
 #include "graphics/graphics-fixture.h"
 #include "music-demo.h"
 #include "gamedata-blaster.h"
+#include "gamedata-catalog.h"
+#include "gamedata-music-records.h"
+#include "gamedata-rivals.h"
 #include "gamedata-manager.h"
 #include "gamedata-partner-player.h"
 #include "musicselect-blaster-list.h"
@@ -373,6 +376,125 @@ TEST_F(ListPictureTest, BestScoreWindowShowsTheAreasBest) {
           {"score_top/all_score_05_usr", Measure::Mean, ImageColour("score_num_s_6"), 24},
           {"score_top/all_score_08_usr", Measure::Mean, ImageColour("score_num_s_3"), 24}},
          At(0, 0), "area best");
+}
+
+// A chart locked for purchase shows the shop block: the condition of too
+// few blocks and the price; a capped chart's plate shows the limit mark,
+// the locked one's the lock mark.
+TEST_F(ListPictureTest, ALockedChartShowsItsShopBlockAndThePlatesMarks) {
+  const MusicInfoData *music = GetMusicInfo()->GetMusicByIndex(0);
+  ASSERT_NE(music, nullptr);
+  const int32_t id = music->music_id;
+  CatalogEntry *entry = GetCatalogInfoGameData()->AppendEntry(0);
+  ASSERT_NE(entry, nullptr);
+  entry->kind = 0;
+  entry->id = 1;
+  ASSERT_TRUE(entry->AddItem(id, 1, 57, 0));
+  GetMusicRecordGameData()->GetRecord(id, 1)->status_word = kChartCatalogState3;
+  GetMusicRecordGameData()->GetRecord(id, 2)->status_word = kChartCappedStage1;
+  const GraphicUtility::LayerDefinition panel = {kMusicSelectPackage, "ms_sel", 60, 1, true};
+  ASSERT_TRUE(infoLayers_.Create(&panel, 1, 0));
+  info_ = std::make_unique<MusicSelectComponent::CMusicInfo>();
+  ASSERT_TRUE(info_->SetupOnScreen(infoLayers_.GetLayer(0)));
+  info_->SetMusic(MakeSelection(id, 1), true);
+  const MusicInfoContent &c = info_->GetContent();
+  ASSERT_TRUE(c.purchaseLocked);
+  ASSERT_EQ(c.price, 57);
+  ASSERT_GT(c.price, (int64_t)c.blocks);
+  ASSERT_TRUE(c.slots[1].locked && c.slots[2].limited);
+  for (int32_t f = 0; f < 3; ++f) Frame();
+  picture_check::Picture picture;
+  ASSERT_NO_FATAL_FAILURE(ReadBack(&picture));
+  Expect(picture,
+         {{"shop/con_tx", Measure::Mean, ImageColour("input_tx3_i_eab"), 24},
+          {"shop/blc_need_0010", Measure::Mean, ImageColour("score_num_s_5"), 24},
+          {"shop/blc_need_0001", Measure::Mean, ImageColour("score_num_s_7"), 24}},
+         At(460, 389), "shop block");
+  Expect(picture, {{"diff_plate/lock_usr", Measure::Mean, ImageColour("diff_lock"), 24}}, At(227, 209), "plate 2");
+  Expect(picture,
+         {{"diff_plate/limit_usr", Measure::Mean, ImageColour("diff_limit"), 24},
+          {"diff_plate/lock_usr", Measure::Coverage, ImageColour("diff_lock"), 24, 0.5, 1}},
+         At(439, 209), "plate 3");
+}
+
+// The panel as the scene sets it up, its record windows on layers of its
+// own, opened with both switches on: the best-score window shows the
+// area's and the shop's holders letter by letter, the rival window's first
+// row the rival's name, score and medal; the data block shows the purchase
+// condition and the effector, and its composition gauges stand on the
+// chart's counters once they have rolled there.
+TEST_F(ListPictureTest, RecordWindowsShowTheHoldersAndRivalRowsAndTheDataBlockItsGauges) {
+  const MusicInfoData *music = GetMusicInfo()->GetMusicByIndex(0);
+  ASSERT_NE(music, nullptr);
+  const int32_t id = music->music_id;
+  MusicHiscoreData *best = GetMusicHiscoreGameData()->GetRecord(id, 0);
+  best->area_score = 9876543;
+  snprintf(best->area_name, sizeof best->area_name, "%s", "AB");
+  best->local_score = 1234567;
+  snprintf(best->local_name, sizeof best->local_name, "%s", "Z9");
+  data_.ReadRivals("<qn5_rival><rival><no __type=\"s16\">1</no><seq __type=\"str\">S</seq><name __type=\"str\">RIV</name>"
+                   "<music><param __type=\"u32\" __count=\"5\">" + std::to_string(id) +
+                   " 0 10000001 5 10</param></music></rival></qn5_rival>");
+  GetRivalGameData()->BuildRanking();
+  MusicRecordData *record = GetMusicRecordGameData()->GetRecord(id, 0);
+  record->score_detail[0] = 100;
+  record->score_detail[1] = 200;
+  CatalogEntry *entry = GetCatalogInfoGameData()->AppendEntry(0);
+  ASSERT_NE(entry, nullptr);
+  entry->kind = 0;
+  entry->id = 1;
+  ASSERT_TRUE(entry->AddItem(id, 0, 50, 0));
+  for (int32_t language = 0; language < 3; ++language) entry->SetConditionText(language, "PLAY TWICE");
+  MusicInfoData credited = *music;
+  snprintf(credited.effected_by[0], sizeof credited.effected_by[0], "%s", "EFFECTS");
+  GetMusicInfo()->AddMusic(credited);
+  MusicFontUtility::PreloadAllCharacters();
+  const GraphicUtility::LayerDefinition panel = {kMusicSelectPackage, "ms_sel", 60, 1, true};
+  ASSERT_TRUE(infoLayers_.Create(&panel, 1, 0));
+  info_ = std::make_unique<MusicSelectComponent::CMusicInfo>();
+  ASSERT_TRUE(info_->SetupOnScreen(infoLayers_.GetLayer(0)));
+  MusicInfoMode shown;
+  shown.showBestScores = shown.showRivalScores = true;
+  info_->SetMode(shown);
+  info_->SetMusic(MakeSelection(id, 0), true);
+  ASSERT_EQ(info_->GetContent().ranking[0].name, "RIV");
+  info_->ShowRecordWindows(true);
+  auto settled = [this] { return info_->IsSteady() && info_->GetCounterValue(0) == 100 && info_->GetCounterValue(1) == 200; };
+  for (int32_t f = 0; f < 600 && !settled(); ++f) Frame();
+  ASSERT_TRUE(settled());
+  ASSERT_TRUE(info_->IsBestShown() && info_->IsRivalShown());
+  Frame();
+  picture_check::Picture picture;
+  ASSERT_NO_FATAL_FAILURE(ReadBack(&picture));
+  Expect(picture,
+         {{"score_top/all_name_01_usr", Measure::Mean, ImageColour("name_a"), 24},
+          {"score_top/all_name_02_usr", Measure::Mean, ImageColour("name_b"), 24},
+          {"score_top/all_name_03_usr", Measure::Coverage, kBlack, 8, 0, 0.01},
+          {"score_top/store_name_01_usr", Measure::Mean, ImageColour("name_z"), 24},
+          {"score_top/store_name_02_usr", Measure::Mean, ImageColour("name_9"), 24},
+          {"score_top/store_score_02_usr", Measure::Mean, ImageColour("score_num_s_1"), 24}},
+         At(0, 0), "best holders");
+  Expect(picture,
+         {{"rank_row/name_01_usr", Measure::Mean, ImageColour("name_r"), 24},
+          {"rank_row/name_03_usr", Measure::Mean, ImageColour("name_v"), 24},
+          {"rank_row/score_01_usr", Measure::Mean, ImageColour("score_num_s_1"), 24},
+          {"rank_row/score_02_usr", Measure::Mean, ImageColour("score_num_s_0"), 24},
+          {"rank_row/score_08_usr", Measure::Mean, ImageColour("score_num_s_1"), 24},
+          {"rank_row/medal_usr", Measure::Mean, ImageColour("folder_medal_p"), 24}},
+         At(560, 560), "first rival row");
+  Expect(picture,
+         {{"info_data/tx_usr", Measure::Coverage, kBlack, 8, 0.005, 1}}, At(20, 389), "condition");
+  Expect(picture, {{"ms_sel_panel/effect_usr", Measure::Coverage, kBlack, 8, 0.02, 1}}, At(0, 189), "effector");
+  const struct {
+    const char *gauge;
+    int32_t frame;
+  } gauges[] = {{"sel_vol_usr", 50}, {"sel_long_usr", 100}, {"sel_btn_usr", 0}};
+  for (const auto &g : gauges) {
+    TL2D::CMovieClip *clip =
+        infoLayers_.GetLayer(0)->GetRootClip()->CreateChildMovieClip((std::string("ms_sel_usr/data_usr/") + g.gauge).c_str());
+    ASSERT_TRUE(clip && clip->IsValid()) << g.gauge;
+    EXPECT_EQ(clip->GetCurrentFrame(), g.frame) << g.gauge;
+  }
 }
 
 // the five plates and the best score where the manifest places them.

@@ -2,9 +2,13 @@
 // score, the purchase text of a locked chart, the gauge and rate texts,
 // the barrier level and the difficulty steps with their level labels.
 #include <cstdio>
+#include <vector>
 
 #include "gamedata-catalog.h"
+#include "gamedata-common.h"
 #include "gamedata-music-records.h"
+#include "gamehelper-player.h"
+#include "tl2d-guide-text.h"
 #include "model/grid-fixture.h"
 #include "musicselect-music-info.h"
 
@@ -74,6 +78,27 @@ TEST_F(GridTest, InfoLockedChartAndItsPrice) {
   EXPECT_FALSE(supplied.purchaseLocked);
   EXPECT_FALSE(supplied.slots[2].locked);
   EXPECT_FALSE(supplied.slots[1].selectable);
+}
+
+// The shop block shows, with its label, only for a locked or limited
+// chart; the data block shows the purchase's input for a locked one.
+TEST_F(GridTest, InfoShopAndDataBlockLabels) {
+  const struct {
+    uint32_t status;
+    const char *shop;
+    bool shown;
+    const char *data;
+  } cases[] = {{0, "no", false, "data_loop"},
+               {kChartCatalogState3, "lock_loop", true, "input_loop"},
+               {kChartCatalogState2, "lock_loop", true, "input_loop"},
+               {kChartCappedStage1, "limit_loop", true, "data_loop"}};
+  for (const auto &c : cases) {
+    GetMusicRecordGameData()->GetRecord(15, 2)->status_word = c.status;
+    MusicInfoContent content = ContentOf(15, 2);
+    EXPECT_STREQ(content.shopLabel, c.shop) << c.status;
+    EXPECT_EQ(content.shopShown, c.shown) << c.status;
+    EXPECT_STREQ(content.dataLabel, c.data) << c.status;
+  }
 }
 
 TEST_F(GridTest, InfoMarksAndScore) {
@@ -192,6 +217,114 @@ TEST_F(GridTest, InfoBestScoresRankingAndGauge) {
   EXPECT_EQ(ContentOf(13, 2).gaugeFrame, -1);
   // The generated musics show no best scores nor ranking.
   EXPECT_FALSE(ContentOf(1259, 0).hasHiscores);
+}
+
+// A holder's name shows letter by letter, at most eight; a letter the
+// sprites lack shows the blank sprite. The ranking rows show a medal
+// picture for the medals 2 .. 5 only.
+TEST(InfoHolders, LetterSpritesAndRankingMedals) {
+  struct Letter {
+    const char *name;
+    int32_t place;
+    const char *sprite;  // null: the place is hidden
+  };
+  const Letter letters[] = {
+      {"AB", 0, "name_a"},         {"AB", 1, "name_b"},   {"AB", 2, nullptr},    {"", 0, nullptr},
+      {"ABCDEFGHIJ", 7, "name_h"}, {"ABCDEFGHIJ", 8, nullptr},                   {"R-9.", 1, "name_bar"},
+      {"R-9.", 2, "name_9"},       {"R-9.", 3, "name_dot"}, {"r~", 0, "moji_sp"}, {"AB", -1, nullptr},
+  };
+  for (const Letter &l : letters)
+    EXPECT_STREQ(GetHolderLetterSprite(l.name, l.place), l.sprite) << l.name << " " << l.place;
+  const struct {
+    int32_t medal;
+    const char *texture;
+  } medals[] = {{-1, nullptr}, {0, nullptr}, {1, nullptr}, {2, "folder_medal_c"}, {3, "folder_medal_e"},
+                {4, "folder_medal_u"}, {5, "folder_medal_p"}, {6, nullptr}};
+  for (const auto &m : medals) EXPECT_STREQ(GetRankingMedalTexture(m.medal), m.texture) << m.medal;
+}
+
+// The second record source's marks show only with the cloud link, where
+// the third set beats the better of the first two; without it the same
+// record shows none.
+TEST_F(GridTest, InfoCloudMarksOnlyWithTheCloudLink) {
+  MusicRecordData *record = GetMusicRecordGameData()->GetRecord(12, 2);  // medal 2, grade 8, 9,500,000
+  record->third_score = 9500001;
+  record->third_clear_mark = 3;
+  record->third_grade = 8;
+  MusicInfoContent plain = ContentOf(12, 2);
+  EXPECT_FALSE(plain.cloudScore || plain.cloudGrade || plain.cloudMedal);
+  ReadDocument("<qn5_common><event><info><event_id __type=\"str\">CLOUD_LINK_ENABLE</event_id></info></event></qn5_common>",
+               [](property_node top) { GetCommonGameData()->ReadCommonAnswer(top); });
+  static const CommonRequestHooks kAnswered = {[] { return true; }, [] { return 0; }};
+  SetCommonRequestHooks(&kAnswered);
+  GetCommonGameData()->RestartLoad();
+  for (int32_t step = 0; step < 4 && !GetCommonGameData()->UpdateLoad(); ++step) {
+  }
+  SetCommonRequestHooks(nullptr);
+  ASSERT_TRUE(IsCloudLinkEnabled());
+  MusicInfoContent linked = ContentOf(12, 2);
+  EXPECT_TRUE(linked.cloudScore);
+  EXPECT_FALSE(linked.cloudGrade);
+  EXPECT_TRUE(linked.cloudMedal);
+  EXPECT_FALSE(ContentOf(13, 2).cloudScore);  // no third set
+}
+
+// The composition counters are clamped into 0 .. 200; the condition runs
+// on one line; the effector and the illustrator are never read as markup;
+// the limit's guide text names the track the chart opens at.
+TEST_F(GridTest, InfoCountersConditionCreditsAndLimitText) {
+  MusicRecordData *record = GetMusicRecordGameData()->GetRecord(13, 2);
+  record->score_detail[0] = 50;
+  record->score_detail[1] = 250;
+  record->score_detail[2] = -3;
+  MusicInfoContent counted = ContentOf(13, 2);
+  EXPECT_EQ(std::vector<int32_t>(counted.counters, counted.counters + kMusicInfoCounters),
+            (std::vector<int32_t>{50, 200, 0}));
+  EXPECT_EQ(ContentOf(17, 1).counters[1], 0);  // no record
+  CatalogEntry *entry = GetCatalogInfoGameData()->AppendEntry(0);
+  ASSERT_NE(entry, nullptr);
+  entry->kind = 0;
+  entry->id = 1;
+  ASSERT_TRUE(entry->AddItem(13, 2, 50, 0));
+  for (int32_t language = 0; language < 3; ++language) entry->SetConditionText(language, "PLAY\nTWICE\r\nMORE");
+  MusicInfoData credited = *GetMusicInfo()->FindMusic(13);
+  snprintf(credited.effected_by[2], sizeof credited.effected_by[2], "%s", "[sz:90]FX");
+  snprintf(credited.illustrator[2], sizeof credited.illustrator[2], "%s", "ART");
+  GetMusicInfo()->AddMusic(credited);
+  MusicInfoContent c = ContentOf(13, 2);
+  EXPECT_EQ(c.condition, "PLAY TWICE  MORE");
+  EXPECT_EQ(c.effector, "[esc:][sz:90]FX[/esc]");
+  EXPECT_EQ(c.illustrator, "[esc:]ART[/esc]");
+  EXPECT_EQ(c.limitText, "");
+  EXPECT_EQ(ContentOf(13, 1).condition, "");
+  const char *second = GraphicUtility::GetGuideText(32, GraphicUtility::GetLanguage(GraphicUtility::GetLanguageSetting()));
+  const char *final_track = GraphicUtility::GetGuideText(33, GraphicUtility::GetLanguage(GraphicUtility::GetLanguageSetting()));
+  ASSERT_STRNE(second, final_track);
+  const struct {
+    uint32_t status;
+    const char *text;
+  } limits[] = {{kChartCappedStage1, second}, {kChartCappedStage2, final_track}};
+  for (const auto &l : limits) {
+    record->status_word = l.status;
+    MusicInfoContent limited = ContentOf(13, 2);
+    EXPECT_TRUE(limited.limited) << l.status;
+    EXPECT_EQ(limited.limitText, l.text) << l.status;
+  }
+}
+
+// The panel's texts take the content; the energy leaves its place empty
+// while an event folder is open.
+TEST_F(GridTest, InfoTextsFollowTheContent) {
+  GetPlayerInfoGameData()->GetPlayerInfoRecord()->blaster_energy = 5678;
+  CMusicInfo info;
+  info.Setup({});
+  info.SetMusic(MakeSelection(13, 2), true);
+  EXPECT_STREQ(info.GetInfoText(CMusicInfo::kEnergyText).GetText(), FormatBlasterEnergy(5678).c_str());
+  EXPECT_STREQ(info.GetInfoText(CMusicInfo::kRateText).GetText(), "[c:000000][sz:16]");
+  MusicInfoMode event;
+  event.eventFolder = 1;
+  info.SetMode(event);
+  EXPECT_STREQ(info.GetInfoText(CMusicInfo::kEnergyText).GetText(), "");
 }
 
 TEST(InfoTexts, EnergyAndRate) {
