@@ -106,11 +106,11 @@ case_play() {
   prepare play
   play_data
   scripted_game_config
-  # Two frames of the play (it starts some 300 frames in, its lanes show
-  # well before frame 900), and one of its result.
+  # Two frames of the play and one of its result: the play starts 100 to
+  # 600 frames in, the slower the machine the sooner, and takes some 2000.
   printf '3000 button 3 down\n3001 button 3 up\n' >"$work/keys.txt"
   run --frames 3600 --game-config "$work/game.xml" --input "$work/keys.txt" --play 101:0 --autoplay \
-    --png-at 900:play-900.png --png-at 1200:play-1200.png --png-at 2000:result.png; rc=$?
+    --png-at 900:play-900.png --png-at 1200:play-1200.png --png-at 2800:result.png; rc=$?
   [ "$rc" -eq 0 ] || fail "play run exited $rc"
   in_order "Flow: 2: 8 returned 0 -> 17" "CMusicSelectScene::OnAttach 0" "hand-over mid101-0" \
     "-> 18" "I:CGameScene: Game Attach 101 0" "I:CGameScene: CGameScene::DataLoad /data/music/0101_demo_a/0101_demo_a_1n.qel" \

@@ -10,8 +10,8 @@
 # background frame stands with its package. The mid-way frames are taken
 # every 100 and the end's every 50 up to the run's last (the mark stands 121
 # frames; each picture costs a second under the sanitizers), so that a slower
-# load (a longer loading, a play that trails its music) only moves which of
-# them shows the HUD or the mark.
+# start (a longer boot or loading) only moves which of them shows the HUD or
+# the mark.
 # The lanes picture lies under the marks, so a mark region is told shown
 # by its image's colour, not by anything being drawn there.
 #   hud-run-test.sh LAUNCHER OV3_CONFIG GAME_CONFIG DATA GAMEDATA_TOOL REGION_CHECK HUD_MANIFEST
@@ -28,11 +28,11 @@ score=380,80,304,32 chain=480,700,152,48 bpm=100,1700,84,32 gauge=810,1040,40,40
 mark=420,870,240,110
 # The top frame's band above its title box.
 top=0,122,1080,24
-# The play follows the music at most two ticks a frame, so the slower a
-# loaded machine runs the frames, the more of them the track takes (past
-# frame 1700 at a load of twice the cores).
-last_frame=2200
-mid_frames=$(seq 700 100 1300) end_frames=$(seq 1100 50 "$last_frame")
+# The track takes its length in frames (the run's sound follows them); the
+# boot and the loads before it take 100 to 500 frames, the fewer the slower
+# the machine.
+last_frame=2650
+mid_frames=$(seq 700 100 1300) end_frames=$(seq 1900 50 "$last_frame")
 
 prepare_play() {
   prepare "$1"

@@ -64,7 +64,9 @@ prepare_data screen-rom
   press 2955 5
   press 2960 3    # ROM CHECK
 } >"$work/keys.txt"
-run --png-at 2930:screen.png --png-at 3100:rom.png --frames 3120 --game-config "$work/game.xml" \
+# The ROM check's thread reads the whole tree: on a loaded machine that can
+# take several seconds, so its picture comes 400 frames (20 s) after START.
+run --png-at 2930:screen.png --png-at 3360:rom.png --frames 3380 --game-config "$work/game.xml" \
   --scene 43 --input "$work/keys.txt"; rc=$?
 [ "$rc" -eq 0 ] || fail "the screen and ROM check run exited $rc"
 in_order "TestMenu: process 43 MAIN_TEST_MENU" "TestMenu: process 50 SCREEN_TEST_MENU" \
