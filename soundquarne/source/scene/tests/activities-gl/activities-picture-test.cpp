@@ -9,7 +9,9 @@
 // their wheels lie where the content's manifests place them;
 // so do the crew unlock window's frame, text and crew icon, which the crew
 // select's crews also announce, and the story battle's enemy, its
-// hit-point bar in its segment's colour and the damage dealt. The shop's
+// hit-point bar in its segment's colour and the damage dealt, and the
+// crew's status with its icon, level, attack, special-attack mark and
+// support crew. The shop's
 // crew name is drawn in its own glyphs, as a reference picture shows.
 #include <gtest/gtest.h>
 
@@ -337,6 +339,58 @@ TEST_F(ActivityPictureTest, TheBattlesEnemyItsHitPointBarAndTheDamageDealt) {
          {{"attack/attack_00001_usr", Measure::Coverage, plate, 24, 0.05, 1},
           {"attack/attack_10000_usr", Measure::Coverage, plate, 24, 0.05, 1}},
          kTotalsX, kTotalsY);
+  battle.Release();
+}
+
+// Crew 4 with crew 11 beside it against an enemy weak to crew 4, as the
+// attack input opens: the crew's icon in its frame, its level's two
+// digits, its attack's six, the special-attack mark, and the support
+// crew's icon in the first slot while the other slots stay empty.
+TEST_F(ActivityPictureTest, TheBattlesCrewStatusItsLevelAttackMarkAndSupportCrew) {
+  CBattleMemberGameData *data = GetBattleMemberGameData();
+  ASSERT_TRUE(data->ReadAnswer(nullptr));
+  ASSERT_TRUE(data->SetPartySlot(0, 0, 4, 0));
+  ASSERT_TRUE(data->SetPartySlot(0, 1, 11, 0));
+  ASSERT_TRUE(data->SetPartySlot(1, 0, 26, 0));
+  BattleMember *crew = data->GetMember(0, 0), *enemy = data->GetMember(1, 0);
+  crew->hp = 100, crew->atk = 1000000, crew->spd = 50, crew->crt = 0;
+  enemy->hp = enemy->max_hp = 50000, enemy->atk = 1, enemy->spd = 10, enemy->crt = 0;
+  enemy->hp_phases[0] = 50000;
+  const int32_t ids[] = {kBattleDamagePackage, kCutInPackage, kBattleStatusPackage}, rewards[kBattleSegments] = {};
+  ASSERT_TRUE(GraphicUtility::LoadPackages(ids, 3));
+  CTotalResultUnlockWindow window;
+  window.Create(60);
+  CBattleComponent battle;
+  ASSERT_TRUE(battle.Init(40, &window));
+  battle.SetSegmentRewards(rewards);
+  battle.Start();
+  for (int frames = 0; frames < 1500 && !battle.IsState(&CBattleComponent::StateFuncBattle); ++frames) {
+    battle.Update();
+    battle.Draw();
+    TL2D::Period(1.0f / 60.0f);
+  }
+  ASSERT_TRUE(battle.IsState(&CBattleComponent::StateFuncBattle)) << "the intro played out";
+  Frames(&battle, 1);
+  const picture_check::Picture picture = ReadBack();
+  const std::string status = "battle_seq_status/status_main_usr/";
+  const auto named = [this](const char *name) {
+    uint32_t argb = 0;
+    std::string error;
+    EXPECT_TRUE(picture_check::NamedImageMean(layout_, name, picture_check::Options().font, &argb, &error)) << error;
+    return argb;
+  };
+  const uint32_t plate = ImageMean("status_main/status_main_plate"), slot = ImageMean("support_slot/support_slot_plate");
+  // Coverage: the share of the region that differs from the colour given.
+  Expect(picture, {{status + "icon_usr", Measure::Coverage, plate, 24, 0.9, 1},
+                   {status + "icon_tk_usr/special_attack_mark", Measure::Mean, std::nullopt, 24},
+                   {status + "status_lv_010_usr", Measure::Mean, named("status_lv_0"), 24},
+                   {status + "status_lv_001_usr", Measure::Mean, named("status_lv_1"), 24},
+                   {status + "at_sp_cl_usr/attack_100000_usr", Measure::Mean, named("status_no_9"), 24},
+                   {status + "at_sp_cl_usr/attack_000001_usr", Measure::Mean, named("status_no_9"), 24},
+                   {status + "support_0_usr/support_slot_plate", Measure::Coverage, slot, 24, 0, 0.5},
+                   {status + "support_0_usr/icon_usr", Measure::Coverage, slot, 24, 0.9, 1},
+                   {status + "support_1_usr/support_slot_plate", Measure::Coverage, slot, 24, 0.95, 1},
+                   {status + "support_3_usr/support_slot_plate", Measure::Coverage, slot, 24, 0.95, 1}});
   battle.Release();
 }
 
