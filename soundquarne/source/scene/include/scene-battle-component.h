@@ -19,6 +19,7 @@
 #include "scene-cut-in.h"
 #include "tl2d-layer-set.h"
 #include "tl2d-movie-clip.h"
+#include "ui-kazari-font.h"
 
 class CTotalResultUnlockWindow;
 
@@ -67,6 +68,7 @@ class CBattleComponent : public CMenuComponentBase {
   const uint32_t *GetSegmentColours() const { return colours_; }
   int32_t GetShownEnemyHp() const { return shown_enemy_hp_; }
   const EnemyShake &GetEnemyShake() const { return shake_; }
+  const char *GetEnemyNameText() const { return enemy_name_.GetText(); }
   int32_t GetDamageTotal(int32_t side) const { return totals_[side]; }
   int32_t GetDamageNumberCount() const { return static_cast<int32_t>(numbers_.size()); }
   bool IsVictory() const { return victory_; }
@@ -118,6 +120,7 @@ class CBattleComponent : public CMenuComponentBase {
   int32_t atk_ = 0, spd_ = 0, crt_ = 0, shown_atk_ = 0, shown_spd_ = 0, shown_crt_ = 0;
   int32_t crew_id_ = 1, last_hit_side_ = -1;
   EnemyShake shake_;
+  CULKazariFont enemy_name_;
   int32_t knob_sums_[2] = {};
   int32_t side_counts_[2] = {};
 };

@@ -117,6 +117,8 @@ bool CBattleComponent::LoadResources() {
 void CBattleComponent::ReleaseResources() {
   numbers_.clear();
   cut_in_.reset();
+  // The name follows a clip of the status layer, which goes now.
+  enemy_name_.SetLayer(nullptr);
   layers_.Release();
   if (loaded_ && enemy_package_ != -1) GraphicUtility::ReleasePackage(enemy_package_, false);
   if (loaded_) GraphicUtility::ReleasePackages(kBattlePackages, kBattlePackageCount);
@@ -193,7 +195,10 @@ void CBattleComponent::Draw() {
   ShowCrewCard();
   if (battle_ != nullptr) DrawCrewStats();
   DrawStatus();
-  if (enemy_status_shown_) DrawEnemyBar();
+  if (!enemy_status_shown_) return;
+  DrawEnemyBar();
+  enemy_name_.Refresh();
+  enemy_name_.Draw();
 }
 
 void CBattleComponent::DrawStatus() {

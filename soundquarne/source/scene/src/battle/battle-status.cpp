@@ -1,5 +1,5 @@
 // The crew's side of the battle's status panel: its icon, frame and name
-// plate as it comes in, its attack, speed and critical climbing toward the
+// plate as it comes in with the enemy's name, its attack, speed and critical climbing toward the
 // values the bonuses raised, its level or the highest-level mark, the mark
 // of a special attack against this enemy, and the support crews' slots.
 #include <string>
@@ -12,6 +12,8 @@
 namespace {
 
 constexpr int32_t kStatusVoiceBank = 3, kStatusInVoice = 151, kStatDigits = 6;
+// The status panel is drawn at the battle's priority + 5; its name above it.
+constexpr int32_t kEnemyNameAbove = 4;
 constexpr char kStatusInLabel[] = "status_chara_in";
 
 const CrewLevelInfo *OwnedCrewRecord(int32_t crew) { return GetCrewLevelInfo(crew, kCrewOwnedLevel); }
@@ -60,6 +62,10 @@ void CBattleComponent::ShowCrewCard() {
   ShowClipPicture(status, "status_main_usr/icon_usr", record != nullptr ? record->icon : nullptr);
   ShowClipPicture(status, "status_main_usr/icon_flame_usr", GetCrewRarityFrameName(crew_id_));
   ShowClipPicture(status, "status_main_usr/name_usr", record != nullptr ? record->name_plate : nullptr);
+  SetupPlainKazariFont(&enemy_name_, GetPriority() + kEnemyNameAbove);
+  enemy_name_.SetLayer(status);
+  enemy_name_.SetPlaceholderPath("status_enemy_usr/name_enemy_usr");
+  enemy_name_.SetText("%s", GetBattleEnemy(enemy_id_).name);
   TLSoundLib2017::CtrlSound::Get().PlayVoice(kStatusVoiceBank, kStatusInVoice, false);
 }
 

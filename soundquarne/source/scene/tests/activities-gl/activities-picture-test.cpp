@@ -344,8 +344,9 @@ TEST_F(ActivityPictureTest, TheBattlesEnemyItsHitPointBarAndTheDamageDealt) {
 
 // Crew 4 with crew 11 beside it against an enemy weak to crew 4, as the
 // attack input opens: the crew's icon in its frame, its level's two
-// digits, its attack's six, the special-attack mark, and the support
-// crew's icon in the first slot while the other slots stay empty.
+// digits, its attack's six, the special-attack mark, the support crew's
+// icon in the first slot while the other slots stay empty, and the enemy's
+// name on its panel.
 TEST_F(ActivityPictureTest, TheBattlesCrewStatusItsLevelAttackMarkAndSupportCrew) {
   CBattleMemberGameData *data = GetBattleMemberGameData();
   ASSERT_TRUE(data->ReadAnswer(nullptr));
@@ -391,6 +392,16 @@ TEST_F(ActivityPictureTest, TheBattlesCrewStatusItsLevelAttackMarkAndSupportCrew
                    {status + "support_0_usr/icon_usr", Measure::Coverage, slot, 24, 0.9, 1},
                    {status + "support_1_usr/support_slot_plate", Measure::Coverage, slot, 24, 0.95, 1},
                    {status + "support_3_usr/support_slot_plate", Measure::Coverage, slot, 24, 0.95, 1}});
+  // The enemy's name: glyphs over its plain plate, the line standing on
+  // the placeholder's top edge.
+  Rect name;
+  std::string error;
+  ASSERT_TRUE(picture_check::FindRegion(layout_, "battle_seq_status/status_enemy_usr/name_enemy_usr", &name, &error))
+      << error;
+  const Rect line = {name.x, name.y - 24, name.width, 48};
+  const double glyphs = picture_check::Coverage(picture, line, ImageMean("status_enemy/status_enemy_plate"), 24);
+  EXPECT_GT(glyphs, 0.02);
+  EXPECT_LT(glyphs, 0.9);
   battle.Release();
 }
 

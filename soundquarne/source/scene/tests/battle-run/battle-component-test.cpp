@@ -227,7 +227,8 @@ bool ClipVisible(TL2D::CLayer *layer, const char *path) {
 
 // The crew's status once the intro is over: the special-attack mark
 // against this enemy, the level or the highest-level mark, the support
-// slots filled by the party, and the credit's bonuses added to the crew.
+// slots filled by the party, the credit's bonuses added to the crew, and
+// the enemy's name.
 TEST_F(BattleComponentTest, TheCrewsStatusItsSupportCrewsAndTheBonusesThatJoinIt) {
   struct Case {
     const char *what;
@@ -272,6 +273,7 @@ TEST_F(BattleComponentTest, TheCrewsStatusItsSupportCrewsAndTheBonusesThatJoinIt
     for (const char *empty : {"status_main_usr/support_1_usr", "status_main_usr/support_3_usr"})
       EXPECT_FALSE(ClipVisible(status, empty)) << empty;
     EXPECT_EQ(crew->atk, joined) << "the bonuses joined the crew once";
+    EXPECT_STREQ(battle_.GetEnemyNameText(), GetBattleEnemy(kBattleOpponent).name);
     ASSERT_GT(RunToIdle().frames, 0);
   }
 }
