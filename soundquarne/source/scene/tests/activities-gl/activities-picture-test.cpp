@@ -166,6 +166,29 @@ class ActivityPictureTest : public tl2d_test::GlEngineTest {
     return argb;
   }
 
+  // A crew (and a support crew, 0 for none) that wins at its first blow
+  // against enemy 26, one segment of 50000 points, and the battle started.
+  void StartOneBlowBattle(int32_t crew_id, int32_t support, CTotalResultUnlockWindow *window,
+                          CBattleComponent *battle) {
+    CBattleMemberGameData *data = GetBattleMemberGameData();
+    ASSERT_TRUE(data->ReadAnswer(nullptr));
+    ASSERT_TRUE(data->SetPartySlot(0, 0, crew_id, 0));
+    if (support != 0) {
+      ASSERT_TRUE(data->SetPartySlot(0, 1, support, 0));
+    }
+    ASSERT_TRUE(data->SetPartySlot(1, 0, 26, 0));
+    BattleMember *crew = data->GetMember(0, 0), *enemy = data->GetMember(1, 0);
+    crew->hp = 100, crew->atk = 1000000, crew->spd = 50, crew->crt = 0;
+    enemy->hp = enemy->max_hp = 50000, enemy->atk = 1, enemy->spd = 10, enemy->crt = 0;
+    for (int32_t i = 0; i < kBattleSegments; ++i) enemy->hp_phases[i] = i == 0 ? 50000 : 0;
+    const int32_t ids[] = {kBattleDamagePackage, kCutInPackage, kBattleStatusPackage}, rewards[kBattleSegments] = {};
+    ASSERT_TRUE(GraphicUtility::LoadPackages(ids, 3));
+    window->Create(60);
+    ASSERT_TRUE(battle->Init(40, window));
+    battle->SetSegmentRewards(rewards);
+    battle->Start();
+  }
+
   std::string root_;
   bool mounted_ = false, loader_ = false;
   picture_check::Layout layout_;
@@ -292,22 +315,9 @@ TEST_F(ActivityPictureTest, TheCrewUnlockWindowShowsItsFrameTextAndTheCrewsIcon)
 TEST_F(ActivityPictureTest, TheBattlesEnemyItsHitPointBarAndTheDamageDealt) {
   constexpr uint32_t kSingleSegmentGreen = 0xFF94FF00u;
   constexpr int kTotalsX = 230, kTotalsY = 400;
-  CBattleMemberGameData *data = GetBattleMemberGameData();
-  ASSERT_TRUE(data->SetPartySlot(0, 0, 1, 0));
-  ASSERT_TRUE(data->SetPartySlot(1, 0, 26, 0));
-  BattleMember *crew = data->GetMember(0, 0), *enemy = data->GetMember(1, 0);
-  crew->hp = 100, crew->atk = 1000000, crew->spd = 50, crew->crt = 0;
-  enemy->hp = enemy->max_hp = 50000, enemy->atk = 1, enemy->spd = 10, enemy->crt = 0;
-  const int32_t thresholds[kBattleSegments] = {50000, 0, 0, 0}, rewards[kBattleSegments] = {};
-  for (int32_t i = 0; i < kBattleSegments; ++i) enemy->hp_phases[i] = thresholds[i];
-  const int32_t ids[] = {kBattleDamagePackage, kCutInPackage, kBattleStatusPackage};
-  ASSERT_TRUE(GraphicUtility::LoadPackages(ids, 3));
   CTotalResultUnlockWindow window;
-  window.Create(60);
   CBattleComponent battle;
-  ASSERT_TRUE(battle.Init(40, &window));
-  battle.SetSegmentRewards(rewards);
-  battle.Start();
+  ASSERT_NO_FATAL_FAILURE(StartOneBlowBattle(1, 0, &window, &battle));
   // Frames between the pictures step the engine without drawing.
   const auto advance = [&battle] {
     battle.Update();
@@ -348,23 +358,9 @@ TEST_F(ActivityPictureTest, TheBattlesEnemyItsHitPointBarAndTheDamageDealt) {
 // icon in the first slot while the other slots stay empty, and the enemy's
 // name on its panel.
 TEST_F(ActivityPictureTest, TheBattlesCrewStatusItsLevelAttackMarkAndSupportCrew) {
-  CBattleMemberGameData *data = GetBattleMemberGameData();
-  ASSERT_TRUE(data->ReadAnswer(nullptr));
-  ASSERT_TRUE(data->SetPartySlot(0, 0, 4, 0));
-  ASSERT_TRUE(data->SetPartySlot(0, 1, 11, 0));
-  ASSERT_TRUE(data->SetPartySlot(1, 0, 26, 0));
-  BattleMember *crew = data->GetMember(0, 0), *enemy = data->GetMember(1, 0);
-  crew->hp = 100, crew->atk = 1000000, crew->spd = 50, crew->crt = 0;
-  enemy->hp = enemy->max_hp = 50000, enemy->atk = 1, enemy->spd = 10, enemy->crt = 0;
-  enemy->hp_phases[0] = 50000;
-  const int32_t ids[] = {kBattleDamagePackage, kCutInPackage, kBattleStatusPackage}, rewards[kBattleSegments] = {};
-  ASSERT_TRUE(GraphicUtility::LoadPackages(ids, 3));
   CTotalResultUnlockWindow window;
-  window.Create(60);
   CBattleComponent battle;
-  ASSERT_TRUE(battle.Init(40, &window));
-  battle.SetSegmentRewards(rewards);
-  battle.Start();
+  ASSERT_NO_FATAL_FAILURE(StartOneBlowBattle(4, 11, &window, &battle));
   for (int frames = 0; frames < 1500 && !battle.IsState(&CBattleComponent::StateFuncBattle); ++frames) {
     battle.Update();
     battle.Draw();

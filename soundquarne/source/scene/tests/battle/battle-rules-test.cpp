@@ -206,7 +206,7 @@ TEST(BattleShakeTest, AHitShakesTheEnemyFiveStepsBackToRest) {
     // A blow landing while it shakes does not start it again.
     UpdateEnemyShake(&shake, nullptr, true);
     steps.push_back(shake.step);
-    if (frame < 4) EXPECT_TRUE(shake.kind == 2 || shake.kind == 3) << frame;
+    EXPECT_EQ(shake.kind == 2 || shake.kind == 3, frame < 4) << frame;
   }
   EXPECT_EQ(steps, (std::vector<int32_t>{1, 2, 3, 4, 0}));
   EXPECT_EQ(shake.kind, 0) << "at rest after the last step";
