@@ -39,9 +39,9 @@ void ShakeClip(TL2D::CMovieClip *clip, int32_t *step, int32_t random);
 // Starts a shake at rest when asked and steps a running one.
 void UpdateEnemyShake(EnemyShake *shake, TL2D::CMovieClip *clip, bool start);
 
-// A support crew's icon, frame, level and experience bar (percent, 0..100)
-// in slot 0..3 of the status layer; a null member empties the slot. False
-// for a slot outside 0..3 or a layer without it.
+// A support crew's icon, frame and the level its experience reaches (never
+// above its own highest) in slot 0..3 of the status layer; a null member
+// empties the slot. False for a slot outside 0..3 or a layer without it.
 bool ShowSupportCrew(TL2D::CLayer *status, int32_t slot, const BattleMember *member, int32_t experience);
 // The crew the battle fights with: the party's first member, crew 1 when
 // there is none.

@@ -2,6 +2,7 @@
 // plate as it comes in with the enemy's name, its attack, speed and critical climbing toward the
 // values the bonuses raised, its level or the highest-level mark, the mark
 // of a special attack against this enemy, and the support crews' slots.
+#include <algorithm>
 #include <string>
 
 #include "gamehelper-crews.h"
@@ -49,9 +50,8 @@ bool ShowSupportCrew(TL2D::CLayer *status, int32_t slot, const BattleMember *mem
   const CrewLevelInfo *record = OwnedCrewRecord(member->id);
   ShowClipPicture(status, base + "/icon_usr", record != nullptr ? record->icon : nullptr);
   ShowClipPicture(status, base + "/icon_flame_usr", GetCrewRarityFrameName(member->id));
-  ShowLevelDigits(status, base + "/lv_10_usr", base + "/lv_01_usr", member->level);
-  if (TL2D::CMovieClip *bar = TL2D::CreateMovieClip(status, (base + "/exp_usr").c_str()))
-    bar->SetFrame(experience < 0 ? 0 : (experience > 100 ? 100 : experience), false, false);
+  ShowLevelDigits(status, base + "/lv_10_usr", base + "/lv_01_usr",
+                  std::min(GetLevelForExperience(experience), member->GetMaxLevel()));
   return true;
 }
 
@@ -73,7 +73,7 @@ void CBattleComponent::ShowSupportCrews() {
   for (int32_t slot = 0; slot < kBattlePartySlots - 1; ++slot) {
     const BattleMember *member = battle_->GetMember(0, slot + 1);
     if (member != nullptr && member->id == 0) member = nullptr;
-    ShowSupportCrew(layers_.GetLayer(0), slot, member, static_cast<int32_t>(GetExpPercent(member)));
+    ShowSupportCrew(layers_.GetLayer(0), slot, member, member != nullptr ? member->experience : 0);
   }
 }
 

@@ -376,7 +376,7 @@ TEST_F(ActivityPictureTest, TheBattlesCrewStatusItsLevelAttackMarkAndSupportCrew
     EXPECT_TRUE(picture_check::NamedImageMean(layout_, name, picture_check::Options().font, &argb, &error)) << error;
     return argb;
   };
-  const uint32_t plate = ImageMean("status_main/status_main_plate"), slot = ImageMean("support_slot/support_slot_plate");
+  const uint32_t plate = ImageMean("status_main/status_main_plate");
   // Coverage: the share of the region that differs from the colour given.
   Expect(picture, {{status + "icon_usr", Measure::Coverage, plate, 24, 0.9, 1},
                    {status + "icon_tk_usr/special_attack_mark", Measure::Mean, std::nullopt, 24},
@@ -384,10 +384,24 @@ TEST_F(ActivityPictureTest, TheBattlesCrewStatusItsLevelAttackMarkAndSupportCrew
                    {status + "status_lv_001_usr", Measure::Mean, named("status_lv_1"), 24},
                    {status + "at_sp_cl_usr/attack_100000_usr", Measure::Mean, named("status_no_9"), 24},
                    {status + "at_sp_cl_usr/attack_000001_usr", Measure::Mean, named("status_no_9"), 24},
-                   {status + "support_0_usr/support_slot_plate", Measure::Coverage, slot, 24, 0, 0.5},
-                   {status + "support_0_usr/icon_usr", Measure::Coverage, slot, 24, 0.9, 1},
-                   {status + "support_1_usr/support_slot_plate", Measure::Coverage, slot, 24, 0.95, 1},
-                   {status + "support_3_usr/support_slot_plate", Measure::Coverage, slot, 24, 0.95, 1}});
+                   {status + "support_0_usr/lv_01_usr", Measure::Mean, named("status_lv_1"), 24}});
+  // The support crew's icon stands out of the screen beside it; the empty
+  // slots show only the screen.
+  const auto slot_icon = [&](int32_t slot) {
+    Rect icon;
+    std::string why;
+    EXPECT_TRUE(picture_check::FindRegion(layout_, status + "support_" + std::to_string(slot) + "_usr/icon_usr",
+                                          &icon, &why))
+        << why;
+    return icon;
+  };
+  const auto beside = [](const Rect &icon) { return Rect{icon.x + icon.width + 40, icon.y, icon.width, icon.height}; };
+  for (int32_t slot = 0; slot < kBattlePartySlots - 1; ++slot) {
+    const Rect icon = slot_icon(slot);
+    EXPECT_EQ(Near(picture_check::MeanColour(picture, icon), picture_check::MeanColour(picture, beside(icon)), 12),
+              slot != 0)
+        << "slot " << slot;
+  }
   // The enemy's name: glyphs over its plain plate, the line standing on
   // the placeholder's top edge.
   Rect name;
