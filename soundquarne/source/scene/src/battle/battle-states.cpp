@@ -1,7 +1,6 @@
 // The battle's states: the intro with the experience cut-in, the attack
 // input and the fight's damage numbers, the music rewards of the drained
 // segments, the shutter's end, and the experience-only sequence.
-#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
