@@ -146,6 +146,11 @@ class CBattleMemberGameData : public CBaseGameData {
   int32_t CountInParty(int32_t id) const;
   int32_t GetOpponentHp(int32_t id, int32_t level) const;
   bool IsPartyMaxed() const;
+  // The opponent's weakness to the crew: its attacks count double.
+  bool HasSpecialAttack(int32_t crew) const { return hasOpponent_ && opponent_.HasWeakness(crew); }
+  // The member stands at its own highest level (10 before its story
+  // opens, else 20); false without a member.
+  static bool IsMaxLevel(const BattleMember *member);
   const BattleMember *GetWeaknessEffect(int32_t slot) const;
   const BattleMember *GetSkillEffect(int32_t slot) const;
   BattleMember *GetCrewMember(int32_t crew);
@@ -186,6 +191,10 @@ class CBattleMemberGameData : public CBaseGameData {
   BattleExperienceSummary summary_{};
   std::unique_ptr<BattleSteps> steps_;
 };
+
+// The way from the member's level to the next, 0..100; 100 at its highest
+// level and 0 without a member.
+float GetExpPercent(const BattleMember *member);
 
 // Per mille, 500..1000; rate and ratio 0..1, score 0..10000000.
 int32_t GetBattleRate(float rate, float ratio, int32_t score);

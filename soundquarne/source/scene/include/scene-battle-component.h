@@ -18,6 +18,8 @@
 #include "scene-battle.h"
 #include "scene-cut-in.h"
 #include "tl2d-layer-set.h"
+#include "tl2d-movie-clip.h"
+#include "ui-kazari-font.h"
 
 class CTotalResultUnlockWindow;
 
@@ -30,6 +32,20 @@ struct BattleAttack {
 
 // A layer of the battle's package at (0, 0); null when it cannot be made.
 TL2D::CLayer *CreateBattleLayer(const char *movie, int32_t priority);
+
+// One step of the shake on every instance of the clip (null: only the
+// step advances); the step wraps to 0 after the last.
+void ShakeClip(TL2D::CMovieClip *clip, int32_t *step, int32_t random);
+// Starts a shake at rest when asked and steps a running one.
+void UpdateEnemyShake(EnemyShake *shake, TL2D::CMovieClip *clip, bool start);
+
+// A support crew's icon, frame and the level its experience reaches (never
+// above its own highest) in slot 0..3 of the status layer; a null member
+// empties the slot. False for a slot outside 0..3 or a layer without it.
+bool ShowSupportCrew(TL2D::CLayer *status, int32_t slot, const BattleMember *member, int32_t experience);
+// The crew the battle fights with: the party's first member, crew 1 when
+// there is none.
+int32_t GetBattleCrewId(CBattleMemberGameData *battle);
 
 class CBattleComponent : public CMenuComponentBase {
  public:
@@ -51,6 +67,8 @@ class CBattleComponent : public CMenuComponentBase {
   TL2D::CLayer *GetLayer(int32_t index) const { return layers_.GetLayer(index); }
   const uint32_t *GetSegmentColours() const { return colours_; }
   int32_t GetShownEnemyHp() const { return shown_enemy_hp_; }
+  const EnemyShake &GetEnemyShake() const { return shake_; }
+  const char *GetEnemyNameText() const { return enemy_name_.GetText(); }
   int32_t GetDamageTotal(int32_t side) const { return totals_[side]; }
   int32_t GetDamageNumberCount() const { return static_cast<int32_t>(numbers_.size()); }
   bool IsVictory() const { return victory_; }
@@ -69,6 +87,8 @@ class CBattleComponent : public CMenuComponentBase {
   void ShowEnemyStatus();
   void RefreshStats();
   void AddBonusCutIns();
+  void AddBonusRecords();
+  void StepBattle();
   void BuildAttacks();
   void LaunchDamageNumbers();
   bool StepDamageTotals();
@@ -76,6 +96,9 @@ class CBattleComponent : public CMenuComponentBase {
   bool SkipInput() const;
   void OpenMusicGet(const MusicGetEntry &entry);
   void DrawStatus();
+  void DrawCrewStats();
+  void ShowCrewCard();
+  void ShowSupportCrews();
   void DrawEnemyBar();
 
   CStateFuncHolder<CBattleComponent> state_;
@@ -94,6 +117,10 @@ class CBattleComponent : public CMenuComponentBase {
   bool victory_ = false, enemy_status_shown_ = false, skip_ = false, loaded_ = false;
   int32_t hp_ = 0, total_hp_ = 0, enemy_hp_ = 0, enemy_total_hp_ = 0;
   int32_t shown_hp_ = 0, shown_total_hp_ = 0, shown_enemy_hp_ = 0;
+  int32_t atk_ = 0, spd_ = 0, crt_ = 0, shown_atk_ = 0, shown_spd_ = 0, shown_crt_ = 0;
+  int32_t crew_id_ = 1, last_hit_side_ = -1;
+  EnemyShake shake_;
+  CULKazariFont enemy_name_;
   int32_t knob_sums_[2] = {};
   int32_t side_counts_[2] = {};
 };

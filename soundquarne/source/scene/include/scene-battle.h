@@ -45,6 +45,30 @@ void GetHpSegmentColours(int32_t count, uint32_t colours[kBattleSegments]);
 // A tenth of a gap above 501, 23 above 50, then 1, toward the target.
 void StepDisplayedNumber(int32_t *displayed, int32_t target);
 
+// The enemy's shake when a blow lands: five steps of a smaller, turned
+// picture back to rest, each turned the way a random number's parity says.
+struct BattleShakeStep {
+  float scale, radians;
+};
+enum { kBattleShakeSteps = 5 };
+const BattleShakeStep &GetBattleShakeStep(int32_t step);
+struct EnemyShake {
+  int32_t kind = 0, step = 0;  // kind 0: at rest
+};
+
+// The bonus cut-ins after the experience: the crew's special attack and
+// bonus, the battle's bonus, the support crews, then each support slot's
+// special attack and bonus, placed left to right and wrapped to a new row.
+struct BonusCutInFlags {
+  bool main_special = false, main_bonus = false, battle_bonus = false;
+  int32_t slots = 0;  // support slots with a crew, from slot 1 on
+  bool slot_special[kBattlePartySlots - 1] = {}, slot_bonus[kBattlePartySlots - 1] = {};
+};
+struct BonusCutIn {
+  int32_t kind, member, x, y;  // member: 0 the crew, 1..4 a support slot, -1 none
+};
+std::vector<BonusCutIn> PlaceBonusCutIns(const BonusCutInFlags &flags);
+
 struct BattleEnemy {
   int32_t package;  // -1: no picture package
   const char *name;

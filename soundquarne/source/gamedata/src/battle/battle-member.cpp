@@ -132,6 +132,16 @@ bool BattleMember::IsMaxExperience() const {
 
 int32_t BattleMember::GetProgressPercent() const { return progress_percent(experience, level, 2); }
 
+bool CBattleMemberGameData::IsMaxLevel(const BattleMember *member) {
+  return member != nullptr && member->level >= member->GetMaxLevel();
+}
+
+float GetExpPercent(const BattleMember *member) {
+  if (member == nullptr) return 0.0f;
+  if (CBattleMemberGameData::IsMaxLevel(member)) return 100.0f;
+  return static_cast<float>(GetLevelProgressPercent(member->experience));
+}
+
 int32_t BattleMember::GetHpPhase(int32_t i) const {
   return i >= 0 && i < kBattleHpPhases ? hp_phases[i] : 0;
 }

@@ -167,6 +167,39 @@ TEST_F(BattleTest, SkillEffectsAndTheCreditBonus) {
   EXPECT_EQ(Battle()->GetSupportTotal().hp, support);
 }
 
+// A crew whose story is shut stops at level 10, which is its highest; the
+// bar's share is the way to the next level; the opponent's weaknesses name
+// the crews whose attacks are special against it.
+TEST_F(BattleTest, HighestLevelsExperienceSharesAndSpecialAttacks) {
+  ASSERT_TRUE(Battle()->SetPartySlot(1, 0, 26, 0));
+  BattleMember *opponent = Battle()->GetMember(1, 0);
+  struct Case {
+    const char *what;
+    BattleMember *member;
+    int32_t experience;
+    bool highest;
+    float percent;
+  } cases[] = {
+      {"no member", nullptr, 0, false, 0.0f},
+      {"an opponent at level 1", opponent, 0, false, 0.0f},
+      {"half way to level 3", opponent, 66, false, 50.0f},
+      {"one short of level 20", opponent, 4249, false, 99.0f},
+      {"an opponent at level 20", opponent, 4250, true, 100.0f},
+      {"a crew at level 9", Battle()->Find(4), 1000, false, 68.0f},
+      {"a crew at 10 with its story shut", Battle()->Find(4), 1100, true, 100.0f},
+  };
+  for (const Case &c : cases) {
+    if (c.member != nullptr) c.member->SetExperience(c.experience);
+    EXPECT_EQ(CBattleMemberGameData::IsMaxLevel(c.member), c.highest) << c.what;
+    EXPECT_FLOAT_EQ(GetExpPercent(c.member), c.percent) << c.what;
+  }
+  EXPECT_TRUE(Battle()->HasSpecialAttack(4)) << "opponent 26 is weak against crew 4";
+  EXPECT_FALSE(Battle()->HasSpecialAttack(1));
+  EXPECT_FALSE(Battle()->HasSpecialAttack(0)) << "no crew";
+  Battle()->Reset();
+  EXPECT_FALSE(Battle()->HasSpecialAttack(4)) << "no opponent";
+}
+
 TEST_F(BattleTest, SkillIdOutsideTheTableIsSkipped) {
   LoadAnswer(Answer("<item>" + Item(11, 39, 1) + "</item>"));
   ASSERT_TRUE(Battle()->SetPartySlot(0, 0, 39, 0));

@@ -109,6 +109,7 @@ bool CBattleComponent::LoadResources() {
   if (!GraphicUtility::ArePackagesLoaded(kBattlePackages, kBattlePackageCount)) return false;
   if (enemy_package_ != -1 && GraphicUtility::LoadPackage(enemy_package_, kEnemyLoadKind, false, 0) == nullptr)
     return false;
+  crew_id_ = GetBattleCrewId(battle_);
   loaded_ = true;
   return true;
 }
@@ -116,6 +117,8 @@ bool CBattleComponent::LoadResources() {
 void CBattleComponent::ReleaseResources() {
   numbers_.clear();
   cut_in_.reset();
+  // The name follows a clip of the status layer, which goes now.
+  enemy_name_.SetLayer(nullptr);
   layers_.Release();
   if (loaded_ && enemy_package_ != -1) GraphicUtility::ReleasePackage(enemy_package_, false);
   if (loaded_) GraphicUtility::ReleasePackages(kBattlePackages, kBattlePackageCount);
@@ -152,12 +155,16 @@ bool CBattleComponent::CreateLayers() {
   totals_[0] = totals_[1] = shown_totals_[0] = shown_totals_[1] = 0;
   side_counts_[0] = side_counts_[1] = 0;
   victory_ = enemy_status_shown_ = skip_ = false;
+  shown_atk_ = shown_spd_ = shown_crt_ = 0;
+  shake_ = EnemyShake();
+  last_hit_side_ = -1;
   return true;
 }
 
 void CBattleComponent::RefreshStats() {
   const BattleMember *crew = battle_ != nullptr ? battle_->GetMember(0, 0) : nullptr;
   if (crew == nullptr) return;
+  atk_ = crew->atk, spd_ = crew->spd, crt_ = crew->crt;
   if (crew->hp > total_hp_) total_hp_ = hp_ = crew->hp;
 }
 
@@ -166,10 +173,12 @@ bool CBattleComponent::Update() {
   if (IsIdle()) return false;
   window_->Update();
   if (cut_in_ != nullptr) cut_in_->Update();
+  last_hit_side_ = -1;
   for (auto it = numbers_.begin(); it != numbers_.end();) {
     BattleHit hit;
     const bool running = (*it)->Step(&hit);
     if (hit.landed) totals_[hit.side] += hit.damage;
+    if (hit.landed && hit.side == 1) last_hit_side_ = 1;
     it = running ? it + 1 : numbers_.erase(it);
   }
   return true;
@@ -183,8 +192,13 @@ void CBattleComponent::Draw() {
     RefreshStats();
     cut_in_->refresh = false;
   }
+  ShowCrewCard();
+  if (battle_ != nullptr) DrawCrewStats();
   DrawStatus();
-  if (enemy_status_shown_) DrawEnemyBar();
+  if (!enemy_status_shown_) return;
+  DrawEnemyBar();
+  enemy_name_.Refresh();
+  enemy_name_.Draw();
 }
 
 void CBattleComponent::DrawStatus() {
@@ -192,6 +206,7 @@ void CBattleComponent::DrawStatus() {
   StepDisplayedNumber(&shown_hp_, hp_);
   StepDisplayedNumber(&shown_total_hp_, total_hp_);
   ShowBattleNumber(status, "status_main_usr/hp_", 6, shown_hp_, "hp_main_");
+  ShowBattleNumber(status, "status_main_usr/total_hp_", 6, shown_total_hp_, "hp_main_");
   GraphicUtility::AttachLayerToClip(layers_.GetLayer(8), status, "status_main_usr/exp_bar_usr", false, 0);
   GraphicUtility::AttachLayerToClip(layers_.GetLayer(9), status, "status_main_usr/hp_bar_main_usr", false, 0);
   SetGaugeFrame(layers_.GetLayer(9), shown_total_hp_ > 0 ? static_cast<float>(shown_hp_) / shown_total_hp_ : 0.0f);

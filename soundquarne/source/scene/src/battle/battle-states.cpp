@@ -1,7 +1,6 @@
 // The battle's states: the intro with the experience cut-in, the attack
 // input and the fight's damage numbers, the music rewards of the drained
 // segments, the shutter's end, and the experience-only sequence.
-#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -54,6 +53,8 @@ void CBattleComponent::StateFuncIntro() {
         layers_.GetLayer(10)->SetVisible(false);
         layers_.GetLayer(11)->SetVisible(false);
         enemy_status_shown_ = false;
+        layers_.GetLayer(8)->SetFrame(static_cast<int32_t>(GetExpPercent(battle_->GetMember(0, 0))), false, false);
+        ShowSupportCrews();
       }
       if (layers_.GetLayer(6)->GetCurrentFrame() > kWarningFrames) {
         layers_.ReleaseLayer(6);
@@ -74,6 +75,7 @@ void CBattleComponent::StateFuncIntro() {
       ShowEnemyStatus();
       layers_.GetLayer(7)->SetFrameLabel("out_end", true, true);
       AddBonusCutIns();
+      AddBonusRecords();
       RefreshStats();
       cut_in_->refresh = true;
       state_.SetStep(3);
@@ -88,16 +90,31 @@ void CBattleComponent::StateFuncIntro() {
   }
 }
 
-// The support crews' cut-in, placed as the first of a row would be.
 void CBattleComponent::AddBonusCutIns() {
-  int32_t slots = 0;
+  BonusCutInFlags flags;
+  const BattleMember *crew = battle_->GetMember(0, 0);
+  flags.main_special = crew != nullptr && battle_->HasSpecialAttack(crew->id);
+  flags.main_bonus = battle_->GetSkillEffect(0) != nullptr;
+  const BattleMember &cards = battle_->GetCardTotal();
+  flags.battle_bonus = cards.hp != 0 || cards.atk != 0 || cards.spd != 0 || cards.crt != 0;
   for (int32_t i = 1; i < kBattlePartySlots; ++i) {
     const BattleMember *member = battle_->GetMember(0, i);
-    slots += member != nullptr && member->id != 0;
+    if (member == nullptr || member->id == 0) continue;
+    ++flags.slots;
+    flags.slot_special[i - 1] = battle_->HasSpecialAttack(member->id);
+    flags.slot_bonus[i - 1] = battle_->GetSkillEffect(i) != nullptr;
   }
-  if (slots == 0) return;
-  constexpr int32_t kLeftmost = 105, kCentre = 450, kCutInWidth = 115, kSupportCrewKind = 1;
-  cut_in_->Add(kSupportCrewKind, std::max(kLeftmost, kCentre - kCutInWidth), 0);
+  for (const BonusCutIn &cut_in : PlaceBonusCutIns(flags)) cut_in_->Add(cut_in.kind, cut_in.x, cut_in.y);
+}
+
+// The support crews, the printed cards, the crews' skills and the special
+// attacks, as the credit's bonus reckoned them, join the crew for the fight.
+void CBattleComponent::AddBonusRecords() {
+  BattleMember *crew = battle_->GetMember(0, 0);
+  if (crew == nullptr) return;
+  for (const BattleMember *bonus : {&battle_->GetSupportTotal(), &battle_->GetCardTotal(), &battle_->GetSkillTotal(),
+                                    &battle_->GetWeaknessTotal()})
+    crew->AddStats(*bonus);
 }
 
 void CBattleComponent::BuildAttacks() {
@@ -156,7 +173,7 @@ void CBattleComponent::SkipBattleEffect() {
                    true);
 }
 
-void CBattleComponent::StateFuncBattle() {
+void CBattleComponent::StepBattle() {
   const bool settled = StepDamageTotals();
   TL2D::CLayer *effect = layers_.GetLayer(3);
   switch (state_.GetStep()) {
@@ -207,6 +224,14 @@ void CBattleComponent::StateFuncBattle() {
       SetBattleEnemyHpAfter(enemy_hp_);
       state_.SetNextState(&CBattleComponent::StateFuncMusicGet);
   }
+}
+
+// The enemy shakes under blows that land while the fight still plays.
+void CBattleComponent::StateFuncBattle() {
+  const bool fighting = state_.GetStep() < 2;
+  StepBattle();
+  UpdateEnemyShake(&shake_, TL2D::CreateMovieClip(layers_.GetLayer(2), "enemy_usr"),
+                   fighting && last_hit_side_ == 1);
 }
 
 void CBattleComponent::OpenMusicGet(const MusicGetEntry &entry) {

@@ -9,7 +9,9 @@
 // their wheels lie where the content's manifests place them;
 // so do the crew unlock window's frame, text and crew icon, which the crew
 // select's crews also announce, and the story battle's enemy, its
-// hit-point bar in its segment's colour and the damage dealt. The shop's
+// hit-point bar in its segment's colour and the damage dealt, and the
+// crew's status with its icon, level, attack, special-attack mark and
+// support crew. The shop's
 // crew name is drawn in its own glyphs, as a reference picture shows.
 #include <gtest/gtest.h>
 
@@ -164,6 +166,29 @@ class ActivityPictureTest : public tl2d_test::GlEngineTest {
     return argb;
   }
 
+  // A crew (and a support crew, 0 for none) that wins at its first blow
+  // against enemy 26, one segment of 50000 points, and the battle started.
+  void StartOneBlowBattle(int32_t crew_id, int32_t support, CTotalResultUnlockWindow *window,
+                          CBattleComponent *battle) {
+    CBattleMemberGameData *data = GetBattleMemberGameData();
+    ASSERT_TRUE(data->ReadAnswer(nullptr));
+    ASSERT_TRUE(data->SetPartySlot(0, 0, crew_id, 0));
+    if (support != 0) {
+      ASSERT_TRUE(data->SetPartySlot(0, 1, support, 0));
+    }
+    ASSERT_TRUE(data->SetPartySlot(1, 0, 26, 0));
+    BattleMember *crew = data->GetMember(0, 0), *enemy = data->GetMember(1, 0);
+    crew->hp = 100, crew->atk = 1000000, crew->spd = 50, crew->crt = 0;
+    enemy->hp = enemy->max_hp = 50000, enemy->atk = 1, enemy->spd = 10, enemy->crt = 0;
+    for (int32_t i = 0; i < kBattleSegments; ++i) enemy->hp_phases[i] = i == 0 ? 50000 : 0;
+    const int32_t ids[] = {kBattleDamagePackage, kCutInPackage, kBattleStatusPackage}, rewards[kBattleSegments] = {};
+    ASSERT_TRUE(GraphicUtility::LoadPackages(ids, 3));
+    window->Create(60);
+    ASSERT_TRUE(battle->Init(40, window));
+    battle->SetSegmentRewards(rewards);
+    battle->Start();
+  }
+
   std::string root_;
   bool mounted_ = false, loader_ = false;
   picture_check::Layout layout_;
@@ -290,22 +315,9 @@ TEST_F(ActivityPictureTest, TheCrewUnlockWindowShowsItsFrameTextAndTheCrewsIcon)
 TEST_F(ActivityPictureTest, TheBattlesEnemyItsHitPointBarAndTheDamageDealt) {
   constexpr uint32_t kSingleSegmentGreen = 0xFF94FF00u;
   constexpr int kTotalsX = 230, kTotalsY = 400;
-  CBattleMemberGameData *data = GetBattleMemberGameData();
-  ASSERT_TRUE(data->SetPartySlot(0, 0, 1, 0));
-  ASSERT_TRUE(data->SetPartySlot(1, 0, 26, 0));
-  BattleMember *crew = data->GetMember(0, 0), *enemy = data->GetMember(1, 0);
-  crew->hp = 100, crew->atk = 1000000, crew->spd = 50, crew->crt = 0;
-  enemy->hp = enemy->max_hp = 50000, enemy->atk = 1, enemy->spd = 10, enemy->crt = 0;
-  const int32_t thresholds[kBattleSegments] = {50000, 0, 0, 0}, rewards[kBattleSegments] = {};
-  for (int32_t i = 0; i < kBattleSegments; ++i) enemy->hp_phases[i] = thresholds[i];
-  const int32_t ids[] = {kBattleDamagePackage, kCutInPackage, kBattleStatusPackage};
-  ASSERT_TRUE(GraphicUtility::LoadPackages(ids, 3));
   CTotalResultUnlockWindow window;
-  window.Create(60);
   CBattleComponent battle;
-  ASSERT_TRUE(battle.Init(40, &window));
-  battle.SetSegmentRewards(rewards);
-  battle.Start();
+  ASSERT_NO_FATAL_FAILURE(StartOneBlowBattle(1, 0, &window, &battle));
   // Frames between the pictures step the engine without drawing.
   const auto advance = [&battle] {
     battle.Update();
@@ -337,6 +349,69 @@ TEST_F(ActivityPictureTest, TheBattlesEnemyItsHitPointBarAndTheDamageDealt) {
          {{"attack/attack_00001_usr", Measure::Coverage, plate, 24, 0.05, 1},
           {"attack/attack_10000_usr", Measure::Coverage, plate, 24, 0.05, 1}},
          kTotalsX, kTotalsY);
+  battle.Release();
+}
+
+// Crew 4 with crew 11 beside it against an enemy weak to crew 4, as the
+// attack input opens: the crew's icon in its frame, its level's two
+// digits, its attack's six, the special-attack mark, the support crew's
+// icon in the first slot while the other slots stay empty, and the enemy's
+// name on its panel.
+TEST_F(ActivityPictureTest, TheBattlesCrewStatusItsLevelAttackMarkAndSupportCrew) {
+  CTotalResultUnlockWindow window;
+  CBattleComponent battle;
+  ASSERT_NO_FATAL_FAILURE(StartOneBlowBattle(4, 11, &window, &battle));
+  for (int frames = 0; frames < 1500 && !battle.IsState(&CBattleComponent::StateFuncBattle); ++frames) {
+    battle.Update();
+    battle.Draw();
+    TL2D::Period(1.0f / 60.0f);
+  }
+  ASSERT_TRUE(battle.IsState(&CBattleComponent::StateFuncBattle)) << "the intro played out";
+  Frames(&battle, 1);
+  const picture_check::Picture picture = ReadBack();
+  const std::string status = "battle_seq_status/status_main_usr/";
+  const auto named = [this](const char *name) {
+    uint32_t argb = 0;
+    std::string error;
+    EXPECT_TRUE(picture_check::NamedImageMean(layout_, name, picture_check::Options().font, &argb, &error)) << error;
+    return argb;
+  };
+  const uint32_t plate = ImageMean("status_main/status_main_plate");
+  // Coverage: the share of the region that differs from the colour given.
+  Expect(picture, {{status + "icon_usr", Measure::Coverage, plate, 24, 0.9, 1},
+                   {status + "icon_tk_usr/special_attack_mark", Measure::Mean, std::nullopt, 24},
+                   {status + "status_lv_010_usr", Measure::Mean, named("status_lv_0"), 24},
+                   {status + "status_lv_001_usr", Measure::Mean, named("status_lv_1"), 24},
+                   {status + "at_sp_cl_usr/attack_100000_usr", Measure::Mean, named("status_no_9"), 24},
+                   {status + "at_sp_cl_usr/attack_000001_usr", Measure::Mean, named("status_no_9"), 24},
+                   {status + "support_0_usr/lv_01_usr", Measure::Mean, named("status_lv_1"), 24}});
+  // The support crew's icon stands out of the screen beside it; the empty
+  // slots show only the screen.
+  const auto slot_icon = [&](int32_t slot) {
+    Rect icon;
+    std::string why;
+    EXPECT_TRUE(picture_check::FindRegion(layout_, status + "support_" + std::to_string(slot) + "_usr/icon_usr",
+                                          &icon, &why))
+        << why;
+    return icon;
+  };
+  const auto beside = [](const Rect &icon) { return Rect{icon.x + icon.width + 40, icon.y, icon.width, icon.height}; };
+  for (int32_t slot = 0; slot < kBattlePartySlots - 1; ++slot) {
+    const Rect icon = slot_icon(slot);
+    EXPECT_EQ(Near(picture_check::MeanColour(picture, icon), picture_check::MeanColour(picture, beside(icon)), 12),
+              slot != 0)
+        << "slot " << slot;
+  }
+  // The enemy's name: glyphs over its plain plate, the line standing on
+  // the placeholder's top edge.
+  Rect name;
+  std::string error;
+  ASSERT_TRUE(picture_check::FindRegion(layout_, "battle_seq_status/status_enemy_usr/name_enemy_usr", &name, &error))
+      << error;
+  const Rect line = {name.x, name.y - 24, name.width, 48};
+  const double glyphs = picture_check::Coverage(picture, line, ImageMean("status_enemy/status_enemy_plate"), 24);
+  EXPECT_GT(glyphs, 0.02);
+  EXPECT_LT(glyphs, 0.9);
   battle.Release();
 }
 

@@ -1,9 +1,12 @@
 // The story battle stepped a frame at a time over the content's packages on
 // the recording device: which sequence an enemy's thresholds lead to, what
 // a won or lost fight drains and grants through the music-get window, the
-// hit-point bar's colours, and the missing packages' ends.
+// hit-point bar's colours, the crew's status with its support crews and
+// the bonuses that join it, the enemy's shake, and the missing packages'
+// ends.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -14,6 +17,7 @@
 #include "gamedata-music-db.h"
 #include "gamehelper-charts.h"
 #include "gamehelper-music-font.h"
+#include "gamehelper-play-mode.h"
 #include "result-unlock-popup.h"
 #include "scene-battle-component.h"
 #include "story/story-answers.h"
@@ -214,6 +218,86 @@ TEST_F(BattleComponentTest, MissingPackagesEndBothSequencesWithoutALayer) {
   ASSERT_GT(run.frames, 0);
   EXPECT_FALSE(run.fought) << "the intro releases everything and ends";
   EXPECT_EQ(battle_.GetLayer(0), nullptr);
+}
+
+bool ClipVisible(TL2D::CLayer *layer, const char *path) {
+  const TL2D::CMovieClip *clip = TL2D::CreateMovieClip(layer, path);
+  return clip != nullptr && clip->IsVisible();
+}
+
+// The crew's status once the intro is over: the special-attack mark
+// against this enemy, the level or the highest-level mark, the support
+// slots filled by the party, the credit's bonuses added to the crew, and
+// the enemy's name.
+TEST_F(BattleComponentTest, TheCrewsStatusItsSupportCrewsAndTheBonusesThatJoinIt) {
+  struct Case {
+    const char *what;
+    int32_t crew, support, experience;
+    bool special, highest;
+  } cases[] = {
+      {"crew 4 against its weakness, a support crew", kBattleCrew, 11, 0, true, false},
+      {"crew 1 alone at its highest level", 1, 0, 1100, false, true},
+  };
+  const int32_t thresholds[kBattleSegments] = {50000, 0, 0, 0}, no_rewards[kBattleSegments] = {};
+  SetPlayStyle(0);
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    CBattleMemberGameData *battle = GetBattleMemberGameData();
+    battle->Reset();
+    battle->ReadAnswer(nullptr);
+    ASSERT_TRUE(battle->SetPartySlot(0, 0, c.crew, 0));
+    if (c.support != 0) {
+      ASSERT_TRUE(battle->SetPartySlot(0, 1, c.support, 0));
+      battle->Find(c.support)->SetAwakening(1);
+    }
+    ASSERT_TRUE(battle->SetPartySlot(1, 0, kBattleOpponent, 0));
+    BattleMember *crew = battle->GetMember(0, 0), *enemy = battle->GetMember(1, 0);
+    crew->SetAwakening(1);
+    crew->SetExperience(c.experience);
+    battle->ComputeCreditBonus();
+    crew->atk = 1000000, crew->spd = 50, crew->crt = 0;
+    enemy->hp = enemy->max_hp = 50000, enemy->atk = 1, enemy->spd = 10, enemy->crt = 0;
+    for (int32_t i = 0; i < kBattleSegments; ++i) enemy->hp_phases[i] = thresholds[i];
+    int64_t joined = crew->atk;
+    for (const BattleMember *bonus :
+         {&battle->GetSupportTotal(), &battle->GetCardTotal(), &battle->GetSkillTotal(), &battle->GetWeaknessTotal()})
+      joined += bonus->atk;
+    EXPECT_EQ(battle->GetSupportTotal().atk > 0, c.support != 0) << "the support crew counts";
+    StartBattle(no_rewards);
+    ASSERT_GT(StepUntil(&CBattleComponent::StateFuncBattle), 0);
+    TL2D::CLayer *status = battle_.GetLayer(0);
+    EXPECT_EQ(ClipVisible(status, "status_main_usr/icon_tk_usr"), c.special);
+    EXPECT_EQ(ClipVisible(status, "status_main_usr/lv_max_usr"), c.highest);
+    EXPECT_EQ(ClipVisible(status, "status_main_usr/status_lv_010_usr"), !c.highest);
+    EXPECT_EQ(ClipVisible(status, "status_main_usr/support_0_usr"), c.support != 0);
+    for (const char *empty : {"status_main_usr/support_1_usr", "status_main_usr/support_3_usr"})
+      EXPECT_FALSE(ClipVisible(status, empty)) << empty;
+    EXPECT_EQ(crew->atk, joined) << "the bonuses joined the crew once";
+    EXPECT_STREQ(battle_.GetEnemyNameText(), GetBattleEnemy(kBattleOpponent).name);
+    ASSERT_GT(RunToIdle().frames, 0);
+  }
+}
+
+// The crew's one blow shakes the enemy: five steps back to rest.
+TEST_F(BattleComponentTest, TheEnemyShakesUnderTheBlowThatLands) {
+  const int32_t thresholds[kBattleSegments] = {50000, 0, 0, 0}, no_rewards[kBattleSegments] = {};
+  Fight(thresholds, true);
+  StartBattle(no_rewards);
+  ASSERT_GT(StepUntil(&CBattleComponent::StateFuncBattle), 0);
+  EXPECT_EQ(battle_.GetEnemyShake().kind, 0) << "at rest before the blow";
+  int frames = 0;
+  for (; frames < 3000 && battle_.GetDamageTotal(1) == 0; ++frames) Step();
+  ASSERT_GT(battle_.GetDamageTotal(1), 0) << "the blow landed";
+  const auto enemy = [this] { return TL2D::CreateMovieClip(battle_.GetLayer(2), "enemy_usr"); };
+  const float scales[kBattleShakeSteps] = {0.9f, 0.88f, 0.85f, 0.98f, 1.0f};
+  for (int32_t i = 0; i < kBattleShakeSteps; ++i) {
+    Step();
+    ASSERT_NE(enemy(), nullptr);
+    EXPECT_NEAR(enemy()->GetScaleX(), scales[i], 1e-5) << i;
+    EXPECT_NEAR(std::abs(enemy()->GetRotation()), GetBattleShakeStep(i).radians, 1e-5) << i;
+    EXPECT_EQ(battle_.GetEnemyShake().kind != 0, i + 1 < kBattleShakeSteps) << i;
+  }
+  ASSERT_GT(RunToIdle().frames, 0);
 }
 
 }  // namespace

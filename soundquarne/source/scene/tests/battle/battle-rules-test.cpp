@@ -1,13 +1,15 @@
 // The story battle's rules: the enemy's hit points split into segments by
 // its thresholds, where the hit points stand among them, the numbers that
 // climb toward their values, the segment colours, the enemy table, and the
-// rewards of the drained segments with the music-get windows they open.
+// rewards of the drained segments with the music-get windows they open,
+// the rows the bonus cut-ins stand in and the enemy's shake.
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <vector>
 
-#include "scene-battle.h"
+#include "app-numbers.h"
+#include "scene-battle-component.h"
 
 namespace {
 
@@ -152,6 +154,70 @@ TEST(BattleMusicGetTest, AllFiveChartsOpenTheWindowTwice) {
   EXPECT_EQ(std::vector<bool>(all[1].difficulties, all[1].difficulties + 5),
             (std::vector<bool>{false, false, false, false, true}));
   EXPECT_FALSE(BattleMusicGetWindows(1536 * 100 + 1)[0].shown) << "beyond the music ids";
+}
+
+TEST(BattleCutInsTest, TheBonusCutInsStandInRowsThatWrapAtTheRight) {
+  using Row = std::vector<std::vector<int32_t>>;  // kind, member, x, y
+  const auto rows = [](const BonusCutInFlags &flags) {
+    Row out;
+    for (const BonusCutIn &c : PlaceBonusCutIns(flags)) out.push_back({c.kind, c.member, c.x, c.y});
+    return out;
+  };
+  struct Case {
+    const char *what;
+    BonusCutInFlags flags;
+    Row placed;
+  };
+  BonusCutInFlags support;
+  support.slots = 1;
+  BonusCutInFlags special;
+  special.main_special = true;
+  BonusCutInFlags mixed;
+  mixed.main_special = mixed.main_bonus = mixed.battle_bonus = true;
+  mixed.slots = 2;
+  mixed.slot_special[0] = mixed.slot_bonus[0] = mixed.slot_bonus[1] = true;
+  BonusCutInFlags full;
+  full.main_special = full.main_bonus = true;
+  full.slots = 4;
+  for (int32_t i = 0; i < 4; ++i) full.slot_special[i] = full.slot_bonus[i] = true;
+  const Case cases[] = {
+      {"nothing to show", BonusCutInFlags(), {}},
+      {"the support crews alone, centred", support, {{1, -1, 335, 0}}},
+      {"the crew's special attack alone", special, {{3, 0, 335, 0}}},
+      {"the battle's bonus passes the edge: the next row",
+       mixed,
+       {{3, 0, 105, 0}, {2, 0, 335, 30}, {1, -1, 565, 60}, {1, -1, 105, 210}, {5, 1, 335, 240}, {4, 1, 475, 270},
+        {4, 2, 615, 300}}},
+      {"every slot's two: two rows wrap",
+       full,
+       {{3, 0, 105, 0}, {2, 0, 335, 30}, {1, -1, 565, 60}, {5, 1, 105, 210}, {4, 1, 245, 240}, {5, 2, 385, 270},
+        {4, 2, 525, 300}, {5, 3, 665, 330}, {4, 3, 105, 480}, {5, 4, 245, 510}, {4, 4, 385, 540}}},
+  };
+  for (const Case &c : cases) EXPECT_EQ(rows(c.flags), c.placed) << c.what;
+}
+
+TEST(BattleShakeTest, AHitShakesTheEnemyFiveStepsBackToRest) {
+  SeedRandom(7);
+  EnemyShake shake;
+  UpdateEnemyShake(&shake, nullptr, false);
+  EXPECT_EQ(shake.kind, 0) << "no hit, no shake";
+  std::vector<int32_t> steps;
+  for (int32_t frame = 0; frame < 5; ++frame) {
+    // A blow landing while it shakes does not start it again.
+    UpdateEnemyShake(&shake, nullptr, true);
+    steps.push_back(shake.step);
+    EXPECT_EQ(shake.kind == 2 || shake.kind == 3, frame < 4) << frame;
+  }
+  EXPECT_EQ(steps, (std::vector<int32_t>{1, 2, 3, 4, 0}));
+  EXPECT_EQ(shake.kind, 0) << "at rest after the last step";
+  struct Step {
+    float scale, radians;
+  } expected[] = {{0.9f, 0.0872665f}, {0.88f, 0.0523599f}, {0.85f, 0.0174533f}, {0.98f, 0.0087266f}, {1.0f, 0.0f}};
+  for (int32_t i = 0; i < kBattleShakeSteps; ++i) {
+    EXPECT_FLOAT_EQ(GetBattleShakeStep(i).scale, expected[i].scale) << i;
+    EXPECT_FLOAT_EQ(GetBattleShakeStep(i).radians, expected[i].radians) << i;
+  }
+  EXPECT_FLOAT_EQ(GetBattleShakeStep(9).scale, 1.0f) << "outside the steps: at rest";
 }
 
 }  // namespace
