@@ -93,14 +93,24 @@ struct MatchPanelRecord {
   bool present = false;
   std::string name, location;  // markup, the peer's bytes escaped
   int32_t difficulty = 0, skill = 0, gaugeKind = 0, rank = 0, score = 0, gaugePercent = 0;
-  // The own panel shows its difference to the ranking instead of a score.
-  bool own = false;
+  // The own panel shows its difference to the ranking instead of a score;
+  // a game panel is the playing form of the panel, else the waiting one.
+  bool own = false, game = false;
   int32_t difference = 0;
   bool dimmed = false;
   bool operator==(const MatchPanelRecord &) const = default;
 };
 enum { kPanelNameBytes = 8, kPanelLocationBytes = 58 };
 MatchPanelRecord ReadMatchPanelRecord(const PlayerEntryRecord &entry);
+
+// The panel movie of the monitor package a cell is drawn over: the own
+// monitor's or a side monitor's, waiting or playing; the gauge kind's icon
+// on it.
+const char *PanelMovieName(bool own, bool game);
+const char *PanelModeIcon(int32_t gaugeKind);
+// The movie placed at the cell in a draw group, its clips filled from the
+// panel; null without the package or the movie. The caller destroys it.
+TL2D::CLayer *CreatePanelMovie(int32_t cell, const MatchPanelRecord &panel, int32_t group);
 
 // What a panel's cell shows: texts at their top-left corner and images of
 // the monitor package at theirs, in target pixels. Score digits run right

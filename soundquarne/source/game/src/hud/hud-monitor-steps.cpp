@@ -65,7 +65,8 @@ MatchPanelRecord cPlayHud::OwnPanelRecord(int32_t own) {
 }
 
 // The side monitors go onto the top frame, those without a player leave;
-// the own monitor goes onto the side frame and shows its ranking.
+// the own monitor goes onto the side frame and shows its ranking. Every
+// panel of a player is drawn again in its playing form.
 void cPlayHud::ShowMonitorsGameIn() {
   monitorsIn_ = true;
   for (int32_t monitor = 0; monitor < kMatchMonitors; ++monitor) {
@@ -73,6 +74,9 @@ void cPlayHud::ShowMonitorsGameIn() {
     bool isOwn = monitor == kOwnMatchMonitor;
     monitorRows_[monitor] = isOwn ? kHudRowSideMonitor : kHudRowTopFrame;
     shown.SetParent(RowLayer(monitorRows_[monitor]));
+    MatchPanelRecord panel = panels_.Panel(monitor);
+    panel.game = panel.present;
+    panels_.SetPanel(monitor, panel);
     if (isOwn)
       shown.SetState(MatchingMonitor::kPlaying);
     else if (!panels_.Panel(monitor).present && shown.State() < MatchingMonitor::kSideLeaving)
@@ -122,6 +126,7 @@ void cPlayHud::UpdateMonitors() {
       panel.rank = shown.rank;
       panel.score = shown.score;
       panel.gaugePercent = shown.gaugePercent;
+      panel.game = shown.game;
       panel.dimmed = shown.dimmed || (panel.present && !IsMemberConnected(position));
       panels_.SetPanel(monitor, panel);
     }

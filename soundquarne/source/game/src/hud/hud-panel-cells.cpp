@@ -1,14 +1,17 @@
 // What a player's panel shows in its cell of the panels' render target:
-// the name, the rank and the score digits inside the cell, the location
-// line in the strip below the cells. The items are laid out first and
-// then drawn in a draw group of their own, so the screen's pass never
-// draws them and the target holds them until the panel changes.
+// the panel movie, the name, the rank and the score digits over it inside
+// the cell, the location line in the strip below the cells. The items are
+// laid out first and then drawn in a draw group of their own, so the
+// screen's pass never draws them and the target holds them until the
+// panel changes. Where no movie is drawn the cell stays clear: the
+// screen's quad shows nothing there.
 #include <cstdio>
 #include <cstdlib>
 
 #include "ixau-records.h"
 #include "play-match-monitors.h"
 #include "tl2d-engine.h"
+#include "tl2d-layer.h"
 #include "tl2d-render-hooks.h"
 #include "tl2d-texture-prim.h"
 #include "tl2d-texture.h"
@@ -16,15 +19,14 @@
 namespace {
 
 // A group no screen layer uses: what is queued in it reaches only the
-// target.
-enum { kPanelDrawGroup = 9, kPanelCellPriority = 100, kPanelCellImages = 16 };
+// target. The items stand in front of the panel movie (a lower priority
+// is nearer).
+enum { kPanelDrawGroup = 9, kPanelCellPriority = 1, kPanelCellImages = 16 };
 enum { kCellNameX = 24, kCellNameY = 24, kCellRankX = 300, kCellRankY = 24 };
 enum { kCellOnesX = 340, kCellDigitsY = 210, kCellDigitPitch = 32, kCellScoreDigits = 8, kCellLowDigits = 4 };
 constexpr int32_t kCellMaxScore = 99999999;
 constexpr const char *kCellRankImages[4] = {"moni_01st", "moni_02nd", "moni_03rd", "moni_04th"};
-// A cell's plate: a present player's, a dimmed one's (a hard gauge
-// emptied, or a player who left), and none.
-constexpr D3DCOLOR kPresentPlate = 0xFFFFFFFFu, kDimmedPlate = 0xFF666666u, kNoPlate = 0;
+constexpr D3DCOLOR kClearCell = 0;
 // The screen's greys of a dimmed panel's upper and lower corners.
 constexpr float kPanelDimmedTop = 0.3f, kPanelDimmedBottom = 0.5f;
 
@@ -107,17 +109,17 @@ void PlayerPanelTarget::RenderCell(int32_t cell) {
   if (!device) return;
   const MatchPanelRecord &panel = panels_[cell];
   PanelBox box = PanelCellBox(cell), line = PanelLocationBox(cell);
-  D3DCOLOR plate = !panel.present ? kNoPlate : panel.dimmed ? kDimmedPlate : kPresentPlate;
   RECT rects[2] = {{box.x, box.y, box.x + kCellWidth, box.y + kCellHeight},
                    {line.x, line.y, line.x + kWidth, line.y + line.height}};
   TL2D::RenderTargetBegin(&rt_);
-  device->Clear(1, &rects[0], D3DCLEAR_TARGET, plate, 1.0f, 0);
-  device->Clear(1, &rects[1], D3DCLEAR_TARGET, kNoPlate, 1.0f, 0);
+  for (const RECT &rect : rects) device->Clear(1, &rect, D3DCLEAR_TARGET, kClearCell, 1.0f, 0);
+  TL2D::CLayer *movie = panel.present ? CreatePanelMovie(cell, panel, kPanelDrawGroup) : nullptr;
   for (const PanelCellItem &item : LayoutPanelCell(cell, panel)) DrawItem(item);
   TL2D::BeginRenderHookPass(kPanelDrawGroup);
   TL2D::DrawGroup(kPanelDrawGroup);
   TL2D::EndRenderHookPass();
   TL2D::RenderTargetEnd(&rt_);
+  if (movie) movie->Destroy();
   // Images not drawn (a full primitive) must not reach the next cell.
   if (cellImages_) cellImages_->ReleaseAllQuads();
 }

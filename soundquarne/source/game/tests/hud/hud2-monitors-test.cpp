@@ -13,6 +13,7 @@
 #include "play-match-monitors.h"
 #include "tl2d-layer-set.h"
 #include "tl2d-layer.h"
+#include "tl2d-movie-clip.h"
 
 namespace {
 
@@ -307,6 +308,56 @@ TEST_F(hud2_Monitors, ACellsItemsAreDrawnIntoTheTargetOnly) {
   EXPECT_EQ(Count("Clear"), 2) << "the cell and its location line";
 }
 
+TEST(hud2_MonitorRules, APanelsMovieByMonitorAndFormAndItsGaugeIcon) {
+  EXPECT_STREQ(PanelMovieName(true, false), "moni_side_usr");
+  EXPECT_STREQ(PanelMovieName(true, true), "moni_side_game");
+  EXPECT_STREQ(PanelMovieName(false, false), "moni_usr_mat");
+  EXPECT_STREQ(PanelMovieName(false, true), "moni_usr_game");
+  const struct {
+    int32_t gaugeKind;
+    const char *icon;
+  } icons[] = {{0, "modeicon03"}, {1, "modeicon04"}, {2, "modeicon05"}, {3, "modeicon06"}, {12, "modeicon06"}};
+  for (const auto &c : icons) EXPECT_STREQ(PanelModeIcon(c.gaugeKind), c.icon) << c.gaugeKind;
+}
+
+TEST_F(hud2_Monitors, APanelsMovieStandsInItsCellWithTheClipsDrawnApartHidden) {
+  const struct {
+    int32_t cell;
+    bool own, game;
+    int32_t gaugeKind, top;
+    bool scoreShown, gaugeShown, skillGaugeShown;
+  } cases[] = {
+      // The waiting form stands two pixels lower and keeps both gauges
+      // as the layout has them.
+      {1, false, false, 0, 2, true, true, true},
+      {2, false, true, 0, 290, true, true, false},
+      {3, true, true, 2, 290, false, false, true},
+  };
+  for (const auto &c : cases) {
+    MatchPanelRecord panel;
+    panel.present = true;
+    panel.own = c.own;
+    panel.game = c.game;
+    panel.gaugeKind = c.gaugeKind;
+    TL2D::ResetClipPool(TL2D::GetClipPool());
+    TL2D::CLayer *movie = CreatePanelMovie(c.cell, panel, 9);
+    ASSERT_NE(movie, nullptr) << c.cell;
+    EXPECT_EQ(movie->GetPivotX(), PanelCellBox(c.cell).x) << c.cell;
+    EXPECT_EQ(movie->GetPivotY(), c.top) << c.cell;
+    auto shown = [movie](const char *path) {
+      TL2D::CMovieClip clip;
+      return clip.Init(movie->GetLayerId(), path) && clip.IsVisible();
+    };
+    for (const char *clip : {"ranking_usr", "location_usr", "sub_name_usr", "mode02_usr", "premium_usr"})
+      EXPECT_FALSE(shown(clip)) << c.cell << " " << clip;
+    EXPECT_TRUE(shown("mode01_usr")) << c.cell;
+    EXPECT_EQ(shown("score_moni_usr"), c.scoreShown) << c.cell;
+    EXPECT_EQ(shown("gauge_usr"), c.gaugeShown) << c.cell;
+    EXPECT_EQ(shown("skil_gauge"), c.skillGaugeShown) << c.cell;
+    movie->Destroy();
+  }
+}
+
 TEST_F(hud2_Monitors, ASinglePlayersHudHasItsPanelTargetAndNoRanking) {
   auto hud = Make();
   EXPECT_TRUE(hud->Panels().IsMade());
@@ -319,6 +370,7 @@ TEST_F(hud2_Monitors, ASinglePlayersHudHasItsPanelTargetAndNoRanking) {
   EXPECT_EQ(hud->Monitor(kOwnMatchMonitor).State(), MatchingMonitor::kPlaying);
   EXPECT_TRUE(hud->Panels().IsOnScreen(kOwnMatchMonitor));
   EXPECT_TRUE(hud->Panels().Panel(kOwnMatchMonitor).own);
+  EXPECT_TRUE(hud->Panels().Panel(kOwnMatchMonitor).game) << "drawn in its playing form";
   for (int32_t monitor = 0; monitor < kOwnMatchMonitor; ++monitor) {
     EXPECT_EQ(hud->Monitor(monitor).State(), MatchingMonitor::kSideGone) << monitor;
     EXPECT_FALSE(hud->Panels().IsOnScreen(monitor)) << monitor;
