@@ -46,7 +46,7 @@ void cPlayHud::CreateMonitorResources() {
 }
 
 // The own panel: the own matching entry in a matched play, else the
-// player's name and the shop's.
+// player's name and the shop's; the difficulty is the play's.
 MatchPanelRecord cPlayHud::OwnPanelRecord(int32_t own) {
   PlayerEntryRecord entry;
   MatchPanelRecord panel;
@@ -61,6 +61,8 @@ MatchPanelRecord cPlayHud::OwnPanelRecord(int32_t own) {
     panel = ReadMatchPanelRecord(named);
   }
   panel.own = true;
+  panel.difficulty = GetGameSceneWork()->difficulty;
+  SetPanelLevel(&panel);
   return panel;
 }
 
@@ -122,6 +124,7 @@ void cPlayHud::UpdateMonitors() {
     PlayerEntryRecord entry;
     if (monitor != kOwnMatchMonitor && GetLiveMemberEntry(&entry, position)) {
       MatchPanelRecord panel = ReadMatchPanelRecord(entry);
+      SetPanelLevel(&panel);
       const MatchPanelRecord &shown = panels_.Panel(monitor);
       panel.rank = shown.rank;
       panel.score = shown.score;

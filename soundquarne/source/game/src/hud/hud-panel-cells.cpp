@@ -4,7 +4,8 @@
 // laid out first and then drawn in a draw group of their own, so the
 // screen's pass never draws them and the target holds them until the
 // panel changes. Where no movie is drawn the cell stays clear: the
-// screen's quad shows nothing there.
+// screen's quad shows nothing there. A location line wider than the panel
+// scrolls in its quad over two copies of it.
 #include <cstdio>
 #include <cstdlib>
 
@@ -15,6 +16,7 @@
 #include "tl2d-render-hooks.h"
 #include "tl2d-texture-prim.h"
 #include "tl2d-texture.h"
+#include "ui-fontset.h"
 
 namespace {
 
@@ -73,6 +75,11 @@ PanelBox PanelLocationBox(int32_t cell) {
                   PlayerPanelTarget::kPanelWidth, PlayerPanelTarget::kLocationHeight};
 }
 
+int32_t NextPanelLineOffset(int32_t offset, int32_t textWidth, int32_t boxWidth) {
+  if (textWidth <= boxWidth) return 0;
+  return (offset + 1) % (textWidth + kPanelLineGap);
+}
+
 std::vector<PanelCellItem> LayoutPanelCell(int32_t cell, const MatchPanelRecord &panel) {
   std::vector<PanelCellItem> items;
   if (!panel.present) return items;
@@ -104,6 +111,19 @@ void PlayerPanelTarget::DrawItem(const PanelCellItem &item) {
   cellImages_->AddImageRecord(image, TL2D::kQuadLinear, &position, nullptr);
 }
 
+void PlayerPanelTarget::DrawLine(int32_t cell, const PanelCellItem &line) {
+  DrawItem(line);
+  RECT measured = {};
+  MeasureFontSetText(&fonts_, line.content.c_str(), &measured);
+  // A text with nothing laid out measures an inverted box.
+  int64_t width = (int64_t)measured.right - measured.left;
+  lineWidths_[cell] = width > 0 && width < kWidth ? (int32_t)width : 0;
+  // The second copy makes the wrap seamless; the strip holds two copies
+  // of the longest location.
+  if (lineWidths_[cell] > kPanelWidth)
+    DrawItem({true, line.content, line.x + lineWidths_[cell] + kPanelLineGap, line.y});
+}
+
 void PlayerPanelTarget::RenderCell(int32_t cell) {
   IDirect3DDevice9 *device = TL2D::GetTextureDevice();
   if (!device) return;
@@ -114,7 +134,14 @@ void PlayerPanelTarget::RenderCell(int32_t cell) {
   TL2D::RenderTargetBegin(&rt_);
   for (const RECT &rect : rects) device->Clear(1, &rect, D3DCLEAR_TARGET, kClearCell, 1.0f, 0);
   TL2D::CLayer *movie = panel.present ? CreatePanelMovie(cell, panel, kPanelDrawGroup) : nullptr;
-  for (const PanelCellItem &item : LayoutPanelCell(cell, panel)) DrawItem(item);
+  lineWidths_[cell] = lineOffsets_[cell] = 0;
+  if (screen_) screen_->SetUV(screenQuads_[cell][1], PanelBoxTexels(line));
+  for (const PanelCellItem &item : LayoutPanelCell(cell, panel)) {
+    if (item.text && item.content == panel.location)
+      DrawLine(cell, item);
+    else
+      DrawItem(item);
+  }
   TL2D::BeginRenderHookPass(kPanelDrawGroup);
   TL2D::DrawGroup(kPanelDrawGroup);
   TL2D::EndRenderHookPass();
@@ -151,6 +178,7 @@ void PlayerPanelTarget::ReleaseCellDrawing() {
   ReleaseFontSet(&fonts_);
   for (auto &quads : screenQuads_) quads[0] = quads[1] = -1;
   for (bool &shown : onScreen_) shown = false;
+  for (int32_t cell = 0; cell < kMatchMonitors; ++cell) lineWidths_[cell] = lineOffsets_[cell] = 0;
 }
 
 void PlayerPanelTarget::ShowOnScreen(int32_t cell, const PanelBox &box, float alpha) {
@@ -169,6 +197,17 @@ void PlayerPanelTarget::ShowOnScreen(int32_t cell, const PanelBox &box, float al
                        PanelBoxPosition((float)box.x, (float)box.y + height, (float)box.width, lineHeight));
   for (int32_t quad : screenQuads_[cell]) screen_->SetQuadVisible(quad, true);
   onScreen_[cell] = true;
+  ScrollLine(cell);
+}
+
+void PlayerPanelTarget::ScrollLine(int32_t cell) {
+  int32_t offset = NextPanelLineOffset(lineOffsets_[cell], lineWidths_[cell], kPanelWidth);
+  if (offset == lineOffsets_[cell]) return;
+  lineOffsets_[cell] = offset;
+  PanelBox line = PanelLocationBox(cell);
+  line.x += offset;
+  TL2D::QuadTexels texels = PanelBoxTexels(line);
+  screen_->SetUV(screenQuads_[cell][1], texels);
 }
 
 void PlayerPanelTarget::HideOnScreen(int32_t cell) {

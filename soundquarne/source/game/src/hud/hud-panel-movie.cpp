@@ -3,6 +3,9 @@
 // panel record holds filled and those drawn apart (rank, score, texts)
 // hidden. The layer lives for one draw of the cell; without the package
 // or the movie the cell holds only what is laid out over it.
+#include <cstdio>
+
+#include "play-hud.h"
 #include "play-match-monitors.h"
 #include "tl2d-graphic-utility.h"
 #include "tl2d-layer.h"
@@ -10,8 +13,28 @@
 
 namespace {
 
-enum { kPanelMoviePackage = 161, kPanelMoviePriority = 3, kWaitingPanelDrop = 2 };
+enum { kPanelMoviePackage = 161, kPanelLevelPackage = 178, kPanelMoviePriority = 3, kWaitingPanelDrop = 2 };
 enum { kEffectiveGauge = 0, kPermissiveGauge = 1, kExcessiveGauge = 2 };
+
+// The level movie on "level_usr": its frame by the difficulty kind, the
+// level's tens and ones.
+void FillPanelLevel(TL2D::CLayer *layer, const MatchPanelRecord &panel) {
+  if (panel.levelKind < 0 ||
+      !GraphicUtility::AttachPackageMovieToClip(layer, "level_usr", kPanelLevelPackage, panel.own ? "level" : "level_s")) {
+    GraphicUtility::SetMovieClipVisible(layer, "level_usr", false);
+    return;
+  }
+  GraphicUtility::SetMovieClipTexture(layer, "level_usr/level_usr", cPlayHud::DifficultySprite(panel.levelKind).c_str());
+  const struct {
+    const char *clip;
+    int32_t digit;
+  } digits[] = {{"level_usr/level_00_usr", panel.level / 10 % 10}, {"level_usr/level_0_usr", panel.level % 10}};
+  for (const auto &d : digits) {
+    char name[24];
+    std::snprintf(name, sizeof name, "level_no_%02d_i_eab", d.digit);
+    GraphicUtility::SetMovieClipTexture(layer, d.clip, name);
+  }
+}
 
 void FillPanelMovieClips(TL2D::CLayer *layer, const MatchPanelRecord &panel) {
   // Drawn over the movie by the cell itself.
@@ -23,6 +46,7 @@ void FillPanelMovieClips(TL2D::CLayer *layer, const MatchPanelRecord &panel) {
     GraphicUtility::SetMovieClipVisible(layer, "gauge_usr", !hard);
     GraphicUtility::SetMovieClipVisible(layer, "skil_gauge", hard);
   }
+  FillPanelLevel(layer, panel);
   GraphicUtility::SetMovieClipTextureOrHide(layer, "mode01_usr", PanelModeIcon(panel.gaugeKind));
   // The record carries no second mode, premium kind, mission or title
   // parts: their marks stay off.

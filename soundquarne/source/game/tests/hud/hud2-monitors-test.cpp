@@ -354,8 +354,36 @@ TEST_F(hud2_Monitors, APanelsMovieStandsInItsCellWithTheClipsDrawnApartHidden) {
     EXPECT_EQ(shown("score_moni_usr"), c.scoreShown) << c.cell;
     EXPECT_EQ(shown("gauge_usr"), c.gaugeShown) << c.cell;
     EXPECT_EQ(shown("skil_gauge"), c.skillGaugeShown) << c.cell;
+    EXPECT_FALSE(shown("level_usr")) << "no level plate without the track";
     movie->Destroy();
   }
+  // The level plate in the own panel's form or the side panels', a
+  // difficulty frame's picture on it (the placeholders are 100 and 60
+  // wide).
+  for (bool own : {true, false}) {
+    MatchPanelRecord panel;
+    panel.present = true;
+    panel.own = own;
+    panel.levelKind = 3;
+    panel.level = 17;
+    TL2D::ResetClipPool(TL2D::GetClipPool());
+    TL2D::CLayer *movie = CreatePanelMovie(0, panel, 9);
+    ASSERT_NE(movie, nullptr);
+    TL2D::CMovieClip frame, tens;
+    ASSERT_TRUE(frame.Init(movie->GetLayerId(), "level_usr/level_usr")) << own;
+    EXPECT_NE(frame.GetWidth(), own ? 100 : 60) << own;
+    EXPECT_TRUE(tens.Init(movie->GetLayerId(), "level_usr/level_00_usr")) << own;
+    movie->Destroy();
+  }
+}
+
+TEST(hud2_MonitorRules, ALineWiderThanItsBoxScrollsAndWrapsAtOneCopyAndItsGap) {
+  const struct {
+    int32_t offset, width, box, next;
+  } cases[] = {{0, 300, 396, 0}, {5, 396, 396, 0}, {0, 500, 396, 1}, {10, 500, 396, 11},
+               {500 + kPanelLineGap - 1, 500, 396, 0}};
+  for (const auto &c : cases)
+    EXPECT_EQ(NextPanelLineOffset(c.offset, c.width, c.box), c.next) << c.offset << " " << c.width;
 }
 
 TEST_F(hud2_Monitors, ASinglePlayersHudHasItsPanelTargetAndNoRanking) {
