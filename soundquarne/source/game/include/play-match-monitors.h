@@ -93,14 +93,30 @@ struct MatchPanelRecord {
   bool present = false;
   std::string name, location;  // markup, the peer's bytes escaped
   int32_t difficulty = 0, skill = 0, gaugeKind = 0, rank = 0, score = 0, gaugePercent = 0;
-  // The own panel shows its difference to the ranking instead of a score.
-  bool own = false;
+  // The track's level plate at the panel's difficulty: its kind (-1 none)
+  // and number.
+  int32_t levelKind = -1, level = 0;
+  // The own panel shows its difference to the ranking instead of a score;
+  // a game panel is the playing form of the panel, else the waiting one.
+  bool own = false, game = false;
   int32_t difference = 0;
   bool dimmed = false;
   bool operator==(const MatchPanelRecord &) const = default;
 };
 enum { kPanelNameBytes = 8, kPanelLocationBytes = 58 };
 MatchPanelRecord ReadMatchPanelRecord(const PlayerEntryRecord &entry);
+// The play's track at the panel's difficulty: its level plate, or none
+// without the track's record.
+void SetPanelLevel(MatchPanelRecord *panel);
+
+// The panel movie of the monitor package a cell is drawn over: the own
+// monitor's or a side monitor's, waiting or playing; the gauge kind's icon
+// on it.
+const char *PanelMovieName(bool own, bool game);
+const char *PanelModeIcon(int32_t gaugeKind);
+// The movie placed at the cell in a draw group, its clips filled from the
+// panel; null without the package or the movie. The caller destroys it.
+TL2D::CLayer *CreatePanelMovie(int32_t cell, const MatchPanelRecord &panel, int32_t group);
 
 // What a panel's cell shows: texts at their top-left corner and images of
 // the monitor package at theirs, in target pixels. Score digits run right
@@ -120,6 +136,11 @@ struct PanelBox {
 };
 PanelBox PanelCellBox(int32_t cell);
 PanelBox PanelLocationBox(int32_t cell);
+// A line wider than its box is drawn twice, a gap apart, and scrolls: the
+// offset grows by a pixel a frame and wraps at half the drawn width (one
+// copy and its gap); a line that fits stays at 0.
+enum { kPanelLineGap = 40 };
+int32_t NextPanelLineOffset(int32_t offset, int32_t textWidth, int32_t boxWidth);
 
 // The four panels in one 1024 x 2048 render target, cell s at
 // (512 (s mod 2), 290 (s / 2)); a cell is drawn again only in a frame
@@ -142,8 +163,10 @@ class PlayerPanelTarget {
   int32_t Render();
   int32_t TextureId() const { return texture_ ? texture_->GetTextureId() : 0; }
   // A monitor's panel (and its location line below it) on the screen over
-  // a box, or hidden; dimmed panels darken their lower corners.
+  // a box, or hidden; dimmed panels darken their lower corners. A shown
+  // location line wider than its box moves on by a pixel each time.
   void ShowOnScreen(int32_t cell, const PanelBox &box, float alpha);
+  int32_t LineOffset(int32_t cell) const { return lineOffsets_[cell & 3]; }
   void HideOnScreen(int32_t cell);
   bool IsOnScreen(int32_t cell) const { return onScreen_[cell & 3]; }
 
@@ -152,6 +175,9 @@ class PlayerPanelTarget {
   void ReleaseCellDrawing();
   void RenderCell(int32_t cell);
   void DrawItem(const PanelCellItem &item);
+  // The location line, measured; twice when wider than the panel.
+  void DrawLine(int32_t cell, const PanelCellItem &line);
+  void ScrollLine(int32_t cell);
 
   TL2D::IxaTexturePtr texture_;
   TL2D::RenderTarget rt_;
@@ -159,6 +185,7 @@ class PlayerPanelTarget {
   TL2D::CTexturePrim *cellImages_ = nullptr, *screen_ = nullptr;
   MatchPanelRecord panels_[kMatchMonitors];
   bool dirty_[kMatchMonitors] = {}, onScreen_[kMatchMonitors] = {};
+  int32_t lineWidths_[kMatchMonitors] = {}, lineOffsets_[kMatchMonitors] = {};
   int32_t screenQuads_[kMatchMonitors][2] = {{-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}};
 };
 

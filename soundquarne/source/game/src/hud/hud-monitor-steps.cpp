@@ -46,7 +46,7 @@ void cPlayHud::CreateMonitorResources() {
 }
 
 // The own panel: the own matching entry in a matched play, else the
-// player's name and the shop's.
+// player's name and the shop's; the difficulty is the play's.
 MatchPanelRecord cPlayHud::OwnPanelRecord(int32_t own) {
   PlayerEntryRecord entry;
   MatchPanelRecord panel;
@@ -61,11 +61,14 @@ MatchPanelRecord cPlayHud::OwnPanelRecord(int32_t own) {
     panel = ReadMatchPanelRecord(named);
   }
   panel.own = true;
+  panel.difficulty = GetGameSceneWork()->difficulty;
+  SetPanelLevel(&panel);
   return panel;
 }
 
 // The side monitors go onto the top frame, those without a player leave;
-// the own monitor goes onto the side frame and shows its ranking.
+// the own monitor goes onto the side frame and shows its ranking. Every
+// panel of a player is drawn again in its playing form.
 void cPlayHud::ShowMonitorsGameIn() {
   monitorsIn_ = true;
   for (int32_t monitor = 0; monitor < kMatchMonitors; ++monitor) {
@@ -73,6 +76,9 @@ void cPlayHud::ShowMonitorsGameIn() {
     bool isOwn = monitor == kOwnMatchMonitor;
     monitorRows_[monitor] = isOwn ? kHudRowSideMonitor : kHudRowTopFrame;
     shown.SetParent(RowLayer(monitorRows_[monitor]));
+    MatchPanelRecord panel = panels_.Panel(monitor);
+    panel.game = panel.present;
+    panels_.SetPanel(monitor, panel);
     if (isOwn)
       shown.SetState(MatchingMonitor::kPlaying);
     else if (!panels_.Panel(monitor).present && shown.State() < MatchingMonitor::kSideLeaving)
@@ -118,10 +124,12 @@ void cPlayHud::UpdateMonitors() {
     PlayerEntryRecord entry;
     if (monitor != kOwnMatchMonitor && GetLiveMemberEntry(&entry, position)) {
       MatchPanelRecord panel = ReadMatchPanelRecord(entry);
+      SetPanelLevel(&panel);
       const MatchPanelRecord &shown = panels_.Panel(monitor);
       panel.rank = shown.rank;
       panel.score = shown.score;
       panel.gaugePercent = shown.gaugePercent;
+      panel.game = shown.game;
       panel.dimmed = shown.dimmed || (panel.present && !IsMemberConnected(position));
       panels_.SetPanel(monitor, panel);
     }

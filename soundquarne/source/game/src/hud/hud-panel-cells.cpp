@@ -1,30 +1,34 @@
 // What a player's panel shows in its cell of the panels' render target:
-// the name, the rank and the score digits inside the cell, the location
-// line in the strip below the cells. The items are laid out first and
-// then drawn in a draw group of their own, so the screen's pass never
-// draws them and the target holds them until the panel changes.
+// the panel movie, the name, the rank and the score digits over it inside
+// the cell, the location line in the strip below the cells. The items are
+// laid out first and then drawn in a draw group of their own, so the
+// screen's pass never draws them and the target holds them until the
+// panel changes. Where no movie is drawn the cell stays clear: the
+// screen's quad shows nothing there. A location line wider than the panel
+// scrolls in its quad over two copies of it.
 #include <cstdio>
 #include <cstdlib>
 
 #include "ixau-records.h"
 #include "play-match-monitors.h"
 #include "tl2d-engine.h"
+#include "tl2d-layer.h"
 #include "tl2d-render-hooks.h"
 #include "tl2d-texture-prim.h"
 #include "tl2d-texture.h"
+#include "ui-fontset.h"
 
 namespace {
 
 // A group no screen layer uses: what is queued in it reaches only the
-// target.
-enum { kPanelDrawGroup = 9, kPanelCellPriority = 100, kPanelCellImages = 16 };
+// target. The items stand in front of the panel movie (a lower priority
+// is nearer).
+enum { kPanelDrawGroup = 9, kPanelCellPriority = 1, kPanelCellImages = 16 };
 enum { kCellNameX = 24, kCellNameY = 24, kCellRankX = 300, kCellRankY = 24 };
 enum { kCellOnesX = 340, kCellDigitsY = 210, kCellDigitPitch = 32, kCellScoreDigits = 8, kCellLowDigits = 4 };
 constexpr int32_t kCellMaxScore = 99999999;
 constexpr const char *kCellRankImages[4] = {"moni_01st", "moni_02nd", "moni_03rd", "moni_04th"};
-// A cell's plate: a present player's, a dimmed one's (a hard gauge
-// emptied, or a player who left), and none.
-constexpr D3DCOLOR kPresentPlate = 0xFFFFFFFFu, kDimmedPlate = 0xFF666666u, kNoPlate = 0;
+constexpr D3DCOLOR kClearCell = 0;
 // The screen's greys of a dimmed panel's upper and lower corners.
 constexpr float kPanelDimmedTop = 0.3f, kPanelDimmedBottom = 0.5f;
 
@@ -71,6 +75,11 @@ PanelBox PanelLocationBox(int32_t cell) {
                   PlayerPanelTarget::kPanelWidth, PlayerPanelTarget::kLocationHeight};
 }
 
+int32_t NextPanelLineOffset(int32_t offset, int32_t textWidth, int32_t boxWidth) {
+  if (textWidth <= boxWidth) return 0;
+  return (offset + 1) % (textWidth + kPanelLineGap);
+}
+
 std::vector<PanelCellItem> LayoutPanelCell(int32_t cell, const MatchPanelRecord &panel) {
   std::vector<PanelCellItem> items;
   if (!panel.present) return items;
@@ -102,22 +111,42 @@ void PlayerPanelTarget::DrawItem(const PanelCellItem &item) {
   cellImages_->AddImageRecord(image, TL2D::kQuadLinear, &position, nullptr);
 }
 
+void PlayerPanelTarget::DrawLine(int32_t cell, const PanelCellItem &line) {
+  DrawItem(line);
+  RECT measured = {};
+  MeasureFontSetText(&fonts_, line.content.c_str(), &measured);
+  // A text with nothing laid out measures an inverted box.
+  int64_t width = (int64_t)measured.right - measured.left;
+  lineWidths_[cell] = width > 0 && width < kWidth ? (int32_t)width : 0;
+  // The second copy makes the wrap seamless; the strip holds two copies
+  // of the longest location.
+  if (lineWidths_[cell] > kPanelWidth)
+    DrawItem({true, line.content, line.x + lineWidths_[cell] + kPanelLineGap, line.y});
+}
+
 void PlayerPanelTarget::RenderCell(int32_t cell) {
   IDirect3DDevice9 *device = TL2D::GetTextureDevice();
   if (!device) return;
   const MatchPanelRecord &panel = panels_[cell];
   PanelBox box = PanelCellBox(cell), line = PanelLocationBox(cell);
-  D3DCOLOR plate = !panel.present ? kNoPlate : panel.dimmed ? kDimmedPlate : kPresentPlate;
   RECT rects[2] = {{box.x, box.y, box.x + kCellWidth, box.y + kCellHeight},
                    {line.x, line.y, line.x + kWidth, line.y + line.height}};
   TL2D::RenderTargetBegin(&rt_);
-  device->Clear(1, &rects[0], D3DCLEAR_TARGET, plate, 1.0f, 0);
-  device->Clear(1, &rects[1], D3DCLEAR_TARGET, kNoPlate, 1.0f, 0);
-  for (const PanelCellItem &item : LayoutPanelCell(cell, panel)) DrawItem(item);
+  for (const RECT &rect : rects) device->Clear(1, &rect, D3DCLEAR_TARGET, kClearCell, 1.0f, 0);
+  TL2D::CLayer *movie = panel.present ? CreatePanelMovie(cell, panel, kPanelDrawGroup) : nullptr;
+  lineWidths_[cell] = lineOffsets_[cell] = 0;
+  if (screen_) screen_->SetUV(screenQuads_[cell][1], PanelBoxTexels(line));
+  for (const PanelCellItem &item : LayoutPanelCell(cell, panel)) {
+    if (item.text && item.content == panel.location)
+      DrawLine(cell, item);
+    else
+      DrawItem(item);
+  }
   TL2D::BeginRenderHookPass(kPanelDrawGroup);
   TL2D::DrawGroup(kPanelDrawGroup);
   TL2D::EndRenderHookPass();
   TL2D::RenderTargetEnd(&rt_);
+  if (movie) movie->Destroy();
   // Images not drawn (a full primitive) must not reach the next cell.
   if (cellImages_) cellImages_->ReleaseAllQuads();
 }
@@ -149,6 +178,7 @@ void PlayerPanelTarget::ReleaseCellDrawing() {
   ReleaseFontSet(&fonts_);
   for (auto &quads : screenQuads_) quads[0] = quads[1] = -1;
   for (bool &shown : onScreen_) shown = false;
+  for (int32_t cell = 0; cell < kMatchMonitors; ++cell) lineWidths_[cell] = lineOffsets_[cell] = 0;
 }
 
 void PlayerPanelTarget::ShowOnScreen(int32_t cell, const PanelBox &box, float alpha) {
@@ -167,6 +197,17 @@ void PlayerPanelTarget::ShowOnScreen(int32_t cell, const PanelBox &box, float al
                        PanelBoxPosition((float)box.x, (float)box.y + height, (float)box.width, lineHeight));
   for (int32_t quad : screenQuads_[cell]) screen_->SetQuadVisible(quad, true);
   onScreen_[cell] = true;
+  ScrollLine(cell);
+}
+
+void PlayerPanelTarget::ScrollLine(int32_t cell) {
+  int32_t offset = NextPanelLineOffset(lineOffsets_[cell], lineWidths_[cell], kPanelWidth);
+  if (offset == lineOffsets_[cell]) return;
+  lineOffsets_[cell] = offset;
+  PanelBox line = PanelLocationBox(cell);
+  line.x += offset;
+  TL2D::QuadTexels texels = PanelBoxTexels(line);
+  screen_->SetUV(screenQuads_[cell][1], texels);
 }
 
 void PlayerPanelTarget::HideOnScreen(int32_t cell) {

@@ -4,8 +4,10 @@
 // that they add no tag, colour or size to the panel's markup.
 #include <cstring>
 
+#include "gamedata-music-info.h"
 #include "play-hud.h"
 #include "play-match-monitors.h"
+#include "play-work.h"
 
 namespace {
 
@@ -30,6 +32,12 @@ MatchPanelRecord ReadMatchPanelRecord(const PlayerEntryRecord &entry) {
   panel.skill = entry.bytes[kEntrySkill];
   panel.gaugeKind = entry.bytes[kEntryGaugeKind];
   return panel;
+}
+
+void SetPanelLevel(MatchPanelRecord *panel) {
+  const MusicInfoData *music = GetGameSceneWork()->musicRecord;
+  panel->levelKind = music ? music->GetDifficultyKind(panel->difficulty) : -1;
+  panel->level = music ? music->GetLevelNumber(panel->difficulty) : 0;
 }
 
 bool PlayerPanelTarget::Create(int32_t screenPriority) {

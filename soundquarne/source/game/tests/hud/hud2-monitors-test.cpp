@@ -13,6 +13,7 @@
 #include "play-match-monitors.h"
 #include "tl2d-layer-set.h"
 #include "tl2d-layer.h"
+#include "tl2d-movie-clip.h"
 
 namespace {
 
@@ -307,6 +308,84 @@ TEST_F(hud2_Monitors, ACellsItemsAreDrawnIntoTheTargetOnly) {
   EXPECT_EQ(Count("Clear"), 2) << "the cell and its location line";
 }
 
+TEST(hud2_MonitorRules, APanelsMovieByMonitorAndFormAndItsGaugeIcon) {
+  EXPECT_STREQ(PanelMovieName(true, false), "moni_side_usr");
+  EXPECT_STREQ(PanelMovieName(true, true), "moni_side_game");
+  EXPECT_STREQ(PanelMovieName(false, false), "moni_usr_mat");
+  EXPECT_STREQ(PanelMovieName(false, true), "moni_usr_game");
+  const struct {
+    int32_t gaugeKind;
+    const char *icon;
+  } icons[] = {{0, "modeicon03"}, {1, "modeicon04"}, {2, "modeicon05"}, {3, "modeicon06"}, {12, "modeicon06"}};
+  for (const auto &c : icons) EXPECT_STREQ(PanelModeIcon(c.gaugeKind), c.icon) << c.gaugeKind;
+}
+
+TEST_F(hud2_Monitors, APanelsMovieStandsInItsCellWithTheClipsDrawnApartHidden) {
+  const struct {
+    int32_t cell;
+    bool own, game;
+    int32_t gaugeKind, top;
+    bool scoreShown, gaugeShown, skillGaugeShown;
+  } cases[] = {
+      // The waiting form stands two pixels lower and keeps both gauges
+      // as the layout has them.
+      {1, false, false, 0, 2, true, true, true},
+      {2, false, true, 0, 290, true, true, false},
+      {3, true, true, 2, 290, false, false, true},
+  };
+  for (const auto &c : cases) {
+    MatchPanelRecord panel;
+    panel.present = true;
+    panel.own = c.own;
+    panel.game = c.game;
+    panel.gaugeKind = c.gaugeKind;
+    TL2D::ResetClipPool(TL2D::GetClipPool());
+    TL2D::CLayer *movie = CreatePanelMovie(c.cell, panel, 9);
+    ASSERT_NE(movie, nullptr) << c.cell;
+    EXPECT_EQ(movie->GetPivotX(), PanelCellBox(c.cell).x) << c.cell;
+    EXPECT_EQ(movie->GetPivotY(), c.top) << c.cell;
+    auto shown = [movie](const char *path) {
+      TL2D::CMovieClip clip;
+      return clip.Init(movie->GetLayerId(), path) && clip.IsVisible();
+    };
+    for (const char *clip : {"ranking_usr", "location_usr", "sub_name_usr", "mode02_usr", "premium_usr"})
+      EXPECT_FALSE(shown(clip)) << c.cell << " " << clip;
+    EXPECT_TRUE(shown("mode01_usr")) << c.cell;
+    EXPECT_EQ(shown("score_moni_usr"), c.scoreShown) << c.cell;
+    EXPECT_EQ(shown("gauge_usr"), c.gaugeShown) << c.cell;
+    EXPECT_EQ(shown("skil_gauge"), c.skillGaugeShown) << c.cell;
+    EXPECT_FALSE(shown("level_usr")) << "no level plate without the track";
+    movie->Destroy();
+  }
+  // The level plate in the own panel's form or the side panels', a
+  // difficulty frame's picture on it (the placeholders are 100 and 60
+  // wide).
+  for (bool own : {true, false}) {
+    MatchPanelRecord panel;
+    panel.present = true;
+    panel.own = own;
+    panel.levelKind = 3;
+    panel.level = 17;
+    TL2D::ResetClipPool(TL2D::GetClipPool());
+    TL2D::CLayer *movie = CreatePanelMovie(0, panel, 9);
+    ASSERT_NE(movie, nullptr);
+    TL2D::CMovieClip frame, tens;
+    ASSERT_TRUE(frame.Init(movie->GetLayerId(), "level_usr/level_usr")) << own;
+    EXPECT_NE(frame.GetWidth(), own ? 100 : 60) << own;
+    EXPECT_TRUE(tens.Init(movie->GetLayerId(), "level_usr/level_00_usr")) << own;
+    movie->Destroy();
+  }
+}
+
+TEST(hud2_MonitorRules, ALineWiderThanItsBoxScrollsAndWrapsAtOneCopyAndItsGap) {
+  const struct {
+    int32_t offset, width, box, next;
+  } cases[] = {{0, 300, 396, 0}, {5, 396, 396, 0}, {0, 500, 396, 1}, {10, 500, 396, 11},
+               {500 + kPanelLineGap - 1, 500, 396, 0}};
+  for (const auto &c : cases)
+    EXPECT_EQ(NextPanelLineOffset(c.offset, c.width, c.box), c.next) << c.offset << " " << c.width;
+}
+
 TEST_F(hud2_Monitors, ASinglePlayersHudHasItsPanelTargetAndNoRanking) {
   auto hud = Make();
   EXPECT_TRUE(hud->Panels().IsMade());
@@ -319,6 +398,7 @@ TEST_F(hud2_Monitors, ASinglePlayersHudHasItsPanelTargetAndNoRanking) {
   EXPECT_EQ(hud->Monitor(kOwnMatchMonitor).State(), MatchingMonitor::kPlaying);
   EXPECT_TRUE(hud->Panels().IsOnScreen(kOwnMatchMonitor));
   EXPECT_TRUE(hud->Panels().Panel(kOwnMatchMonitor).own);
+  EXPECT_TRUE(hud->Panels().Panel(kOwnMatchMonitor).game) << "drawn in its playing form";
   for (int32_t monitor = 0; monitor < kOwnMatchMonitor; ++monitor) {
     EXPECT_EQ(hud->Monitor(monitor).State(), MatchingMonitor::kSideGone) << monitor;
     EXPECT_FALSE(hud->Panels().IsOnScreen(monitor)) << monitor;

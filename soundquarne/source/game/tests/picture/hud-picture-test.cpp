@@ -3,8 +3,9 @@
 // draws it. While the HUD comes in its hi-speed panel shows where the
 // matching panels' manifest puts it; at frame 600 the single player's top
 // frame stands over the play, the intro's panels have gone and the own
-// panel stands at its place on the side frame with what its cell holds
-// (regions, not goldens).
+// panel stands at its place on the side frame with what its cell holds:
+// its playing movie with the rank and digits over it (regions, not
+// goldens).
 #include <gtest/gtest.h>
 
 #include "picture/demo-screen.h"
@@ -32,6 +33,8 @@ constexpr Placed kTopFrame = {"top_frame_single_pic", 0, 120, 540, 96};
 // The own panel's place on the side frame: 200 pixels wide at
 // (860, 1450), the cell's 396 drawn at that width.
 constexpr double kOwnPanelLeft = 860, kOwnPanelTop = 1450, kOwnPanelScale = 200.0 / 396.0;
+// A point across the panel's plate that its clips and items leave free.
+constexpr double kOwnPlatePoint = 0.3;
 
 class HudPicture : public picture_swatch::DemoScreen {
  protected:
@@ -96,8 +99,15 @@ TEST_F(field_HudPicture, TheOwnPanelShowsItsCellsRankAndDigitsAtItsPlace) {
     ++checked;
   }
   EXPECT_EQ(checked, 6) << "the rank, four digits and the sign";
-  // The plate fills the rest of the panel's place.
-  EXPECT_TRUE(Near(At(picture, kOwnPanelLeft + 100, kOwnPanelTop + 60), 0xFFFFFFFFu));
+  // Between them the own panel's playing movie, not a bare quad.
+  EXPECT_TRUE(panel.game);
+  for (double v : {0.2, 0.8}) {
+    uint32_t found = At(picture, kOwnPanelLeft + kOwnPlatePoint * 396 * kOwnPanelScale,
+                        kOwnPanelTop + v * 290 * kOwnPanelScale);
+    EXPECT_TRUE(Near(found, SwatchAt(layout_, "monitor_side_pic", kOwnPlatePoint, v)))
+        << v << " " << std::hex << found << " " << SwatchAt(layout_, "monitor_side_pic", kOwnPlatePoint, v);
+    EXPECT_FALSE(Near(found, 0xFFFFFFFFu)) << v;
+  }
 }
 
 }  // namespace
