@@ -30,12 +30,13 @@ const char kTotalTitleHalfStyle[] =
 // "★" in the fonts' code page.
 const char kTotalFestivalDays[] = "[f:8][sz:20][c:ffffff]%s[f:0] \x81\x9a [f:8]%02d.%02d - %02d.%02d";
 
-// A text one priority in front of its layer: at equal priority the
-// engine draws a text behind it.
+// A text one priority in front of its layer (a lower priority is drawn
+// later): at equal priority the engine draws a text behind it. The layer
+// tells its priority in the player's numbering.
 CULKazariFont *MakePanelText(TL2D::CLayer *layer, FontSetHandle *fonts, const char *placeholder, bool fit) {
   static const float kWhite[4] = {1, 1, 1, 1};
   CULKazariFont *text = new CULKazariFont();
-  int32_t priority = layer ? layer->GetPriority() + 1 : kTotalPanelPriority;
+  int32_t priority = (layer ? TL2D::ToTL2DPriority(layer->GetPriority()) : kTotalPanelPriority) - 1;
   text->SetupWithFontSet(fonts, priority, "", 0, 0, kWhite, false, 0, 0, 0, 0);
   text->SetLayer(layer);
   text->SetPlaceholderPath(placeholder);
