@@ -96,8 +96,10 @@ TEST_F(TotalPanelStateTest, AfterTheIntroTheTitlesTheShopAndTheFestivalStandInTh
     const CULKazariFont *days = panel->GetText(kTotalFestivalDayText);
     EXPECT_EQ(days->IsVisible(), c.festival);
     // The last day is the one before the stored end.
-    if (c.festival) EXPECT_NE(std::string(days->GetText()).find("SUMMER[f:0] \x81\x9a [f:8]01.01 - 01.07"),
-                              std::string::npos) << days->GetText();
+    if (c.festival) {
+      EXPECT_NE(std::string(days->GetText()).find("SUMMER[f:0] \x81\x9a [f:8]01.01 - 01.07"), std::string::npos)
+          << days->GetText();
+    }
     DetachScene(scene);
   }
 }
