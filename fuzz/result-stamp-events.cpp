@@ -1,14 +1,19 @@
 // Extend entries from outside through the store's extend reader, each of
 // type 3 read as a stamp card against a credit of two stages, its
-// requirement counted, and its advance on an entered player: every card
-// either reads whole or stays cleared, its stamps stay in their ranges,
-// and nothing reads or writes memory it does not own.
+// requirement counted, and its advance on an entered player, and the
+// newest skill congratulation entry read for a course cleared for the
+// first time: every card either reads whole or stays cleared, its stamps
+// and the congratulation's amounts stay in their ranges, and nothing
+// reads or writes memory it does not own.
+#include <string>
 #include <vector>
 
 #include "fuzz-game-data.h"
 #include "fuzz-support.h"
 #include "gamedata-fixed-tables.h"
 #include "gamedata-manager.h"
+#include "gamedata-skill.h"
+#include "gamehelper-skill.h"
 #include "result-stamp-event.h"
 
 namespace {
@@ -22,6 +27,12 @@ void boot() {
     GetStageResultGameData()->AddStage(stage);
   }
   GetPlayerInfoGameData()->GetPlayerInfoRecord()->entered = 1;
+  SkillCourseDefinition *course = GetSkillAnalyzerCourseData()->GetCourse(0, 0);
+  InitSkillCourseDefinition(course);
+  course->courseId = 5;
+  GetSkillAnalyzerGameData()->Reset();
+  SelectSkillCourse(5, 0);
+  GetSkillAnalyzerGameData()->GetResult(0, 0)->blocks[2].ct = 2;
 }
 
 void check_card(const StampEvent &event) {
@@ -56,6 +67,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     event.Advance(&position, event.kind == kWeeklyStampCard);
   }
   for (int32_t kind : {kStampCard, kDailyStampCard, kWeeklyStampCard}) CountStampEvents(kind);
+  std::string text;
+  int32_t packets = -1, blocks = -1;
+  check(GetSkillAnalyzerCongratulation(&text, &packets, &blocks));
+  check(packets >= 0 && packets <= 99999 && blocks >= 0 && blocks <= 99999);
   property_destroy(prop);
   return 0;
 }

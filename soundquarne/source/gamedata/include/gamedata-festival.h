@@ -41,4 +41,9 @@ class CQrnFesInfoGameData final : public CBaseGameData {
   std::vector<FestivalCatalogEntry> catalog;  // answer order
 };
 
+// The style with "%s", the festival's name, then "%02d.%02d" twice: the
+// first day's month and day, and the last day's (the day before the
+// stored end).
+std::string FormatFestivalDays(const char *style, const CQrnFesInfoGameData &festival);
+
 #endif

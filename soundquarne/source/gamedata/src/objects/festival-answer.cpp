@@ -1,13 +1,18 @@
 // The festival of the common answer. Times come as milliseconds and are
 // kept as seconds; the catalog keeps every "catalog" child in order.
+#include <cstdio>
+
 #include "app-property-strings.h"
 #include "gamedata-festival.h"
 #include "gamedata-property-file.h"
 #include "gamedata-readers.h"
+#include "kzm-std-number.h"
 
 namespace {
 
 constexpr uint32_t kFestivalNameSize = 256;
+constexpr uint32_t kFestivalDaySeconds = 86400;
+constexpr size_t kFestivalDaysTextBytes = 512;
 
 uint32_t read_seconds(property_node festival, const char *name) {
   uint64_t ms = 0;
@@ -59,4 +64,13 @@ bool CQrnFesInfoGameData::ReadFestival(property_node answer) {
   for (property_node node = FindPropertyNode(festival, "catalog"); node; node = NextSameNameNode(node))
     catalog.push_back(read_catalog_entry(node));
   return true;
+}
+
+std::string FormatFestivalDays(const char *style, const CQrnFesInfoGameData &festival) {
+  std_tm start = {}, last = {};
+  std_localtime(&start, festival.time_start);
+  std_localtime(&last, festival.time_end - kFestivalDaySeconds);
+  char text[kFestivalDaysTextBytes];
+  std::snprintf(text, sizeof text, style, festival.fes_name.c_str(), start.mon + 1, start.mday, last.mon + 1, last.mday);
+  return text;
 }

@@ -103,6 +103,11 @@ struct BonusListEntry {
   std::string text, image;
 };
 int32_t CountBonusListEntries();
+// The bonus of a skill course cleared for the first time in the selected
+// season (the default season without a selection), its amounts chosen by
+// how many of the season's courses were cleared before this play; the
+// server's newest congratulation entry may give its text and amounts.
+bool GetSkillAnalyzerCongratulation(std::string *text, int32_t *packets, int32_t *blocks);
 bool GetBonusListEntry(int32_t index, BonusListEntry *entry);
 
 #endif

@@ -8,6 +8,7 @@
 #define TOTAL_RESULT_PANEL_H
 
 #include <cstdint>
+#include <string>
 
 #include "app-menu-component.h"
 #include "app-state-func.h"
@@ -15,6 +16,12 @@
 #include "ui-scroll-number.h"
 
 enum { kTotalPanelLayers = 9, kTotalPanelPriority = 70, kTotalPanelTracks = 4, kTotalPanelRollFrames = 60 };
+// The panel's texts: the shop, the player's title, the festival's days and
+// one title per track slot.
+enum { kTotalLocationText = 0, kTotalSubNameText, kTotalFestivalDayText, kTotalTitleText,
+       kTotalPanelTexts = kTotalTitleText + kTotalPanelTracks };
+
+class CULKazariFont;
 
 // What one track slot of the panel shows.
 struct TotalTrackSlot {
@@ -26,6 +33,11 @@ struct TotalTrackSlot {
   int32_t grade, clearMark;
 };
 TotalTrackSlot DescribeTotalTrack(int32_t stage);
+// The region's name, a blank and the shop's name (the region is empty
+// while the online service cannot tell it).
+std::string ComposeTotalLocationText();
+// The slot's title in its style: half size without a music record.
+std::string ComposeTotalTrackTitle(const TotalTrackSlot &slot);
 
 class CTotalResultComponent : public CMenuComponentBase {
  public:
@@ -54,6 +66,8 @@ class CTotalResultComponent : public CMenuComponentBase {
   void SetSkillBadgeMode(int32_t mode) { skillBadgeMode_ = mode; }
   int32_t GetSkillBadgeMode() const { return skillBadgeMode_; }
   void SetSkillFramePosition(int32_t x, int32_t y);
+  // One of the panel's texts as it is drawn; null before Setup.
+  const CULKazariFont *GetText(int32_t which) const;
 
   void StateFuncHidden() {}
   void StateFuncIntro();
@@ -70,6 +84,11 @@ class CTotalResultComponent : public CMenuComponentBase {
   void DrawCounters();
   void DrawPlayer();
   void DrawTracks();
+  void CreateTexts();
+  void SetFestivalStatus();
+  void RefreshTexts();
+  void DrawTexts();
+  void ReleaseTexts();
 
   CStateFuncHolder<CTotalResultComponent> states_;
   GraphicUtility::CLayerSet layers_;
@@ -78,6 +97,7 @@ class CTotalResultComponent : public CMenuComponentBase {
   int32_t festivalGain_ = 0;
   bool festivalOpen_ = false;
   int32_t skillBadgeMode_ = 0;
+  CULKazariFont *texts_[kTotalPanelTexts] = {};
 };
 
 #endif

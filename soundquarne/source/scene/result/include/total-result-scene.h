@@ -94,6 +94,7 @@ class CTotalResultScene : public CPJOBaseScene {
   // What the stamp windows released, added to the player and counted up;
   // false when there was nothing.
   bool HandOutStampRewards(bool final);
+  const CTotalResultComponent *GetMainPanel() const { return mainPanel_; }
   const CTotalResultSkillNameDialog *GetSkillNameDialog() const { return skillNameDialog_; }
   const CAchievementComponent *GetAchievementWindow() const { return achievementWindow_; }
   CGeneratorError_OLD *GetGeneratorError() const { return generatorError_; }

@@ -18,7 +18,6 @@
 #include "gamehelper-charts.h"
 #include "gamehelper-events.h"
 #include "gamehelper-player.h"
-#include "kzm-std-number.h"
 #include "network-entry.h"
 #include "ov3-control.h"
 #include "tl2d-graphic-utility.h"
@@ -30,7 +29,6 @@ namespace {
 
 constexpr int32_t kUnlockFlagCount = 5, kHighestUnlockMusic = 1535;
 constexpr int32_t kFloorOffset = 33;
-constexpr int32_t kFestivalDaySeconds = 86400;
 constexpr int32_t kOvcoinUnavailable = 2;
 constexpr uint32_t kFacilityQuery = 4;
 constexpr int32_t kRegionNameBytes = 128;
@@ -54,15 +52,6 @@ bool MakeUnlockNotice(const PlayerItemData &item, MusicUnlockNotice *notice) {
     any = any || notice->show[bit] != 0;
   }
   return any && item.id >= 1 && item.id <= kHighestUnlockMusic;
-}
-
-// The "%s  MM.DD - MM.DD" dates of the festival; the end is its last day,
-// not the day after.
-void FormatFestival(char *out, size_t size, const char *style, const CQrnFesInfoGameData &festival) {
-  std_tm start = {}, last = {};
-  std_localtime(&start, festival.time_start);
-  std_localtime(&last, festival.time_end - kFestivalDaySeconds);
-  std::snprintf(out, size, style, festival.fes_name.c_str(), start.mon + 1, start.mday, last.mon + 1, last.mday);
 }
 
 bool HasClip(TL2D::CLayerBase *layer, const char *path) { return TL2D::CreateMovieClip(layer, path) != nullptr; }
@@ -133,12 +122,10 @@ void CCardEntryPlayerData::FillFestival() {
                                       open || festival->is_shop ? "status_fes_i_eab" : "status_01_i_eab");
   if (!open) return;
   GraphicUtility::SetMovieClipTexture(main, "fes_usr/fes_sub_title_usr", "fes_title_01");
-  char text[kPlaceholderTextBytes];
-  FormatFestival(text, sizeof text, "[f:8][sz:20][c:ffffff]%s[f:0] \x81\x9a [f:8]%02d.%02d - %02d.%02d", *festival);
-  fesDateText_.SetText(text);
-  FormatFestival(text, sizeof text, "[f:8][sz:72][c:004392:16a5ff][ol:8][olc:ffffff]%s  %02d.%02d - %02d.%02d",
-                 *festival);
-  fesTitleText_.SetText(text);
+  fesDateText_.SetText(
+      FormatFestivalDays("[f:8][sz:20][c:ffffff]%s[f:0] \x81\x9a [f:8]%02d.%02d - %02d.%02d", *festival).c_str());
+  fesTitleText_.SetText(
+      FormatFestivalDays("[f:8][sz:72][c:004392:16a5ff][ol:8][olc:ffffff]%s  %02d.%02d - %02d.%02d", *festival).c_str());
 }
 
 // The floor under the appeal card: its movie follows the creator items

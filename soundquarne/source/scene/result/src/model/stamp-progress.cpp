@@ -3,6 +3,7 @@
 // advance that stores this play's stamp. The loaders pick the cards and
 // bonuses out of the extend entries in id order, for an entered player.
 #include <algorithm>
+#include <cctype>
 #include <vector>
 
 #include "gamedata-fixed-tables.h"
@@ -12,12 +13,17 @@
 #include "gamedata-player-params.h"
 #include "gamehelper-cabinet.h"
 #include "gamehelper-player.h"
+#include "gamehelper-skill.h"
+#include "gamedata-skill.h"
 #include "result-stamp-event.h"
+#include "tl2d-guide-text.h"
 
 namespace {
 
 constexpr int32_t kRepeatMarkerStep = 10000, kRepeatMarkersMax = 11, kDayChangeHour = 5;
 constexpr int32_t kExtendLookMax = 256;
+constexpr size_t kCongratulationValuesMax = 16;
+constexpr int32_t kCongratulationValueMax = 99999;
 
 PlayerParamData *RepeatMarkers() { return GetPlayerParamGameData()->GetList(4, 2); }
 
@@ -33,6 +39,26 @@ std::vector<const ExtendData *> EntriesOfKind(int32_t kind) {
   std::stable_sort(found.begin(), found.end(),
                    [](const ExtendData *a, const ExtendData *b) { return a->extendId < b->extendId; });
   return found;
+}
+
+// The numbers of a text, any non-digit between them; a text without one
+// keeps the list it had.
+void ReadCongratulationValues(const char *text, std::vector<int32_t> *values) {
+  std::vector<int32_t> read;
+  for (const char *p = text; *p && read.size() < kCongratulationValuesMax;) {
+    if (!std::isdigit((unsigned char)*p)) {
+      ++p;
+      continue;
+    }
+    int32_t v = 0;
+    for (; std::isdigit((unsigned char)*p); ++p) v = std::min(v * 10 + (*p - '0'), kCongratulationValueMax);
+    read.push_back(v);
+  }
+  if (!read.empty()) *values = read;
+}
+
+int32_t CongratulationValue(const std::vector<int32_t> &values, int32_t index) {
+  return values[(size_t)std::max(0, std::min(index, (int32_t)values.size() - 1))];
 }
 
 }  // namespace
@@ -129,5 +155,33 @@ bool GetBonusListEntry(int32_t index, BonusListEntry *out) {
   out->value2 = entry.GetParam(2);
   out->text = entry.GetString(IsSoftRegionJ() ? 1 : 2);
   out->image = entry.GetString(3);
+  return true;
+}
+
+// Courses cleared before this play (block 0) and now (block 2) choose the
+// amount; only a course cleared for the first time gives it.
+bool GetSkillAnalyzerCongratulation(std::string *text, int32_t *packets, int32_t *blocks) {
+  CSkillAnalyzerGameData *results = GetSkillAnalyzerGameData();
+  if (!GetSkillAnalyzerCourseData() || !results) return false;
+  int32_t season = HasSelectedSkillCourse() ? GetSelectedSkillSeason() : -1;
+  int32_t clearedBefore = 0, clearedNow = 0;
+  for (int32_t slot = 0; slot < kSkillSlots; ++slot) {
+    const SkillCourseResult *result = results->GetResult(season, slot);
+    if (!result || !IsResultCleared(result, 2)) continue;
+    ++(IsResultCleared(result, 0) ? clearedBefore : clearedNow);
+  }
+  if (clearedNow == 0) return false;
+  *text = IsSoftRegionJ() ? GraphicUtility::JapaneseText(u"分析成功 おめでとうございマス！") : "Congratulations!!";
+  std::vector<int32_t> packetList = {512, 256, 128}, blockList = packetList;
+  std::vector<const ExtendData *> entries = EntriesOfKind(kSkillCongratulationEntry);
+  if (!entries.empty()) {
+    const ExtendData &entry = *entries.back();
+    const char *own = entry.GetString(IsSoftRegionJ() ? 1 : 2);
+    if (own && *own) *text = own;
+    ReadCongratulationValues(entry.GetString(3), &packetList);
+    ReadCongratulationValues(entry.GetString(4), &blockList);
+  }
+  *packets = CongratulationValue(packetList, clearedBefore);
+  *blocks = CongratulationValue(blockList, clearedBefore);
   return true;
 }

@@ -2,6 +2,8 @@
 // bonuses one window each, the ranking, point and ticket windows, the
 // packet and block infection panel, and the floor infection with its
 // timer.
+#include <string>
+
 #include "device-buttons.h"
 #include "device-input.h"
 #include "gamehelper-player.h"
@@ -59,10 +61,17 @@ void CTotalResultScene::CreateEventWindows() {
 
 // ---- Event bonuses: the skill bonus (-1), each bonus entry, the first play ----
 
-// The skill-analysis bonus is not kept by the event data: index -1 never
-// applies.
+// Index -1 is a skill course cleared for the first time, then each bonus
+// entry the player did not hold yet, then the first play of the day.
 bool CTotalResultScene::ShowEventBonus(int32_t index) {
   int32_t count = CountBonusListEntries();
+  if (index < 0) {
+    std::string text;
+    int32_t packets = 0, blocks = 0;
+    if (!GetSkillAnalyzerCongratulation(&text, &packets, &blocks)) return false;
+    packetBlockBonus_->ShowBonus(kBonusSkill, packets, blocks, text.c_str(), nullptr);
+    return true;
+  }
   if (index >= 0 && index < count) {
     if (!GetBonusListEntry(index, &g_shownEventBonus) || !MarkEventItemObtained(g_shownEventBonus.id)) return false;
     packetBlockBonus_->ShowBonus(kBonusEvent, g_shownEventBonus.value1, g_shownEventBonus.value2,

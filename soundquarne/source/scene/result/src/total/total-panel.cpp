@@ -89,10 +89,14 @@ bool CTotalResultComponent::Setup(int32_t blockBoosters, int32_t packetBoosters)
   festivalGain_ = GetFestivalBonusTotal();
   blockBoosters_ = blockBoosters;
   packetBoosters_ = packetBoosters;
+  CreateTexts();
   return true;
 }
 
-void CTotalResultComponent::Release() { layers_.Release(); }
+void CTotalResultComponent::Release() {
+  ReleaseTexts();
+  layers_.Release();
+}
 
 void CTotalResultComponent::StartIntro() {
   if (IsHidden()) states_.SetNextState(&CTotalResultComponent::StateFuncIntro);
@@ -240,6 +244,7 @@ void CTotalResultComponent::StateFuncOut() {
 bool CTotalResultComponent::Update() {
   states_.Step();
   for (CScrollNumber &counter : counters_) counter.Update();
+  RefreshTexts();
   return true;
 }
 
@@ -291,4 +296,5 @@ void CTotalResultComponent::Draw() {
   DrawPlayer();
   DrawCounters();
   DrawTracks();
+  DrawTexts();
 }

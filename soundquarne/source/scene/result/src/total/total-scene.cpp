@@ -18,6 +18,7 @@
 #include "gamehelper-cabinet.h"
 #include "gamehelper-achievements.h"
 #include "gamehelper-events.h"
+#include "gamehelper-music-font.h"
 #include "gamehelper-play-mode.h"
 #include "gamehelper-player.h"
 #include "gamehelper-skill.h"
@@ -152,6 +153,9 @@ void CTotalResultScene::StartMusic() {
 }
 
 void CTotalResultScene::OnLoaded() {
+  // The panel's titles are laid out in the music font set, whose texture
+  // the main thread owns.
+  MusicFontUtility::PreloadAllCharacters();
   if (!GraphicUtility::CreateLayerFromDef(&titleLayer_, &kTitleLayer)) log_warning(total::kModule, "no title layer");
   CreateCourseWindows();
   mainPanel_ = new CTotalResultComponent;

@@ -7,25 +7,17 @@
 
 #include <string>
 
-#include "app-debug-trace.h"
-#include "app-menu-bg2.h"
-#include "app-shutter.h"
-#include "events/events-fixture.h"
+#include "events/total-scene-fixture.h"
 #include "gamedata-infection-counters.h"
-#include "ovm-serv.h"
-#include "total-result-scene.h"
 
 namespace result_events_test {
 namespace {
 
-constexpr int32_t kSceneFrameLimit = 6000;
-
-class TotalInfectionStateTest : public EventWindowTest {
+class TotalInfectionStateTest : public TotalSceneTest {
  protected:
   void TearDown() override {
-    OvmServ::Shutdown();
     LoadPacketBlockCounters(nullptr);
-    EventWindowTest::TearDown();
+    TotalSceneTest::TearDown();
   }
   static void Counters(int32_t packetBefore, int32_t packetAfter, int32_t blockBefore, int32_t blockAfter) {
     auto counter = [](const char *name, int32_t before, int32_t after) {
@@ -35,25 +27,6 @@ class TotalInfectionStateTest : public EventWindowTest {
                        counter("block", blockBefore, blockAfter) + "</pb_infection>");
     ASSERT_NE(answer.top, nullptr);
     LoadPacketBlockCounters(answer.top);
-  }
-  static bool Traced(const char *state) {
-    const std::string wanted = std::string("TR.") + state;
-    for (const std::string &line : ReadDebugTrace())
-      if (line.find(wanted) != std::string::npos) return true;
-    return false;
-  }
-  // The frame the scene first traced `state` in; -1 when it never did
-  // within the limit.
-  int32_t FrameReaching(CTotalResultScene &scene, const char *state, int32_t *frame) {
-    for (; *frame < kSceneFrameLimit; ++*frame) {
-      if (Traced(state)) return *frame;
-      if (scripted_) UpdateIODevices();
-      OvmServ::Update();
-      scene.MoveMain(false);
-      scene.OnRender();
-      TL2D::Period(1.0f / 60.0f);
-    }
-    return -1;
   }
 };
 
@@ -70,18 +43,13 @@ TEST_F(TotalInfectionStateTest, ThePanelPlaysOnlyOverBlockCounters) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
-    ClearDebugTraces();
     Counters(c.packetBefore, c.packetAfter, c.blockBefore, c.blockAfter);
     const InfectionCounterTable given = GetPacketBlockCounters();
-    OvmServ::Init();
     CTotalResultScene scene;
-    ASSERT_TRUE(scene.OnAttachScene(0));
-    scene.LoadInThread();
-    scene.OnLoaded();
-    int32_t frame = 0;
-    const int32_t panel = FrameReaching(scene, "StateFuncPBInfection", &frame);
+    AttachScene(scene);
+    const int32_t panel = Reach(scene, "StateFuncPBInfection");
     ASSERT_GE(panel, 0) << ::testing::PrintToString(ReadDebugTrace());
-    const int32_t next = FrameReaching(scene, "StateFuncFloorInfection", &frame);
+    const int32_t next = Reach(scene, "StateFuncFloorInfection");
     ASSERT_GE(next, 0);
     // Played in, rolled, held and played out; or gone on the next frame.
     if (c.shown) EXPECT_GT(next - panel, 120);
@@ -91,11 +59,8 @@ TEST_F(TotalInfectionStateTest, ThePanelPlaysOnlyOverBlockCounters) {
       EXPECT_EQ(kept.before[n], given.before[n]);
       EXPECT_EQ(kept.after[n], given.after[n]);
     }
-    ASSERT_GE(FrameReaching(scene, "StateFuncAfterFloorInfection", &frame), 0);
-    scene.OnDetachScene();
-    // What the flow's later scenes take down.
-    CMenuBG2::Destroy();
-    CShutter::Destroy();
+    ASSERT_GE(Reach(scene, "StateFuncAfterFloorInfection"), 0);
+    DetachScene(scene);
   }
 }
 

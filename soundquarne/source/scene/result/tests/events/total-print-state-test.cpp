@@ -7,69 +7,30 @@
 
 #include <string>
 
-#include "app-debug-trace.h"
 #include "app-font-component.h"
-#include "app-menu-bg2.h"
-#include "app-shutter.h"
-#include "events/events-fixture.h"
+#include "events/total-scene-fixture.h"
 #include "gamedata-manager.h"
 #include "gamehelper-printed-cards.h"
-#include "ovm-serv.h"
 #include "scene-generator-error.h"
-#include "total-result-scene.h"
 
 namespace result_events_test {
 namespace {
 
-constexpr int32_t kPrintFrameLimit = 8000, kStartEvery = 20, kHeldFrames = 300;
+constexpr int32_t kStartEvery = 20, kHeldFrames = 300, kPrintScriptFrames = 8000;
 
 std::string StartPressesThroughTheChain() {
   std::string lines;
-  for (int32_t frame = kStartEvery; frame < kPrintFrameLimit; frame += kStartEvery)
+  for (int32_t frame = kStartEvery; frame < kPrintScriptFrames; frame += kStartEvery)
     lines += std::to_string(frame) + " button 3 down\n" + std::to_string(frame + 1) + " button 3 up\n";
   return lines;
 }
 
-class TotalPrintStateTest : public EventWindowTest {
+class TotalPrintStateTest : public TotalSceneTest {
  protected:
-  void TearDown() override {
-    OvmServ::Shutdown();
-    EventWindowTest::TearDown();
-  }
-  static bool Traced(const char *state) {
-    const std::string wanted = std::string("TR.") + state;
-    for (const std::string &line : ReadDebugTrace())
-      if (line.find(wanted) != std::string::npos) return true;
-    return false;
-  }
-  void Step(CTotalResultScene &scene) {
-    UpdateIODevices();
-    OvmServ::Update();
-    scene.MoveMain(false);
-    scene.OnRender();
-    TL2D::Period(1.0f / 60.0f);
-    ++frame_;
-  }
-  // The frame the scene first traced `state` in; -1 past the limit.
-  int32_t Reach(CTotalResultScene &scene, const char *state) {
-    for (; frame_ < kPrintFrameLimit; Step(scene))
-      if (Traced(state)) return frame_;
-    return -1;
-  }
   void Attach(CTotalResultScene &scene) {
-    ClearDebugTraces();
     Script(StartPressesThroughTheChain());
-    OvmServ::Init();
-    ASSERT_TRUE(scene.OnAttachScene(0));
-    scene.LoadInThread();
-    scene.OnLoaded();
+    AttachScene(scene);
   }
-  static void Detach(CTotalResultScene &scene) {
-    scene.OnDetachScene();
-    CMenuBG2::Destroy();
-    CShutter::Destroy();
-  }
-  int32_t frame_ = 0;
 };
 
 TEST_F(TotalPrintStateTest, NothingPendingPassesWithoutTheWindow) {
@@ -82,7 +43,7 @@ TEST_F(TotalPrintStateTest, NothingPendingPassesWithoutTheWindow) {
   EXPECT_LE(end - print, 3);
   ASSERT_NE(scene.GetGeneratorError(), nullptr);
   EXPECT_EQ(scene.GetGeneratorError()->GetLayerComponent("base"), nullptr) << "the window never opened";
-  Detach(scene);
+  DetachScene(scene);
 }
 
 TEST_F(TotalPrintStateTest, APrintingCardHoldsTheChainUntilServiceGivesItUp) {
@@ -94,7 +55,7 @@ TEST_F(TotalPrintStateTest, APrintingCardHoldsTheChainUntilServiceGivesItUp) {
   CTotalResultScene scene;
   Attach(scene);
   ASSERT_GE(Reach(scene, "StateFuncGeneratorPrint"), 0) << ::testing::PrintToString(ReadDebugTrace());
-  for (int32_t i = 0; i < kHeldFrames; ++i) Step(scene);
+  for (int32_t i = 0; i < kHeldFrames; ++i) StepScene(scene);
   EXPECT_FALSE(Traced("StateFuncEnd")) << "START does not end the wait";
   CGeneratorError_OLD *window = scene.GetGeneratorError();
   ASSERT_NE(window, nullptr);
@@ -107,7 +68,7 @@ TEST_F(TotalPrintStateTest, APrintingCardHoldsTheChainUntilServiceGivesItUp) {
   ASSERT_GE(Reach(scene, "StateFuncEnd"), 0);
   EXPECT_EQ(slot->state, kSlotAbandoned);
   EXPECT_TRUE(window->IsIdleAndSettled());
-  Detach(scene);
+  DetachScene(scene);
 }
 
 }  // namespace

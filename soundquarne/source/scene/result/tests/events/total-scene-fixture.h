@@ -1,0 +1,67 @@
+// The total result scene run frame by frame on the event windows' fixture,
+// with the request machine up and no game server (the event save fails):
+// attached, loaded and stepped as the shell steps it, a state reached when
+// the debug trace names it.
+#ifndef RESULT_TESTS_TOTAL_SCENE_FIXTURE_H
+#define RESULT_TESTS_TOTAL_SCENE_FIXTURE_H
+
+#include <string>
+
+#include "app-debug-trace.h"
+#include "app-menu-bg2.h"
+#include "app-shutter.h"
+#include "events/events-fixture.h"
+#include "ovm-serv.h"
+#include "total-result-scene.h"
+
+namespace result_events_test {
+
+class TotalSceneTest : public EventWindowTest {
+ protected:
+  static constexpr int32_t kTotalSceneFrameLimit = 8000;
+
+  void TearDown() override {
+    OvmServ::Shutdown();
+    EventWindowTest::TearDown();
+  }
+  static bool Traced(const char *state) {
+    const std::string wanted = std::string("TR.") + state;
+    for (const std::string &line : ReadDebugTrace())
+      if (line.find(wanted) != std::string::npos) return true;
+    return false;
+  }
+  void AttachScene(CTotalResultScene &scene) {
+    ClearDebugTraces();
+    OvmServ::Init();
+    frame_ = 0;
+    ASSERT_TRUE(scene.OnAttachScene(0));
+    scene.LoadInThread();
+    scene.OnLoaded();
+  }
+  void StepScene(CTotalResultScene &scene) {
+    if (scripted_) UpdateIODevices();
+    OvmServ::Update();
+    scene.MoveMain(false);
+    scene.OnRender();
+    TL2D::Period(1.0f / 60.0f);
+    ++frame_;
+  }
+  // The frame the scene first traced `state` in; -1 past the limit.
+  int32_t Reach(CTotalResultScene &scene, const char *state) {
+    for (; frame_ < kTotalSceneFrameLimit; StepScene(scene))
+      if (Traced(state)) return frame_;
+    return -1;
+  }
+  // With what the flow's later scenes take down.
+  static void DetachScene(CTotalResultScene &scene) {
+    scene.OnDetachScene();
+    CMenuBG2::Destroy();
+    CShutter::Destroy();
+  }
+
+  int32_t frame_ = 0;
+};
+
+}  // namespace result_events_test
+
+#endif
