@@ -7,6 +7,7 @@
 #define RESULT_SCENE_H
 
 #include <cstdint>
+#include <memory>
 
 #include "app-pjo-scene.h"
 #include "app-state-func.h"
@@ -15,6 +16,7 @@
 #include "result-figures.h"
 #include "result-layout-names.h"
 #include "result-monitor-plates.h"
+#include "result-rating.h"
 #include "result-shop-ranking.h"
 #include "tl2d-layer-set.h"
 #include "ui-ul-composition.h"
@@ -24,6 +26,7 @@ class CBlasterPopUp;
 class CResultOmegaPopUp;
 class CMusicUnlockWindow;
 class CULKazariFont;
+struct FontSetHandle;
 
 enum { kResultSceneProcessId = 15, kResultLayers = 25, kResultSaveFailed = 0xffff, kDetailPageParameter = 47 };
 enum { kResultRateBars = 3, kResultPages = 2, kResultMixParts = 4 };
@@ -84,6 +87,12 @@ class CResultScene : public CPJOBaseScene {
   const CBlasterPopUp *GetBlasterPopUp() const { return blaster_; }
   const CResultOmegaPopUp *GetOmegaPopUp() const { return omega_; }
   const CMusicUnlockWindow *GetUnlockWindow() const { return unlockWindow_; }
+  const ResultRating &GetRatingBefore() const { return ratingBefore_; }
+  const ResultRating &GetRatingAfter() const { return ratingAfter_; }
+  int32_t GetForceChange() const { return forceChange_; }
+  // The value's two texts (0, 1) and the gain's (2, 3); null when not shown.
+  const CULKazariFont *GetRatingText(int32_t index) const { return ratingTexts_[index]; }
+  const CULKazariFont *GetScouterText() const { return scouter_; }
 
  private:
   void SetResultData();
@@ -124,6 +133,15 @@ class CResultScene : public CPJOBaseScene {
   void ShowGradeIcon();
   void QueueMusicSave();
   void FollowMusicSave();
+  static bool IsRatingShown();
+  void BuildRatingDisplay();
+  void ShowForceEmblem(int32_t klass);
+  void SetForceStars(int32_t stars);
+  bool StepRatingChange();
+  bool StepClassUp(TL2D::CLayer *change, bool first);
+  void RefreshRatingTexts();
+  void DrawRatingTexts();
+  void ReleaseRatingDisplay();
   void CreatePopUps();
   void CreateBlasterPopUp(const struct StageResultData &stage);
   void ReleasePopUps();
@@ -148,6 +166,13 @@ class CResultScene : public CPJOBaseScene {
   int32_t plateCount_ = 0;
   CULComposition shopRanking_[kShopRankingPages];
   CULKazariFont *locationText_ = nullptr;
+  ResultRating ratingBefore_ = {}, ratingAfter_ = {};
+  int32_t forceChange_ = kForceUnchanged;
+  std::unique_ptr<FontSetHandle> ratingFont_;
+  CULKazariFont *ratingTexts_[4] = {};
+  CULKazariFont *scouter_ = nullptr;
+  int32_t scouterValue_ = 0;
+  bool newClassShown_ = false;
   CULComposition exGauge_;
   bool exShown_ = false, exFillPending_ = false, exTextShown_ = false;
   CULKazariFont *exText_ = nullptr;

@@ -56,6 +56,7 @@ CResultScene::~CResultScene() {
   ReleaseMonitorPlates();
   ReleaseExGauge();
   ReleaseMusicTexts();
+  ReleaseRatingDisplay();
   if (menuFrame_) DestroyMenuFrame();
 }
 
@@ -100,6 +101,7 @@ void CResultScene::LoadInThread() {
 void CResultScene::OnLoaded() {
   Create();
   exGain_ = GainResultExEnergy(LastStage());
+  SetForceStars(ratingBefore_.stars);
   log_info(kResultModule, "CResultScene::OnLoaded mid%d score %u grade %d clear mark %d best %u", musicId_,
            figures_.score, figures_.grade, figures_.clear_mark, figures_.best_score);
   SetNextPhase(kPjoPhaseMain);
@@ -132,6 +134,9 @@ void CResultScene::Create() {
 // before anything shows them.
 void CResultScene::CreditPlay() {
   ResultCredit credit = CreditResultPlay(LastStage(), musicId_, figures_);
+  ratingBefore_ = credit.rating_before;
+  ratingAfter_ = credit.rating_after;
+  forceChange_ = IsRatingShown() ? ResultForceChange(ratingBefore_, ratingAfter_) : kForceUnchanged;
   BonusPlate plates[kBonusListEntries];
   int32_t count = BuildBonusPlates(*credit.bonuses, plates);
   bonusDisplay_.SetPlates(plates, count);
@@ -149,6 +154,7 @@ void CResultScene::MoveMain(bool) {
   for (CULKazariFont *text : musicTexts_)
     if (text) text->Refresh();
   if (locationText_) locationText_->Refresh();
+  RefreshRatingTexts();
   UpdateExGaugeText();
   if (saveMessageFrames_ > 0) --saveMessageFrames_;
   if (menuFrame_) menuFrame_->Update();
@@ -165,6 +171,7 @@ void CResultScene::OnDetachScene() {
   ReleaseExGauge();
   bonusDisplay_.Release();
   ReleaseMusicTexts();
+  ReleaseRatingDisplay();
   jacket_.reset();
   layers_.Release();
   for (int32_t id : kResultPackages) GraphicUtility::ReleasePackage(id, false);

@@ -89,6 +89,12 @@ void CResultScene::StateFuncGradeReveal() {
       if (revealed) states_.SetStep(2);
       break;
     }
+    case 2:
+      if (StepRatingChange()) states_.SetStep(3);
+      break;
+    case 3:
+      states_.SetStep(4);
+      break;
     default:
       states_.SetNextState(&CResultScene::StateFuncEventPopUp);
       break;
@@ -193,6 +199,7 @@ void CResultScene::OnRender() {
   for (CULKazariFont *text : musicTexts_)
     if (text) text->Draw();
   if (locationText_) locationText_->Draw();
+  DrawRatingTexts();
   if (menuFrame_) menuFrame_->Draw();
   DrawPopUps();
   if (nextCourseTrack_ >= 0 && states_.IsState(&CResultScene::StateFuncOut))

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "app-shutter.h"
 #include "app-stage-loading.h"
@@ -17,10 +18,13 @@
 #include "gamedata-manager.h"
 #include "gamedata-music-db.h"
 #include "gamedata-skill.h"
+#include "gamehelper-cabinet.h"
+#include "gamehelper-zemtra.h"
 #include "gamehelper-play-mode.h"
 #include "gamehelper-player.h"
 #include "gamehelper-skill.h"
 #include "ixa-layer.h"
+#include "network-answers.h"
 #include "result-layout-names.h"
 #include "result-scene.h"
 #include "tl2d-graphic-utility.h"
@@ -259,32 +263,48 @@ TEST_F(ResultSceneFramesTest, TheShopsUpdatePagesAreFilledAndStayHidden) {
   scene.OnDetachScene();
 }
 
-// The shop's name and the player's score-holder stars: a code that holds
+int32_t ResultRegionUnread(char *, int32_t) { return -1; }
+int32_t ResultRegionNamed(const char *name, char *out, int32_t size) {
+  std::snprintf(out, (size_t)size, "%s", name);
+  return (int32_t)std::strlen(out);
+}
+int32_t ResultRegionTokyo(char *out, int32_t size) { return ResultRegionNamed("TOKYO", out, size); }
+int32_t ResultRegionBracket(char *out, int32_t size) { return ResultRegionNamed("[c:ff0000]X", out, size); }
+
+// The region as the online client names it, the shop's name and the
+// player's score-holder stars: a code that holds
 // three of the hardest charts' area high scores alone leads their tier.
 TEST_F(ResultSceneFramesTest, ThePlayersPlateTellsTheShopAndTheHoldersStars) {
   GetCabinetSettingGameData()->GetNetSettings()->SetShopName("KZM ARCADE");
   Enter(true);
   std::snprintf(GetPlayerInfoGameData()->GetPlayerInfoRecord()->code, sizeof(PlayerInfoData::code), "%s", "10203040");
+  const std::string kShop = "[esc:]KZM ARCADE[/esc]";
   const struct {
     const char *name;
     int32_t held;
-    const char *text;
-  } kCases[] = {{"no high score held", 0, "[sz:16] KZM ARCADE"},
-                {"three of the hardest held", 3, nullptr}};
+    int32_t (*region)(char *, int32_t);
+    std::string text;
+  } kCases[] = {{"no high score held, the region unread", 0, ResultRegionUnread, "[sz:16] " + kShop},
+                {"three of the hardest held", 3, ResultRegionUnread, "[sz:16] " + kShop + HolderStars(3)},
+                {"the region named", 0, ResultRegionTokyo, "[sz:16][esc:]TOKYO[/esc] " + kShop},
+                {"a bracket in the region's name", 0, ResultRegionBracket,
+                 "[sz:16][esc:][c:ff0000]X[/esc] " + kShop}};
   for (const auto &c : kCases) {
     SCOPED_TRACE(c.name);
+    SetLocationRegionNameSource(c.region);
     GetStageResultGameData()->Reset();
+    for (int32_t d = 2; d < 5; ++d) GetMusicHiscoreRecord(122, d)->area_code[0] = '\0';
     for (int32_t d = 2; d < 2 + c.held; ++d)
       std::snprintf(GetMusicHiscoreRecord(122, d)->area_code, sizeof(MusicHiscoreData::area_code), "%s", GetPlayerCode());
     Played(4, 200, 200, 200);
     CResultScene scene;
     Start(scene);
     ASSERT_NE(scene.GetLocationText(), nullptr);
-    std::string expected = c.text ? c.text : std::string("[sz:16] KZM ARCADE") + HolderStars(3);
-    EXPECT_EQ(std::string(scene.GetLocationText()->GetText()), expected);
+    EXPECT_EQ(std::string(scene.GetLocationText()->GetText()), c.text);
     EXPECT_FALSE(scene.GetLocationText()->IsVisible()) << "until the reveal";
     scene.OnDetachScene();
   }
+  SetLocationRegionNameSource(nullptr);
 }
 
 // A plain music's plate shows its title, artist and level; a generated
@@ -489,6 +509,91 @@ TEST_F(ResultSceneFramesTest, AMusicThePlayOpenedIsShownBeforeTheMainState) {
   Step(scene, kNoticeOutFrames);
   EXPECT_TRUE(window->IsIdle());
   scene.OnDetachScene();
+}
+
+// The rating shows the value after the play on its class's emblem with
+// the stars of the level before it; the reveal plays what changed: the
+// gain, a star level up with its flashing star, or a class up whose
+// counter settles on the new value, after which the emblem and the stars
+// are the new class's. Without the rating event nothing of it shows.
+TEST_F(ResultSceneFramesTest, TheRatingShowsTheValueAfterThePlayAndPlaysItsChange) {
+  Enter(true);
+  const uint32_t kScore = 9000000;
+  const int32_t kGradeA = 4, kClearMark = 2;
+  const int32_t value = (int32_t)ComputeZemtraValue(122, 2, kScore, kGradeA, kClearMark);
+  ASSERT_GT(value, 0);
+  const int32_t step = GetZemtraStep((uint32_t)value), klass = GetZemtraClass(step);
+  const struct {
+    const char *name;
+    bool event;
+    ResultRating before;
+    int32_t change;
+  } kCases[] = {{"no rating event", false, {value - 1, klass, step}, kForceUnchanged},
+                {"unchanged", true, {value, klass, step}, kForceUnchanged},
+                {"a value gain", true, {value - 1, klass, step}, kForceValueUp},
+                {"a star level up", true, {value - 1, klass, step + 1}, kForceStarUp},
+                {"a class up", true, {0, klass + 1, step + 3}, kForceClassUp}};
+  for (const auto &c : kCases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(network_testing::DeliverCommonAnswer(
+        c.event ? "<qn5_common><event><info><event_id __type=\"str\">ZEMTRA_ENABLE</event_id></info></event></qn5_common>"
+                : "<qn5_common></qn5_common>"));
+    GetStageResultGameData()->Reset();
+    PlayerInfoData *profile = GetPlayerInfoGameData()->GetPlayerInfoRecord();
+    profile->zemtra_total = (uint32_t)c.before.value;
+    profile->zemtra_class = c.before.klass;
+    profile->zemtra_step = c.before.stars;
+    StageResultData stage = Stage(122, 2, kClearMark, 0);
+    stage.player.score = kScore;
+    stage.player.score_grade = kGradeA;
+    GetStageResultGameData()->AddStage(stage);
+    CResultScene scene;
+    Start(scene);
+    EXPECT_EQ(scene.GetForceChange(), c.change);
+    TL2D::CLayer *main = scene.GetLayer(0);
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(scene.GetLayer(24) != nullptr, c.change != kForceUnchanged);
+    if (!c.event) {
+      EXPECT_FALSE(ResultClipShown(main, "force_usr"));
+      for (int32_t i = 0; i < 4; ++i) EXPECT_EQ(scene.GetRatingText(i), nullptr) << i;
+      scene.OnDetachScene();
+      continue;
+    }
+    ASSERT_NE(scene.GetRatingText(0), nullptr);
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "[sz:38][c:FFFFFF]%2d", value / 100);
+    EXPECT_STREQ(scene.GetRatingText(0)->GetText(), expected);
+    std::snprintf(expected, sizeof expected, "[sz:31][c:FFFFFF]%02d", value % 100);
+    EXPECT_STREQ(scene.GetRatingText(1)->GetText(), expected);
+    EXPECT_EQ(scene.GetRatingText(2) != nullptr, c.change != kForceUnchanged) << "the gain on the change's layer";
+    if (scene.GetRatingText(3)) {
+      std::snprintf(expected, sizeof expected, "[sz:23][c:e5ff55]%02d", (value - c.before.value) % 100);
+      EXPECT_STREQ(scene.GetRatingText(3)->GetText(), expected);
+    }
+    EXPECT_FALSE(ResultClipShown(main, "force_usr/force_cover_usr"));
+    for (int32_t i = 0; i < 4; ++i)
+      EXPECT_EQ(ResultClipShown(main, (std::string("force_usr/") + GetForceStarName(i)).c_str()),
+                i <= c.before.stars % 4)
+          << "the stars before the play " << i;
+    for (int32_t frames = 0; !scene.IsInMainState() && frames < kRevealFrames * 4; ++frames) Step(scene, 1);
+    ASSERT_TRUE(scene.IsInMainState()) << "the change played to its end";
+    for (int32_t i = 0; i < 4; ++i)
+      EXPECT_EQ(ResultClipShown(main, (std::string("force_usr/") + GetForceStarName(i)).c_str()),
+                i <= (c.change >= kForceStarUp ? step : c.before.stars) % 4)
+          << "the stars after the change " << i;
+    if (c.change == kForceStarUp)
+      for (int32_t i = 0; i < 4; ++i)
+        EXPECT_EQ(ResultClipShown(scene.GetLayer(24), ("star_flash_0" + std::to_string(i + 1) + "_usr").c_str()),
+                  i == step % 4)
+            << i;
+    EXPECT_EQ(scene.GetScouterText() != nullptr, c.change == kForceClassUp);
+    if (scene.GetScouterText()) {
+      std::snprintf(expected, sizeof expected, "[sz:29][c:ffffff:fac52e:feffa8:fdff51]%2.2f", value / 100.0);
+      EXPECT_STREQ(scene.GetScouterText()->GetText(), expected) << "settled on the new value";
+    }
+    scene.OnDetachScene();
+  }
+  GetCommonGameData()->Reset();
 }
 
 }  // namespace
