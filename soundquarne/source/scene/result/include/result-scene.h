@@ -93,6 +93,8 @@ class CResultScene : public CPJOBaseScene {
   // The value's two texts (0, 1) and the gain's (2, 3); null when not shown.
   const CULKazariFont *GetRatingText(int32_t index) const { return ratingTexts_[index]; }
   const CULKazariFont *GetScouterText() const { return scouter_; }
+  // Made hidden on the first track of a credit; nothing shows it.
+  TL2D::CLayer *GetGeneratorInfoLayer() const { return generatorInfo_.GetLayer(0); }
 
  private:
   void SetResultData();
@@ -134,6 +136,7 @@ class CResultScene : public CPJOBaseScene {
   void QueueMusicSave();
   void FollowMusicSave();
   static bool IsRatingShown();
+  static bool IsGeneratorInfoShown();
   void BuildRatingDisplay();
   void ShowForceEmblem(int32_t klass);
   void SetForceStars(int32_t stars);
@@ -158,6 +161,8 @@ class CResultScene : public CPJOBaseScene {
   CMusicUnlockWindow *unlockWindow_ = nullptr;
   int32_t popUpStartedAt_ = 0;
   GraphicUtility::CLayerSet layers_;
+  GraphicUtility::CLayerSet generatorInfo_;
+  bool generatorInfoLoaded_ = false;
   CULCompositionMask rateBars_[kResultRateBars];
   CULComposition clearMarks_[kResultPages];
   CULCompositionGrade gradePanels_[kResultPages];

@@ -28,6 +28,7 @@ constexpr int32_t kShutterPriority = 23;
 constexpr int32_t kMenuFrameMode = 4, kMenuFramePriority = 40, kMenuSeconds = 15, kEventSeconds = 99;
 constexpr int32_t kEventFolderMusic = 9, kGeneratedResultMusic = 10, kPlainResultMusic = 2;
 const int32_t kResultPackages[] = {41, 42, 161, 54, 55, 48, 116, 112, 45, 46, 169, 176, 190, 226};
+constexpr int32_t kGeneratorInfoPackage = 175, kGeneratorInfoSeenParameter = 30;
 
 int32_t g_attaches = 0;
 
@@ -90,10 +91,21 @@ void CResultScene::SetResultData() {
   FillResultFigures(stage, RecordOf(musicId_, stage.player.difficulty), level, &figures_);
 }
 
+// The generated music's information belongs to the first track of a
+// credit, for a player who has not been shown it.
+bool CResultScene::IsGeneratorInfoShown() {
+  return GetStageIndex(true) == 0 && GetPlayerMainParam(kGeneratorInfoSeenParameter) == 0;
+}
+
 void CResultScene::LoadInThread() {
   for (int32_t id : kResultPackages)
     if (!GraphicUtility::LoadPackage(id, GraphicUtility::kStageFromTable, false, GraphicUtility::kCurrentSceneKey))
       ShowHddDataError();
+  if (IsGeneratorInfoShown()) {
+    generatorInfoLoaded_ = GraphicUtility::LoadPackage(kGeneratorInfoPackage, GraphicUtility::kStageFromTable, false,
+                                                       GraphicUtility::kCurrentSceneKey) != nullptr;
+    if (!generatorInfoLoaded_) ShowHddDataError();
+  }
   crew_ = GetPlayerCrewId();
   if (GetCrewPackageIndex(crew_) == 0 && !IsLive2DCrew(crew_)) crew_ = 0;
 }
@@ -111,6 +123,8 @@ void CResultScene::Create() {
   CreateCourseLoading();
   CreditPlay();
   BuildLayout();
+  if (generatorInfoLoaded_ && generatorInfo_.Allocate(1))
+    generatorInfo_.CreateLayerAt(0, kGeneratorInfoPackage, "gene_info_result", 0, 1, false);
   CreatePopUps();
   CreateUnlockWindow();
   const StageResultData &stage = LastStage();
@@ -174,5 +188,8 @@ void CResultScene::OnDetachScene() {
   ReleaseRatingDisplay();
   jacket_.reset();
   layers_.Release();
+  generatorInfo_.Release();
   for (int32_t id : kResultPackages) GraphicUtility::ReleasePackage(id, false);
+  if (generatorInfoLoaded_) GraphicUtility::ReleasePackage(kGeneratorInfoPackage, false);
+  generatorInfoLoaded_ = false;
 }

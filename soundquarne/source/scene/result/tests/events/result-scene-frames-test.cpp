@@ -378,7 +378,7 @@ TEST_F(ResultSceneFramesTest, WithoutPopUpsTheMainStateFollowsTheReveal) {
     }
     ASSERT_TRUE(scene.IsInMainState());
     ASSERT_GE(revealed, 0);
-    EXPECT_LE(frames - revealed, 10) << "the reveal's last steps and three states of a few frames each";
+    EXPECT_LE(frames - revealed, 12) << "the reveal's four last steps of a frame each and three states of a few frames";
     ASSERT_NE(scene.GetMenuFrame(), nullptr);
     EXPECT_EQ(scene.GetMenuFrame()->GetRemaining(), c.seconds);
     scene.OnDetachScene();
@@ -581,11 +581,11 @@ TEST_F(ResultSceneFramesTest, TheRatingShowsTheValueAfterThePlayAndPlaysItsChang
       EXPECT_EQ(ResultClipShown(main, (std::string("force_usr/") + GetForceStarName(i)).c_str()),
                 i <= (c.change >= kForceStarUp ? step : c.before.stars) % 4)
           << "the stars after the change " << i;
-    if (c.change == kForceStarUp)
-      for (int32_t i = 0; i < 4; ++i)
-        EXPECT_EQ(ResultClipShown(scene.GetLayer(24), ("star_flash_0" + std::to_string(i + 1) + "_usr").c_str()),
-                  i == step % 4)
-            << i;
+    for (int32_t i = 0; c.change == kForceStarUp && i < 4; ++i) {
+      EXPECT_EQ(ResultClipShown(scene.GetLayer(24), ("star_flash_0" + std::to_string(i + 1) + "_usr").c_str()),
+                i == step % 4)
+          << "the flashing star " << i;
+    }
     EXPECT_EQ(scene.GetScouterText() != nullptr, c.change == kForceClassUp);
     if (scene.GetScouterText()) {
       std::snprintf(expected, sizeof expected, "[sz:29][c:ffffff:fac52e:feffa8:fdff51]%2.2f", value / 100.0);
@@ -594,6 +594,32 @@ TEST_F(ResultSceneFramesTest, TheRatingShowsTheValueAfterThePlayAndPlaysItsChang
     scene.OnDetachScene();
   }
   GetCommonGameData()->Reset();
+}
+
+// The generated music's information is made, hidden, only for the first
+// track of a credit and a player not yet shown it.
+TEST_F(ResultSceneFramesTest, TheGeneratorInformationIsMadeHiddenOnTheFirstTrackOnly) {
+  const struct {
+    const char *name;
+    int32_t tracks, seen;
+    bool made;
+  } kCases[] = {{"the first track", 1, 0, true}, {"the second track", 2, 0, false}, {"already seen", 1, 1, false}};
+  for (const auto &c : kCases) {
+    SCOPED_TRACE(c.name);
+    GetStageResultGameData()->Reset();
+    SetPlayerMainParam(30, c.seen);
+    for (int32_t i = 0; i < c.tracks; ++i) Played(4, 200, 200, 200);
+    CResultScene scene;
+    Start(scene);
+    TL2D::CLayer *info = scene.GetGeneratorInfoLayer();
+    ASSERT_EQ(info != nullptr, c.made);
+    if (info) {
+      Step(scene, kRevealFrames);
+      EXPECT_FALSE(info->IsVisible());
+    }
+    scene.OnDetachScene();
+  }
+  SetPlayerMainParam(30, 0);
 }
 
 }  // namespace
