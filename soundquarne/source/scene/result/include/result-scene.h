@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "app-pjo-scene.h"
 #include "app-state-func.h"
@@ -20,12 +21,14 @@
 #include "result-shop-ranking.h"
 #include "tl2d-layer-set.h"
 #include "ui-ul-composition.h"
+#include "ui-ul-texture.h"
 
 class MenuFrame;
 class CBlasterPopUp;
 class CResultOmegaPopUp;
 class CMusicUnlockWindow;
 class CULKazariFont;
+class CCrewComponentBase;
 struct FontSetHandle;
 
 enum { kResultSceneProcessId = 15, kResultLayers = 25, kResultSaveFailed = 0xffff, kDetailPageParameter = 47 };
@@ -70,6 +73,10 @@ class CResultScene : public CPJOBaseScene {
   int32_t GetSaveStatus() const { return saveStatus_; }
   bool IsSaveFailureShown() const { return saveMessageFrames_ > 0; }
   const CrewMotionList &GetCrewMotions() const { return crewMotions_; }
+  int32_t GetCrew() const { return crew_; }
+  // Null when the crew could not be made.
+  CCrewComponentBase *GetCrewComponent() const { return crewComponent_; }
+  const CULTexture &GetIllustration() const { return illustration_; }
   const CResultBonusDisplay &GetBonusDisplay() const { return bonusDisplay_; }
   const CULComposition &GetExGauge() const { return exGauge_; }
   const CULKazariFont *GetExGaugeText() const { return exText_; }
@@ -135,6 +142,13 @@ class CResultScene : public CPJOBaseScene {
   void ShowGradeIcon();
   void QueueMusicSave();
   void FollowMusicSave();
+  void LoadCrew();
+  void BuildCrew();
+  void PlayCrewMotions();
+  void UpdateCrew();
+  void DrawIllustration();
+  void DropCrewComponent();
+  void ReleaseCrew();
   static bool IsRatingShown();
   static bool IsGeneratorInfoShown();
   void BuildRatingDisplay();
@@ -195,6 +209,10 @@ class CResultScene : public CPJOBaseScene {
   int32_t musicId_ = -1;
   int32_t stageState_ = 6;
   int32_t crew_ = 0;
+  bool live2dCrew_ = false;
+  CCrewComponentBase *crewComponent_ = nullptr;
+  std::string crewPackagePath_;  // the result picture package loaded
+  CULTexture illustration_;
   int32_t resultMusic_ = 2;
   bool generated_ = false;
   bool detailPage_ = false;

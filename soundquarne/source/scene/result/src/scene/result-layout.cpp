@@ -88,6 +88,7 @@ void CResultScene::BuildLayout() {
   SetJacket(stage);
   SetMusicTexts(stage);
   BuildRatingDisplay();
+  BuildCrew();
   SetScoreFigures(figures_.score, figures_.best_score, figures_.gauge_percent, true);
 }
 

@@ -11,7 +11,6 @@
 #include "gamedata-music-db.h"
 #include "gamehelper-bonus.h"
 #include "gamehelper-cabinet.h"
-#include "gamehelper-crews.h"
 #include "gamehelper-play-mode.h"
 #include "gamehelper-player.h"
 #include "kzm-log.h"
@@ -58,6 +57,7 @@ CResultScene::~CResultScene() {
   ReleaseExGauge();
   ReleaseMusicTexts();
   ReleaseRatingDisplay();
+  ReleaseCrew();
   if (menuFrame_) DestroyMenuFrame();
 }
 
@@ -106,8 +106,7 @@ void CResultScene::LoadInThread() {
                                                        GraphicUtility::kCurrentSceneKey) != nullptr;
     if (!generatorInfoLoaded_) ShowHddDataError();
   }
-  crew_ = GetPlayerCrewId();
-  if (GetCrewPackageIndex(crew_) == 0 && !IsLive2DCrew(crew_)) crew_ = 0;
+  LoadCrew();
 }
 
 void CResultScene::OnLoaded() {
@@ -135,6 +134,7 @@ void CResultScene::Create() {
     menuFrame_->InitTimer(event ? kEventSeconds : kMenuSeconds, !event, true);
   }
   crewMotions_ = ChooseCrewMotions(crew_, figures_.grade);
+  PlayCrewMotions();
   BuildResultSoundCues(figures_, cues_);
   states_.Init(this, &CResultScene::StateFuncIntro);
   musicId_ = LogMax300(musicId_, "CResultScene::Create out");
@@ -170,6 +170,7 @@ void CResultScene::MoveMain(bool) {
   if (locationText_) locationText_->Refresh();
   RefreshRatingTexts();
   UpdateExGaugeText();
+  UpdateCrew();
   if (saveMessageFrames_ > 0) --saveMessageFrames_;
   if (menuFrame_) menuFrame_->Update();
   if (finished_) FinishScene(0);
@@ -186,6 +187,7 @@ void CResultScene::OnDetachScene() {
   bonusDisplay_.Release();
   ReleaseMusicTexts();
   ReleaseRatingDisplay();
+  ReleaseCrew();
   jacket_.reset();
   layers_.Release();
   generatorInfo_.Release();

@@ -24,6 +24,7 @@
 #include "gamehelper-player.h"
 #include "gamehelper-skill.h"
 #include "ixa-layer.h"
+#include "media-crew.h"
 #include "network-answers.h"
 #include "result-layout-names.h"
 #include "result-scene.h"
@@ -620,6 +621,39 @@ TEST_F(ResultSceneFramesTest, TheGeneratorInformationIsMadeHiddenOnTheFirstTrack
     scene.OnDetachScene();
   }
   SetPlayerMainParam(30, 0);
+}
+
+// A crew with a result picture is drawn in 2D with its illustration on
+// the main layer; a crew without one counts as none, whose model stands
+// in and shows no illustration.
+TEST_F(ResultSceneFramesTest, TheCrewAndItsIllustrationComeFromItsResultPicture) {
+  const struct {
+    const char *name;
+    int32_t crew, shown;
+    bool model, illustration;
+  } kCases[] = {{"crew 1 with its result picture", 1, 1, false, true},
+                {"crew 5 without one", 5, 0, true, false}};
+  for (const auto &c : kCases) {
+    SCOPED_TRACE(c.name);
+    GetStageResultGameData()->Reset();
+    SetPlayerCrewId(c.crew);
+    Played(8, 200, 200, 200);
+    CResultScene scene;
+    Start(scene);
+    EXPECT_EQ(scene.GetCrew(), c.shown);
+    ASSERT_NE(scene.GetCrewComponent(), nullptr);
+    EXPECT_EQ(scene.GetCrewComponent()->IsLive2D(), c.model);
+    if (!c.model) {
+      auto *flat = static_cast<CCrewComponent *>(scene.GetCrewComponent());
+      EXPECT_NE(flat->GetLayer(), nullptr) << "attached";
+    }
+    EXPECT_EQ(GraphicUtility::IsPackageFileLoaded("result/chara/rc_01_c001.ifs"), c.illustration)
+        << "the result picture loaded";
+    Step(scene, kRevealFrames);
+    scene.OnDetachScene();
+    EXPECT_FALSE(GraphicUtility::IsPackageFileLoaded("result/chara/rc_01_c001.ifs")) << "released";
+  }
+  SetPlayerCrewId(0);
 }
 
 }  // namespace
