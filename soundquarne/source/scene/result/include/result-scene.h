@@ -21,7 +21,6 @@
 #include "result-shop-ranking.h"
 #include "tl2d-layer-set.h"
 #include "ui-ul-composition.h"
-#include "ui-ul-texture.h"
 
 class MenuFrame;
 class CBlasterPopUp;
@@ -76,7 +75,6 @@ class CResultScene : public CPJOBaseScene {
   int32_t GetCrew() const { return crew_; }
   // Null when the crew could not be made.
   CCrewComponentBase *GetCrewComponent() const { return crewComponent_; }
-  const CULTexture &GetIllustration() const { return illustration_; }
   const CResultBonusDisplay &GetBonusDisplay() const { return bonusDisplay_; }
   const CULComposition &GetExGauge() const { return exGauge_; }
   const CULKazariFont *GetExGaugeText() const { return exText_; }
@@ -146,7 +144,6 @@ class CResultScene : public CPJOBaseScene {
   void BuildCrew();
   void PlayCrewMotions();
   void UpdateCrew();
-  void DrawIllustration();
   void DropCrewComponent();
   void ReleaseCrew();
   static bool IsRatingShown();
@@ -212,7 +209,6 @@ class CResultScene : public CPJOBaseScene {
   bool live2dCrew_ = false;
   CCrewComponentBase *crewComponent_ = nullptr;
   std::string crewPackagePath_;  // the result picture package loaded
-  CULTexture illustration_;
   int32_t resultMusic_ = 2;
   bool generated_ = false;
   bool detailPage_ = false;

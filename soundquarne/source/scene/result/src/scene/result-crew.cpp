@@ -45,7 +45,10 @@ void CResultScene::DropCrewComponent() {
 void CResultScene::BuildCrew() {
   TL2D::CLayer *main = layers_.GetLayer(0);
   if (crewComponent_ && !crewComponent_->Attach(kCrewPriority, kCrewX, kCrewY)) DropCrewComponent();
-  if (main && !live2dCrew_) illustration_.SetupBasic(main, "chara_illust_usr", "chara_illust");
+  // The picture stays on its place once set; a crew without its result
+  // picture leaves the place empty.
+  if (main && !live2dCrew_ && !crewPackagePath_.empty())
+    GraphicUtility::SetMovieClipTexture(main, "chara_illust_usr", "chara_illust");
 }
 
 void CResultScene::PlayCrewMotions() {
@@ -58,14 +61,9 @@ void CResultScene::UpdateCrew() {
   if (crewComponent_) crewComponent_->Update();
 }
 
-void CResultScene::DrawIllustration() {
-  if (!live2dCrew_) illustration_.Draw();
-}
-
 void CResultScene::ReleaseCrew() {
   if (crewComponent_) crewComponent_->Release();
   DropCrewComponent();
-  illustration_.Release();
   if (!crewPackagePath_.empty()) GraphicUtility::ReleasePackageFile(crewPackagePath_.c_str(), false);
   crewPackagePath_.clear();
 }

@@ -202,7 +202,6 @@ void CResultScene::OnRender() {
   DrawRatingTexts();
   if (menuFrame_) menuFrame_->Draw();
   DrawPopUps();
-  DrawIllustration();
   if (nextCourseTrack_ >= 0 && states_.IsState(&CResultScene::StateFuncOut))
     if (CStageLoading *loading = GetStageLoading()) loading->Draw();
   if (saveMessageFrames_ > 0)
