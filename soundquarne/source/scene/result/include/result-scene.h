@@ -75,6 +75,8 @@ class CResultScene : public CPJOBaseScene {
   int32_t GetCrew() const { return crew_; }
   // Null when the crew could not be made.
   CCrewComponentBase *GetCrewComponent() const { return crewComponent_; }
+  // 1 shows the result whole, 0 leaves the crew alone in view.
+  float GetCrewViewAlpha() const { return crewAlpha_; }
   const CResultBonusDisplay &GetBonusDisplay() const { return bonusDisplay_; }
   const CULComposition &GetExGauge() const { return exGauge_; }
   const CULKazariFont *GetExGaugeText() const { return exText_; }
@@ -145,6 +147,8 @@ class CResultScene : public CPJOBaseScene {
   void PlayCrewMotions();
   void UpdateCrew();
   void DropCrewComponent();
+  void StepCrewView();
+  void SetCrewViewAlpha(float alpha);
   void ReleaseCrew();
   static bool IsRatingShown();
   static bool IsGeneratorInfoShown();
@@ -209,6 +213,7 @@ class CResultScene : public CPJOBaseScene {
   bool live2dCrew_ = false;
   CCrewComponentBase *crewComponent_ = nullptr;
   std::string crewPackagePath_;  // the result picture package loaded
+  float crewAlpha_ = 1.0f;
   int32_t resultMusic_ = 2;
   bool generated_ = false;
   bool detailPage_ = false;

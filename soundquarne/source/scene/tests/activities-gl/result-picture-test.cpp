@@ -7,29 +7,23 @@
 // place on the main layer.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app-shutter.h"
-#include "component/component-fixture.h"
-#include "gamedata-demo.h"
 #include "gamedata-manager.h"
 #include "gamehelper-jacket.h"
 #include "gamehelper-player.h"
 #include "gl/tl2d-gl-fixture.h"
-#include "kzm-vfs.h"
 #include "network-answers.h"
 #include "picture-check.h"
 #include "result-scene.h"
 #include "support/entry-fixture.h"
+#include "support/picture-data-folder.h"
 #include "support/screen-picture.h"
 #include "tl2d-texture-loader.h"
 #include "ui-default-font-set.h"
-#include "ui-font-system.h"
 #include "ui-holder-stars.h"
-#include "font/font-data-fixture.h"
 
 namespace {
 
@@ -48,24 +42,10 @@ class ResultPictureTest : public tl2d_test::GlEngineTest {
   ResultPictureTest() : GlEngineTest(1080, 1920) {}
   void SetUp() override {
     GlEngineTest::SetUp();
-    char pattern[] = "/tmp/result-picture-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root_ = pattern;
-    app_component_test::WriteCachedPackages(root_, "track-result-gl", ResultPicturePackages);
-    std::filesystem::create_directories(root_ + "/graphics/font");
-    for (const ui_test::ListedFontFile &file : ui_test::ListedFontFiles())
-      std::filesystem::copy_file(file.source, root_ + "/graphics/font/" + file.name,
-                                 std::filesystem::copy_options::overwrite_existing);
-    ASSERT_GT(kzm_fs_mount("/data", root_.c_str(), "fs", "posix=1"), 0);
-    mounted_ = true;
-    InitFontSystem();
-    const std::string xml = layoutgen::TableXml(entry_test::ContentTable());
-    ASSERT_EQ(ParseGraphicPackageTable(xml.data(), xml.size()), 0);
-    GraphicUtility::InitPackageLoader();
-    loader_ = true;
-    std::string error;
-    ASSERT_EQ(gamedata_demo_write_data_others(root_ + "/others", &error), 0) << error;
+    folder_.Open("track-result-gl", ResultPicturePackages);
+    ASSERT_TRUE(folder_.IsLoaderRunning());
     CreateAllGameData();
+    std::string error;
     for (const char *manifest : kResultPictureManifests) {
       picture_check::Layout one;
       ASSERT_TRUE(picture_check::ReadLayout(std::string(APP_CONTENT_GRAPHICS) + "/" + manifest, &one, &error)) << error;
@@ -73,31 +53,25 @@ class ResultPictureTest : public tl2d_test::GlEngineTest {
     }
   }
   void TearDown() override {
-    if (loader_) {
-      GetIndividualJacketLoader().ReleaseAll();
-      CShutter::Destroy();
-      DestroyAllGameData();
-      GraphicUtility::TermPackageLoader();
-      ThreadedTextureLoader::ReleaseTextureLoaderPool();
-      ReleaseMusicFontSet();
-      ReleaseHudFontSet();
-      ReleaseDefaultFontSet();
-      ClearGraphicPackageTable();
-    }
-    if (mounted_) {
-      TermFontSystem();
-      kzm_fs_umount("/data");
-    }
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
+    folder_.Close(
+        [] {
+          GetIndividualJacketLoader().ReleaseAll();
+          CShutter::Destroy();
+          DestroyAllGameData();
+        },
+        [] {
+          ThreadedTextureLoader::ReleaseTextureLoaderPool();
+          ReleaseMusicFontSet();
+          ReleaseHudFontSet();
+          ReleaseDefaultFontSet();
+        });
     GlEngineTest::TearDown();
   }
   void Expect(const picture_check::Picture &picture, const std::vector<Check> &checks, int x = 0, int y = 0) {
     entry_test::ExpectRegions(picture, layout_, checks, x, y);
   }
 
-  std::string root_;
-  bool mounted_ = false, loader_ = false;
+  entry_test::PictureDataFolder folder_;
   picture_check::Layout layout_;
 };
 

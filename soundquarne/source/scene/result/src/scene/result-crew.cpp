@@ -1,10 +1,15 @@
 // The player's crew on the result: the result picture package of a crew
 // drawn in 2D, the crew component (a model or the 2D movie) with the
-// reaction to the play's grade, and the crew's illustration on the main
-// layer, which a model crew does not show.
+// reaction to the play's grade, the crew's illustration on the main
+// layer, which a model crew does not show, and the crew view: while BT-D
+// is held on the simple page the result fades and a model crew steps
+// forward.
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "device-buttons.h"
+#include "device-input.h"
 #include "gamehelper-crews.h"
 #include "gamehelper-player.h"
 #include "media-crew.h"
@@ -12,10 +17,28 @@
 #include "tl2d-graphic-utility.h"
 #include "tl2d-layer.h"
 #include "tl2d-package-loader.h"
+#include "ui-menu-frame.h"
 
 namespace {
 
 constexpr int32_t kCrewPriority = 70, kCrewX = 200, kCrewY = 1600, kCrewPackageKind = 5;
+constexpr int32_t kCrewViewSeconds = 2, kCrewViewReach = 340;
+constexpr float kCrewViewStep = 0.05f;
+// The layers that fade for the crew view: the main layer, the top frame,
+// the shine, the title icons, the skill frames and the rating's change.
+const int32_t kCrewViewLayers[] = {0, 2, 8, 12, 13, 14, 15, 16, 17, 18, 19, 24};
+
+// How far a crew steps forward at the full view.
+float CrewViewReach(int32_t crew) {
+  switch (crew) {
+    case 95:
+    case 100:
+    case 101: return 0.5f;
+    case 102: return 0.8f;
+    case 103: return 0.7f;
+    default: return 1.0f;
+  }
+}
 
 }  // namespace
 
@@ -66,4 +89,20 @@ void CResultScene::ReleaseCrew() {
   DropCrewComponent();
   if (!crewPackagePath_.empty()) GraphicUtility::ReleasePackageFile(crewPackagePath_.c_str(), false);
   crewPackagePath_.clear();
+}
+
+// Only a model crew on a plain music; the view needs two seconds or more
+// on the menu timer.
+void CResultScene::StepCrewView() {
+  if (!crewComponent_ || generated_ || !live2dCrew_) return;
+  bool viewing = IsButtonHeld(kInputBtD) && !detailPage_ && menuFrame_ && menuFrame_->GetRemaining() >= kCrewViewSeconds;
+  crewAlpha_ = std::clamp(crewAlpha_ + (viewing ? -kCrewViewStep : kCrewViewStep), 0.0f, 1.0f);
+  SetCrewViewAlpha(crewAlpha_);
+  crewComponent_->SetSlide((int32_t)((1.0f - crewAlpha_) * CrewViewReach(crew_) * kCrewViewReach + 0.5f), 1.0f);
+}
+
+void CResultScene::SetCrewViewAlpha(float alpha) {
+  for (int32_t index : kCrewViewLayers)
+    if (TL2D::CLayer *layer = layers_.GetLayer(index)) layer->SetMultiplyColor(alpha, 1, 1, 1);
+  exGauge_.SetAlphaFactor(alpha);
 }

@@ -130,6 +130,7 @@ void CResultScene::StateFuncMain() {
         menuFrame_->ShowButton(1);
         menuFrame_->StartTimer();
       }
+      StepCrewView();
       SwitchPage();
       if (IsButtonPressed(kInputStart) || (menuFrame_ && menuFrame_->IsTimeUp())) {
         if (menuFrame_) menuFrame_->SetRemaining(0);
@@ -137,6 +138,8 @@ void CResultScene::StateFuncMain() {
       }
       break;
     default:
+      for (int32_t index : {0, 2})
+        if (TL2D::CLayer *layer = layers_.GetLayer(index)) layer->SetMultiplyColor(1, 1, 1, 1);
       QueueMusicSave();
       states_.SetNextState(&CResultScene::StateFuncOut);
       break;

@@ -656,6 +656,44 @@ TEST_F(ResultSceneFramesTest, TheCrewAndItsIllustrationComeFromItsResultPicture)
   SetPlayerCrewId(0);
 }
 
+// Holding BT-D on the simple page fades the result for a model crew, a
+// twentieth a frame, and letting go brings it back; on the detail page,
+// or for a crew drawn in 2D, the result stays whole.
+TEST_F(ResultSceneFramesTest, HoldingBtDFadesTheResultForAModelCrew) {
+  const struct {
+    const char *name;
+    int32_t crew;
+    bool detail;
+    float held;
+  } kCases[] = {{"the model of no crew", 0, false, 0.0f},
+                {"on the detail page", 0, true, 1.0f},
+                {"crew 1 in 2D", 1, false, 1.0f}};
+  for (const auto &c : kCases) {
+    SCOPED_TRACE(c.name);
+    GetStageResultGameData()->Reset();
+    Enter(false);
+    SetPlayerCrewId(c.crew);
+    SetPlayerMainParam(kDetailPageParameter, c.detail ? 1 : 0);
+    Played(4, 200, 200, 200);
+    CResultScene scene;
+    Start(scene);
+    for (int32_t frames = 0; !scene.IsInMainState() && frames < kRevealFrames * 2; ++frames) Step(scene, 1);
+    ASSERT_TRUE(scene.IsInMainState());
+    Script("1 button 7 down\n31 button 7 up\n");
+    Step(scene, 12);
+    if (c.held < 1.0f) {
+      EXPECT_NEAR(scene.GetCrewViewAlpha(), 0.5f, 0.06f) << "half way";
+    }
+    Step(scene, 18);
+    EXPECT_NEAR(scene.GetCrewViewAlpha(), c.held, 0.001f) << "held";
+    Step(scene, 30);
+    EXPECT_NEAR(scene.GetCrewViewAlpha(), 1.0f, 0.001f) << "let go";
+    scene.OnDetachScene();
+  }
+  SetPlayerCrewId(0);
+  SetPlayerMainParam(kDetailPageParameter, 0);
+}
+
 }  // namespace
 }  // namespace result_events_test
 
