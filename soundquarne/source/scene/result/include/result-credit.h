@@ -10,15 +10,21 @@
 #include "gamehelper-bonus.h"
 #include "result-bonus-plates.h"
 #include "result-figures.h"
+#include "result-rating.h"
 
 struct ResultCredit {
   const BonusList *bonuses;
   BonusTotals totals;
   bool energy_spent;
+  // The player's rating before and after the play (the same without the
+  // rating event).
+  ResultRating rating_before, rating_after;
 };
 
 // The bonuses from the chart's clear mark and grade before the play; an
 // extra track spends the whole blaster energy (not from start kind 2).
+// With the rating event the chart's value and the player's rating are
+// worked out again from the record the play wrote.
 ResultCredit CreditResultPlay(const StageResultData &stage, int32_t music, const ResultFigures &figures);
 // The gain added to the profile.
 uint32_t GainResultExEnergy(const StageResultData &stage);

@@ -7,6 +7,8 @@
 #define RESULT_SCENE_H
 
 #include <cstdint>
+#include <memory>
+#include <string>
 
 #include "app-pjo-scene.h"
 #include "app-state-func.h"
@@ -15,6 +17,7 @@
 #include "result-figures.h"
 #include "result-layout-names.h"
 #include "result-monitor-plates.h"
+#include "result-rating.h"
 #include "result-shop-ranking.h"
 #include "tl2d-layer-set.h"
 #include "ui-ul-composition.h"
@@ -24,6 +27,8 @@ class CBlasterPopUp;
 class CResultOmegaPopUp;
 class CMusicUnlockWindow;
 class CULKazariFont;
+class CCrewComponentBase;
+struct FontSetHandle;
 
 enum { kResultSceneProcessId = 15, kResultLayers = 25, kResultSaveFailed = 0xffff, kDetailPageParameter = 47 };
 enum { kResultRateBars = 3, kResultPages = 2, kResultMixParts = 4 };
@@ -67,6 +72,11 @@ class CResultScene : public CPJOBaseScene {
   int32_t GetSaveStatus() const { return saveStatus_; }
   bool IsSaveFailureShown() const { return saveMessageFrames_ > 0; }
   const CrewMotionList &GetCrewMotions() const { return crewMotions_; }
+  int32_t GetCrew() const { return crew_; }
+  // Null when the crew could not be made.
+  CCrewComponentBase *GetCrewComponent() const { return crewComponent_; }
+  // 1 shows the result whole, 0 leaves the crew alone in view.
+  float GetCrewViewAlpha() const { return crewAlpha_; }
   const CResultBonusDisplay &GetBonusDisplay() const { return bonusDisplay_; }
   const CULComposition &GetExGauge() const { return exGauge_; }
   const CULKazariFont *GetExGaugeText() const { return exText_; }
@@ -84,6 +94,14 @@ class CResultScene : public CPJOBaseScene {
   const CBlasterPopUp *GetBlasterPopUp() const { return blaster_; }
   const CResultOmegaPopUp *GetOmegaPopUp() const { return omega_; }
   const CMusicUnlockWindow *GetUnlockWindow() const { return unlockWindow_; }
+  const ResultRating &GetRatingBefore() const { return ratingBefore_; }
+  const ResultRating &GetRatingAfter() const { return ratingAfter_; }
+  int32_t GetForceChange() const { return forceChange_; }
+  // The value's two texts (0, 1) and the gain's (2, 3); null when not shown.
+  const CULKazariFont *GetRatingText(int32_t index) const { return ratingTexts_[index]; }
+  const CULKazariFont *GetScouterText() const { return scouter_; }
+  // Made hidden on the first track of a credit; nothing shows it.
+  TL2D::CLayer *GetGeneratorInfoLayer() const { return generatorInfo_.GetLayer(0); }
 
  private:
   void SetResultData();
@@ -124,6 +142,24 @@ class CResultScene : public CPJOBaseScene {
   void ShowGradeIcon();
   void QueueMusicSave();
   void FollowMusicSave();
+  void LoadCrew();
+  void BuildCrew();
+  void PlayCrewMotions();
+  void UpdateCrew();
+  void DropCrewComponent();
+  void StepCrewView();
+  void SetCrewViewAlpha(float alpha);
+  void ReleaseCrew();
+  static bool IsRatingShown();
+  static bool IsGeneratorInfoShown();
+  void BuildRatingDisplay();
+  void ShowForceEmblem(int32_t klass);
+  void SetForceStars(int32_t stars);
+  bool StepRatingChange();
+  bool StepClassUp(TL2D::CLayer *change, bool first);
+  void RefreshRatingTexts();
+  void DrawRatingTexts();
+  void ReleaseRatingDisplay();
   void CreatePopUps();
   void CreateBlasterPopUp(const struct StageResultData &stage);
   void ReleasePopUps();
@@ -140,6 +176,8 @@ class CResultScene : public CPJOBaseScene {
   CMusicUnlockWindow *unlockWindow_ = nullptr;
   int32_t popUpStartedAt_ = 0;
   GraphicUtility::CLayerSet layers_;
+  GraphicUtility::CLayerSet generatorInfo_;
+  bool generatorInfoLoaded_ = false;
   CULCompositionMask rateBars_[kResultRateBars];
   CULComposition clearMarks_[kResultPages];
   CULCompositionGrade gradePanels_[kResultPages];
@@ -148,6 +186,13 @@ class CResultScene : public CPJOBaseScene {
   int32_t plateCount_ = 0;
   CULComposition shopRanking_[kShopRankingPages];
   CULKazariFont *locationText_ = nullptr;
+  ResultRating ratingBefore_ = {}, ratingAfter_ = {};
+  int32_t forceChange_ = kForceUnchanged;
+  std::unique_ptr<FontSetHandle> ratingFont_;
+  CULKazariFont *ratingTexts_[4] = {};
+  CULKazariFont *scouter_ = nullptr;
+  int32_t scouterValue_ = 0;
+  bool newClassShown_ = false;
   CULComposition exGauge_;
   bool exShown_ = false, exFillPending_ = false, exTextShown_ = false;
   CULKazariFont *exText_ = nullptr;
@@ -165,6 +210,10 @@ class CResultScene : public CPJOBaseScene {
   int32_t musicId_ = -1;
   int32_t stageState_ = 6;
   int32_t crew_ = 0;
+  bool live2dCrew_ = false;
+  CCrewComponentBase *crewComponent_ = nullptr;
+  std::string crewPackagePath_;  // the result picture package loaded
+  float crewAlpha_ = 1.0f;
   int32_t resultMusic_ = 2;
   bool generated_ = false;
   bool detailPage_ = false;

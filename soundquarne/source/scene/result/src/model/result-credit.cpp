@@ -2,9 +2,11 @@
 #include "result-credit.h"
 
 #include "gamedata-manager.h"
+#include "gamehelper-events.h"
 #include "gamehelper-play-mode.h"
 #include "gamehelper-player.h"
 #include "gamehelper-reports.h"
+#include "gamehelper-zemtra.h"
 
 namespace {
 
@@ -20,8 +22,15 @@ ResultCredit CreditResultPlay(const StageResultData &stage, int32_t music, const
   credit.totals = SumBonusTotals(*credit.bonuses);
   AddPlayerPackets((int32_t)credit.totals.packets, false);
   AddPlayerBlocks((int32_t)credit.totals.blocks, false);
+  credit.rating_before = ReadResultRating();
   CMusicRecordGameData *records = GetMusicRecordGameData();
-  if (records) WriteStageIntoRecord(stage, records->GetRecord(music, stage.player.difficulty));
+  MusicRecordData *record = records ? records->GetRecord(music, stage.player.difficulty) : nullptr;
+  WriteStageIntoRecord(stage, record);
+  if (record && IsEventActive("ZEMTRA_ENABLE")) {
+    record->RecomputeZemtraValue();
+    UpdateZemtraSummary();
+  }
+  credit.rating_after = ReadResultRating();
   return credit;
 }
 

@@ -3,8 +3,11 @@
 // gauge, rank and gauge mode. A solo play shows no rank and no score on
 // its plate.
 #include <cstdio>
+#include <string>
 
+#include "gamehelper-cabinet.h"
 #include "gamehelper-player.h"
+#include "play-hud.h"
 #include "result-monitor-plates.h"
 #include "result-scene.h"
 #include "tl2d-graphic-utility.h"
@@ -16,8 +19,12 @@
 namespace {
 
 constexpr int32_t kMonitorPlatePackage = 161, kMonitorPlatePriority = 65, kMonitorTopFrameLayer = 2;
-constexpr int32_t kLocationPriority = 65;
+constexpr int32_t kLocationPriority = 65, kLocationPlaceBytes = 64;
 const char *const kMonitorPartnerPlaces[kResultPlates - 1] = {"monitor02_usr", "monitor01_usr", "monitor03_usr"};
+
+std::string LocationPlace(const char *text) {
+  return text && *text ? EscapedMarkup(text, kLocationPlaceBytes) : std::string();
+}
 
 void SetPlateScore(TL2D::CLayer *plate, uint32_t score) {
   int32_t upper[4], lower[4];
@@ -97,9 +104,10 @@ void CResultScene::DrawMonitorPlates(bool first) {
   }
 }
 
-// Where the play took place on the player's plate: the region, the shop and
-// the player's score-holder stars. No online service in this cabinet
-// answers the region, so its part stays empty, as for an unreadable one.
+// Where the play took place on the player's plate: the region as the
+// online client names it (empty when it cannot be read), the shop and the
+// player's score-holder stars. Both places are outside texts, shown as
+// literal markup so that a bracket in them cannot restyle the line.
 void CResultScene::CreateLocationText() {
   TL2D::CLayer *own = dynamic_cast<TL2D::CLayer *>(plates_[0].GetLayer());
   if (!own) return;
@@ -108,7 +116,10 @@ void CResultScene::CreateLocationText() {
   locationText_->SetupWithFontSet(GetHudFontSet(), kLocationPriority, "", 0, 0, kWhite, false, 0, 0, 0, 0);
   locationText_->SetLayer(own);
   locationText_->SetPlaceholderPath("location_usr");
-  locationText_->SetText("[sz:16]%s %s%s", "", GetShopName(), HolderStars(HolderRank(GetPlayerCode())));
+  char region[kLocationPlaceBytes + 1] = {};
+  GetLocationRegionName(region, sizeof region);
+  locationText_->SetText("[sz:16]%s %s%s", LocationPlace(region).c_str(), LocationPlace(GetShopName()).c_str(),
+                         HolderStars(HolderRank(GetPlayerCode())));
   locationText_->SetVisible(false);
 }
 

@@ -11,7 +11,6 @@
 #include "gamedata-music-db.h"
 #include "gamehelper-bonus.h"
 #include "gamehelper-cabinet.h"
-#include "gamehelper-crews.h"
 #include "gamehelper-play-mode.h"
 #include "gamehelper-player.h"
 #include "kzm-log.h"
@@ -28,6 +27,7 @@ constexpr int32_t kShutterPriority = 23;
 constexpr int32_t kMenuFrameMode = 4, kMenuFramePriority = 40, kMenuSeconds = 15, kEventSeconds = 99;
 constexpr int32_t kEventFolderMusic = 9, kGeneratedResultMusic = 10, kPlainResultMusic = 2;
 const int32_t kResultPackages[] = {41, 42, 161, 54, 55, 48, 116, 112, 45, 46, 169, 176, 190, 226};
+constexpr int32_t kGeneratorInfoPackage = 175, kGeneratorInfoSeenParameter = 30;
 
 int32_t g_attaches = 0;
 
@@ -56,6 +56,8 @@ CResultScene::~CResultScene() {
   ReleaseMonitorPlates();
   ReleaseExGauge();
   ReleaseMusicTexts();
+  ReleaseRatingDisplay();
+  ReleaseCrew();
   if (menuFrame_) DestroyMenuFrame();
 }
 
@@ -89,17 +91,28 @@ void CResultScene::SetResultData() {
   FillResultFigures(stage, RecordOf(musicId_, stage.player.difficulty), level, &figures_);
 }
 
+// The generated music's information belongs to the first track of a
+// credit, for a player who has not been shown it.
+bool CResultScene::IsGeneratorInfoShown() {
+  return GetStageIndex(true) == 0 && GetPlayerMainParam(kGeneratorInfoSeenParameter) == 0;
+}
+
 void CResultScene::LoadInThread() {
   for (int32_t id : kResultPackages)
     if (!GraphicUtility::LoadPackage(id, GraphicUtility::kStageFromTable, false, GraphicUtility::kCurrentSceneKey))
       ShowHddDataError();
-  crew_ = GetPlayerCrewId();
-  if (GetCrewPackageIndex(crew_) == 0 && !IsLive2DCrew(crew_)) crew_ = 0;
+  if (IsGeneratorInfoShown()) {
+    generatorInfoLoaded_ = GraphicUtility::LoadPackage(kGeneratorInfoPackage, GraphicUtility::kStageFromTable, false,
+                                                       GraphicUtility::kCurrentSceneKey) != nullptr;
+    if (!generatorInfoLoaded_) ShowHddDataError();
+  }
+  LoadCrew();
 }
 
 void CResultScene::OnLoaded() {
   Create();
   exGain_ = GainResultExEnergy(LastStage());
+  SetForceStars(ratingBefore_.stars);
   log_info(kResultModule, "CResultScene::OnLoaded mid%d score %u grade %d clear mark %d best %u", musicId_,
            figures_.score, figures_.grade, figures_.clear_mark, figures_.best_score);
   SetNextPhase(kPjoPhaseMain);
@@ -109,6 +122,8 @@ void CResultScene::Create() {
   CreateCourseLoading();
   CreditPlay();
   BuildLayout();
+  if (generatorInfoLoaded_ && generatorInfo_.Allocate(1))
+    generatorInfo_.CreateLayerAt(0, kGeneratorInfoPackage, "gene_info_result", 0, 1, false);
   CreatePopUps();
   CreateUnlockWindow();
   const StageResultData &stage = LastStage();
@@ -119,6 +134,7 @@ void CResultScene::Create() {
     menuFrame_->InitTimer(event ? kEventSeconds : kMenuSeconds, !event, true);
   }
   crewMotions_ = ChooseCrewMotions(crew_, figures_.grade);
+  PlayCrewMotions();
   BuildResultSoundCues(figures_, cues_);
   states_.Init(this, &CResultScene::StateFuncIntro);
   musicId_ = LogMax300(musicId_, "CResultScene::Create out");
@@ -132,6 +148,9 @@ void CResultScene::Create() {
 // before anything shows them.
 void CResultScene::CreditPlay() {
   ResultCredit credit = CreditResultPlay(LastStage(), musicId_, figures_);
+  ratingBefore_ = credit.rating_before;
+  ratingAfter_ = credit.rating_after;
+  forceChange_ = IsRatingShown() ? ResultForceChange(ratingBefore_, ratingAfter_) : kForceUnchanged;
   BonusPlate plates[kBonusListEntries];
   int32_t count = BuildBonusPlates(*credit.bonuses, plates);
   bonusDisplay_.SetPlates(plates, count);
@@ -149,7 +168,9 @@ void CResultScene::MoveMain(bool) {
   for (CULKazariFont *text : musicTexts_)
     if (text) text->Refresh();
   if (locationText_) locationText_->Refresh();
+  RefreshRatingTexts();
   UpdateExGaugeText();
+  UpdateCrew();
   if (saveMessageFrames_ > 0) --saveMessageFrames_;
   if (menuFrame_) menuFrame_->Update();
   if (finished_) FinishScene(0);
@@ -165,7 +186,12 @@ void CResultScene::OnDetachScene() {
   ReleaseExGauge();
   bonusDisplay_.Release();
   ReleaseMusicTexts();
+  ReleaseRatingDisplay();
+  ReleaseCrew();
   jacket_.reset();
   layers_.Release();
+  generatorInfo_.Release();
   for (int32_t id : kResultPackages) GraphicUtility::ReleasePackage(id, false);
+  if (generatorInfoLoaded_) GraphicUtility::ReleasePackage(kGeneratorInfoPackage, false);
+  generatorInfoLoaded_ = false;
 }

@@ -89,6 +89,12 @@ void CResultScene::StateFuncGradeReveal() {
       if (revealed) states_.SetStep(2);
       break;
     }
+    case 2:
+      if (StepRatingChange()) states_.SetStep(3);
+      break;
+    case 3:
+      states_.SetStep(4);
+      break;
     default:
       states_.SetNextState(&CResultScene::StateFuncEventPopUp);
       break;
@@ -124,6 +130,7 @@ void CResultScene::StateFuncMain() {
         menuFrame_->ShowButton(1);
         menuFrame_->StartTimer();
       }
+      StepCrewView();
       SwitchPage();
       if (IsButtonPressed(kInputStart) || (menuFrame_ && menuFrame_->IsTimeUp())) {
         if (menuFrame_) menuFrame_->SetRemaining(0);
@@ -131,6 +138,8 @@ void CResultScene::StateFuncMain() {
       }
       break;
     default:
+      for (int32_t index : {0, 2})
+        if (TL2D::CLayer *layer = layers_.GetLayer(index)) layer->SetMultiplyColor(1, 1, 1, 1);
       QueueMusicSave();
       states_.SetNextState(&CResultScene::StateFuncOut);
       break;
@@ -193,6 +202,7 @@ void CResultScene::OnRender() {
   for (CULKazariFont *text : musicTexts_)
     if (text) text->Draw();
   if (locationText_) locationText_->Draw();
+  DrawRatingTexts();
   if (menuFrame_) menuFrame_->Draw();
   DrawPopUps();
   if (nextCourseTrack_ >= 0 && states_.IsState(&CResultScene::StateFuncOut))

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "app-shutter.h"
 #include "app-stage-loading.h"
@@ -17,10 +18,14 @@
 #include "gamedata-manager.h"
 #include "gamedata-music-db.h"
 #include "gamedata-skill.h"
+#include "gamehelper-cabinet.h"
+#include "gamehelper-zemtra.h"
 #include "gamehelper-play-mode.h"
 #include "gamehelper-player.h"
 #include "gamehelper-skill.h"
 #include "ixa-layer.h"
+#include "media-crew.h"
+#include "network-answers.h"
 #include "result-layout-names.h"
 #include "result-scene.h"
 #include "tl2d-graphic-utility.h"
@@ -259,32 +264,48 @@ TEST_F(ResultSceneFramesTest, TheShopsUpdatePagesAreFilledAndStayHidden) {
   scene.OnDetachScene();
 }
 
-// The shop's name and the player's score-holder stars: a code that holds
+int32_t ResultRegionUnread(char *, int32_t) { return -1; }
+int32_t ResultRegionNamed(const char *name, char *out, int32_t size) {
+  std::snprintf(out, (size_t)size, "%s", name);
+  return (int32_t)std::strlen(out);
+}
+int32_t ResultRegionTokyo(char *out, int32_t size) { return ResultRegionNamed("TOKYO", out, size); }
+int32_t ResultRegionBracket(char *out, int32_t size) { return ResultRegionNamed("[c:ff0000]X", out, size); }
+
+// The region as the online client names it, the shop's name and the
+// player's score-holder stars: a code that holds
 // three of the hardest charts' area high scores alone leads their tier.
 TEST_F(ResultSceneFramesTest, ThePlayersPlateTellsTheShopAndTheHoldersStars) {
   GetCabinetSettingGameData()->GetNetSettings()->SetShopName("KZM ARCADE");
   Enter(true);
   std::snprintf(GetPlayerInfoGameData()->GetPlayerInfoRecord()->code, sizeof(PlayerInfoData::code), "%s", "10203040");
+  const std::string kShop = "[esc:]KZM ARCADE[/esc]";
   const struct {
     const char *name;
     int32_t held;
-    const char *text;
-  } kCases[] = {{"no high score held", 0, "[sz:16] KZM ARCADE"},
-                {"three of the hardest held", 3, nullptr}};
+    int32_t (*region)(char *, int32_t);
+    std::string text;
+  } kCases[] = {{"no high score held, the region unread", 0, ResultRegionUnread, "[sz:16] " + kShop},
+                {"three of the hardest held", 3, ResultRegionUnread, "[sz:16] " + kShop + HolderStars(3)},
+                {"the region named", 0, ResultRegionTokyo, "[sz:16][esc:]TOKYO[/esc] " + kShop},
+                {"a bracket in the region's name", 0, ResultRegionBracket,
+                 "[sz:16][esc:][c:ff0000]X[/esc] " + kShop}};
   for (const auto &c : kCases) {
     SCOPED_TRACE(c.name);
+    SetLocationRegionNameSource(c.region);
     GetStageResultGameData()->Reset();
+    for (int32_t d = 2; d < 5; ++d) GetMusicHiscoreRecord(122, d)->area_code[0] = '\0';
     for (int32_t d = 2; d < 2 + c.held; ++d)
       std::snprintf(GetMusicHiscoreRecord(122, d)->area_code, sizeof(MusicHiscoreData::area_code), "%s", GetPlayerCode());
     Played(4, 200, 200, 200);
     CResultScene scene;
     Start(scene);
     ASSERT_NE(scene.GetLocationText(), nullptr);
-    std::string expected = c.text ? c.text : std::string("[sz:16] KZM ARCADE") + HolderStars(3);
-    EXPECT_EQ(std::string(scene.GetLocationText()->GetText()), expected);
+    EXPECT_EQ(std::string(scene.GetLocationText()->GetText()), c.text);
     EXPECT_FALSE(scene.GetLocationText()->IsVisible()) << "until the reveal";
     scene.OnDetachScene();
   }
+  SetLocationRegionNameSource(nullptr);
 }
 
 // A plain music's plate shows its title, artist and level; a generated
@@ -358,7 +379,7 @@ TEST_F(ResultSceneFramesTest, WithoutPopUpsTheMainStateFollowsTheReveal) {
     }
     ASSERT_TRUE(scene.IsInMainState());
     ASSERT_GE(revealed, 0);
-    EXPECT_LE(frames - revealed, 10) << "the reveal's last steps and three states of a few frames each";
+    EXPECT_LE(frames - revealed, 12) << "the reveal's four last steps of a frame each and three states of a few frames";
     ASSERT_NE(scene.GetMenuFrame(), nullptr);
     EXPECT_EQ(scene.GetMenuFrame()->GetRemaining(), c.seconds);
     scene.OnDetachScene();
@@ -489,6 +510,188 @@ TEST_F(ResultSceneFramesTest, AMusicThePlayOpenedIsShownBeforeTheMainState) {
   Step(scene, kNoticeOutFrames);
   EXPECT_TRUE(window->IsIdle());
   scene.OnDetachScene();
+}
+
+// The rating shows the value after the play on its class's emblem with
+// the stars of the level before it; the reveal plays what changed: the
+// gain, a star level up with its flashing star, or a class up whose
+// counter settles on the new value, after which the emblem and the stars
+// are the new class's. Without the rating event nothing of it shows.
+TEST_F(ResultSceneFramesTest, TheRatingShowsTheValueAfterThePlayAndPlaysItsChange) {
+  Enter(true);
+  const uint32_t kScore = 9000000;
+  const int32_t kGradeA = 4, kClearMark = 2;
+  const int32_t value = (int32_t)ComputeZemtraValue(122, 2, kScore, kGradeA, kClearMark);
+  ASSERT_GT(value, 0);
+  const int32_t step = GetZemtraStep((uint32_t)value), klass = GetZemtraClass(step);
+  const struct {
+    const char *name;
+    bool event;
+    ResultRating before;
+    int32_t change;
+  } kCases[] = {{"no rating event", false, {value - 1, klass, step}, kForceUnchanged},
+                {"unchanged", true, {value, klass, step}, kForceUnchanged},
+                {"a value gain", true, {value - 1, klass, step}, kForceValueUp},
+                {"a star level up", true, {value - 1, klass, step + 1}, kForceStarUp},
+                {"a class up", true, {0, klass + 1, step + 3}, kForceClassUp}};
+  for (const auto &c : kCases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(network_testing::DeliverCommonAnswer(
+        c.event ? "<qn5_common><event><info><event_id __type=\"str\">ZEMTRA_ENABLE</event_id></info></event></qn5_common>"
+                : "<qn5_common></qn5_common>"));
+    GetStageResultGameData()->Reset();
+    PlayerInfoData *profile = GetPlayerInfoGameData()->GetPlayerInfoRecord();
+    profile->zemtra_total = (uint32_t)c.before.value;
+    profile->zemtra_class = c.before.klass;
+    profile->zemtra_step = c.before.stars;
+    StageResultData stage = Stage(122, 2, kClearMark, 0);
+    stage.player.score = kScore;
+    stage.player.score_grade = kGradeA;
+    GetStageResultGameData()->AddStage(stage);
+    CResultScene scene;
+    Start(scene);
+    EXPECT_EQ(scene.GetForceChange(), c.change);
+    TL2D::CLayer *main = scene.GetLayer(0);
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(scene.GetLayer(24) != nullptr, c.change != kForceUnchanged);
+    if (!c.event) {
+      EXPECT_FALSE(ResultClipShown(main, "force_usr"));
+      for (int32_t i = 0; i < 4; ++i) EXPECT_EQ(scene.GetRatingText(i), nullptr) << i;
+      scene.OnDetachScene();
+      continue;
+    }
+    ASSERT_NE(scene.GetRatingText(0), nullptr);
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "[sz:38][c:FFFFFF]%2d", value / 100);
+    EXPECT_STREQ(scene.GetRatingText(0)->GetText(), expected);
+    std::snprintf(expected, sizeof expected, "[sz:31][c:FFFFFF]%02d", value % 100);
+    EXPECT_STREQ(scene.GetRatingText(1)->GetText(), expected);
+    EXPECT_EQ(scene.GetRatingText(2) != nullptr, c.change != kForceUnchanged) << "the gain on the change's layer";
+    if (scene.GetRatingText(3)) {
+      std::snprintf(expected, sizeof expected, "[sz:23][c:e5ff55]%02d", (value - c.before.value) % 100);
+      EXPECT_STREQ(scene.GetRatingText(3)->GetText(), expected);
+    }
+    EXPECT_FALSE(ResultClipShown(main, "force_usr/force_cover_usr"));
+    for (int32_t i = 0; i < 4; ++i)
+      EXPECT_EQ(ResultClipShown(main, (std::string("force_usr/") + GetForceStarName(i)).c_str()),
+                i <= c.before.stars % 4)
+          << "the stars before the play " << i;
+    for (int32_t frames = 0; !scene.IsInMainState() && frames < kRevealFrames * 4; ++frames) Step(scene, 1);
+    ASSERT_TRUE(scene.IsInMainState()) << "the change played to its end";
+    for (int32_t i = 0; i < 4; ++i)
+      EXPECT_EQ(ResultClipShown(main, (std::string("force_usr/") + GetForceStarName(i)).c_str()),
+                i <= (c.change >= kForceStarUp ? step : c.before.stars) % 4)
+          << "the stars after the change " << i;
+    for (int32_t i = 0; c.change == kForceStarUp && i < 4; ++i) {
+      EXPECT_EQ(ResultClipShown(scene.GetLayer(24), ("star_flash_0" + std::to_string(i + 1) + "_usr").c_str()),
+                i == step % 4)
+          << "the flashing star " << i;
+    }
+    EXPECT_EQ(scene.GetScouterText() != nullptr, c.change == kForceClassUp);
+    if (scene.GetScouterText()) {
+      std::snprintf(expected, sizeof expected, "[sz:29][c:ffffff:fac52e:feffa8:fdff51]%2.2f", value / 100.0);
+      EXPECT_STREQ(scene.GetScouterText()->GetText(), expected) << "settled on the new value";
+    }
+    scene.OnDetachScene();
+  }
+  GetCommonGameData()->Reset();
+}
+
+// The generated music's information is made, hidden, only for the first
+// track of a credit and a player not yet shown it.
+TEST_F(ResultSceneFramesTest, TheGeneratorInformationIsMadeHiddenOnTheFirstTrackOnly) {
+  const struct {
+    const char *name;
+    int32_t tracks, seen;
+    bool made;
+  } kCases[] = {{"the first track", 1, 0, true}, {"the second track", 2, 0, false}, {"already seen", 1, 1, false}};
+  for (const auto &c : kCases) {
+    SCOPED_TRACE(c.name);
+    GetStageResultGameData()->Reset();
+    SetPlayerMainParam(30, c.seen);
+    for (int32_t i = 0; i < c.tracks; ++i) Played(4, 200, 200, 200);
+    CResultScene scene;
+    Start(scene);
+    TL2D::CLayer *info = scene.GetGeneratorInfoLayer();
+    ASSERT_EQ(info != nullptr, c.made);
+    if (info) {
+      Step(scene, kRevealFrames);
+      EXPECT_FALSE(info->IsVisible());
+    }
+    scene.OnDetachScene();
+  }
+  SetPlayerMainParam(30, 0);
+}
+
+// A crew with a result picture is drawn in 2D with its illustration on
+// the main layer; a crew without one counts as none, whose model stands
+// in and shows no illustration.
+TEST_F(ResultSceneFramesTest, TheCrewAndItsIllustrationComeFromItsResultPicture) {
+  const struct {
+    const char *name;
+    int32_t crew, shown;
+    bool model, illustration;
+  } kCases[] = {{"crew 1 with its result picture", 1, 1, false, true},
+                {"crew 5 without one", 5, 0, true, false}};
+  for (const auto &c : kCases) {
+    SCOPED_TRACE(c.name);
+    GetStageResultGameData()->Reset();
+    SetPlayerCrewId(c.crew);
+    Played(8, 200, 200, 200);
+    CResultScene scene;
+    Start(scene);
+    EXPECT_EQ(scene.GetCrew(), c.shown);
+    ASSERT_NE(scene.GetCrewComponent(), nullptr);
+    EXPECT_EQ(scene.GetCrewComponent()->IsLive2D(), c.model);
+    if (!c.model) {
+      auto *flat = static_cast<CCrewComponent *>(scene.GetCrewComponent());
+      EXPECT_NE(flat->GetLayer(), nullptr) << "attached";
+    }
+    EXPECT_EQ(GraphicUtility::IsPackageFileLoaded("result/chara/rc_01_c001.ifs"), c.illustration)
+        << "the result picture loaded";
+    Step(scene, kRevealFrames);
+    scene.OnDetachScene();
+    EXPECT_FALSE(GraphicUtility::IsPackageFileLoaded("result/chara/rc_01_c001.ifs")) << "released";
+  }
+  SetPlayerCrewId(0);
+}
+
+// Holding BT-D on the simple page fades the result for a model crew, a
+// twentieth a frame, and letting go brings it back; on the detail page,
+// or for a crew drawn in 2D, the result stays whole.
+TEST_F(ResultSceneFramesTest, HoldingBtDFadesTheResultForAModelCrew) {
+  const struct {
+    const char *name;
+    int32_t crew;
+    bool detail;
+    float held;
+  } kCases[] = {{"the model of no crew", 0, false, 0.0f},
+                {"on the detail page", 0, true, 1.0f},
+                {"crew 1 in 2D", 1, false, 1.0f}};
+  for (const auto &c : kCases) {
+    SCOPED_TRACE(c.name);
+    GetStageResultGameData()->Reset();
+    Enter(false);
+    SetPlayerCrewId(c.crew);
+    SetPlayerMainParam(kDetailPageParameter, c.detail ? 1 : 0);
+    Played(4, 200, 200, 200);
+    CResultScene scene;
+    Start(scene);
+    for (int32_t frames = 0; !scene.IsInMainState() && frames < kRevealFrames * 2; ++frames) Step(scene, 1);
+    ASSERT_TRUE(scene.IsInMainState());
+    Script("1 button 7 down\n31 button 7 up\n");
+    Step(scene, 12);
+    if (c.held < 1.0f) {
+      EXPECT_NEAR(scene.GetCrewViewAlpha(), 0.5f, 0.06f) << "half way";
+    }
+    Step(scene, 18);
+    EXPECT_NEAR(scene.GetCrewViewAlpha(), c.held, 0.001f) << "held";
+    Step(scene, 30);
+    EXPECT_NEAR(scene.GetCrewViewAlpha(), 1.0f, 0.001f) << "let go";
+    scene.OnDetachScene();
+  }
+  SetPlayerCrewId(0);
+  SetPlayerMainParam(kDetailPageParameter, 0);
 }
 
 }  // namespace
