@@ -11,8 +11,6 @@
 #include <string>
 
 #include "gamedata-manager.h"
-#include "kzm-property-descriptor.h"
-#include "nanojson.h"
 #include "network-answers.h"
 #include "ovm-serv.h"
 #include "store/store-fixture.h"
@@ -20,24 +18,7 @@
 namespace gamedata_test {
 namespace {
 
-using KzmXAlphaVersion::Property::KzmPropertyDescriptor;
-namespace PropertyNode = KzmXAlphaVersion::Property::KzmPropertyNode;
-
-constexpr uint32_t kRequestMemory = 1u << 20;
 constexpr uint32_t kDemoPlayerId = 1234;
-
-// The content the transport sends for the kind last started, compact;
-// "" when the builder refuses.
-std::string SentContent(int32_t kind) {
-  auto request = KzmPropertyDescriptor::Create(kRequestMemory, "root");
-  property_node root = request->Root();
-  PropertyNode::CreateChild(root, "bizContent");
-  if (!OvmServ::BuildRequest(kind, request->Document(), PropertyNode::Find(root, "bizContent")) ||
-      PropertyNode::HasError(root))
-    return "";
-  JsonValue document = JsonParse_String(request->WriteJsonText());
-  return JsonValue_ToText(JsonValue_Member(JsonValue_Member(document, "root"), "bizContent"), true);
-}
 
 TrackResultRecord DemoTrack() {
   TrackResultRecord t{};
@@ -286,7 +267,7 @@ TEST_F(RequestGoldenTest, EachKindSendsItsGoldenContent) {
     OvmServ::SetRefId("DEMOREF");
     GetPlayerMirtInfo()->SetPlayerValue(kDemoPlayerId);
     ASSERT_TRUE(c.start());
-    EXPECT_EQ(SentContent(c.kind), c.golden);
+    EXPECT_EQ(network_testing::SentContentText(c.kind), c.golden);
   }
 }
 
