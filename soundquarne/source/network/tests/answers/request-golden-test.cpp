@@ -65,6 +65,8 @@ const GoldenCase kGoldenCases[] = {
      "{\"@ver\":\"0\",\"cardid\":\"E004010000000001\",\"dataid\":\"\",\"player_id\":1234,\"refid\":\"\"}"},
     {OvmServ::kRequestLoadMusic, [] { return OvmServ::StartLoadMusic(); },
      "{\"@ver\":\"0\",\"player_id\":1234}"},
+    // No player entered: nothing is built (an entered player's whole save is
+    // checked against the demo's expected document by the round trip).
     {OvmServ::kRequestSave, [] { return OvmServ::StartSave(); }, ""},
     {OvmServ::kRequestSaveMusic, [] { return OvmServ::StartSaveMusic(DemoTrack()); },
      "{\"@ver\":\"0\",\"btn_rate\":0,\"clear_type\":2,\"critical\":700,\"dataid\":\"DEMODATA\","
@@ -91,7 +93,6 @@ const GoldenCase kGoldenCases[] = {
        std::strcpy(report.state_text, "Moni:TOS0162");
        return OvmServ::StartShop(report);
      },
-
      "{\"@ver\":\"0\",\"pcb_state\":{\"answered_before\":false,\"card_visits\":0,\"coins\":2,"
      "\"credit_services\":0,\"credits\":0,\"emoney_price\":0,\"guest_visits\":0,"
      "\"is_emoney_usable\":false,\"is_freeplay\":false,\"is_several_pcs\":false,\"is_shop_close\":false,"
@@ -122,7 +123,6 @@ const GoldenCase kGoldenCases[] = {
        record->itemPrices[1] = 150;
        return OvmServ::StartBuy(record.get());
      },
-
      "{\"@ver\":\"0\",\"catalog_id\":55,\"catalog_type\":3,\"currency_type\":1,"
      "\"earned_gamecoin_block\":0,\"earned_gamecoin_packet\":120,\"item\":{\"item_id\":[4011,101],"
      "\"item_type\":[1,0],\"param\":[0,8],\"price\":[300,150]},\"player_id\":1234,\"refid\":\"DEMOREF\"}"},
@@ -142,7 +142,6 @@ const GoldenCase kGoldenCases[] = {
        e.claim = 0x102;
        return OvmServ::StartEntryStart(e);
      },
-
      "{\"@ver\":\"0\",\"c_ver\":3,\"claim\":2,\"filter\":255,\"gip\":[203,0,113,7],\"lip\":[192,168,0,7],"
      "\"mid\":101,\"p_num\":2,\"p_rest\":1,\"port\":5730,\"sec\":30}"},
     {OvmServ::kRequestEntryEnd, [] { return OvmServ::StartEntryEnd(9); },
@@ -162,7 +161,6 @@ const GoldenCase kGoldenCases[] = {
        e.print_num = 2;
        return OvmServ::StartSaveEvent(e);
      },
-
      "{\"@ver\":\"0\",\"cardnumber\":\"E004010000000001\",\"is_tessum\":false,\"local_num\":0,"
      "\"locid\":\"\",\"online_num\":1,\"playid\":4242,\"print_num\":2,\"refid\":\"DEMOREF\","
      "\"start_option\":-1}"},
@@ -171,7 +169,6 @@ const GoldenCase kGoldenCases[] = {
        const int32_t values[2] = {3, 450};
        return OvmServ::StartSavePolicyBreak(values);
      },
-
      "{\"@ver\":\"0\",\"energy\":450,\"id\":3,\"refid\":\"DEMOREF\"}"},
     {OvmServ::kRequestSaveCourse,
      [] {
@@ -190,7 +187,6 @@ const GoldenCase kGoldenCases[] = {
        for (int i = 0; i < kSkillTracks; ++i) c.stages[i] = {2, 7, 9000000 + i, 700, 30, 3, 9500};
        return OvmServ::StartSaveCourse(c);
      },
-
      "{\"@ver\":\"0\",\"ar\":95,\"cm\":0,\"cr\":2100,\"crsid\":12,\"ct\":2,\"er\":9,\"gr\":7,\"nr\":90,"
      "\"play_id\":4242,\"player_id\":1234,\"sc\":27000000,\"ssnid\":5,\"tr\":[{\"cr\":700,\"ct\":2,"
      "\"er\":3,\"gr\":7,\"nr\":30,\"pr\":9500,\"sc\":9000000,\"st\":0},{\"cr\":700,\"ct\":2,\"er\":3,"
@@ -225,7 +221,6 @@ const GoldenCase kGoldenCases[] = {
        c.goods[1] = {1, 10, 0};  // no count: left out
        return OvmServ::StartSaveCampaign(c);
      },
-
      "{\"@ver\":\"0\",\"event_campaign\":{\"after\":11,\"before\":12,\"id\":7,\"num\":1},\"locid\":\"\","
      "\"quarn_factory\":{\"info\":{\"factory_id\":2,\"goods_id\":9,\"num\":1}}}"},
     {OvmServ::kRequestSaveAutomation,

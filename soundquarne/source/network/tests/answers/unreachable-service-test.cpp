@@ -43,7 +43,9 @@ TEST_F(UnreachableServiceTest, EachQueuedRequestEndsIdleInItsTurnWithNothingSent
   for (size_t i = 0; i < 4; ++i) {
     SCOPED_TRACE(OvmServ::KindName(kinds[i]));
     EXPECT_GT(ended_at[i], 0);
-    if (i > 0) EXPECT_GT(ended_at[i], ended_at[i - 1]);
+    if (i > 0) {
+      EXPECT_GT(ended_at[i], ended_at[i - 1]);
+    }
   }
   EXPECT_EQ(OvmServ::TotalRetries(), 0);
   // The transport logs every call it makes; none was made.
