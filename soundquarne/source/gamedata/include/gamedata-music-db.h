@@ -63,7 +63,8 @@ class CMusicInfoGameData : public CBaseGameData {
 
  private:
   const MusicInfoData *FindOverride(int32_t music_id) const;
-  void ParseOverride(property_node info, MusicInfoData *record) const;
+  // difficulties: the node that holds the entry's per-difficulty values.
+  void ParseOverride(property_node info, property_node difficulties, MusicInfoData *record) const;
 
   std::vector<MusicInfoData> baseList_;
   std::map<int32_t, size_t> baseIndex_;

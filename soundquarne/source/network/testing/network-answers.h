@@ -11,7 +11,9 @@
 
 #include "gamedata-common.h"
 #include "gamedata-manager.h"
+#include "kzm-property-descriptor.h"
 #include "kzm-property.h"
+#include "nanojson.h"
 #include "ovm-serv.h"
 
 namespace network_testing {
@@ -70,6 +72,22 @@ inline std::string RequestText(int32_t kind) {
   }
   if (doc) property_destroy(doc);
   return text;
+}
+
+// The content the transport sends for the kind last started, as compact
+// JSON: the built document's "bizContent" written as JSON, as the signed
+// envelope carries it; "" when the builder refuses.
+inline std::string SentContentText(int32_t kind) {
+  using KzmXAlphaVersion::Property::KzmPropertyDescriptor;
+  namespace PropertyNode = KzmXAlphaVersion::Property::KzmPropertyNode;
+  auto request = KzmPropertyDescriptor::Create(1u << 20, "root");
+  property_node root = request->Root();
+  PropertyNode::CreateChild(root, "bizContent");
+  if (!OvmServ::BuildRequest(kind, request->Document(), PropertyNode::Find(root, "bizContent")) ||
+      PropertyNode::HasError(root))
+    return "";
+  JsonValue document = JsonParse_String(request->WriteJsonText());
+  return JsonValue_ToText(JsonValue_Member(JsonValue_Member(document, "root"), "bizContent"), true);
 }
 
 // The regular save's document as the card out would send it now; "" when

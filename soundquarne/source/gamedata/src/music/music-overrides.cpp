@@ -2,9 +2,12 @@
 // Each "info" starts from the record the id answers with now (the base
 // record, or an earlier replacement in the same answer) and overwrites only
 // what it carries; its per-difficulty values sit in the node right after
-// it. A replacement ascii name that could leave the music folder is not
+// it. A JSON answer cannot keep the two side by side: it brings every
+// "info" first and every "difficulty" after them, and then the n-th
+// "difficulty" belongs to the n-th "info". A replacement ascii name that could leave the music folder is not
 // taken: the record keeps the name it had.
 #include <cstring>
+#include <vector>
 
 #include "gamedata-music-db.h"
 #include "gamedata-property-file.h"
@@ -60,9 +63,26 @@ void parse_override_difficulty(property_node node, int32_t d, MusicInfoData *r) 
   read_u32_as_s32(node, "jacket_mask", &r->jacket_mask[d]);
 }
 
+// The per-difficulty node of each "info" below the answer's "music" node.
+std::vector<property_node> override_difficulties(property_node music, const std::vector<property_node> &infos) {
+  std::vector<property_node> after(infos.size());
+  bool grouped = infos.size() > 1;
+  for (size_t i = 0; i < infos.size(); ++i) {
+    after[i] = property_node_traversal(infos[i], PROP_TRAVERSE_NEXT);
+    if (i + 1 < infos.size() && after[i] != infos[i + 1]) grouped = false;
+  }
+  property_node difficulty = FindPropertyNode(music, "difficulty");
+  if (!grouped || !difficulty) return after;
+  for (property_node &node : after) {
+    node = difficulty;
+    difficulty = difficulty ? NextSameNameNode(difficulty) : nullptr;
+  }
+  return after;
+}
+
 }  // namespace
 
-void CMusicInfoGameData::ParseOverride(property_node info, MusicInfoData *r) const {
+void CMusicInfoGameData::ParseOverride(property_node info, property_node difficulties, MusicInfoData *r) const {
   InitMusicInfoData(r);
   uint32_t id = 0;
   if (!ReadU32(info, "music_id", &id)) return;
@@ -71,7 +91,6 @@ void CMusicInfoGameData::ParseOverride(property_node info, MusicInfoData *r) con
   *r = *current;
   parse_override_texts(info, r);
   parse_override_numbers(info, r);
-  property_node difficulties = property_node_traversal(info, PROP_TRAVERSE_NEXT);
   for (int32_t d = 0; d < kDifficultyCount; ++d)
     if (property_node node = FindPropertyNode(difficulties, kOverrideDifficultyNames[d]))
       parse_override_difficulty(node, d, r);
@@ -82,9 +101,12 @@ bool CMusicInfoGameData::LoadMusicOverrides(property_node answer) {
   overrideList_.clear();
   overrideIndex_.clear();
   property_node music = FindPropertyNode(answer, "music");
-  for (property_node info = FindPropertyNode(music, "info"); info; info = NextSameNameNode(info)) {
+  std::vector<property_node> infos;
+  for (property_node info = FindPropertyNode(music, "info"); info; info = NextSameNameNode(info)) infos.push_back(info);
+  std::vector<property_node> difficulties = override_difficulties(music, infos);
+  for (size_t i = 0; i < infos.size(); ++i) {
     MusicInfoData record;
-    ParseOverride(info, &record);
+    ParseOverride(infos[i], difficulties[i], &record);
     overrideList_.push_back(record);
     overrideIndex_[record.music_id] = overrideList_.size() - 1;
   }

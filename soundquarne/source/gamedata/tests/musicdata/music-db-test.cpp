@@ -197,6 +197,21 @@ TEST_F(MusicDbTest, OverridesReplaceOnlyWhatTheyCarry) {
   EXPECT_STREQ(db_.FindMusic(12)->title_name, "Base");
 }
 
+// An answer that came as JSON groups every "info" before every
+// "difficulty": the n-th "difficulty" still belongs to the n-th "info".
+TEST_F(MusicDbTest, OverridesGroupedAsJsonBringsThemPairEachInfoWithItsDifficulty) {
+  Load(Music(12, Info("base", 2), Difficulty("novice", 3, 3)) + Music(13, Info("other", 3), Difficulty("novice", 3, 3)));
+  Override(
+      "<info><music_id __type=\"u32\">12</music_id></info>"
+      "<info><music_id __type=\"u32\">13</music_id></info>"
+      "<difficulty><NOVICE><level __type=\"u32\">6</level></NOVICE></difficulty>"
+      "<difficulty><NOVICE><level __type=\"u32\">10</level><limited __type=\"u32\">4</limited></NOVICE>"
+      "</difficulty>");
+  EXPECT_EQ(db_.FindMusic(12)->level[0], 5);
+  EXPECT_EQ(db_.FindMusic(13)->level[0], 9);
+  EXPECT_EQ(db_.FindMusic(13)->limited[0], 2);
+}
+
 TEST_F(MusicDbTest, LatestDateCountsFixedMusicsWithAnOpenChart) {
   Load(Music(1, Info("a", 5, "<is_fixed __type=\"u8\">1</is_fixed>"
                              "<distribution_date __type=\"u32\">20190101</distribution_date>"),

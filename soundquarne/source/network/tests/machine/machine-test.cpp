@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@
 #include "kzm-thread.h"
 #include "kzm-time.h"
 #include "machine/request-machine.h"
+#include "nanojson.h"
+#include "network-answers.h"
 #include "network-loopback.h"
 #include "ovm-serv.h"
 
@@ -251,6 +254,70 @@ TEST_F(MachineTest, AReportStartedWhileTheCommonRequestRunsGoesOutAfterIt) {
   EXPECT_EQ(OvmServ::GetCommonState(), 0);
   EXPECT_EQ(OvmServ::GetShopState(), 0);
   EXPECT_EQ(Methods(2), (std::vector<std::string>{"qn5_common", "qn5_shop"}));
+}
+
+}  // namespace
+
+namespace {
+
+// The content the server logs in the signed envelope is the content the
+// request built, for each kind that goes out to the server.
+TEST_F(MachineTest, TheServerLogsTheContentEachKindBuilt) {
+  Answers("");
+  struct Case {
+    int32_t kind;
+    std::function<bool()> start;
+  } cases[] = {
+      {OvmServ::kRequestSample, [] { return OvmServ::StartSample(); }},
+      {OvmServ::kRequestNew, [] { return OvmServ::StartNew("DEMO"); }},
+      {OvmServ::kRequestLoad, [] { return OvmServ::StartLoad("E004010000000001"); }},
+      {OvmServ::kRequestLoadMusic, [] { return OvmServ::StartLoadMusic(); }},
+      {OvmServ::kRequestCommon, [] { return OvmServ::StartCommon(); }},
+      {OvmServ::kRequestFrozen, [] { return OvmServ::StartFrozen(900); }},
+      {OvmServ::kRequestSavePolicyBreak,
+       [] {
+         const int32_t values[2] = {3, 450};
+         return OvmServ::StartSavePolicyBreak(values);
+       }},
+      {OvmServ::kRequestSaveFloorInfection, [] { return OvmServ::StartSaveFloorInfection(1, 350); }},
+      {OvmServ::kRequestSerialCode, [] { return OvmServ::StartSerialCode("ABCDEFGHIJKLMNOP"); }},
+      {OvmServ::kRequestLoadAutomation, [] { return OvmServ::StartLoadAutomation("MX501AAA0000"); }},
+  };
+  for (const Case &c : cases) {
+    const char *name = OvmServ::KindName(c.kind);
+    SCOPED_TRACE(name);
+    OvmServ::SetRefId("DEMOREF");
+    first_ = g_loop->server->RequestLog().size();
+    ASSERT_TRUE(c.start());
+    mirt_test::WaitFor([&] {
+      OvmServ::Update();
+      bool running = OvmServ::GetKindState(c.kind) == 1;
+      if (running) kzm_thread_delay(1);
+      return !running;
+    });
+    const std::string built = network_testing::SentContentText(c.kind);
+    ASSERT_FALSE(built.empty());
+    // The in-place kinds never reach the server; the others once. The
+    // server writes its log line before it answers.
+    auto logged = [&] {
+      std::vector<std::string> contents;
+      std::vector<std::string> lines = g_loop->server->RequestLog();
+      for (size_t i = first_; i < lines.size(); ++i) {
+        const JsonValue envelope = JsonValue_Member(JsonParse_String(lines[i]), "envelope");
+        if (JsonValue_GetString(JsonValue_Member(envelope, "method")) == name)
+          contents.push_back(JsonValue_ToText(JsonValue_Member(envelope, "bizContent"), true));
+      }
+      return contents;
+    };
+    if (c.kind == OvmServ::kRequestFrozen) {
+      EXPECT_TRUE(logged().empty());
+      continue;
+    }
+    mirt_test::WaitFor([&] { return !logged().empty(); }, std::chrono::seconds(5));
+    EXPECT_EQ(OvmServ::GetKindState(c.kind), 0);
+    EXPECT_EQ(logged(), std::vector<std::string>{built});
+  }
+  OvmServ::SetRefId(nullptr);
 }
 
 }  // namespace
