@@ -136,6 +136,7 @@ class CTotalResultScene : public CPJOBaseScene {
   bool StartMemorialPurchase();
   // The print error window while generated cards are pending.
   void FollowGeneratorPrints();
+  void FollowCardRemind();
   void UpdateGeneratorError();
   // The one-window states pass on until their windows exist.
   void PassOn(const char *name, void (CTotalResultScene::*next)());

@@ -31,7 +31,6 @@ constexpr int32_t kMemorialRemindFrames = 240;
 constexpr int32_t kTrackTimerSeconds = 15, kCardTimerSeconds = 20;
 constexpr int32_t kTrackMemorialCard = 753;
 constexpr float kMemorialOvercoat = 0.75f;
-constexpr int32_t kAnyCardState = 4;
 
 int32_t MemorialCredits() {
   wbq_credit_status status = {};
@@ -97,7 +96,7 @@ bool MemorialPrintController::RefreshAvailability() {
   // offered a card rather than offered one that cannot be paid.
   if (emoney_ || IsFreePlayOrEventMode() || IsOvcoinDeclined() != 0) finished_ = true;
   if (finished_) return false;
-  available_ = MemorialPayment().printer_capacity() >= CountRealGeneratorCardsOfKinds(kAnyCardState) + 1;
+  available_ = MemorialPayment().printer_capacity() >= CountRealGeneratorCardsOfKinds(kRealGeneratorAnyState) + 1;
   return available_;
 }
 
@@ -275,6 +274,7 @@ void MemorialPrintController::WaitForMessage() {
 }
 
 void MemorialPrintController::StateFinish() {
+  if (window_ && cancel_) window_->ForceNo();
   if (window_ && !window_->IsIdle()) return;
   if (MenuFrame *frame = GetMenuFrame()) frame->StartTimer();
   busy_ = false;

@@ -156,7 +156,7 @@ TEST_F(TotalPrintStateTest, TheMemorialOfferExplainsOnceAndAsksForTheCardOnItsKe
   EXPECT_NE(scene.GetMemorialGuide()->GetInfoLayer(), nullptr);
   ASSERT_NE(scene.GetTotalMemorial(), nullptr);
   EXPECT_TRUE(scene.GetTotalMemorial()->IsIdle());
-  EXPECT_EQ(CountRealGeneratorCards(4, kMemorialCardKind), 0);
+  EXPECT_EQ(CountRealGeneratorCards(kRealGeneratorAnyState, kMemorialCardKind), 0);
   Detach(scene);
 }
 

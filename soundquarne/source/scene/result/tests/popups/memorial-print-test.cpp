@@ -28,7 +28,7 @@ namespace result_popups_test {
 namespace {
 
 constexpr int32_t kTotalMemorialCard = 853, kOtherCard = 7;
-constexpr int32_t kRefusedVoice = 3, kYesVoice = 72, kNoVoice = 73, kAnyState = 4;
+constexpr int32_t kRefusedVoice = 3, kYesVoice = 72, kNoVoice = 73;
 
 int32_t g_memorialCapacity = 0;
 
@@ -118,7 +118,7 @@ class MemorialPrintTest : public PopupsTest {
     const std::string wanted = GraphicUtility::JapaneseText(words);
     return std::any_of(texts.begin(), texts.end(), [&](const std::string &t) { return t.find(wanted) != std::string::npos; });
   }
-  static int32_t QueuedMemorials() { return CountRealGeneratorCards(kAnyState, kMemorialCardKind); }
+  static int32_t QueuedMemorials() { return CountRealGeneratorCards(kRealGeneratorAnyState, kMemorialCardKind); }
   static int32_t CreditPrints() { return GetCabinetSettingGameData()->GetBookkeeping()->GetTotals().drawsSecond; }
   // The knob turned left (yes), then START.
   void AnswerYes() { Script("0 knob 0 512\n1 knob 1 512\n6 knob 0 460\n14 button 3 down\n15 button 3 up\n"); }
