@@ -50,9 +50,10 @@ struct MemorialCardLayout {
 };
 static_assert(sizeof(MemorialCardLayout) == 592, "the course-result face reads 592 bytes");
 
-// The record of a total memorial (2) or a certificate (3); the card id is
-// its template id.
+// The record of a total memorial (2) or a certificate (3).
 MemorialCardLayout BuildMemorialCardLayout(int32_t kind, int32_t pictureIndex);
+// The printed card a memorial of the kind is queued as.
+int32_t MemorialCardId(int32_t kind);
 // The tracks of the card's stages: 1 when there are none or none can be
 // printed, 2 when some cannot, 0 otherwise (and always for a certificate).
 int32_t MemorialTrackCaution(int32_t kind);
@@ -153,7 +154,6 @@ class MemorialPrintController : public CMenuComponentBase {
   void StateIdle() {}
   void StateSetup();
   void StateConfirm();
-  void StateReauth();
   void StateConsume();
   void StatePrint();
   void StateMessage();

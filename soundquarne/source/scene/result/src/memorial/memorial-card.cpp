@@ -4,6 +4,7 @@
 // left out of a card's stages.
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "app-numbers.h"
 #include "gamedata-manager.h"
@@ -18,7 +19,7 @@
 
 namespace {
 
-constexpr int32_t kTotalMemorialTemplate = 853, kCertificateTemplate = 854;
+constexpr int32_t kTotalMemorialTemplate = 853, kCertificateTemplate = 854, kTrackMemorialCard = 753;
 constexpr int32_t kCourseMemorialBackground = 12, kFirstMemorialBackground = 13, kMemorialBackgrounds = 4;
 constexpr int32_t kCertificateBackground = 10, kTopCertificateBackground = 11, kTopSkillLevel = 13;
 constexpr int32_t kMemorialCardStages = 3;
@@ -100,6 +101,11 @@ const char *MemorialKindName(int32_t kind) {
     default:
       return "";
   }
+}
+
+int32_t MemorialCardId(int32_t kind) {
+  if (kind == kMemorialTrack) return kTrackMemorialCard;
+  return kind == kMemorialSkill ? kCertificateTemplate : kTotalMemorialTemplate;
 }
 
 MemorialCardLayout BuildMemorialCardLayout(int32_t kind, int32_t pictureIndex) {

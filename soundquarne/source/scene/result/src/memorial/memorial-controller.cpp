@@ -29,7 +29,6 @@ constexpr int32_t kMemorialFontSize = 128;
 constexpr int32_t kMemorialPrintWait = 30, kMemorialDoneFrames = 120, kMemorialRefusedFrames = 180;
 constexpr int32_t kMemorialRemindFrames = 240;
 constexpr int32_t kTrackTimerSeconds = 15, kCardTimerSeconds = 20;
-constexpr int32_t kTrackMemorialCard = 753;
 constexpr float kMemorialOvercoat = 0.75f;
 
 int32_t MemorialCredits() {
@@ -43,10 +42,6 @@ bool HasFreeCardSlot() {
     if (slot && !slot->card) return true;
   }
   return false;
-}
-
-int32_t MemorialCardId(int32_t kind, const MemorialCardLayout &layout) {
-  return kind == kMemorialTrack ? kTrackMemorialCard : layout.templateId;
 }
 
 void CountMemorialPrint(bool emoney) {
@@ -111,7 +106,6 @@ void MemorialPrintController::FollowCredits() {
 
 bool MemorialPrintController::Update() {
   const bool before = available_;
-  changed_ = false;
   RefreshAvailability();
   changed_ = before != available_;
   states_.Step();
@@ -177,14 +171,12 @@ void MemorialPrintController::StateConfirm() {
     return;
   }
   if (window_->IsDecided()) {
-    states_.SetNextState(window_->IsYes() ? &MemorialPrintController::StateReauth : &MemorialPrintController::StateFinish);
+    // A coin charge asks for no e-money PIN: a yes goes to the charge.
+    states_.SetNextState(window_->IsYes() ? &MemorialPrintController::StateConsume : &MemorialPrintController::StateFinish);
     return;
   }
   if (cancel_) window_->ForceNo();
 }
-
-// A coin charge asks for no e-money PIN.
-void MemorialPrintController::StateReauth() { states_.SetNextState(&MemorialPrintController::StateConsume); }
 
 void MemorialPrintController::StateConsume() {
   if (MenuFrame *frame = GetMenuFrame()) frame->FreezeTimer();
@@ -203,8 +195,7 @@ void MemorialPrintController::StateConsume() {
 void MemorialPrintController::ChargeByCoin(int32_t type) {
   // A card that could not be queued after its charge would be paid for
   // and lost: nothing is charged unless it has a slot and a face.
-  MemorialCardLayout layout = BuildMemorialCardLayout(kind_, pictureIndex_);
-  if (!HasFreeCardSlot() || !GetGeneratorCardInfo(MemorialCardId(kind_, layout))) {
+  if (!HasFreeCardSlot() || !GetGeneratorCardInfo(MemorialCardId(kind_))) {
     Refuse("Can't Pay CREDIT");
     return;
   }
@@ -235,8 +226,7 @@ void MemorialPrintController::Refuse(const char *trace) {
 
 bool MemorialPrintController::QueueCard() {
   MemorialCardLayout layout = BuildMemorialCardLayout(kind_, pictureIndex_);
-  return AddRealGeneratorCard(MemorialCardId(kind_, layout), kMemorialCardKind, 0, 0, &layout, 0, 0, 0,
-                              kMemorialOvercoat);
+  return AddRealGeneratorCard(MemorialCardId(kind_), kMemorialCardKind, 0, 0, &layout, 0, 0, 0, kMemorialOvercoat);
 }
 
 void MemorialPrintController::StatePrint() {
