@@ -22,6 +22,7 @@
 #include "support/entry-credit.h"
 #include "tl2d-guide-text.h"
 #include "tl2d-layer.h"
+#include "tl2d-package-loader.h"
 #include "wbq.h"
 
 namespace result_popups_test {
@@ -250,6 +251,19 @@ TEST_F(MemorialPrintTest, ACancelDuringTheQuestionAnswersNo) {
   RunToIdle();
   EXPECT_FALSE(memorial_.GetWindow()->IsYes());
   EXPECT_GE(FirstFrameOf(kNoVoice), 0);
+  EXPECT_EQ(Credits(), 1);
+  EXPECT_EQ(QueuedMemorials(), 0);
+}
+
+// Without its package the question cannot be shown: nobody can answer
+// it, so it is a no and the offer ends without a charge.
+TEST_F(MemorialPrintTest, AQuestionThatCannotBeShownIsANo) {
+  StartCredit(1);
+  ASSERT_TRUE(GraphicUtility::ReleasePackage(kMemorialQuestionPackage, true));
+  Offer();
+  RunToIdle();
+  EXPECT_FALSE(memorial_.GetWindow()->IsYes());
+  EXPECT_EQ(memorial_.GetWindow()->GetQuestionLayer(), nullptr);
   EXPECT_EQ(Credits(), 1);
   EXPECT_EQ(QueuedMemorials(), 0);
 }
