@@ -66,6 +66,8 @@ int32_t CountRealGeneratorCards(int32_t state_filter, int32_t kind_filter);
 int32_t CountRealGeneratorCardsAnyKind(int32_t kind);
 // Cards of the kinds 0, 1, 2 and 5 in the state (4: any).
 int32_t CountRealGeneratorCardsOfKinds(int32_t state_filter);
+// Cards of any kind not printed yet: queued, printing or failed.
+int32_t CountPendingGeneratorCards();
 const RealGeneratorSlot *FindRealGeneratorPlayerSlot(int32_t n);
 bool IsRealGeneratorKindIdle(int32_t kind);
 // This cabinet's card-printing gate answers 0: both are 0.

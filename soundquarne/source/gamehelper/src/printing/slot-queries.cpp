@@ -22,6 +22,12 @@ int32_t CountRealGeneratorCardsOfKinds(int32_t state_filter) {
   return count;
 }
 
+int32_t CountPendingGeneratorCards() {
+  int32_t count = 0;
+  for (int32_t state : {kSlotNone, kSlotQueued, kSlotPrinting, kSlotFailed}) count += CountRealGeneratorCards(state, -1);
+  return count;
+}
+
 const RealGeneratorSlot *FindRealGeneratorPlayerSlot(int32_t n) {
   CRealGeneratorGameData *data = RealGeneratorData();
   return data ? data->FindPlayerSlot(n) : nullptr;

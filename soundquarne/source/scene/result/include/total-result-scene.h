@@ -37,6 +37,8 @@ class CTotalResultSkillAnalyzerComponent;
 class CTotalResultSkillNameDialog;
 class CAchievementComponent;
 class CGeneratorError_OLD;
+class MemorialPrintController;
+class MemorialPrintGuide;
 namespace PleaseWaitFrame {
 class CPleaseWaitFrame;
 }
@@ -98,6 +100,8 @@ class CTotalResultScene : public CPJOBaseScene {
   const CTotalResultSkillNameDialog *GetSkillNameDialog() const { return skillNameDialog_; }
   const CAchievementComponent *GetAchievementWindow() const { return achievementWindow_; }
   CGeneratorError_OLD *GetGeneratorError() const { return generatorError_; }
+  MemorialPrintController *GetTotalMemorial() const { return memorialTotal_; }
+  MemorialPrintGuide *GetMemorialGuide() const { return memorialGuide_; }
 
  private:
   struct Binding {
@@ -126,8 +130,14 @@ class CTotalResultScene : public CPJOBaseScene {
   void CreateCourseWindows();
   void FollowCourseResult();
   bool TakeCourseSkill();
+  // The memorial offer: the controllers and the guide, made once.
+  void CreateMemorials();
+  bool IsMemorialOk(MemorialPrintController *memorial, bool offered, bool requireIdle, bool refresh) const;
+  void ShowMemorialInfo(bool show, int32_t param, bool total, bool totalOk, bool skillOk);
+  bool StartMemorialPurchase();
   // The print error window while generated cards are pending.
   void FollowGeneratorPrints();
+  void FollowCardRemind();
   void UpdateGeneratorError();
   // The one-window states pass on until their windows exist.
   void PassOn(const char *name, void (CTotalResultScene::*next)());
@@ -142,6 +152,10 @@ class CTotalResultScene : public CPJOBaseScene {
   CTotalResultSkillNameDialog *skillNameDialog_ = nullptr;
   CAchievementComponent *achievementWindow_ = nullptr;
   CGeneratorError_OLD *generatorError_ = nullptr;
+  MemorialPrintController *memorialTotal_ = nullptr;
+  MemorialPrintController *memorialSkill_ = nullptr;
+  MemorialPrintGuide *memorialGuide_ = nullptr;
+  bool totalMemorialOffered_ = true, skillMemorialOffered_ = true;
   MenuFrame *menuFrame_ = nullptr;
   int32_t eventBonusIndex_ = -1;
   CTotalResultFloorInfectionComponent *floorInfection_ = nullptr;

@@ -1,6 +1,7 @@
 // The payment rules. A partner payment goes out as the partner service's
 // request 4 and its answer is polled through GetConsumeResult; a partner
-// price of 0 is paid with one coin credit alone.
+// price of 0 is paid with one coin credit alone. A printed card from the
+// coin credit (one pull) is priced and confirmed as its first sub-kind.
 #include "entry-payment.h"
 
 #include "gamedata-manager.h"
@@ -105,6 +106,7 @@ int32_t GetPaymentClass(int32_t type) {
 bool IsPlayPaymentType(int32_t type) { return type == kPaymentLightCredit || IsPartnerType(type); }
 
 bool IsPaymentKindAvailable(int32_t type) {
+  if (type == kPaymentGeneratorCredit) return CreditConfirm(kGeneratorCreditKinds[0]);
   if (IsPartnerType(type) && !IsPartnerPaymentOn()) return false;
   return IsPlayPaymentType(type) && CreditConfirm(kCreditKindPlay);
 }
@@ -117,6 +119,9 @@ PaymentPriceInfo MakePaymentPrice(int32_t type) {
   } else if (IsPartnerType(type) && IsPartnerPaymentOn()) {
     info.kind = type;
     info.price = PartnerService_GetValue(PartnerPriceIndex(type));
+  } else if (type == kPaymentGeneratorCredit) {
+    info.kind = type;
+    info.price = GetPriceByPaymentType(kGeneratorCreditKinds[0]);
   }
   return info;
 }

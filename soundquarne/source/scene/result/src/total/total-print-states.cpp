@@ -1,7 +1,8 @@
 // The wait for generated cards still printing at the end of a play: the
 // print error window opens while any is pending and tells the printer's
 // error; SERVICE gives the prints up; once none is pending the window
-// plays out and the chain ends. The card printer never reports ready on
+// plays out, the reminder to take the cards plays while any is still to
+// come out, and the chain ends. The card printer never reports ready on
 // this cabinet, so a pending card is always shown as the error.
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "device-input.h"
 #include "gamehelper-printed-cards.h"
 #include "kzm-log.h"
+#include "result-memorial-print.h"
 #include "scene-generator-error.h"
 #include "total-result-scene.h"
 #include "total/total-common.h"
@@ -36,9 +38,21 @@ void CTotalResultScene::StateFuncGeneratorPrint() {
       FollowGeneratorPrints();
       return;
     default:
-      states_.SetNextState(&CTotalResultScene::StateFuncEnd);
+      FollowCardRemind();
       return;
   }
+}
+
+// The reminder to take the printed cards while any is still to come out;
+// none pending closes it.
+void CTotalResultScene::FollowCardRemind() {
+  const int32_t pending = CountPendingGeneratorCards();
+  if (memorialTotal_) {
+    if (states_.GetFramesInStep() == 0 && pending > 0) memorialTotal_->ShowCardRemind();
+    if (pending < 1) memorialTotal_->RequestCancel();
+    if (!memorialTotal_->IsIdle()) return;
+  }
+  states_.SetNextState(&CTotalResultScene::StateFuncEnd);
 }
 
 void CTotalResultScene::FollowGeneratorPrints() {

@@ -1,15 +1,12 @@
 // The total result's chain of 24 states, one step a frame: the wait for
 // the event save, the main panel's intro and booster, the event bonuses,
-// the stamp cards, the one-window states, the floor infection, the campaign, the memorial offer, the generator prints
+// the stamp cards, the one-window states, the floor infection, the campaign, the generator prints
 // and the end. Each writes "TR.<state>" to the debug trace on its first
 // frame. A state whose window is not made by the scene has nothing to
 // show and passes on in that frame; what a bonus grants still goes into
 // the profile and rolls up on the main panel.
 #include "app-debug-trace.h"
 #include "app-shutter.h"
-#include "device-auto-start.h"
-#include "device-buttons.h"
-#include "device-input.h"
 #include "gamedata-manager.h"
 #include "gamedata-music-records.h"
 #include "gamedata-stage-result.h"
@@ -33,7 +30,7 @@ namespace {
 
 const char kEventSaveFailedText[] = "THE EVENT RECORD COULD NOT BE SENT";
 constexpr int32_t kTotalOutSound = 93;
-constexpr int32_t kWaitOpensAt = 120, kAutoSkipFrames = 60, kTotalShutterClosed = 3;
+constexpr int32_t kWaitOpensAt = 120, kTotalShutterClosed = 3;
 constexpr int32_t kFailureMessageX = 540, kFailureMessageY = 960, kFailureMessageFont = 1, kFailureMessageAlignment = 5;
 
 }  // namespace
@@ -128,27 +125,6 @@ void Scene::StateFuncAfterFloorInfection() {
 }
 void Scene::StateFuncCampaignLottery() { PassOn("StateFuncCampaignLottery", &Scene::StateFuncSpecialBonus); }
 void Scene::StateFuncSpecialBonus() { PassOn("StateFuncSpecialBonus", &Scene::StateFuncMemorialSetup); }
-void Scene::StateFuncMemorialSetup() { PassOn("StateFuncMemorialSetup", &Scene::StateFuncMemorialSelect); }
-
-// ---- The memorial offer: START, the menu timer or the auto-start skip ends it ----
-
-void Scene::StateFuncMemorialSelect() {
-  Trace("StateFuncMemorialSelect");
-  if (states_.IsFirstFrame() && menuFrame_) {
-    menuFrame_->ShowButton(1);
-    menuFrame_->StartTimer();
-  }
-  bool timeUp = menuFrame_ && menuFrame_->IsTimeUp();
-  bool autoSkip = GetAutoStart() >= 2 && states_.GetFramesInState() > kAutoSkipFrames;
-  if (!IsButtonPressed(kInputStart) && !timeUp && !autoSkip) return;
-  if (menuFrame_) {
-    menuFrame_->SetButtonOut(1);
-    menuFrame_->SetRemaining(0);
-  }
-  states_.SetNextState(&Scene::StateFuncGeneratorPrint);
-}
-
-void Scene::StateFuncMemorialPrint() { PassOn("StateFuncMemorialPrint", &Scene::StateFuncMemorialSelect); }
 
 // ---- The end: the panel and the title play out behind the closing shutter ----
 

@@ -1,16 +1,25 @@
-// The total result's last wait, run frame by frame to its end with START
-// pressed through the chain: without a generated card pending it passes
-// at once and opens no window; with one still printing the print error
-// window opens with its message and holds the chain until SERVICE gives
-// the print up, then plays out and the chain ends.
+// The total result's last states, run frame by frame to its end with START
+// pressed through the chain: the memorial offer, which explains a card
+// once and asks for it on its keypad key; and the last wait, which
+// without a generated card pending passes at once and opens no window,
+// and with one still printing opens the print error window with its
+// message and holds the chain until SERVICE gives the print up, then
+// plays out and the chain ends.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "app-font-component.h"
+#include "device-card-unit.h"
+#include "device-table.h"
 #include "events/total-scene-fixture.h"
 #include "gamedata-manager.h"
+#include "gamehelper-player.h"
 #include "gamehelper-printed-cards.h"
+#include "network-answers.h"
+#include "result-memorial-payment.h"
+#include "result-memorial-print.h"
 #include "scene-generator-error.h"
 
 namespace result_events_test {
@@ -27,6 +36,10 @@ std::string StartPressesThroughTheChain() {
 
 class TotalPrintStateTest : public TotalSceneTest {
  protected:
+  void TearDown() override {
+    SetMemorialPaymentHooks(nullptr);
+    TotalSceneTest::TearDown();
+  }
   void Attach(CTotalResultScene &scene) {
     Script(StartPressesThroughTheChain());
     AttachScene(scene);
@@ -68,6 +81,44 @@ TEST_F(TotalPrintStateTest, APrintingCardHoldsTheChainUntilServiceGivesItUp) {
   ASSERT_GE(Reach(scene, "StateFuncEnd"), 0);
   EXPECT_EQ(slot->state, kSlotAbandoned);
   EXPECT_TRUE(window->IsIdleAndSettled());
+  DetachScene(scene);
+}
+
+// A printer that takes cards, and no payment kind the player can use:
+// the card is offered, asked for, and answered no.
+int32_t TwoCardsFree() { return 2; }
+const MemorialPaymentHooks kPrinterOnly = {nullptr, nullptr, nullptr, nullptr, nullptr, TwoCardsFree};
+constexpr int32_t kTotalInfoSeen = 32, kTotalMemorialKey = 9;
+
+TEST_F(TotalPrintStateTest, TheMemorialOfferExplainsOnceAndAsksForTheCardOnItsKey) {
+  ASSERT_TRUE(network_testing::DeliverCommonAnswer(
+      "<qn5_common><event><info><event_id __type=\"str\">TOTAL_MEMORIAL_ENABLE</event_id></info></event></qn5_common>"));
+  SetMemorialPaymentHooks(&kPrinterOnly);
+  ASSERT_EQ(GetPlayerMainParam(kTotalInfoSeen), 0);
+  CTotalResultScene scene;
+  Attach(scene);
+  ASSERT_GE(Reach(scene, "StateFuncMemorialSetup"), 0) << ::testing::PrintToString(ReadDebugTrace());
+  CCardUnitDevice *unit = GetCardUnitDevice();
+  ASSERT_NE(unit, nullptr);
+  // The pad's bit of key 9 (the pad is wired in its own order), down
+  // every other frame so that it is pressed in any frame between two
+  // START presses.
+  uint16_t nine = 0;
+  for (int32_t bit = 0; bit < 16 && nine == 0; ++bit) {
+    unit->ApplyKeyWord(static_cast<uint16_t>(1u << bit));
+    if (unit->IsKeyHeld(kTotalMemorialKey)) nine = static_cast<uint16_t>(1u << bit);
+  }
+  for (; frame_ < kTotalSceneFrameLimit && !Traced("StateFuncEnd");
+       StepScene(scene, [&] { unit->ApplyKeyWord(frame_ % 2 == 0 ? nine : 0); })) {
+  }
+  ASSERT_TRUE(Traced("StateFuncEnd"));
+  EXPECT_TRUE(Traced("StateFuncMemorialPrint"));
+  EXPECT_NE(GetPlayerMainParam(kTotalInfoSeen), 0);
+  ASSERT_NE(scene.GetMemorialGuide(), nullptr);
+  EXPECT_NE(scene.GetMemorialGuide()->GetInfoLayer(), nullptr);
+  ASSERT_NE(scene.GetTotalMemorial(), nullptr);
+  EXPECT_TRUE(scene.GetTotalMemorial()->IsIdle());
+  EXPECT_EQ(CountRealGeneratorCards(kRealGeneratorAnyState, kMemorialCardKind), 0);
   DetachScene(scene);
 }
 

@@ -5,6 +5,7 @@
 #ifndef RESULT_TESTS_TOTAL_SCENE_FIXTURE_H
 #define RESULT_TESTS_TOTAL_SCENE_FIXTURE_H
 
+#include <functional>
 #include <string>
 
 #include "app-debug-trace.h"
@@ -38,8 +39,10 @@ class TotalSceneTest : public EventWindowTest {
     scene.LoadInThread();
     scene.OnLoaded();
   }
-  void StepScene(CTotalResultScene &scene) {
+  // keys: what a device reads this frame, set after the devices update.
+  void StepScene(CTotalResultScene &scene, const std::function<void()> &keys = nullptr) {
     if (scripted_) UpdateIODevices();
+    if (keys) keys();
     OvmServ::Update();
     scene.MoveMain(false);
     scene.OnRender();

@@ -81,7 +81,9 @@ class PopupsTest : public tl2d_test::PackageTest {
     static const std::vector<ManifestPackage> kPackages = {
         {"result.xml", 41}, {"result.xml", 90}, {"result.xml", 91}, {"result.xml", 192}, {"result.xml", 194},
         {"result.xml", 101}, {"result.xml", 102},
-        {"total-result.xml", 43}, {"total-result.xml", 164}, {"connect.xml", 75}, {"windows.xml", 212}};
+        {"total-result.xml", 43}, {"total-result.xml", 164}, {"connect.xml", 75}, {"windows.xml", 212},
+        {"result.xml", 169}, {"result.xml", 176}, {"menu-frame.xml", 8}, {"memorial-print.xml", 165},
+        {"memorial-print.xml", 175}};
     return kPackages;
   }
 
