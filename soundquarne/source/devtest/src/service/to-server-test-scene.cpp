@@ -21,6 +21,7 @@
 #include "ovm-serv.h"
 #include "service/service-list.h"
 #include "service/test-checkin.h"
+#include "service/test-requests.h"
 #include "wbq.h"
 
 namespace {
@@ -165,7 +166,7 @@ const GameRequestRow kGameRequestRows[] = {
     {StartTestLoad, OvmServ::GetLoadState, ProfileLines},
     {OvmServ::StartLoadMusic, OvmServ::GetLoadMusicState, MusicRecordLines},
     {StartTestNew, OvmServ::GetNewState, StateOnly},
-    {OvmServ::StartSave, OvmServ::GetSaveState, StateOnly},
+    {StartServiceTestSave, OvmServ::GetSaveState, StateOnly},
     {StartTestSaveMusic, OvmServ::GetSaveMusicState, StateOnly},
     {OvmServ::StartCommon, OvmServ::GetCommonState, CommonLines},
     {OvmServ::StartHiscore, OvmServ::GetHiscoreState, HitChartLines},
@@ -182,7 +183,7 @@ const GameRequestRow kGameRequestRows[] = {
     {OvmServ::StartPlayStart, OvmServ::GetPlayStartState, PlayStartLines},
     {StartTestPlayEnd, OvmServ::GetPlayEndState, StateOnly},
     {StartTestSerial, OvmServ::GetSerialCodeState, SerialLines},
-    {OvmServ::StartPrint, OvmServ::GetPrintState, StateOnly},
+    {StartServiceTestPrint, OvmServ::GetPrintState, StateOnly},
     {OvmServ::StartPrintHistory, OvmServ::GetPrintHistoryState, StateOnly},
     {OvmServ::StartLoadRival, OvmServ::GetLoadRivalState, RivalLines, RankRivals},
     {StartTestCampaign, OvmServ::GetSaveCampaignState, CampaignLines},

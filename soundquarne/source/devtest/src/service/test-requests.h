@@ -1,0 +1,15 @@
+// The developer service test's requests that first write test values into
+// the game data: the save sends a made-up profile and play settings, the
+// print row queues a made-up course card behind every card already held.
+// Nothing written here is restored.
+#ifndef DEVTEST_SERVICE_TEST_REQUESTS_H
+#define DEVTEST_SERVICE_TEST_REQUESTS_H
+
+// The profile (entered, so that a save is built) and the play settings
+// filled with the test values, then the save started.
+bool StartServiceTestSave();
+// Every held printed card marked printed, each change reported, then the
+// test card queued; false when no slot took it.
+bool StartServiceTestPrint();
+
+#endif
