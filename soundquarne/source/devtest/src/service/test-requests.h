@@ -1,6 +1,6 @@
 // The developer service test's requests that first write test values into
 // the game data: the save sends a made-up profile and play settings, the
-// print row queues a made-up course card behind every card already held.
+// print row queues the test card once every card already held is printed.
 // Nothing written here is restored.
 #ifndef DEVTEST_SERVICE_TEST_REQUESTS_H
 #define DEVTEST_SERVICE_TEST_REQUESTS_H

@@ -105,7 +105,7 @@ TEST_F(ServiceRequestsTest, ThePrintMarksTheHeldCardsPrintedAndQueuesTheTestCard
   ASSERT_TRUE(StartServiceTestPrint());
   EXPECT_EQ(GetRealGeneratorSlot(0)->state, kSlotPrinted);
   EXPECT_EQ(GetRealGeneratorSlot(1)->state, kSlotPrinted);
-  EXPECT_GE(g_printStarts, 2) << "each held card's change asks for the print request";
+  EXPECT_EQ(g_printStarts, 3) << "each held card's change and the test card's queue ask for the print request";
   const RealGeneratorSlot *test = GetRealGeneratorSlot(2);
   ASSERT_EQ(test->card, GetGeneratorCardInfo(762));
   EXPECT_EQ(test->kind, 5);
