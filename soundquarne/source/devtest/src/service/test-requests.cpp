@@ -2,12 +2,14 @@
 // they only have to come back recognisably on the server's side.
 #include "service/test-requests.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "gamedata-fixed-tables.h"
 #include "gamedata-manager.h"
 #include "gamedata-player.h"
 #include "gamedata-records.h"
+#include "gamehelper-cabinet.h"
 #include "gamehelper-printed-cards.h"
 #include "ovm-serv.h"
 
@@ -67,4 +69,21 @@ bool StartServiceTestPrint() {
   PrintOptions text{};
   std::memcpy(&text, "TEST", sizeof "TEST");
   return AddRealGeneratorCard(kServiceTestCardId, kServiceTestCardKind, 0, 0, &text, 0, 0, 0, kServiceTestCardScale);
+}
+
+PcbStateReport ServiceTestShopReport() {
+  PcbStateReport report{};
+  std::snprintf(report.rom_id, sizeof report.rom_id, "%s", GetRomIdText());
+  std::snprintf(report.state_text, sizeof report.state_text, ":)");
+  return report;
+}
+
+PlayEndRecord ServiceTestPlayEnd() {
+  PlayEndRecord record{};
+  record.play_id = 1;
+  record.track_num = 3;
+  record.s_coin = 1;
+  record.today_cnt = 2;
+  std::snprintf(record.etc, sizeof record.etc, "KzmConfigNo:%d", (int)GetConfigNo());
+  return record;
 }

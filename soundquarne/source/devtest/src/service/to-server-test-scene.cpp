@@ -73,11 +73,7 @@ bool StartTestEntryStart() {
 }
 bool StartTestEntryEnd() { return OvmServ::StartEntryEnd(0); }
 bool StartTestFrozen() { return OvmServ::StartFrozen(7); }
-bool StartTestShop() {
-  PcbStateReport report{};
-  std::strncpy(report.state_text, ":)", sizeof report.state_text - 1);
-  return OvmServ::StartShop(report);
-}
+bool StartTestShop() { return OvmServ::StartShop(ServiceTestShopReport()); }
 bool StartTestSaveEvent() {
   PlayEventRecord record{};
   std::strncpy(record.card_number, TestCard().test_card_code.c_str(), sizeof record.card_number - 1);
@@ -96,7 +92,7 @@ bool StartTestCourse() {
   record.score_grade = GetScoreGrade(kTestCourseScore, kTestCourseMaximum);
   return OvmServ::StartSaveCourse(record);
 }
-bool StartTestPlayEnd() { return OvmServ::StartPlayEnd(PlayEndRecord{}); }
+bool StartTestPlayEnd() { return OvmServ::StartPlayEnd(ServiceTestPlayEnd()); }
 bool StartTestSerial() { return OvmServ::StartSerialCode(TestCard().test_serial_code.c_str()); }
 bool StartTestCampaign() { return OvmServ::StartSaveCampaign(CampaignRecord{}); }
 bool StartTestSaveMix() {

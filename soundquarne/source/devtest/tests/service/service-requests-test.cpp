@@ -2,7 +2,8 @@
 // made-up profile and play settings as the request machine builds its
 // content; the print marks the cards already held printed, which asks for
 // the print request, and queues the test card behind them without the face
-// reading past its text.
+// reading past its text; the shop report and the play end carry the
+// cabinet's ROM id and configuration number.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "gamedata-manager.h"
+#include "gamehelper-cabinet.h"
 #include "gamehelper-genesis.h"
 #include "gamehelper-printed-cards.h"
 #include "kzm-property.h"
@@ -75,6 +77,15 @@ TEST_F(ServiceRequestsTest, TheSaveSendsTheTestProfileAndPlaySettings) {
       {"headphone", "7"},
   };
   for (const auto &[name, value] : kSent) EXPECT_EQ(SentMember(sent, name), value) << name << " in " << sent;
+}
+
+TEST_F(ServiceRequestsTest, TheShopReportAndThePlayEndCarryTheCabinetsIds) {
+  ASSERT_TRUE(OvmServ::StartShop(ServiceTestShopReport()));
+  const std::string sent = network_testing::SentContentText(OvmServ::kRequestShop);
+  EXPECT_EQ(SentMember(sent, "state"), "\":)\"") << sent;
+  EXPECT_EQ(SentMember(sent, "rom_id"), "\"" + std::string(GetRomIdText()) + "\"") << sent;
+  // No configuration folder beside the test's: number 0.
+  EXPECT_STREQ(ServiceTestPlayEnd().etc, "KzmConfigNo:0");
 }
 
 int32_t g_printStarts = 0;
