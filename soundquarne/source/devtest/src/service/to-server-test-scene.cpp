@@ -21,6 +21,7 @@
 #include "ovm-serv.h"
 #include "service/service-list.h"
 #include "service/test-checkin.h"
+#include "service/test-requests.h"
 #include "wbq.h"
 
 namespace {
@@ -72,11 +73,7 @@ bool StartTestEntryStart() {
 }
 bool StartTestEntryEnd() { return OvmServ::StartEntryEnd(0); }
 bool StartTestFrozen() { return OvmServ::StartFrozen(7); }
-bool StartTestShop() {
-  PcbStateReport report{};
-  std::strncpy(report.state_text, ":)", sizeof report.state_text - 1);
-  return OvmServ::StartShop(report);
-}
+bool StartTestShop() { return OvmServ::StartShop(ServiceTestShopReport()); }
 bool StartTestSaveEvent() {
   PlayEventRecord record{};
   std::strncpy(record.card_number, TestCard().test_card_code.c_str(), sizeof record.card_number - 1);
@@ -95,7 +92,7 @@ bool StartTestCourse() {
   record.score_grade = GetScoreGrade(kTestCourseScore, kTestCourseMaximum);
   return OvmServ::StartSaveCourse(record);
 }
-bool StartTestPlayEnd() { return OvmServ::StartPlayEnd(PlayEndRecord{}); }
+bool StartTestPlayEnd() { return OvmServ::StartPlayEnd(ServiceTestPlayEnd()); }
 bool StartTestSerial() { return OvmServ::StartSerialCode(TestCard().test_serial_code.c_str()); }
 bool StartTestCampaign() { return OvmServ::StartSaveCampaign(CampaignRecord{}); }
 bool StartTestSaveMix() {
@@ -165,7 +162,7 @@ const GameRequestRow kGameRequestRows[] = {
     {StartTestLoad, OvmServ::GetLoadState, ProfileLines},
     {OvmServ::StartLoadMusic, OvmServ::GetLoadMusicState, MusicRecordLines},
     {StartTestNew, OvmServ::GetNewState, StateOnly},
-    {OvmServ::StartSave, OvmServ::GetSaveState, StateOnly},
+    {StartServiceTestSave, OvmServ::GetSaveState, StateOnly},
     {StartTestSaveMusic, OvmServ::GetSaveMusicState, StateOnly},
     {OvmServ::StartCommon, OvmServ::GetCommonState, CommonLines},
     {OvmServ::StartHiscore, OvmServ::GetHiscoreState, HitChartLines},
@@ -182,7 +179,7 @@ const GameRequestRow kGameRequestRows[] = {
     {OvmServ::StartPlayStart, OvmServ::GetPlayStartState, PlayStartLines},
     {StartTestPlayEnd, OvmServ::GetPlayEndState, StateOnly},
     {StartTestSerial, OvmServ::GetSerialCodeState, SerialLines},
-    {OvmServ::StartPrint, OvmServ::GetPrintState, StateOnly},
+    {StartServiceTestPrint, OvmServ::GetPrintState, StateOnly},
     {OvmServ::StartPrintHistory, OvmServ::GetPrintHistoryState, StateOnly},
     {OvmServ::StartLoadRival, OvmServ::GetLoadRivalState, RivalLines, RankRivals},
     {StartTestCampaign, OvmServ::GetSaveCampaignState, CampaignLines},
