@@ -39,6 +39,8 @@
 #include "partner-service.h"
 #include "start-request.h"
 #include "frame-pictures.h"
+#include "host-link.h"
+#include "pwio-host.h"
 #include "graphics-boot.h"
 #include "gamehelper-cabinet.h"
 #include "gamehelper-card-face.h"
@@ -231,10 +233,29 @@ bool CApp::Start() {
 // empty one when there is none).
 bool CApp::LoadInputScript() {
   board_script_path_.clear();
-  if (!ReadInputScript(config_->input_file)) return false;
+  if (!ReadInputScript(config_->input_file) || !ArmInputWait()) return false;
   if (window_ && config_->input_file.empty()) return true;
   if (!WriteBoardScript()) return false;
   board_script_path_ = kBoardScriptPath;
+  return true;
+}
+
+// The launcher watches its log for the wait's line from here on; the I/O
+// layer's lines after the wait join its script when the wait is over.
+bool CApp::ArmInputWait() {
+  const InputScript &script = g_input_script;
+  input_wait_.Reset(-1, nullptr, nullptr);
+  if (script.wait_frame < 0) return true;
+  const kzm_host_interface *host = GetHostInterface();
+  if (!host || !host->HostWatchLog || !host->HostLogWatchHit) {
+    log_warning(kAppModule, "input file %s: a wait needs the launcher's log watch", config_->input_file.c_str());
+    return false;
+  }
+  host->HostWatchLog(script.wait_text.c_str());
+  input_wait_.Reset(script.wait_frame, [host] { return host->HostLogWatchHit() != 0; }, [] {
+    if (pwio_host_script_add(g_input_script.held_board_script.c_str()) != PWIO_OK)
+      log_warning(kAppModule, "input: the I/O layer refused the lines after the wait");
+  });
   return true;
 }
 
@@ -382,7 +403,8 @@ void CApp::Term() {
 }
 
 void CApp::StepInput() {
-  PlayInputScript(g_input_script.keys, frames_);
+  input_wait_.BeginFrame(frames_);
+  if (!input_wait_.IsHolding()) PlayInputScript(g_input_script.keys, input_wait_.Clock(frames_));
   VirtualKeysUpdate();
   StepCardUnitEnable();
   UpdateIODevices();
@@ -421,7 +443,7 @@ void CApp::Render() {
   RenderGraphics();
   TL2D::BitmapFont::DrawRest();
   device_->EndScene();
-  WriteFramePictures(device_, frames_ + 1, config_->png_at);
+  if (!input_wait_.IsHolding()) WriteFramePictures(device_, input_wait_.Clock(frames_) + 1, config_->png_at);
   device_->Present(nullptr, nullptr, nullptr, nullptr);
   dispatcher_->EndFrame();
 }
@@ -454,10 +476,11 @@ void CApp::RunFrame() {
   timer.EndStep(kFrameStepJacketLoader, GetPerformanceCounter());
   timer.EndFrame(GetPerformanceCounter());
   ++frames_;
+  input_wait_.EndFrame();
   g_headlessMovieMs += 1000.0 / GetFrameTiming()->rate;
   SetCrashFrame(frames_);
   SetDebugTraceFrame(frames_);
-  if (config_->frames > 0 && frames_ >= config_->frames) RequestQuit();
+  if (config_->frames > 0 && input_wait_.Clock(frames_) >= config_->frames) RequestQuit();
 }
 
 void CApp::MainLoop() {
