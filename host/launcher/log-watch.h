@@ -7,9 +7,10 @@
 
 // Whole lines (or runs of whole lines), from any thread.
 void log_watch_feed(const void *data, uint32_t size);
-// From now on, lines holding text count (an empty text matches nothing).
+// From now on, lines holding text count, beside the texts watched
+// before (an empty text matches nothing).
 void log_watch_start(const char *text);
-// 1 once a line fed since the start held its text.
-int32_t log_watch_hit();
+// 1 once a line fed since its watch started held the text.
+int32_t log_watch_hit(const char *text);
 
 #endif

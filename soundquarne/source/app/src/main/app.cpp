@@ -240,22 +240,27 @@ bool CApp::LoadInputScript() {
   return true;
 }
 
-// The launcher watches its log for the wait's line from here on; the I/O
-// layer's lines after the wait join its script when the wait is over.
+// The launcher watches its log for the waits' lines from here on; the I/O
+// layer's lines after a wait join its script when that wait is over.
 bool CApp::ArmInputWait() {
   const InputScript &script = g_input_script;
-  input_wait_.Reset(-1, nullptr, nullptr);
-  if (script.wait_frame < 0) return true;
+  input_wait_.Reset({});
+  if (script.waits.empty()) return true;
   const kzm_host_interface *host = GetHostInterface();
   if (!host || !host->HostWatchLog || !host->HostLogWatchHit) {
     log_warning(kAppModule, "input file %s: a wait needs the launcher's log watch", config_->input_file.c_str());
     return false;
   }
-  host->HostWatchLog(script.wait_text.c_str());
-  input_wait_.Reset(script.wait_frame, [host] { return host->HostLogWatchHit() != 0; }, [] {
-    if (pwio_host_script_add(g_input_script.held_board_script.c_str()) != PWIO_OK)
-      log_warning(kAppModule, "input: the I/O layer refused the lines after the wait");
-  });
+  std::vector<InputWait::Wait> waits;
+  for (const InputScript::Wait &wait : script.waits) {
+    host->HostWatchLog(wait.text.c_str());
+    const char *text = wait.text.c_str(), *held = wait.held_board_script.c_str();
+    waits.push_back({wait.frame, [host, text] { return host->HostLogWatchHit(text) != 0; }, [held] {
+                       if (pwio_host_script_add(held) != PWIO_OK)
+                         log_warning(kAppModule, "input: the I/O layer refused the lines after a wait");
+                     }});
+  }
+  input_wait_.Reset(std::move(waits));
   return true;
 }
 

@@ -68,6 +68,35 @@ std::string BoardKeyLine(const InputScriptEvent &event) {
   return std::to_string(event.frame) + " key " + name + (event.down ? " down" : " up");
 }
 
+// The I/O layer's line in its place: before the first wait in the
+// layer's script; after a wait blank there and, its frame counted from the
+// wait's, among the lines that wait holds back.
+void AddLayerLine(InputScript *script, const std::string &line) {
+  std::vector<std::string> words = Words(line);
+  if (script->waits.empty() || words.empty() || words[0][0] == '#') {
+    script->board_script += line + "\n";
+    return;
+  }
+  script->board_script += "\n";
+  InputScript::Wait &wait = script->waits.back();
+  long frame = 0;
+  std::string held = line;
+  if (ReadNumber(words[0], INT32_MAX, &frame))
+    held = std::to_string(frame - wait.frame) + line.substr(line.find(words[0]) + words[0].size());
+  wait.held_board_script += held + "\n";
+}
+
+// A wait line into the script; the reason it cannot be one, or null.
+const char *ReadWaitLine(const std::string &line, size_t words, long frame, long latest, InputScript *script) {
+  if (frame < 0 || words < 3) return "not \"frame wait TEXT\"";
+  if (latest > frame) return "a wait earlier than the lines before it";
+  std::string text = line.substr(line.find_first_not_of(" \t", line.find("wait") + 4));
+  text.erase(text.find_last_not_of(" \t\r") + 1);
+  script->waits.push_back({(int32_t)frame, text, ""});
+  script->board_script += "\n";
+  return nullptr;
+}
+
 }  // namespace
 
 bool ParseVirtualKey(const std::string &text, int32_t *key) {
@@ -85,7 +114,7 @@ bool ParseInputScript(const char *text, size_t size, InputScript *script, std::s
   *script = InputScript{};
   std::string all(text, size);
   size_t start = 0;
-  long latest = -1;  // the latest frame of the lines before the wait
+  long latest = -1;  // the latest frame so far, a wait's among them
   auto refuse = [&](int line_number, const char *why) {
     *error = "line " + std::to_string(line_number) + ": " + why;
     *script = InputScript{};
@@ -97,44 +126,24 @@ bool ParseInputScript(const char *text, size_t size, InputScript *script, std::s
     std::string line = all.substr(start, end - start);
     start = end + 1;
     std::vector<std::string> words = Words(line);
-    const bool held = script->wait_frame >= 0;
     long frame = -1;
     if (!words.empty() && !ReadNumber(words[0], INT32_MAX, &frame)) frame = -1;
-    if (frame >= 0 && held && frame < script->wait_frame) return refuse(line_number, "earlier than the wait before it");
+    if (!script->waits.empty() && frame >= 0 && frame < script->waits.back().frame)
+      return refuse(line_number, "earlier than the wait before it");
     if (words.size() >= 2 && words[1] == "wait") {
-      if (held) return refuse(line_number, "a second wait");
-      if (frame < 0 || words.size() < 3) return refuse(line_number, "not \"frame wait TEXT\"");
-      if (latest > frame) return refuse(line_number, "a wait earlier than the lines before it");
-      script->wait_frame = (int32_t)frame;
-      size_t text_at = line.find("wait") + 4;
-      script->wait_text = line.substr(line.find_first_not_of(" \t", text_at));
-      script->wait_text.erase(script->wait_text.find_last_not_of(" \t\r") + 1);
-      script->board_script += "\n";
+      if (const char *why = ReadWaitLine(line, words.size(), frame, latest, script)) return refuse(line_number, why);
+      latest = frame;
       continue;
     }
-    if (frame > latest && !held) latest = frame;
+    if (frame > latest) latest = frame;
     if (words.empty() || words[0][0] == '#' || IsBoardLine(words)) {
-      if (!held || words.empty() || words[0][0] == '#') {
-        script->board_script += line + "\n";
-      } else {
-        script->board_script += "\n";
-        script->held_board_script += (frame >= 0 ? std::to_string(frame - script->wait_frame) +
-                                                       line.substr(line.find(words[0]) + words[0].size())
-                                                 : line) + "\n";
-      }
+      AddLayerLine(script, line);
       continue;
     }
     InputScriptEvent event{};
     if (const char *why = ParseKeyLine(words, &event)) return refuse(line_number, why);
     script->keys.push_back(event);
-    if (held) {
-      InputScriptEvent from_wait = event;
-      from_wait.frame -= script->wait_frame;
-      script->board_script += "\n";
-      script->held_board_script += BoardKeyLine(from_wait) + "\n";
-    } else {
-      script->board_script += BoardKeyLine(event) + "\n";
-    }
+    AddLayerLine(script, BoardKeyLine(event));
   }
   return true;
 }
@@ -144,29 +153,35 @@ void PlayInputScript(const std::vector<InputScriptEvent> &events, int32_t frame)
     if (event.frame == frame) InputKeyEvent(event.virtual_key, event.down);
 }
 
-void InputWait::Reset(int32_t frame, std::function<bool()> seen, std::function<void()> release) {
-  frame_ = frame;
-  held_ = 0;
+void InputWait::Reset(std::vector<Wait> waits) {
+  waits_ = std::move(waits);
+  next_ = 0;
+  held_ = waitHeld_ = 0;
   holding_ = false;
-  over_ = false;
-  seen_ = std::move(seen);
-  release_ = std::move(release);
 }
 
 void InputWait::BeginFrame(int32_t frame) {
   holding_ = false;
-  if (frame_ < 0 || over_ || Clock(frame) < frame_) return;
-  if (seen_ && seen_()) return End();
-  if (held_ == 0) log_info(kInputWaitModule, "input: frame %d waits for its log line", frame_);
-  if (held_ >= kInputWaitMaxFrames) {
-    log_warning(kInputWaitModule, "input: the wait at frame %d gave up after %d frames", frame_, held_);
-    return End();
+  while (next_ < waits_.size() && Clock(frame) >= waits_[next_].frame) {
+    const Wait &wait = waits_[next_];
+    if (wait.seen && wait.seen()) {
+      End();
+      continue;
+    }
+    if (waitHeld_ == 0) log_info(kInputWaitModule, "input: frame %d waits for its log line", wait.frame);
+    if (waitHeld_ >= kInputWaitMaxFrames) {
+      log_warning(kInputWaitModule, "input: the wait at frame %d gave up after %d frames", wait.frame, waitHeld_);
+      End();
+      continue;
+    }
+    holding_ = true;
+    return;
   }
-  holding_ = true;
 }
 
 void InputWait::End() {
-  over_ = true;
-  log_info(kInputWaitModule, "input: frame %d went on after %d held frames", frame_, held_);
-  if (release_) release_();
+  const Wait &wait = waits_[next_++];
+  log_info(kInputWaitModule, "input: frame %d went on after %d held frames", wait.frame, waitHeld_);
+  waitHeld_ = 0;
+  if (wait.release) wait.release();
 }
