@@ -20,6 +20,7 @@
 #include "kzm-property.h"
 #include "kzm-std.h"
 #include "kzm-vfs.h"
+#include "log-watch.h"
 #include "memory-document.h"
 #include "module-run.h"
 #include "ov3-launch.h"
@@ -65,7 +66,10 @@ void usage(FILE *out) {
                "  --headless       no window (EGL surfaceless), sound without a device\n"
                "  --frames N       quit after N frames\n"
                "  --input FILE     play the cabinet's inputs from FILE: \"frame key\n"
-               "                   down|up\" lines and the I/O layer's script lines\n"
+               "                   down|up\" lines and the I/O layer's script lines;\n"
+               "                   \"frame wait TEXT\" holds the input (its later lines,\n"
+               "                   the pictures, --frames) at that frame until a log\n"
+               "                   line holds TEXT\n"
                "  --game-config PATH  the game's configuration (default: game.xml next\n"
                "                   to the launcher)\n"
                "  --png-at FRAME:FILE  after the render of frame FRAME (the first is 1)\n"
@@ -220,6 +224,7 @@ int parse_options(int argc, char **argv, options *opt) {
 }
 
 void write_to_stderr(const void *data, uint32_t size, void *) {
+  log_watch_feed(data, size);
   const char *p = static_cast<const char *>(data);
   while (size > 0) {
     ssize_t n = write(STDERR_FILENO, p, size);

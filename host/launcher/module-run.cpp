@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "kzm-host.h"
+#include "log-watch.h"
 #include "ov3-launch.h"
 
 namespace {
@@ -88,6 +89,8 @@ void module_run(const module_options &options, std::function<void()> shutdown) {
   g_start_request = options.start_request;
   g_host.options.start_request = g_start_request.empty() ? nullptr : g_start_request.c_str();
   g_host.HostExit = host_exit;
+  g_host.HostWatchLog = log_watch_start;
+  g_host.HostLogWatchHit = log_watch_hit;
   g_shutdown = std::move(shutdown);
   std::fflush(stdout);
   if (!init(ov3_launch_model().c_str())) {

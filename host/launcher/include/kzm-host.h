@@ -39,6 +39,12 @@ typedef struct kzm_host_interface {
   /* Shuts the online-service client and the platform core down and ends
    * the process with code. */
   void (*HostExit)(int32_t code) __attribute__((noreturn));
+  /* Watches the log lines written from now on for one holding text
+   * (besides the texts watched before). */
+  void (*HostWatchLog)(const char *text);
+  /* 1 once a line written since its watch began held the text, else 0
+   * (also for a text not watched). */
+  int32_t (*HostLogWatchHit)(const char *text);
 } kzm_host_interface;
 
 #define KZM_HOST_INTERFACE_SYMBOL "kzm_host_get_interface"

@@ -8,6 +8,11 @@
 //     "frame keypad K down|up": the I/O layer's script lines (see
 //     host/pwio/README.md), handed over as they are.
 // A frame is a main-loop frame, counted from 0 in both forms.
+// Lines "frame wait TEXT" may stand among them: the input's clock stands
+// still at that frame until a log line holds TEXT (from the start of the
+// run on), so the lines after it, the pictures of later frames and the
+// run's end come as many frames later as the wait lasted. The lines before
+// a wait are not later than its frame, the lines after it not earlier.
 #ifndef APP_INPUT_SCRIPT_H
 #define APP_INPUT_SCRIPT_H
 
@@ -27,6 +32,16 @@ struct InputScript {
   // The whole file in the I/O layer's form, line for line, so the layer's
   // complaints name the file's own line numbers.
   std::string board_script;
+  // The wait lines in file order: each one's frame and text, and the I/O
+  // layer's lines after it (up to the next wait), their frames counted
+  // from its own, which the layer receives once the wait is over (their
+  // places in board_script are blank).
+  struct Wait {
+    int32_t frame;
+    std::string text;
+    std::string held_board_script;
+  };
+  std::vector<Wait> waits;
 };
 
 // A key as the replay and the game configuration's key map write it:

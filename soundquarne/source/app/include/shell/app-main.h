@@ -15,6 +15,7 @@
 #include "app-frame-timer.h"
 #include "app-frame-timing.h"
 #include "app-game-config.h"
+#include "app-input-wait.h"
 #include "d3d9lite/d3d9.h"
 
 struct SDL_Window;
@@ -59,6 +60,7 @@ class CApp {
   void StepNetwork();
   void StepP2PNetwork();
   bool LoadInputScript();
+  bool ArmInputWait();
   void StepInput();
   void StepPeriod();
   void StepSound();
@@ -76,6 +78,8 @@ class CApp {
   bool window_ = false;
   bool sound_booted_ = false;
   int32_t frames_ = 0;
+  // The input file's clock, which its wait line can hold.
+  InputWait input_wait_;
   // The I/O layer's script, or empty for its SDL back end.
   std::string board_script_path_;
 };

@@ -40,6 +40,8 @@
 #include "partner-service.h"
 #include "start-request.h"
 #include "frame-pictures.h"
+#include "host-link.h"
+#include "pwio-host.h"
 #include "graphics-boot.h"
 #include "gamehelper-cabinet.h"
 #include "gamehelper-card-face.h"
@@ -238,10 +240,34 @@ bool CApp::Start() {
 // empty one when there is none).
 bool CApp::LoadInputScript() {
   board_script_path_.clear();
-  if (!ReadInputScript(config_->input_file)) return false;
+  if (!ReadInputScript(config_->input_file) || !ArmInputWait()) return false;
   if (window_ && config_->input_file.empty()) return true;
   if (!WriteBoardScript()) return false;
   board_script_path_ = kBoardScriptPath;
+  return true;
+}
+
+// The launcher watches its log for the waits' lines from here on; the I/O
+// layer's lines after a wait join its script when that wait is over.
+bool CApp::ArmInputWait() {
+  const InputScript &script = g_input_script;
+  input_wait_.Reset({});
+  if (script.waits.empty()) return true;
+  const kzm_host_interface *host = GetHostInterface();
+  if (!host || !host->HostWatchLog || !host->HostLogWatchHit) {
+    log_warning(kAppModule, "input file %s: a wait needs the launcher's log watch", config_->input_file.c_str());
+    return false;
+  }
+  std::vector<InputWait::Wait> waits;
+  for (const InputScript::Wait &wait : script.waits) {
+    host->HostWatchLog(wait.text.c_str());
+    const char *text = wait.text.c_str(), *held = wait.held_board_script.c_str();
+    waits.push_back({wait.frame, [host, text] { return host->HostLogWatchHit(text) != 0; }, [held] {
+                       if (pwio_host_script_add(held) != PWIO_OK)
+                         log_warning(kAppModule, "input: the I/O layer refused the lines after a wait");
+                     }});
+  }
+  input_wait_.Reset(std::move(waits));
   return true;
 }
 
@@ -389,7 +415,8 @@ void CApp::Term() {
 }
 
 void CApp::StepInput() {
-  PlayInputScript(g_input_script.keys, frames_);
+  input_wait_.BeginFrame(frames_);
+  if (!input_wait_.IsHolding()) PlayInputScript(g_input_script.keys, input_wait_.Clock(frames_));
   VirtualKeysUpdate();
   StepCardUnitEnable();
   UpdateIODevices();
@@ -436,7 +463,7 @@ void CApp::Render() {
   RenderGraphics();
   TL2D::BitmapFont::DrawRest();
   device_->EndScene();
-  WriteFramePictures(device_, frames_ + 1, config_->png_at);
+  if (!input_wait_.IsHolding()) WriteFramePictures(device_, input_wait_.Clock(frames_) + 1, config_->png_at);
   device_->Present(nullptr, nullptr, nullptr, nullptr);
   dispatcher_->EndFrame();
 }
@@ -469,10 +496,11 @@ void CApp::RunFrame() {
   timer.EndStep(kFrameStepJacketLoader, GetPerformanceCounter());
   timer.EndFrame(GetPerformanceCounter());
   ++frames_;
+  input_wait_.EndFrame();
   g_headlessMovieMs += 1000.0 / GetFrameTiming()->rate;
   SetCrashFrame(frames_);
   SetDebugTraceFrame(frames_);
-  if (config_->frames > 0 && frames_ >= config_->frames) RequestQuit();
+  if (config_->frames > 0 && input_wait_.Clock(frames_) >= config_->frames) RequestQuit();
 }
 
 // A mode change sets the frame length afresh, so the limit is applied to

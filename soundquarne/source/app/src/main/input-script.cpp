@@ -1,15 +1,20 @@
-// The launcher's input file.
+// The launcher's input file and its wait on the main loop.
 #include "app-input-script.h"
+#include "app-input-wait.h"
 
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "app-virtual-keys.h"
+#include "kzm-log.h"
 #include "key-names.h"
 
 namespace {
+
+const char kInputWaitModule[] = "App";
 
 // The second words of the I/O layer's script lines.
 const char *const kBoardLineKinds[] = {"key", "button", "knob", "coin", "nostatus", "card", "keypad"};
@@ -63,6 +68,35 @@ std::string BoardKeyLine(const InputScriptEvent &event) {
   return std::to_string(event.frame) + " key " + name + (event.down ? " down" : " up");
 }
 
+// The I/O layer's line in its place: before the first wait in the
+// layer's script; after a wait blank there and, its frame counted from the
+// wait's, among the lines that wait holds back.
+void AddLayerLine(InputScript *script, const std::string &line) {
+  std::vector<std::string> words = Words(line);
+  if (script->waits.empty() || words.empty() || words[0][0] == '#') {
+    script->board_script += line + "\n";
+    return;
+  }
+  script->board_script += "\n";
+  InputScript::Wait &wait = script->waits.back();
+  long frame = 0;
+  std::string held = line;
+  if (ReadNumber(words[0], INT32_MAX, &frame))
+    held = std::to_string(frame - wait.frame) + line.substr(line.find(words[0]) + words[0].size());
+  wait.held_board_script += held + "\n";
+}
+
+// A wait line into the script; the reason it cannot be one, or null.
+const char *ReadWaitLine(const std::string &line, size_t words, long frame, long latest, InputScript *script) {
+  if (frame < 0 || words < 3) return "not \"frame wait TEXT\"";
+  if (latest > frame) return "a wait earlier than the lines before it";
+  std::string text = line.substr(line.find_first_not_of(" \t", line.find("wait") + 4));
+  text.erase(text.find_last_not_of(" \t\r") + 1);
+  script->waits.push_back({(int32_t)frame, text, ""});
+  script->board_script += "\n";
+  return nullptr;
+}
+
 }  // namespace
 
 bool ParseVirtualKey(const std::string &text, int32_t *key) {
@@ -77,29 +111,39 @@ bool ParseVirtualKey(const std::string &text, int32_t *key) {
 }
 
 bool ParseInputScript(const char *text, size_t size, InputScript *script, std::string *error) {
-  script->keys.clear();
-  script->board_script.clear();
+  *script = InputScript{};
   std::string all(text, size);
   size_t start = 0;
+  long latest = -1;  // the latest frame so far, a wait's among them
+  auto refuse = [&](int line_number, const char *why) {
+    *error = "line " + std::to_string(line_number) + ": " + why;
+    *script = InputScript{};
+    return false;
+  };
   for (int line_number = 1; start <= all.size(); ++line_number) {
     size_t end = all.find('\n', start);
     if (end == std::string::npos) end = all.size();
     std::string line = all.substr(start, end - start);
     start = end + 1;
     std::vector<std::string> words = Words(line);
+    long frame = -1;
+    if (!words.empty() && !ReadNumber(words[0], INT32_MAX, &frame)) frame = -1;
+    if (!script->waits.empty() && frame >= 0 && frame < script->waits.back().frame)
+      return refuse(line_number, "earlier than the wait before it");
+    if (words.size() >= 2 && words[1] == "wait") {
+      if (const char *why = ReadWaitLine(line, words.size(), frame, latest, script)) return refuse(line_number, why);
+      latest = frame;
+      continue;
+    }
+    if (frame > latest) latest = frame;
     if (words.empty() || words[0][0] == '#' || IsBoardLine(words)) {
-      script->board_script += line + "\n";
+      AddLayerLine(script, line);
       continue;
     }
     InputScriptEvent event{};
-    if (const char *why = ParseKeyLine(words, &event)) {
-      *error = "line " + std::to_string(line_number) + ": " + why;
-      script->keys.clear();
-      script->board_script.clear();
-      return false;
-    }
+    if (const char *why = ParseKeyLine(words, &event)) return refuse(line_number, why);
     script->keys.push_back(event);
-    script->board_script += BoardKeyLine(event) + "\n";
+    AddLayerLine(script, BoardKeyLine(event));
   }
   return true;
 }
@@ -107,4 +151,37 @@ bool ParseInputScript(const char *text, size_t size, InputScript *script, std::s
 void PlayInputScript(const std::vector<InputScriptEvent> &events, int32_t frame) {
   for (const InputScriptEvent &event : events)
     if (event.frame == frame) InputKeyEvent(event.virtual_key, event.down);
+}
+
+void InputWait::Reset(std::vector<Wait> waits) {
+  waits_ = std::move(waits);
+  next_ = 0;
+  held_ = waitHeld_ = 0;
+  holding_ = false;
+}
+
+void InputWait::BeginFrame(int32_t frame) {
+  holding_ = false;
+  while (next_ < waits_.size() && Clock(frame) >= waits_[next_].frame) {
+    const Wait &wait = waits_[next_];
+    if (wait.seen && wait.seen()) {
+      End();
+      continue;
+    }
+    if (waitHeld_ == 0) log_info(kInputWaitModule, "input: frame %d waits for its log line", wait.frame);
+    if (waitHeld_ >= kInputWaitMaxFrames) {
+      log_warning(kInputWaitModule, "input: the wait at frame %d gave up after %d frames", wait.frame, waitHeld_);
+      End();
+      continue;
+    }
+    holding_ = true;
+    return;
+  }
+}
+
+void InputWait::End() {
+  const Wait &wait = waits_[next_++];
+  log_info(kInputWaitModule, "input: frame %d went on after %d held frames", wait.frame, waitHeld_);
+  waitHeld_ = 0;
+  if (wait.release) wait.release();
 }

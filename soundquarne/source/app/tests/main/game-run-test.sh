@@ -5,7 +5,8 @@
 # forms), the first boot, version 0.0, no configuration, no
 # online-service configuration, no model, the stop signals mid-run, a
 # window on SDL's offscreen driver, no display and a bad input file; the
-# frames --png-at asks for, headless and in the window; a play of the
+# frames --png-at asks for, headless and in the window; an input wait
+# for a log line; a play of the
 # demo content's music 101 on auto-play (--play, --autoplay), whole and
 # left mid-way, headless and in the window, over the build's data with the
 # data tool's music database, its lanes checked on the pictures, and the
@@ -234,19 +235,24 @@ case_select() {
   prepare select
   play_data
   scripted_game_config
+  # The boot and the music select's load take their time, and the play its
+  # music's: the presses and pictures wait for browsing to begin, at least
+  # 80 frames before the first press, and then for the result screen, 400
+  # frames before its picture.
   {
-    printf '0 knob 0 512\n0 knob 1 512\n480 button 3 down\n481 button 3 up\n'
+    printf '0 knob 0 512\n0 knob 1 512\n400 wait MusicSelect: browsing\n480 button 3 down\n481 button 3 up\n'
     for i in $(seq 1 23); do printf '%d knob 1 %d\n' $((530 + i * 4)) $((512 + i * 20)); done
     printf '650 button 3 down\n651 button 3 up\n'
     for i in $(seq 1 21); do printf '%d knob 1 %d\n' $((700 + i * 4)) $((972 - i * 20)); done
     printf '820 button 3 down\n821 button 3 up\n840 button 9 down\n841 button 9 up\n850 knob 0 532\n'
     printf '866 button 8 down\n867 button 8 up\n880 button 3 down\n881 button 3 up\n'
-    printf '3100 button 3 down\n3101 button 3 up\n'
+    printf '1000 wait CResultScene::OnLoaded\n1500 button 3 down\n1501 button 3 up\n'
   } >"$work/keys.txt"
-  run --frames 3300 --game-config "$work/game.xml" --input "$work/keys.txt" \
-    --png-at 690:select.png --png-at 862:options.png --png-at 3000:result.png; rc=$?
+  run --frames 1700 --game-config "$work/game.xml" --input "$work/keys.txt" \
+    --png-at 690:select.png --png-at 862:options.png --png-at 1400:result.png; rc=$?
   [ "$rc" -eq 0 ] || fail "select run exited $rc"
   in_order "Flow: 2: 8 returned 0 -> 17" "MusicSelect: CMusicSelectScene::OnAttach 0" "MusicSelect: browsing" \
+    "I:App: input: frame 400 went on after" \
     "MusicSelect: folder 0 opened" "MusicSelect: cursor on mid102-0" "MusicSelect: cursor on folder 103" \
     "MusicSelect: folder 103 cannot be opened" "MusicSelect: cursor on mid12-0" "MusicSelect: cursor on mid104-0" \
     "MusicSelect: cursor on mid103-0" "MusicSelect: option panel on mid103-0" \
@@ -254,7 +260,7 @@ case_select() {
     "MusicSelect: option cursor on item 0" "MusicSelect: hand-over mid103-0 /data/music/0103_demo_c/0103_demo_c_1n.qel" \
     "MusicSelect: CMusicSelectScene::OnDetach" "-> 18" "I:CGameScene: Game Attach 103 0" \
     "I:CGameScene: stage 0: mid103" "Flow: 2: 18 returned 0 -> 15" "I:CResultScene: CResultScene::OnLoaded mid103" \
-    "Flow: 2: 15 returned 0 ->" "I:App: shutdown: graphics objects alive: 0" "I:App: shutdown: exit 0"
+    "I:App: input: frame 1000 went on after" "Flow: 2: 15 returned 0 ->" "I:App: shutdown: graphics objects alive: 0" "I:App: shutdown: exit 0"
   grep -q "folder 103 opened" "$work/err" && fail "the light start's folder opened"
   grep -q "runtime error\|ERU:" "$work/err" && fail "the select run faulted"
   "$region_check" "$work/select.png" 15,209,180,120=lit 840,349,200,60=lit 820,1700,220,40=lit \
@@ -365,6 +371,19 @@ case_short() {
   in_order "I:App: frame 1: picture written to first.png" "W:App: frame 20: cannot write the picture missing/x.png" \
     "I:App: frame 30: picture written to last.png"
   [ -e "$work/missing" ] && fail "a picture that could not be written left something"
+
+  # A wait holds the input, the pictures and the run's end until a log line
+  # holds its text: the boot's begin of the I/O board, which comes on wall
+  # time.
+  case=input-wait
+  prepare input-wait
+  printf '2 wait DEVICE BOOT: PWIO BEGIN\n' >"$work/keys.txt"
+  run --frames 30 --input "$work/keys.txt" --png-at 3:after.png; rc=$?
+  [ "$rc" -eq 0 ] || fail "the run with a wait exited $rc"
+  in_order "DEVICE BOOT: PWIO BEGIN" "I:App: input: frame 2 went on after"
+  held=$(sed -n 's/.*I:App: input: frame 2 went on after \([0-9]*\) held frames$/\1/p' "$work/err")
+  [ -n "$held" ] || fail "no held frames logged"
+  in_order "I:App: frame 3: picture written to after.png" "I:App: main loop ended after $((30 + held)) frames"
 
   case=no-display
   prepare no-display

@@ -1,12 +1,16 @@
-// Frame pacing on a test clock, the frame timer's figures and the key
-// replay's reader.
+// Frame pacing on a test clock, the frame timer's figures, the key
+// replay's reader and the input's wait.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "app-frame-pacing.h"
 #include "app-frame-timer.h"
 #include "app-input-script.h"
+#include "app-input-wait.h"
 
 namespace {
 
@@ -74,6 +78,8 @@ TEST(InputScriptTest, Lines) {
     const char *error;  // null: reads
     size_t events;
     const char *board_script;
+    // Each wait's frame, text and the I/O layer's lines it holds back.
+    const char *waits = "";
   };
   const Case cases[] = {
       {"20 T down\n21 T up\n", nullptr, 2, "20 key T down\n21 key T up\n\n"},
@@ -89,6 +95,18 @@ TEST(InputScriptTest, Lines) {
       {"1 TT down\n", "line 1: bad key", 0, ""},
       {"1 T\n", "line 1: not \"frame key down|up\"", 0, ""},
       {"99999999999 T down\n", "line 1: bad frame number", 0, ""},
+      // The layer's lines after a wait count from its frame and wait with
+      // it; the shell's keys keep their frames, on the input's clock.
+      {"1 T down\n5 button 3 down\n5  wait  A: b  \n7 T up\n# c\n5 button 3 up\n9 knob x y", nullptr, 2,
+       "1 key T down\n5 button 3 down\n\n\n# c\n\n\n", "5 A: b [2 key T up\n0 button 3 up\n4 knob x y\n]"},
+      {"1 T down\n5 wait A\n7 T up\n9 wait B\n9 coin\n12 T down\n", nullptr, 3,
+       "1 key T down\n\n\n\n\n\n\n", "5 A [2 key T up\n]9 B [0 coin\n3 key T down\n]"},
+      {"5 wait\n", "line 1: not \"frame wait TEXT\"", 0, ""},
+      {"x wait A\n", "line 1: not \"frame wait TEXT\"", 0, ""},
+      {"9 T down\n5 wait A\n", "line 2: a wait earlier than the lines before it", 0, ""},
+      {"5 wait A\n7 T up\n6 wait B\n", "line 3: a wait earlier than the lines before it", 0, ""},
+      {"5 wait A\n4 coin\n", "line 2: earlier than the wait before it", 0, ""},
+      {"5 wait A\n4 wait B\n", "line 2: earlier than the wait before it", 0, ""},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.text);
@@ -101,6 +119,58 @@ TEST(InputScriptTest, Lines) {
     }
     EXPECT_EQ(script.keys.size(), c.events);
     EXPECT_EQ(script.board_script, c.board_script);
+    std::string waits;
+    for (const InputScript::Wait &wait : script.waits)
+      waits += std::to_string(wait.frame) + " " + wait.text + " [" + wait.held_board_script + "]";
+    EXPECT_EQ(waits, c.waits);
+  }
+}
+
+// The input's clock stands at a wait's frame from the first frame there
+// until the awaited line has come, which may be before; the lines after
+// the wait are handed on once, also when the wait gives up.
+TEST(InputWaitTest, TheClockStandsAtEachWaitUntilItsLineHasCome) {
+  struct Case {
+    const char *name;
+    std::vector<int32_t> wait_frames;
+    std::vector<int32_t> seen_from;  // the first frame at which each line has come
+    int32_t frames;
+    int32_t held;  // frames the clock stood still
+    int32_t releases;
+  };
+  const Case cases[] = {
+      {"no wait", {}, {}, 20, 0, 0},
+      {"the line came before the wait", {3}, {2}, 20, 0, 1},
+      {"the line came at the wait", {3}, {3}, 20, 0, 1},
+      {"the line came later", {3}, {9}, 20, 6, 1},
+      {"the line came after the run", {3}, {100}, 20, 17, 0},
+      {"the line never came", {3}, {INT32_MAX}, kInputWaitMaxFrames + 10, kInputWaitMaxFrames, 1},
+      // The second wait's line came while the first held the clock.
+      {"two waits", {3, 5}, {9, 8}, 20, 6, 2},
+      {"two waits, each held", {3, 5}, {9, 14}, 20, 9, 2},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    int32_t frame = 0, releases = 0, held = 0, clock = -1;
+    bool was_holding = false;
+    std::vector<InputWait::Wait> waits;
+    for (size_t i = 0; i < c.wait_frames.size(); ++i)
+      waits.push_back({c.wait_frames[i], [&frame, from = c.seen_from[i]] { return frame >= from; },
+                       [&releases] { ++releases; }});
+    InputWait wait;
+    wait.Reset(std::move(waits));
+    for (; frame < c.frames; ++frame) {
+      wait.BeginFrame(frame);
+      held += wait.IsHolding() ? 1 : 0;
+      // The clock runs one frame at a time and stands after a held frame.
+      EXPECT_EQ(wait.Clock(frame), was_holding ? clock : clock + 1);
+      clock = wait.Clock(frame);
+      was_holding = wait.IsHolding();
+      wait.EndFrame();
+    }
+    EXPECT_EQ(held, c.held);
+    EXPECT_EQ(wait.Clock(frame), c.frames - c.held);
+    EXPECT_EQ(releases, c.releases);
   }
 }
 

@@ -62,12 +62,13 @@ void VolumeFadeSetEnabled(VolumeFadeRecord *record, bool enabled);
 
 // The preview as one object: SetFade names the ducked background voice,
 // SetTrack asks for a track's preview (a new one only when its sound file
-// differs), Stop ends it, Step runs once a frame.
+// differs), Hold keeps it looping, Stop ends it, Step runs once a frame.
 class PreviewPlayer {
  public:
   PreviewPlayer() { VolumeFadeInit(&record_); }
   void SetFade(int32_t voice) { VolumeFadeConfigure(&record_, voice); }
   void SetTrack(int32_t musicId, int32_t difficulty) { VolumeFadeRequest(&record_, musicId, difficulty); }
+  void Hold() { VolumeFadeHold(&record_); }
   void Stop() { VolumeFadeStop(&record_); }
   void Step() { VolumeFadeStep(&record_); }
   const VolumeFadeRecord &GetRecord() const { return record_; }

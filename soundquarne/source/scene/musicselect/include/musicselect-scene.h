@@ -12,6 +12,7 @@
 
 #include "app-pjo-scene.h"
 #include "app-state-func.h"
+#include "gamehelper-preview.h"
 #include "kzmx-worker-pool.h"
 #include "musicselect-blaster-list.h"
 #include "musicselect-list.h"
@@ -86,6 +87,9 @@ class CMusicSelectScene : public CPJOBaseScene {
   void MoveOptionCursor(int32_t step);
   void EditOption(int32_t item);
   void FollowCursor();
+  // The preview plays the selection's chart; a generated MIX has none
+  // outside the pick folder.
+  void FollowPreview();
   void OnFolderChanged();
   // In the chosen-MIX folders the MIX information panel stands for the
   // information panel and follows the selection.
@@ -167,6 +171,7 @@ class CMusicSelectScene : public CPJOBaseScene {
   bool promptGiven_ = false;
   bool peerFlag_ = false;
   CNetworkSystem *network_ = nullptr;
+  PreviewPlayer preview_;
   bool fxLDown_ = false, fxRDown_ = false;
   bool fxLTap_ = false, fxRTap_ = false;
   MixRequest mixRequest_;

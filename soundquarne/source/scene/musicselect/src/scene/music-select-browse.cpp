@@ -118,6 +118,10 @@ int32_t CMusicSelectScene::StartingSortIndex() const {
 
 void CMusicSelectScene::StartSelect() {
   if (menuFrame_) menuFrame_->StartTimer();
+  Sound().StopVoice(kMusicBank, 0);
+  Sound().SetVoiceVolume(kMusicBank, kBrowsingMusicVoice, 0);
+  Sound().PlayVoice(kMusicBank, kBrowsingMusicVoice, true);
+  FollowPreview();
   browsing_ = true;
   log_info(kBrowseModule, "browsing folder %d sort %d", list_->GetFolderId(), list_->GetSortIndex());
 }
@@ -148,6 +152,7 @@ void CMusicSelectScene::FollowCursor() {
     selection_ = remembered;
     info_->SetMusic(selection_, false);
     FollowMixFolder();
+    FollowPreview();
   }
   log_info(kBrowseModule, "cursor on mid%d-%d%s", selection_.music_id, selection_.difficulty,
            info_->GetContent().playable ? "" : " locked");
@@ -270,7 +275,13 @@ void CMusicSelectScene::OnFolderChanged() {
   }
   FollowMixFolder();
   FollowPickFolder();
+  FollowPreview();
   ApplyWaitingPeerSelection();
+}
+
+void CMusicSelectScene::FollowPreview() {
+  if ((IsMixFolder() && !IsMixPickFolder()) || IsGeneratedMusicId(selection_.music_id)) preview_.Stop();
+  else preview_.SetTrack(selection_.music_id, selection_.difficulty);
 }
 
 // A partner's choice waiting takes no further step; the select state

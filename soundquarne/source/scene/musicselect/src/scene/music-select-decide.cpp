@@ -89,6 +89,7 @@ void CMusicSelectScene::StateFuncDecide() {
   CStageLoading *loading = GetStageLoading();
   switch (states_.GetStep()) {
     case 0:
+      preview_.Stop();
       Sound().StopAll();
       if (CJRMADevice *device = GetJRMADevice()) device->SetAllButtonLamps(false);
       if (menuFrame_) menuFrame_->FreezeTimer();

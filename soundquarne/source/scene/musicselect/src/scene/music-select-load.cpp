@@ -1,9 +1,11 @@
 // The music select's data work on the load thread: the catalog's entries
-// and unlocks brought up to date, the tournament's chart, the blaster
-// gates rebuilt over the charts now playable and every chart's lock word
-// computed anew for the player's skill on this stage.
+// and unlocks brought up to date, the tournament's chart, the operator's
+// forced music, the blaster gates rebuilt over the charts now playable and
+// every chart's lock word computed anew for the player's skill on this
+// stage.
 #include "gamedata-blaster.h"
 #include "gamedata-catalog.h"
+#include "gamedata-fixed-tables.h"
 #include "gamedata-manager.h"
 #include "gamedata-records.h"
 #include "gamehelper-cabinet.h"
@@ -11,12 +13,41 @@
 #include "gamehelper-play-mode.h"
 #include "gamehelper-player.h"
 #include "gamehelper-unlocks.h"
+#include "kzm-log.h"
 #include "musicselect-scene.h"
 
 namespace {
 
 constexpr int32_t kTournamentMusic = 1329, kTournamentDifficulty = 4;
 constexpr int32_t kSkillStartKind = 0;
+constexpr int32_t kForcedMusicExtendType = 13;
+
+// The last entry of its extend type names the music a play's first track
+// starts on: for guests too when its parameter 1 says so, else for an
+// entered player; limited to parameter 3 uses counted in the player's
+// slot (parameter 4 mod 10) under a key (parameter 4 div 10, else the
+// entry's id), or without a limit until the player has cleared it. A
+// limit whose slot cannot count a use is never within it.
+void ApplyForcedMusic() {
+  if (GetStageIndex(false) != 0) return;
+  CExtendGameData *extend = GetExtendGameData();
+  int32_t count = extend ? extend->GetCount(kForcedMusicExtendType) : 0;
+  const ExtendData *entry = count > 0 ? extend->GetEntry(kForcedMusicExtendType, count - 1) : nullptr;
+  if (!entry || (entry->GetParam(1) == 0 && !IsPlayerEntered())) return;
+  int32_t music = entry->GetParam(2);
+  CMusicInfoGameData *musics = GetMusicInfo();
+  if (!musics || !musics->FindMusic(music)) return;
+  if (int32_t limit = entry->GetParam(3)) {
+    int32_t slot_key = entry->GetParam(4);
+    int32_t key = slot_key / 10 != 0 ? slot_key / 10 : static_cast<int32_t>(entry->extendId);
+    int32_t uses = IncrementSlotCounter(slot_key % 10, key);
+    if (uses <= 0 || uses > limit) return;
+  } else if (CMusicRecordGameData *records = GetMusicRecordGameData(); records && records->HasAnyClearMark(music)) {
+    return;
+  }
+  SetLastMusicId(music);
+  log_info("MusicSelect", "the first track starts on the forced music %d", music);
+}
 
 }  // namespace
 
@@ -31,6 +62,7 @@ void RefreshMusicSelectData() {
       settings->last_music_type = kTournamentDifficulty;
     }
   }
+  ApplyForcedMusic();
   if (CBlasterInfoGameData *gates = GetBlasterInfoGameData()) gates->Reset();
   CMusicRecordGameData *records = GetMusicRecordGameData();
   if (!records) return;

@@ -126,6 +126,7 @@ void CMusicSelectScene::StateFuncOption() {
         Voice(kSystemBank, kOptionVoice);
         // A partner's choice leaves ten seconds to set the options.
         if (peerFlag_ && menuFrame_) {
+          preview_.Stop();
           Sound().StopAll();
           Voice(kSystemBank, kDecideVoice);
           menuFrame_->SetTimer(kPeerChoiceSeconds, true);

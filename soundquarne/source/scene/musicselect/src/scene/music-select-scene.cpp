@@ -124,6 +124,10 @@ void CMusicSelectScene::OnLoaded() {
   promptGiven_ = false;
   peerFlag_ = false;
   CShutter::GetInstance()->SetPriority(kShutterPriority);
+  // The browsing music ducks under a preview that loops until the next.
+  preview_ = PreviewPlayer();
+  preview_.SetFade(music_select_sounds::kBrowsingMusicVoice);
+  preview_.Hold();
   SetNextPhase(kPjoPhaseMain);
 }
 
@@ -194,6 +198,7 @@ void CMusicSelectScene::SetSortLabels(int32_t sort_index, bool labels_only) {
 
 void CMusicSelectScene::MoveMain(bool) {
   states_.Step();
+  preview_.Step();
   if (browsing_) ++browsingFrames_;
   if (menuFrame_) menuFrame_->Update();
   if (info_) info_->Update();
@@ -248,6 +253,7 @@ void CMusicSelectScene::OnRender() {
 }
 
 void CMusicSelectScene::OnDetachScene() {
+  preview_.Stop();
   if (list_) list_->Release();
   if (info_) info_->Release();
   list_.reset();

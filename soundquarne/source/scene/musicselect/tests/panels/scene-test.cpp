@@ -2,16 +2,19 @@
 // recording device, stepped a frame at a time from the I/O board's
 // script, with no matching group: a partner's selection item is dropped,
 // a chart browsed to is decided through the option panel and handed over,
-// the pick folder's picks make a MIX, and a blaster gate is decided and
-// handed over with its level.
+// the pick folder's picks make a MIX, a blaster gate is decided and
+// handed over with its level, and the preview follows the cursor.
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "gamedata-blaster.h"
 #include "gamedata-manager.h"
 #include "gamedata-player-items.h"
 #include "gamehelper-play-mode.h"
 #include "gamehelper-player.h"
+#include "gamehelper-preview.h"
 #include "genmusic-registry.h"
 #include "musicselect-peer-selection.h"
 #include "musicselect-scene.h"
@@ -151,6 +154,53 @@ TEST_F(SceneTest, TheBlasterFolderDecidesTheGateUnderItsCursorAndHandsItOver) {
   EXPECT_EQ(log_.Count("gate 7 level 4 handed over"), 1);
   EXPECT_EQ(log_.Count("hand-over mid12-1"), 1);
   scene.OnDetachScene();
+}
+
+// What the preview asked of the sound control, in order.
+std::vector<std::string> g_previewCalls;
+void RecordPreviewStop(int32_t bank) { g_previewCalls.push_back("stop " + std::to_string(bank)); }
+void IgnorePreviewLevel(int32_t, int32_t, int32_t) {}
+void IgnorePreviewFade(int32_t, int32_t) {}
+void RecordPreviewPlay(int32_t music, int32_t difficulty, bool loop) {
+  g_previewCalls.push_back("play mid" + std::to_string(music) + "-" + std::to_string(difficulty) +
+                           (loop ? " loop" : ""));
+}
+const PreviewSoundOps kRecordedPreview = {RecordPreviewStop, IgnorePreviewLevel, IgnorePreviewLevel, IgnorePreviewFade,
+                                          RecordPreviewPlay};
+
+// Browsing plays the chart under the cursor, looped, and the next chart's
+// once the cursor moves there; the decision stops it.
+TEST_F(SceneTest, ThePreviewFollowsTheCursorAndTheDecisionStopsIt) {
+  // The fixture's musics have no folder name, so no preview file either:
+  // the database's records are named here.
+  for (int32_t id = 10; id <= 22; ++id)
+    if (auto *music = const_cast<MusicInfoData *>(GetMusicInfo()->FindMusic(id)))
+      std::snprintf(music->ascii, sizeof music->ascii, "music%d", static_cast<int>(id));
+  g_previewCalls.clear();
+  SetPreviewSoundOps(&kRecordedPreview);
+  // Past the next title group's header to the second music.
+  Script("0 knob 0 512\n0 knob 1 512\n150 button 3 down\n151 button 3 up\n220 knob 1 532\n230 knob 1 552\n"
+         "300 button 3 down\n301 button 3 up\n400 button 3 down\n401 button 3 up\n");
+  CMusicSelectScene scene;
+  Start(&scene);
+  ASSERT_TRUE(RunUntil(scene, "MusicSelect: browsing", 600));
+  const MusicSelection first = scene.GetSelection();
+  ASSERT_TRUE(RunUntil(scene, "MusicSelect: option panel on", 400));
+  const MusicSelection moved = scene.GetSelection();
+  ASSERT_FALSE(moved == first);
+  ASSERT_TRUE(RunUntil(scene, "MusicSelect: hand-over", 600));
+  const std::vector<std::string> decided = g_previewCalls;
+  scene.OnDetachScene();
+  SetPreviewSoundOps(nullptr);
+  auto play = [](const MusicSelection &s) {
+    return "play mid" + std::to_string(s.music_id) + "-" + std::to_string(s.difficulty) + " loop";
+  };
+  std::vector<std::string> plays;
+  for (const std::string &call : decided)
+    if (call.rfind("play", 0) == 0) plays.push_back(call);
+  EXPECT_EQ(plays, (std::vector<std::string>{play(first), play(moved)}));
+  ASSERT_FALSE(decided.empty());
+  EXPECT_EQ(decided.back(), "stop 5");
 }
 
 }  // namespace
