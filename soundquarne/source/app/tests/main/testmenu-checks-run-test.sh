@@ -54,19 +54,21 @@ prepare_data() {
 rom_result() { echo "590,897,60,24=$1"; }
 rom_bar() { echo "280,952,520,16=$1"; }
 
+# The presses and pictures wait for the menus they need: the boot, the ROM
+# check's thread and the QC board's demo all run on the clock.
 case=screen-rom
 prepare_data screen-rom
 {
-  press 2900 5
-  press 2905 3    # SCREEN CHECK
-  press 2940 3
-  press 2950 5
-  press 2955 5
-  press 2960 3    # ROM CHECK
+  echo "10 wait TestMenu: process 43 MAIN_TEST_MENU"
+  press 70 5
+  press 75 3    # SCREEN CHECK
+  press 110 3
+  press 120 5
+  press 125 5
+  press 130 3   # ROM CHECK
+  echo "140 wait ROM CHECK: result"
 } >"$work/keys.txt"
-# The ROM check's thread reads the whole tree: on a loaded machine that can
-# take several seconds, so its picture comes 400 frames (20 s) after START.
-run --png-at 2930:screen.png --png-at 3360:rom.png --frames 3380 --game-config "$work/game.xml" \
+run --png-at 100:screen.png --png-at 170:rom.png --frames 190 --game-config "$work/game.xml" \
   --scene 43 --input "$work/keys.txt"; rc=$?
 [ "$rc" -eq 0 ] || fail "the screen and ROM check run exited $rc"
 in_order "TestMenu: process 43 MAIN_TEST_MENU" "TestMenu: process 50 SCREEN_TEST_MENU" \
@@ -80,7 +82,8 @@ case=rom-bad
 prepare_data rom-bad
 # The file listed last, so that the bar has gone nearly all the way.
 printf 'T' | dd of="$work/data/zz/last.txt" bs=1 seek=4 conv=notrunc 2>/dev/null
-run --png-at 3050:rom.png --frames 3060 --game-config "$work/game.xml" --scene 52; rc=$?
+echo "10 wait ROM CHECK: result" >"$work/keys.txt"
+run --png-at 40:rom.png --frames 50 --game-config "$work/game.xml" --scene 52 --input "$work/keys.txt"; rc=$?
 [ "$rc" -eq 0 ] || fail "the bad ROM check run exited $rc"
 in_order "TestMenu: process 52 ROM_CHECK_TEST_MENU" "ROM CHECK: result 2 recorded"
 "$region_check" "$work/rom.png" "$(rom_result red)" "$(rom_bar red)" || fail "the bad ROM check"
@@ -89,11 +92,12 @@ case=qc
 prepare_data qc
 touch "$work/g_drive/jrmfact00.txt"
 {
-  hold 3030 8 3140
-  for k in $(seq 0 24); do press $((3034 + 4 * k)) 5; done   # to DISPLAY MODE
-  press 3150 5                                               # WHITE
+  echo "10 wait I:CDemoGameBase: "
+  hold 70 8 180
+  for k in $(seq 0 24); do press $((74 + 4 * k)) 5; done   # to DISPLAY MODE
+  press 190 5                                             # WHITE
 } >"$work/keys.txt"
-run --png-at 3020:qc.png --png-at 3170:white.png --frames 3180 --game-config "$work/game.xml" \
+run --png-at 60:qc.png --png-at 210:white.png --frames 220 --game-config "$work/game.xml" \
   --input "$work/keys.txt"; rc=$?
 [ "$rc" -eq 0 ] || fail "the QC run exited $rc"
 in_order "qc_mode = 1" "TestMenu: process 79 QC_TEST_MENU" "I:CDemoGameBase: "
