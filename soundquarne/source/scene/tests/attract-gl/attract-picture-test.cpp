@@ -42,15 +42,12 @@ class AttractPictureTest : public tl2d_test::GlEngineTest {
   AttractPictureTest() : GlEngineTest(entry_test::kScreenWidth, entry_test::kScreenHeight) {}
   void SetUp() override {
     GlEngineTest::SetUp();
-    char pattern[] = "/tmp/title-icons-picture-XXXXXX";
+    char pattern[] = "/tmp/attract-picture-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     root_ = pattern;
     app_component_test::WriteCachedPackages(root_, "attract-gl", AttractPackages);
     // The game's fonts, for the page texts.
-    std::filesystem::create_directories(root_ + "/graphics/font");
-    for (const ui_test::ListedFontFile &file : ui_test::ListedFontFiles())
-      std::filesystem::copy_file(file.source, root_ + "/graphics/font/" + file.name,
-                                 std::filesystem::copy_options::overwrite_existing);
+    ui_test::CopyFontFiles(root_);
     ASSERT_GT(kzm_fs_mount("/data", root_.c_str(), "fs", "posix=1"), 0);
     mounted_ = true;
     InitFontSystem();
