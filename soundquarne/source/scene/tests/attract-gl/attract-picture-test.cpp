@@ -22,6 +22,7 @@
 #include "tl2d-layer-set.h"
 #include "tl2d-package-loader.h"
 #include "tl2d-package-table.h"
+#include "tl2d-texture-loader.h"
 #include "ui-default-font-set.h"
 #include "ui-font-system.h"
 
@@ -39,18 +40,19 @@ void AttractPackages(std::vector<layoutgen::Package> *out) {
 
 class AttractPictureTest : public tl2d_test::GlEngineTest {
  protected:
-  AttractPictureTest() : GlEngineTest(entry_test::kScreenWidth, entry_test::kScreenHeight) {}
+  // fonts: the game's fonts and the font system, for cases that draw texts.
+  explicit AttractPictureTest(bool fonts = false)
+      : GlEngineTest(entry_test::kScreenWidth, entry_test::kScreenHeight), fonts_(fonts) {}
   void SetUp() override {
     GlEngineTest::SetUp();
     char pattern[] = "/tmp/attract-picture-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     root_ = pattern;
     app_component_test::WriteCachedPackages(root_, "attract-gl", AttractPackages);
-    // The game's fonts, for the page texts.
-    ui_test::CopyFontFiles(root_);
+    if (fonts_) ui_test::CopyFontFiles(root_);
     ASSERT_GT(kzm_fs_mount("/data", root_.c_str(), "fs", "posix=1"), 0);
     mounted_ = true;
-    InitFontSystem();
+    if (fonts_) InitFontSystem();
     const std::string xml = layoutgen::TableXml(entry_test::ContentTable());
     ASSERT_EQ(ParseGraphicPackageTable(xml.data(), xml.size()), 0);
     GraphicUtility::InitPackageLoader();
@@ -71,11 +73,14 @@ class AttractPictureTest : public tl2d_test::GlEngineTest {
     layers_.Release();
     if (loader_) {
       GraphicUtility::TermPackageLoader();
+      // No loader thread outlives the case (the leak check at exit would
+      // race it).
+      ThreadedTextureLoader::ReleaseTextureLoaderPool();
       ReleaseDefaultFontSet();
       ClearGraphicPackageTable();
     }
     if (mounted_) {
-      TermFontSystem();
+      if (fonts_) TermFontSystem();
       kzm_fs_umount("/data");
     }
     std::error_code ignored;
@@ -127,6 +132,7 @@ class AttractPictureTest : public tl2d_test::GlEngineTest {
   }
 
   std::string root_;
+  const bool fonts_;
   bool mounted_ = false, loader_ = false;
   picture_check::Layout layout_;
   GraphicUtility::CLayerSet layers_;
@@ -135,7 +141,10 @@ class AttractPictureTest : public tl2d_test::GlEngineTest {
 };
 
 using TitleIconsPictureTest = AttractPictureTest;
-using InformationPagePictureTest = AttractPictureTest;
+class InformationPagePictureTest : public AttractPictureTest {
+ protected:
+  InformationPagePictureTest() : AttractPictureTest(true) {}
+};
 
 TEST_F(TitleIconsPictureTest, TwoEventsFillTheTwoRightPlaceholdersAndTheOthersStayEmpty) {
   TitleEventConditions conditions;
