@@ -137,6 +137,10 @@ class CJRMADevice : public CIODeviceBase {
 // (e * mul / 256 + add) & 0xff.
 void SetLampFlashColor(int32_t r_mul, int32_t r_add, int32_t g_mul, int32_t g_add, int32_t b_mul,
                        int32_t b_add);
+// The third amplifier channel at a level 0..10 (clamped) of the attract
+// volume table; the other two channels keep their levels. Nothing without
+// the board.
+void SetAuxVolumeLevel(int32_t level);
 // The auto-start switch, set by the application's auto-start setting:
 // while on, the board simulates START and SERVICE presses and turns the
 // knobs at random.

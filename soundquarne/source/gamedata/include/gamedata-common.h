@@ -109,6 +109,8 @@ class CCommonGameData : public CBaseGameData {
   bool IsLoadValid() const { return valid_ != 0; }
 
   const LimitedMusicEntry *FindLimitedMusic(int32_t music_id, int32_t music_type) const;
+  // The value of the first limited-music entry (0 when there is none).
+  int32_t GetLimitedEntryCount() const { return limited_.empty() ? 0 : limited_.begin()->second.limited; }
   const CatalogDiscount *FindCatalogDiscount(uint8_t catalog_type, uint32_t catalog_id) const;
   int32_t GetEventCount() const { return (int32_t)events_.size(); }
   const char *GetEventText(int32_t index) const;

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "device-jrma.h"
+#include "device-table.h"
 #include "pwio.h"
 
 namespace {
@@ -21,6 +22,8 @@ const uint8_t kThirdChannelLevels[kVolumeLevelMax + 1] = {
     96, 40, 38, 36, 34, 32, 30, 28, 26, 24, 22, 20, 18, 17, 16, 15,
     14, 13, 12, 11, 10, 9,  8,  7,  6,  5,  4,  3,  2,  1,  0};
 const int kSilent = 96;
+// The board levels of the attract volume steps 0..10.
+const uint8_t kAuxVolumeLevels[] = {0, 3, 6, 9, 12, 15, 18, 21, 24, 27, 30};
 
 // The button lamps: board lamp, the input it shows, the row's bit of a
 // blink mask. The row's lamp index is its position; the last row's lamp
@@ -69,6 +72,14 @@ void CJRMADevice::SetVolume(int32_t level1, int32_t level2, int32_t level3) {
 
 void CJRMADevice::GetVolume(int32_t levels[kVolumeChannelCount]) const {
   for (int32_t c = 0; c < kVolumeChannelCount; ++c) levels[c] = volume_[c];
+}
+
+void SetAuxVolumeLevel(int32_t level) {
+  CJRMADevice *io = GetJRMADevice();
+  if (!io) return;
+  int32_t levels[kVolumeChannelCount];
+  io->GetVolume(levels);
+  io->SetVolume(levels[0], levels[1], kAuxVolumeLevels[std::clamp(level, 0, 10)]);
 }
 
 void CJRMADevice::ApplyVolume() {

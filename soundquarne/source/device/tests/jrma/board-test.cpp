@@ -109,6 +109,22 @@ TEST_F(BoardInputs, RecorderSilencesTheThirdChannelButKeepsItsLevel) {
             "6 jrma_req_volume_control 4 22 96 96\n");
 }
 
+TEST_F(BoardInputs, TheAuxVolumeLevelSetsOnlyTheThirdChannel) {
+  BringUp("");
+  const struct {
+    int32_t level, third;
+  } cases[] = {{0, 0}, {1, 3}, {5, 15}, {10, kVolumeLevelMax}, {11, kVolumeLevelMax}, {-3, 0}};
+  for (const auto &c : cases) {
+    Board()->SetVolume(12, 7, 20);
+    SetAuxVolumeLevel(c.level);
+    int levels[kVolumeChannelCount];
+    Board()->GetVolume(levels);
+    EXPECT_EQ(levels[0], 12) << c.level;
+    EXPECT_EQ(levels[1], 7) << c.level;
+    EXPECT_EQ(levels[2], c.third) << c.level;
+  }
+}
+
 TEST_F(BoardInputs, HeadphonePressesAreCounted) {
   BringUp("0 button 10 down\n3 button 10 up\n5 button 10 down\n");
   Frames(8);

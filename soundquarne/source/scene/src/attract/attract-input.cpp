@@ -2,6 +2,7 @@
 
 #include "device-card-unit.h"
 #include "device-input.h"
+#include "device-jrma.h"
 #include "device-table.h"
 #include "gamedata-boot-check.h"
 #include "gamedata-cabinet-setting.h"
@@ -59,6 +60,7 @@ bool CreditWatch::HasChanged() {
 
 void ApplyAttractSoundSettings() {
   if (CCabinetSettingGameData *settings = GetCabinetSettingGameData()) settings->GetSoundSettings()->Apply();
+  SetAuxVolumeLevel(1);
 }
 
 void ShowAttractDataError() { ShowHddDataError(); }

@@ -36,6 +36,7 @@ class InformationBoard {
   int32_t SlotPage(int32_t slot) const { return slots_[slot].page; }
   int32_t SlotOffset(int32_t slot) const { return slots_[slot].offset; }
   const InformationPage &Page(int32_t page) const { return pages_[(size_t)page]; }
+  const std::vector<InformationPage> &Pages() const { return pages_; }
 
  private:
   struct Slot {

@@ -9,6 +9,7 @@
 #include "app-state-func.h"
 #include "attract/attract-input.h"
 #include "attract/information-board.h"
+#include "attract/information-texts.h"
 #include "device-input.h"
 #include "gamehelper-extend.h"
 #include "scene-attract.h"
@@ -16,13 +17,11 @@
 #include "tl2d-package-loader.h"
 #include "ui-coin-blocker.h"
 #include "ui-network-info.h"
-#include "ui-print.h"
 
 namespace {
 
 constexpr int32_t kBoardPackage = 117;
 constexpr int32_t kBackdropPackage = 7;
-constexpr int32_t kTextX = 120, kTextY = 460, kDateY = 1320, kSecondLineGap = 48;
 enum Exit : int32_t { kStay = 0, kNormalEnd = 1, kPlayerWaits = 2 };
 
 std::vector<InformationPage> ReadPages() {
@@ -46,10 +45,11 @@ class CStoreInformationScene : public CBaseScene {
   void StateFuncShow();
   void StateFuncClose();
   bool CreateBoard();
-  void DrawSlot(int32_t slot) const;
+  void DrawSlot(int32_t slot);
 
   CStateFuncHolder<CStoreInformationScene> states_;
   InformationBoard board_;
+  InformationTexts texts_;
   GraphicUtility::CLayerSet layers_;
   CreditWatch credit_;
   int32_t exit_ = kStay;
@@ -62,6 +62,7 @@ bool CStoreInformationScene::CreateBoard() {
     return false;
   }
   board_.SetPages(ReadPages());
+  texts_.Create(board_.Pages());
   if (layers_.Allocate(4)) {
     layers_.CreateLayerAt(0, kBoardPackage, "demo_info", 33, 0, true);
     layers_.CreateLayerAt(1, kBackdropPackage, "_4bg", 34, 0, true);
@@ -123,18 +124,20 @@ void CStoreInformationScene::StateFuncClose() {
   exit_ = player ? kPlayerWaits : kNormalEnd;
 }
 
-void CStoreInformationScene::DrawSlot(int32_t slot) const {
+void CStoreInformationScene::DrawSlot(int32_t slot) {
   int32_t page = board_.SlotPage(slot);
-  if (page < 0 || page >= board_.GetCount()) return;
-  const InformationPage &shown = board_.Page(page);
-  int32_t x = kTextX + board_.SlotOffset(slot);
-  if (TL2D::CLayer *layer = layers_.GetLayer(2 + slot)) {
+  TL2D::CLayer *layer = layers_.GetLayer(2 + slot);
+  if (page < 0 || page >= board_.GetCount()) {
+    texts_.Hide(slot);
+    if (layer) layer->SetVisible(false);
+    return;
+  }
+  if (layer) {
     layer->SetPosition(board_.SlotOffset(slot), 0);
     layer->SetVisible(true);
   }
-  PrintTextExPriority(x, kTextY, {0, 0, 0, 1}, 2, 0, 31, "%s", shown.first.c_str());
-  PrintTextExPriority(x, kTextY + kSecondLineGap, {0, 0, 0, 1}, 2, 0, 31, "%s", shown.second.c_str());
-  PrintTextExPriority(x, kDateY, {0, 0, 0, 1}, 1, 0, 31, "%s", shown.date.c_str());
+  texts_.Show(slot, page, layer);
+  texts_.Draw(slot);
 }
 
 void CStoreInformationScene::OnRender() {
@@ -143,6 +146,7 @@ void CStoreInformationScene::OnRender() {
 }
 
 void CStoreInformationScene::OnDetach() {
+  texts_.Release();
   layers_.Release();
   GraphicUtility::ReleasePackage(kBoardPackage, false);
   CBaseScene::OnDetach(false);

@@ -10,6 +10,7 @@
 #include "app-shutter.h"
 #include "app-state-func.h"
 #include "attract/attract-input.h"
+#include "attract/title-event-icons.h"
 #include "attract/title-knob-filter.h"
 #include "device-input.h"
 #include "device-jrma.h"
@@ -63,6 +64,7 @@ class CTitleSceneQuarne : public CBaseScene {
   CStateFuncHolder<CTitleSceneQuarne> states_;
   GraphicUtility::CLayerSet layers_;
   TitleKnobFilter knobs_;
+  TitleEventIcons eventIcons_;
   bool creditReady_ = false;
   bool creditReadyBefore_ = false;
   bool returned_ = false;
@@ -98,6 +100,7 @@ bool CTitleSceneQuarne::OnAttach() {
   layers_.CreateLayerAt(kIcons, 28, "title_icon", 75, 1, false);
   for (int32_t i = 0; i < kLayerCount; ++i)
     if (TL2D::CLayer *layer = Layer(i)) layer->Stop(false);
+  eventIcons_.Create(Layer(kIcons), ReadTitleEventConditions());
   if (TL2D::CLayer *backdrop = Layer(kBackdrop)) {
     backdrop->SetPlaySpeed(1.0f);
     backdrop->Play(true);
@@ -162,6 +165,7 @@ void CTitleSceneQuarne::StateFuncStart() {
   if (states_.IsFirstFrame()) {
     TitleSound().PlayVoice(kSystemBank, 1, false);
     TitleSound().SetMasterVolume(1.0f);
+    SetAuxVolumeLevel(1);
     Goto(kIcons, "out");
     TitleSound().FadeOutBank(kMusicBank);
     shutter->Close(true, false, 0);
@@ -189,6 +193,7 @@ void CTitleSceneQuarne::StateFuncTimeout() {
 // on a developer cabinet.
 void CTitleSceneQuarne::OnRender() {
   CBaseScene::OnRender();
+  eventIcons_.Draw();
   char info[22] = {};
   wbq_soft_info_get(1, info, sizeof info);
   info[sizeof info - 1] = '\0';
@@ -198,6 +203,7 @@ void CTitleSceneQuarne::OnRender() {
 }
 
 void CTitleSceneQuarne::OnDetach() {
+  eventIcons_.Release();
   layers_.Release();
   CBaseScene::OnDetach(false);
 }

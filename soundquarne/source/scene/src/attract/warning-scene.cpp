@@ -13,6 +13,7 @@
 #include "app-state-func.h"
 #include "attract/attract-input.h"
 #include "attract/licence-pages.h"
+#include "attract/shop-refresh.h"
 #include "device-auto-start.h"
 #include "device-card-unit.h"
 #include "device-input.h"
@@ -22,7 +23,6 @@
 #include "gamehelper-cabinet.h"
 #include "kzm-std.h"
 #include "online-updater-front.h"
-#include "ovm-serv.h"
 #include "scene-attract.h"
 #include "tl2d-package-loader.h"
 #include "tl2d-primitive.h"
@@ -40,60 +40,21 @@ constexpr int32_t kWarningPackages[] = {29, 30};
 constexpr int32_t kFadeSteps = 20;
 constexpr int32_t kLogoHold = 120;
 constexpr int32_t kIdFrames = 1200;
-constexpr int32_t kRefreshAttaches = 10;
 constexpr int32_t kAnniversaryEnd = 1585699200;  // 2020-04-01 00:00:00 UTC
 constexpr int32_t kSpritePriority = 50;
 constexpr int32_t kLogoX = 540, kLogoY = 960;
 constexpr int32_t kShopClosed = 3;
 enum Fade : int32_t { kFromBlack = 0, kToBlack = 1, kFromWhite = 3, kToWhite = 4, kFromRed = 6, kToRed = 7 };
-enum Refresh : int32_t { kRefreshHiscore = 0, kRefreshCommon = 1, kRefreshDone = 2 };
 
 // Module-wide, for the whole run.
 bool g_firstLogoPending = true;
 bool g_idOfferPending = true;
-int32_t g_refreshState = kRefreshDone;
-int32_t g_refreshCountdown = 0;
 int32_t g_attachCount = 0;
 
 TLSoundLib2017::CtrlSound &WarningSound() { return TLSoundLib2017::CtrlSound::Get(); }
 
 void SetLamps(int32_t pattern) {
   if (CJRMADevice *io = GetJRMADevice()) io->SetLampPatternEx(pattern, true);
-}
-
-// Starts the common-data load over: the next step sends a fresh request.
-void RestartCommonLoad() {
-  CCommonGameData *common = GetCommonGameData();
-  if (common && common->UpdateLoad()) common->RestartLoad();
-}
-
-bool StepCommonLoad() {
-  CCommonGameData *common = GetCommonGameData();
-  return !common || common->UpdateLoad();
-}
-
-// The attach's step of the refresh rhythm.
-void StartRefresh() {
-  --g_refreshCountdown;
-  if (g_refreshState == kRefreshDone) {
-    if (g_refreshCountdown > 0) {
-      g_refreshState = kRefreshCommon;
-    } else {
-      g_refreshCountdown = kRefreshAttaches;
-      g_refreshState = kRefreshHiscore;
-    }
-    if (g_refreshState == kRefreshHiscore) OvmServ::StartHiscore();
-    if (g_refreshState == kRefreshCommon) RestartCommonLoad();
-  }
-}
-
-void StepRefresh() {
-  if (g_refreshState == kRefreshHiscore && OvmServ::GetHiscoreState() != 1) {
-    RestartCommonLoad();
-    g_refreshState = kRefreshCommon;
-  } else if (g_refreshState == kRefreshCommon && StepCommonLoad()) {
-    g_refreshState = kRefreshDone;
-  }
 }
 
 void PrintIdLine(int32_t y, const char *format, const char *path, int32_t size) {
@@ -188,7 +149,7 @@ bool CWarningScene::OnAttach() {
   logoPackage_ = nullptr;
   WarningSound().StopAll();
   ApplyAttractSoundSettings();
-  StartRefresh();
+  StartShopRefresh();
   coinSeen_ = false;
   idBackground_ = MakeBox(35);
   logoBackground_ = MakeBox(36);
@@ -223,7 +184,7 @@ void CWarningScene::OnMove(bool returned, intptr_t data) {
   if (idCountdown_ <= 0 && idBackground_) idBackground_->Clear();
   RearmIdleCardUnit(GetFrameCount());
   OnlineUpdater_BuildPcbStateReport();
-  StepRefresh();
+  StepShopRefresh();
   CBaseScene::OnMove(returned, data);
   StepInput();
   if (CJRMADevice *io = GetJRMADevice(); io && io->IsCoinInserted()) coinSeen_ = true;

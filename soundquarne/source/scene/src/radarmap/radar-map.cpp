@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "gamehelper-story.h"
 #include "radarmap/radar-map-parts.h"
 #include "scene-radar-map.h"
 #include "tl2d-graphic-utility.h"

@@ -2,12 +2,14 @@
 // knob filter, the store information board, the card unit's new read.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "attract/attract-input.h"
 #include "attract/demo-choice.h"
 #include "device-card-unit.h"
 #include "attract/information-board.h"
+#include "attract/title-event-icons.h"
 #include "attract/title-knob-filter.h"
 
 namespace {
@@ -127,6 +129,72 @@ TEST(CardUnitRearmTest, OnlyAnIdleUnitWithoutACardOnEverySixtiethFrame) {
   for (const Case &c : cases)
     EXPECT_EQ(IsCardUnitRearmFrame(c.frame, c.state, c.card), c.rearm)
         << "frame " << c.frame << " state " << c.state << " card " << c.card;
+}
+
+TEST(TitleEventIconsTest, TheFirstFourCandidatesThatApplyInTableOrder) {
+  auto all = [] {
+    TitleEventConditions c;
+    c.policyBreakEvent = c.floorInfectionEvent = c.factoryEvent = c.festivalOpen = true;
+    c.limitedEntry = 1;
+    return c;
+  };
+  const struct {
+    const char *name;
+    TitleEventConditions conditions;
+    std::vector<std::string> textures;
+  } cases[] = {
+      {"nothing switched on", TitleEventConditions{}, {}},
+      {"all five events", all(),
+       {"policybreak_icon", "floorinfection_icon", "goodscampaign_03", "limitedentry_icon"}},
+      {"the tournament mode hides the two event icons",
+       [&] {
+         TitleEventConditions c = all();
+         c.tournamentMode = true;
+         return c;
+       }(),
+       {"goodscampaign_03", "limitedentry_icon", "2019qrnfes_1"}},
+      {"a limited entry of 0 is none",
+       [] {
+         TitleEventConditions c;
+         c.limitedEntry = 0;
+         c.festivalOpen = true;
+         return c;
+       }(),
+       {"2019qrnfes_1"}},
+      {"the factory alone",
+       [] {
+         TitleEventConditions c;
+         c.factoryEvent = true;
+         return c;
+       }(),
+       {"goodscampaign_03"}},
+  };
+  for (const auto &c : cases) {
+    const char *textures[kTitleEventIconSlots] = {};
+    int32_t count = ChooseTitleEventIcons(c.conditions, textures);
+    EXPECT_EQ(std::vector<std::string>(textures, textures + count), c.textures) << c.name;
+  }
+}
+
+TEST(TitleEventIconsTest, IconsFillThePlaceholdersFromTheRightAndTheRestStayHidden) {
+  TitleEventConditions conditions;
+  conditions.factoryEvent = true;
+  conditions.festivalOpen = true;
+  TitleEventIcons icons;
+  icons.Create(nullptr, conditions);
+  const struct {
+    const char *placeholder, *texture;
+    bool visible;
+  } expected[] = {{"icon04_usr", "goodscampaign_03", true},
+                  {"icon03_usr", "2019qrnfes_1", true},
+                  {"icon02_usr", "", false},
+                  {"icon01_usr", "", false}};
+  for (int32_t slot = 0; slot < kTitleEventIconSlots; ++slot) {
+    EXPECT_STREQ(icons.Icon(slot).GetPath(), expected[slot].placeholder) << slot;
+    EXPECT_STREQ(icons.Icon(slot).GetTextureName(), expected[slot].texture) << slot;
+    EXPECT_EQ(icons.Icon(slot).IsVisible(), expected[slot].visible) << slot;
+  }
+  icons.Release();
 }
 
 }  // namespace

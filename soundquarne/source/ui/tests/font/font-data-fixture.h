@@ -48,15 +48,21 @@ inline std::vector<uint8_t> FontFileBytes(const std::string &name) {
   return {};
 }
 
+// The listed files copied into the folder's "graphics/font", as the
+// game's data holds them.
+inline void CopyFontFiles(const std::string &root) {
+  namespace fs = std::filesystem;
+  fs::create_directories(root + "/graphics/font");
+  for (const ListedFontFile &file : ListedFontFiles())
+    fs::copy_file(file.source, root + "/graphics/font/" + file.name, fs::copy_options::overwrite_existing);
+}
+
 // The listed files copied into a fresh folder's "graphics/font"; the
 // folder, empty when it could not be made.
 inline std::string WriteFontTree() {
-  namespace fs = std::filesystem;
-  std::string pattern = fs::temp_directory_path().string() + "/ui-fonts-XXXXXX";
+  std::string pattern = std::filesystem::temp_directory_path().string() + "/ui-fonts-XXXXXX";
   if (mkdtemp(pattern.data()) == nullptr) return "";
-  fs::create_directories(pattern + "/graphics/font");
-  for (const ListedFontFile &file : ListedFontFiles())
-    fs::copy_file(file.source, pattern + "/graphics/font/" + file.name);
+  CopyFontFiles(pattern);
   return pattern;
 }
 

@@ -1,0 +1,185 @@
+// The title's event icons and the store information's page drawn by the
+// 2D engine on the graphics layer's GL executor (headless, over Mesa) at
+// the portrait screen's size over the content's manifests: the icons of
+// the events switched on in the placeholders from the right, the
+// placeholders left over empty; a page's text and the picture its markup
+// names at the page's "info" placeholder.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "attract/information-texts.h"
+#include "attract/title-event-icons.h"
+#include "component/component-fixture.h"
+#include "font/font-data-fixture.h"
+#include "gl/tl2d-gl-fixture.h"
+#include "kzm-vfs.h"
+#include "picture-check.h"
+#include "support/entry-fixture.h"
+#include "support/screen-picture.h"
+#include "tl2d-layer-set.h"
+#include "tl2d-package-loader.h"
+#include "tl2d-package-table.h"
+#include "tl2d-texture-loader.h"
+#include "ui-default-font-set.h"
+#include "ui-font-system.h"
+
+namespace {
+
+using picture_check::Check;
+using picture_check::Measure;
+
+constexpr int32_t kIconPackage = 28;
+constexpr int32_t kBoardPackage = 117;
+
+void AttractPackages(std::vector<layoutgen::Package> *out) {
+  entry_test::ManifestPackages({"title.xml", "attract.xml"}, out);
+}
+
+class AttractPictureTest : public tl2d_test::GlEngineTest {
+ protected:
+  // fonts: the game's fonts and the font system, for cases that draw texts.
+  explicit AttractPictureTest(bool fonts = false)
+      : GlEngineTest(entry_test::kScreenWidth, entry_test::kScreenHeight), fonts_(fonts) {}
+  void SetUp() override {
+    GlEngineTest::SetUp();
+    char pattern[] = "/tmp/attract-picture-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    root_ = pattern;
+    app_component_test::WriteCachedPackages(root_, "attract-gl", AttractPackages);
+    if (fonts_) ui_test::CopyFontFiles(root_);
+    ASSERT_GT(kzm_fs_mount("/data", root_.c_str(), "fs", "posix=1"), 0);
+    mounted_ = true;
+    if (fonts_) InitFontSystem();
+    const std::string xml = layoutgen::TableXml(entry_test::ContentTable());
+    ASSERT_EQ(ParseGraphicPackageTable(xml.data(), xml.size()), 0);
+    GraphicUtility::InitPackageLoader();
+    loader_ = true;
+    const int32_t packages[] = {kIconPackage, kBoardPackage};
+    ASSERT_TRUE(GraphicUtility::LoadPackages(packages, 2));
+    std::string error;
+    for (const char *manifest : {"title.xml", "attract.xml"}) {
+      picture_check::Layout one;
+      ASSERT_TRUE(picture_check::ReadLayout(std::string(APP_CONTENT_GRAPHICS) + "/" + manifest, &one, &error))
+          << error;
+      layout_.packages.insert(layout_.packages.end(), one.packages.begin(), one.packages.end());
+    }
+  }
+  void TearDown() override {
+    icons_.Release();
+    texts_.Release();
+    layers_.Release();
+    if (loader_) {
+      GraphicUtility::TermPackageLoader();
+      // No loader thread outlives the case (the leak check at exit would
+      // race it).
+      ThreadedTextureLoader::ReleaseTextureLoaderPool();
+      ReleaseDefaultFontSet();
+      ClearGraphicPackageTable();
+    }
+    if (mounted_) {
+      if (fonts_) TermFontSystem();
+      kzm_fs_umount("/data");
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(root_, ignored);
+    GlEngineTest::TearDown();
+  }
+  // The icon layer as the title creates it, its icons for the conditions,
+  // a few frames drawn; the last read back.
+  picture_check::Picture Show(const TitleEventConditions &conditions) {
+    EXPECT_TRUE(layers_.Allocate(1));
+    TL2D::CLayer *layer = layers_.CreateLayerAt(0, kIconPackage, "title_icon", 75, 1, true);
+    EXPECT_NE(layer, nullptr);
+    if (layer) layer->Play(true);
+    icons_.Create(layer, conditions);
+    for (int frame = 0; frame < 3; ++frame) {
+      icons_.Draw();
+      entry_test::RenderScreenFrame(device);
+    }
+    return entry_test::ReadScreen(device);
+  }
+  // One page slot as the information scene draws it, a few frames; the
+  // last read back.
+  picture_check::Picture ShowPage(const InformationPage &page, bool texts) {
+    if (!layers_.GetLayer(0)) {
+      EXPECT_TRUE(layers_.Allocate(1));
+      if (TL2D::CLayer *layer = layers_.CreateLayerAt(0, kBoardPackage, "info_content", 32, 1, true)) layer->Play(true);
+      texts_.Create({page});
+    }
+    // The scene's frame: the engine's period, the draws of the frame (the
+    // pictures are sprites of this frame only), then the render.
+    for (int frame = 0; frame < 3; ++frame) {
+      TL2D::Period(1.0f / 60.0f);
+      if (texts) {
+        texts_.Show(0, 0, layers_.GetLayer(0));
+        texts_.Draw(0);
+      }
+      device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, entry_test::kScreenBlack, 1, 0);
+      device->BeginScene();
+      TL2D::RenderAll();
+      device->EndScene();
+    }
+    return entry_test::ReadScreen(device);
+  }
+  uint32_t DrawnMean(const char *image) const {
+    uint32_t mean = 0;
+    std::string error;
+    EXPECT_TRUE(picture_check::NamedImageMean(layout_, image, picture_check::Options().font, &mean, &error)) << error;
+    return mean;
+  }
+
+  std::string root_;
+  const bool fonts_;
+  bool mounted_ = false, loader_ = false;
+  picture_check::Layout layout_;
+  GraphicUtility::CLayerSet layers_;
+  TitleEventIcons icons_;
+  InformationTexts texts_;
+};
+
+using TitleIconsPictureTest = AttractPictureTest;
+class InformationPagePictureTest : public AttractPictureTest {
+ protected:
+  InformationPagePictureTest() : AttractPictureTest(true) {}
+};
+
+TEST_F(TitleIconsPictureTest, TwoEventsFillTheTwoRightPlaceholdersAndTheOthersStayEmpty) {
+  TitleEventConditions conditions;
+  conditions.factoryEvent = true;
+  conditions.festivalOpen = true;
+  const picture_check::Picture picture = Show(conditions);
+  Check factory{"title_icon/icon04_usr", Measure::Mean, DrawnMean("goodscampaign_03")};
+  Check festival{"title_icon/icon03_usr", Measure::Mean, DrawnMean("2019qrnfes_1")};
+  Check empty2{"title_icon/icon02_usr", Measure::Coverage, entry_test::kScreenBlack};
+  empty2.max_share = 0.02;
+  Check empty1 = empty2;
+  empty1.region = "title_icon/icon01_usr";
+  entry_test::ExpectRegions(picture, layout_, {factory, festival, empty2, empty1}, 0, 0);
+}
+
+// The page's picture tag places the icon 400, 300 from the placeholder's
+// corner (120, 460), inside its border; the text marks its first line and
+// the date the right end of its own placeholder, against the page drawn
+// without them.
+TEST_F(InformationPagePictureTest, TheTextAndThePictureItsMarkupNamesLieAtTheInfoPlaceholder) {
+  InformationPage page{600, 0, 0, "[img:ver05/event_icon.ifs:goodscampaign_03 400,300][sz:40]SHOP NEWS", "", "2026/12/31"};
+  const picture_check::Picture bare = ShowPage(page, false);
+  const picture_check::Picture shown = ShowPage(page, true);
+  const picture_check::Rect icon{520 + 8, 760 + 8, 144, 144};
+  const picture_check::Rect firstLine{120, 460, 300, 40};
+  // The date stands at the right end of its placeholder (120 to 960).
+  const picture_check::Rect date{840, 1320, 120, 48};
+  ASSERT_EQ(texts_.Pictures(0).items.size(), 1u);
+  EXPECT_STREQ(texts_.Pictures(0).items[0].imageName, "goodscampaign_03");
+  const uint32_t expected = DrawnMean("goodscampaign_03");
+  const uint32_t found = picture_check::MeanColour(shown, icon);
+  for (int shift = 0; shift < 24; shift += 8)
+    EXPECT_NEAR((int)((found >> shift) & 0xFF), (int)((expected >> shift) & 0xFF), 24) << std::hex << found;
+  EXPECT_GT(picture_check::Coverage(shown, firstLine, picture_check::MeanColour(bare, firstLine), 40), 0.05);
+  EXPECT_GT(picture_check::Coverage(shown, date, picture_check::MeanColour(bare, date), 40), 0.02);
+}
+
+}  // namespace
