@@ -56,10 +56,11 @@ class CPJOBaseScene : public CSequence {
     next_phase_ = kPjoPhaseReturn;
   }
   bool IsDrawEnabled() const { return draw_enabled_; }
+  // Waits for a load thread still loading, serving its package loads.
+  void JoinLoadThread();
 
  private:
   void StepPhase();
-  void JoinLoadThread();
 
   KzmX::KzmThread load_thread_;
   std::atomic<bool> loaded_{false};

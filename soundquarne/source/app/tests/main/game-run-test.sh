@@ -107,11 +107,14 @@ case_play() {
   prepare play
   play_data
   scripted_game_config
-  # Two frames of the play and one of its result: the play starts 100 to
-  # 600 frames in, the slower the machine the sooner, and takes some 2000.
-  printf '3000 button 3 down\n3001 button 3 up\n' >"$work/keys.txt"
-  run --frames 3600 --game-config "$work/game.xml" --input "$work/keys.txt" --play 101:0 --autoplay \
-    --png-at 900:play-900.png --png-at 1200:play-1200.png --png-at 2800:result.png; rc=$?
+  # Two frames of the play, 700 and 1000 frames after it attaches (it then
+  # plays its track for some 1900 frames), and one of its result 300 frames
+  # after the result has loaded; START then leaves it, and the run ends
+  # while the next stage's play loads (the quit waits for its loader).
+  printf '10 wait I:CGameScene: Game Attach 101 0\n1100 wait CResultScene::OnLoaded\n1500 button 3 down\n1501 button 3 up\n' \
+    >"$work/keys.txt"
+  run --frames 1600 --game-config "$work/game.xml" --input "$work/keys.txt" --play 101:0 --autoplay \
+    --png-at 710:play-900.png --png-at 1010:play-1200.png --png-at 1400:result.png; rc=$?
   [ "$rc" -eq 0 ] || fail "play run exited $rc"
   in_order "Flow: 2: 8 returned 0 -> 17" "CMusicSelectScene::OnAttach 0" "hand-over mid101-0" \
     "-> 18" "I:CGameScene: Game Attach 101 0" "I:CGameScene: CGameScene::DataLoad /data/music/0101_demo_a/0101_demo_a_1n.qel" \

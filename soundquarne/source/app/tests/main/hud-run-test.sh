@@ -9,9 +9,8 @@
 # top frame of the monitors' manifest shows above the HUD, and the music's
 # background frame stands with its package. The mid-way frames are taken
 # every 100 and the end's every 50 up to the run's last (the mark stands 121
-# frames; each picture costs a second under the sanitizers), so that a slower
-# start (a longer boot or loading) only moves which of them shows the HUD or
-# the mark.
+# frames; each picture costs a second under the sanitizers), so that a
+# slower loading only moves which of them shows the HUD or the mark.
 # The lanes picture lies under the marks, so a mark region is told shown
 # by its image's colour, not by anything being drawn there.
 #   hud-run-test.sh LAUNCHER OV3_CONFIG GAME_CONFIG DATA GAMEDATA_TOOL REGION_CHECK HUD_MANIFEST
@@ -28,11 +27,11 @@ score=380,80,304,32 chain=480,700,152,48 bpm=100,1700,84,32 gauge=810,1040,40,40
 mark=420,870,240,110
 # The top frame's band above its title box.
 top=0,122,1080,24
-# The track takes its length in frames (the run's sound follows them); the
-# boot and the loads before it take 100 to 500 frames, the fewer the slower
-# the machine.
-last_frame=2650
-mid_frames=$(seq 700 100 1300) end_frames=$(seq 1900 50 "$last_frame")
+# The frames count from the play's attach (the input waits for it at frame
+# 10): its track takes some 1900 frames (the run's sound follows them).
+last_frame=2260
+mid_frames=$(seq 410 100 1110) end_frames=$(seq 1810 50 "$last_frame")
+attach_wait="10 wait I:CGameScene: Game Attach 101 0"
 
 prepare_play() {
   prepare "$1"
@@ -84,8 +83,10 @@ top_shown() {
 
 case=hud-autoplay
 prepare_play hud-autoplay
+echo "$attach_wait" >"$work/keys.txt"
 # shellcheck disable=SC2046
-run --frames "$last_frame" --game-config "$work/game.xml" --play 101:0 --autoplay $(pictures); rc=$?
+run --frames "$last_frame" --game-config "$work/game.xml" --play 101:0 --autoplay --input "$work/keys.txt" \
+  $(pictures); rc=$?
 [ "$rc" -eq 0 ] || fail "auto-play run exited $rc"
 in_order "MusicSelect: CMusicSelectScene::OnAttach" "MusicSelect: hand-over mid101-0" "-> 18" "I:CGameScene: Game Attach 101 0" \
   "I:CGameScene: stage 0: mid101 score 10000000 near 0 error 0" "Flow: 2: 18 returned 0 -> 15" \
@@ -98,12 +99,12 @@ hud_mid_way complete/complete_pic "$score=lit" "$chain=lit" "$bpm=lit" "$gauge=l
 any_marked complete/complete_pic || fail "no clear mark at the end of the auto-play"
 top_shown || fail "no frame mid-way with the single player's top frame"
 
-# One press far from any chip: the chips are missed (only lasers that run
+# One press before the first chip: the chips are missed (only lasers that run
 # under the resting knobs count), the gauge stays below the clear line and
 # the track ends failed.
 case=hud-missed
 prepare_play hud-missed
-printf '# BT-A far from any chip\n460 button 4 down\n461 button 4 up\n' >"$work/keys.txt"
+printf '%s\n# BT-A before the first chip\n20 button 4 down\n21 button 4 up\n' "$attach_wait" >"$work/keys.txt"
 # shellcheck disable=SC2046
 run --frames "$last_frame" --game-config "$work/game.xml" --play 101:0 --input "$work/keys.txt" \
   $(pictures); rc=$?

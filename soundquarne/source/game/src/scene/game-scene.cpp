@@ -122,6 +122,9 @@ void CGameScene::OnRender() {
 }
 
 void CGameScene::OnDetachScene() {
+  // A quit or a flow change while the play still loads: the loader writes
+  // into the work, the packages and the sound bank released below.
+  JoinLoadThread();
   delete screen_;
   screen_ = nullptr;
   if (!m_pGameSceneWork) return;

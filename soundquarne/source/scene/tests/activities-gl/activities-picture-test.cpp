@@ -95,10 +95,7 @@ class ActivityPictureTest : public tl2d_test::GlEngineTest {
     root_ = pattern;
     app_component_test::WriteCachedPackages(root_, "myroom-activities-gl", ActivityPackages);
     // The game's fonts, for the texts.
-    std::filesystem::create_directories(root_ + "/graphics/font");
-    for (const ui_test::ListedFontFile &file : ui_test::ListedFontFiles())
-      std::filesystem::copy_file(file.source, root_ + "/graphics/font/" + file.name,
-                                 std::filesystem::copy_options::overwrite_existing);
+    ui_test::CopyFontFiles(root_);
     ASSERT_GT(kzm_fs_mount("/data", root_.c_str(), "fs", "posix=1"), 0);
     mounted_ = true;
     InitFontSystem();

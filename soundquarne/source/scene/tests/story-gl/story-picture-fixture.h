@@ -61,10 +61,7 @@ class StoryPictureTest : public tl2d_test::GlEngineTest, public gamedata_test::S
     ASSERT_NE(mkdtemp(pattern), nullptr);
     root_ = pattern;
     app_component_test::WriteCachedPackages(root_, "story-gl", StoryPackages);
-    std::filesystem::create_directories(root_ + "/graphics/font");
-    for (const ui_test::ListedFontFile &file : ui_test::ListedFontFiles())
-      std::filesystem::copy_file(file.source, root_ + "/graphics/font/" + file.name,
-                                 std::filesystem::copy_options::overwrite_existing);
+    ui_test::CopyFontFiles(root_);
     std::string error;
     ASSERT_EQ(gamedata_demo_write_data_others(root_ + "/others", &error), 0) << error;
     ASSERT_GT(kzm_fs_mount("/data", root_.c_str(), "fs", "posix=1"), 0);
