@@ -46,9 +46,6 @@ class PriorityRangeMaskTest : public ITest {
   void Draw() override;
   void Term() override;
 
-  const ParticleEmitter::CParticleEmitter &GetEmitter() const { return emitter_; }
-  const TL2D::CPriorityRangeMask &GetMask() const { return mask_; }
-
  private:
   void CreateBackgrounds();
   void ReleaseBackgrounds();
@@ -56,8 +53,9 @@ class PriorityRangeMaskTest : public ITest {
   MaskMouse (*readMouse_)();
   CULKazariFont text_;
   TL2D::CLayer *layers_[2] = {nullptr, nullptr};
-  TL2D::CPriorityRangeMask mask_;
-  ParticleEmitter::CParticleEmitter emitter_;
+  // Made by Init, since both hook into the engine's drawing.
+  std::unique_ptr<TL2D::CPriorityRangeMask> mask_;
+  std::unique_ptr<ParticleEmitter::CParticleEmitter> emitter_;
 };
 
 }  // namespace TeldaneTest

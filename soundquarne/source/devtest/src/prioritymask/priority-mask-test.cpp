@@ -60,12 +60,13 @@ void SprayMaskFrame(TL2D::CPriorityRangeMask *mask, ParticleEmitter::CParticleEm
 }
 
 PriorityRangeMaskTest::PriorityRangeMaskTest(MaskMouse (*readMouse)())
-    : readMouse_(readMouse ? readMouse : ReadMaskMouseReleased), emitter_(kMaskEmitterCapacity) {}
+    : readMouse_(readMouse ? readMouse : ReadMaskMouseReleased) {}
 
 PriorityRangeMaskTest::~PriorityRangeMaskTest() { ReleaseBackgrounds(); }
 
 void PriorityRangeMaskTest::Init(bool, intptr_t) {
-  mask_.CreateMask(kMaskScreenWidth, kMaskScreenHeight, kMaskFirstPriority, kMaskEndPriority);
+  mask_ = std::make_unique<TL2D::CPriorityRangeMask>();
+  mask_->CreateMask(kMaskScreenWidth, kMaskScreenHeight, kMaskFirstPriority, kMaskEndPriority);
   GraphicUtility::LoadPackages(&kMaskPackage, 1);
   CreateBackgrounds();
   static const std::string prompt =
@@ -73,8 +74,9 @@ void PriorityRangeMaskTest::Init(bool, intptr_t) {
       GraphicUtility::JapaneseText(u"マウスの左ボタンを押したまま\n画面をなぞると\nマスクの中に粒が舞います");
   text_.Setup(kMaskTextPriority, nullptr, kMaskTextX, kMaskTextY, kMaskTextColor, false, 0, 0, 0, 0);
   text_.SetText("%s", prompt.c_str());
-  emitter_.SetTexture(kMaskEmitterPriority, mask_.GetTexture());
-  emitter_.AddSourceRect(0, 0, kMaskTemplateSize, kMaskTemplateSize, 0, 0);
+  emitter_ = std::make_unique<ParticleEmitter::CParticleEmitter>(kMaskEmitterCapacity);
+  emitter_->SetTexture(kMaskEmitterPriority, mask_->GetTexture());
+  emitter_->AddSourceRect(0, 0, kMaskTemplateSize, kMaskTemplateSize, 0, 0);
 }
 
 // The package may still be on its way at Init: a missing layer is made
@@ -99,8 +101,9 @@ void PriorityRangeMaskTest::ReleaseBackgrounds() {
 }
 
 bool PriorityRangeMaskTest::Update(bool, intptr_t) {
+  if (!emitter_) return IsFxPairPressed();
   CreateBackgrounds();
-  SprayMaskFrame(&mask_, &emitter_, readMouse_(), RandomInt);
+  SprayMaskFrame(mask_.get(), emitter_.get(), readMouse_(), RandomInt);
   return IsFxPairPressed();
 }
 
@@ -108,8 +111,8 @@ void PriorityRangeMaskTest::Draw() { text_.Draw(); }
 
 void PriorityRangeMaskTest::Term() {
   ReleaseBackgrounds();
-  mask_.Release();
-  emitter_.SetTexture(kMaskEmitterPriority, nullptr);
+  emitter_.reset();
+  mask_.reset();
 }
 
 }  // namespace TeldaneTest

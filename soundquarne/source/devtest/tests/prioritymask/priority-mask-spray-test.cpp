@@ -120,10 +120,7 @@ TEST_F(PriorityMaskFrameTest, TheStrokeRunsFromTheScreensLowerEdgeToTheCursor) {
   }
 }
 
-// The test's mask and emitter hook into the engine as it is made.
-class PriorityMaskRowTest : public tl2d_test::RunningEngineTest {};
-
-TEST_F(PriorityMaskRowTest, TheTablesMaskRowMakesTheMaskTest) {
+TEST(PriorityMaskRowTest, TheTablesMaskRowMakesTheMaskTest) {
   int32_t row = -1;
   for (int32_t i = 0; i < kTeldaneTestCount; ++i)
     if (std::string(kTeldaneTestRegistry[i].name) == "Priority Range Mask Test") row = i;
