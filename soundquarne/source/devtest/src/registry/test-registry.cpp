@@ -11,6 +11,7 @@
 #include "devtest-coin-consume.h"
 #include "devtest-genmusic.h"
 #include "devtest-migration.h"
+#include "devtest-priority-mask.h"
 #include "devtest-registry.h"
 #include "devtest-sound-level.h"
 
@@ -32,7 +33,7 @@ const TeldaneTestRow kTeldaneTestRegistry[kTeldaneTestCount] = {
     {CreateSoundVolumeTest, "SoundVolumeTest"},
     {CreateAutomaParadiseTest, "Vavodovevo Zizeruzu v3.0"},
     {CreateEmptyTest, "Perticle Emitter Test"},
-    {CreateEmptyTest, "Priority Range Mask Test"},
+    {CreatePriorityRangeMaskTest, "Priority Range Mask Test"},
     {CreateIxaRenderBufferTest, "IxaRenderBuffer Test"},
     {CreateFontExTest, "FontEx"},
     {CreateTest1, "Test1"},
