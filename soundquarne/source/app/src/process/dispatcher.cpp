@@ -33,12 +33,26 @@ bool DrawsNow(const CProcessInfo &info, bool attached) {
 
 CDispatcher::CDispatcher(const CProcessTable *table) : table_(table) {}
 
+// Children go before their callers, as a return would take them: a flow's
+// detach stops the services and frees the game data a scene it called
+// still uses (a play quit while it loads reads its music record).
 CDispatcher::~CDispatcher() {
   mails_.clear();
+  std::vector<Entry> entries;
   for (auto &list : lists_) {
-    std::vector<Entry> entries;
-    entries.swap(list);
-    for (Entry &entry : entries) Delete(entry);
+    entries.insert(entries.end(), list.begin(), list.end());
+    list.clear();
+  }
+  while (!entries.empty()) {
+    auto leaf = std::find_if(entries.begin(), entries.end(), [&](const Entry &entry) {
+      return std::none_of(entries.begin(), entries.end(), [&](const Entry &other) {
+        return entry.child != kNoProcess && other.process->GetInfo()->id == entry.child;
+      });
+    });
+    if (leaf == entries.end()) leaf = entries.begin();
+    Entry entry = *leaf;
+    entries.erase(leaf);
+    Delete(entry);
   }
 }
 

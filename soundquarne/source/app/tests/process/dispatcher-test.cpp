@@ -131,6 +131,23 @@ TEST_F(DispatcherTest, ReturnHandsTheDataToTheCallersNextMove) {
   }
 }
 
+// A shutdown takes a chain of calls down from its end, as returns would:
+// a caller's detach may free what its child still uses.
+TEST_F(DispatcherTest, TheEndDetachesEachChildBeforeItsCaller) {
+  Start(1);
+  Queue(1, [](ScriptedProcess *p) { p->CallProcess(2, 0, false, false); });
+  Frames(3);
+  Queue(2, [](ScriptedProcess *p) { p->CallProcess(3, 0, false, false); });
+  Frames(3);
+  ASSERT_EQ(dispatcher_->GetChildId(2), 3);
+  script_.journal.clear();
+  dispatcher_.reset();
+  Lines detaches;
+  for (const std::string &line : script_.journal)
+    if (line.find("detach") != std::string::npos) detaches.push_back(line);
+  EXPECT_EQ(detaches, (Lines{"3 detach", "2 detach", "1 detach"}));
+}
+
 TEST_F(DispatcherTest, ChangeKeepsTheCaller) {
   Start(1);
   Queue(1, [](ScriptedProcess *p) { p->CallProcess(2, 0, false, false); });
