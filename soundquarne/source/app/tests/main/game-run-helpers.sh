@@ -6,6 +6,12 @@ root=$(mktemp -d)
 # Mesa's software rasteriser draws on the calling thread: its worker threads
 # would only spin beside the launcher's own, on a machine the other tests share.
 export LP_NUM_THREADS=${LP_NUM_THREADS:-0}
+# The launcher loads the module at run time, and this compiler's leak
+# checker reads the thread-local entries such a module's threads have not
+# yet filled, which now and then crashes its tracer at exit ("Tracer caught
+# signal 11"). The runs that link the module in (the in-process booted
+# tests) look for leaks; these runs count the graphics objects left.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 trap 'rm -rf "$root"' EXIT
 fail() { echo "FAIL: $*"; [ -f "$work/err" ] && tail -40 "$work/err"; exit 1; }
 

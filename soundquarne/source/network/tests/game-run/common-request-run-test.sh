@@ -8,6 +8,9 @@
 # ends cleanly.
 #   common-request-run-test.sh SOURCE_DIR BUILD_DIR
 set -u
+# As the other launcher runs (game-run-helpers.sh): the leak checker's
+# tracer can crash on the loaded module's thread-local entries at exit.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 source_dir=$(realpath "$1") build=$(realpath "$2")
 state=$(mktemp -d)
 fail() { echo "FAIL: $*"; exit 1; }
