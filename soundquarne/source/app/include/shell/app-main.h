@@ -66,6 +66,7 @@ class CApp {
   void StepSound();
   void StepJacketLoader();
   void PaceFrame(FrameTiming *timing);
+  void HoldMaxFrameRate(int64_t began);
 
   const GameConfig *config_;
   const CProcessTable *table_ = nullptr;

@@ -473,7 +473,8 @@ void CApp::StepJacketLoader() { ThreadedTextureLoader::UpdateTextureManagers(); 
 void CApp::RunFrame() {
   CFrameTimer &timer = GetFrameTimer();
   KickWatchdog();
-  timer.BeginFrame(GetPerformanceCounter());
+  const int64_t began = GetPerformanceCounter();
+  timer.BeginFrame(began);
   if (window_) DrainWindowEvents();
   timer.EndStep(kFrameStepEvents, GetPerformanceCounter());
   StepNetwork();
@@ -501,17 +502,18 @@ void CApp::RunFrame() {
   SetCrashFrame(frames_);
   SetDebugTraceFrame(frames_);
   if (config_->frames > 0 && input_wait_.Clock(frames_) >= config_->frames) RequestQuit();
+  HoldMaxFrameRate(began);
 }
 
-// A mode change sets the frame length afresh, so the limit is applied to
-// every frame's deadline.
-void CApp::PaceFrame(FrameTiming *timing) {
-  if (config_->max_fps > 0) {
-    const int64_t least = GetPerformanceFrequency() / config_->max_fps;
-    if (timing->frame_length < least) timing->frame_length = least;
-  }
-  SleepUntilCounter(NextFrameDeadline(timing, GetPerformanceCounter()));
+// The cap holds whichever loop runs the frames, paced or not: a frame that
+// finished early gives its time to the loader and decoder threads, so a run
+// counted in frames never outruns the work those threads do on the clock.
+void CApp::HoldMaxFrameRate(int64_t began) {
+  if (config_->max_fps <= 0) return;
+  SleepUntilCounter(began + GetPerformanceFrequency() / config_->max_fps);
 }
+
+void CApp::PaceFrame(FrameTiming *timing) { SleepUntilCounter(NextFrameDeadline(timing, GetPerformanceCounter())); }
 
 void CApp::MainLoop() {
   FrameTiming *timing = GetFrameTiming();

@@ -26,6 +26,9 @@ inline bool PrepareHeadlessRunFolder(GameConfig *config) {
   if (!ReadGameConfig("game.xml", config)) return false;
   config->headless = true;
   config->boot_pass_ms = 0;
+  // The cabinet's own rate at most: the runs count frames while loaders
+  // work on the clock, and a starved loader must not see the bound pass.
+  config->max_fps = 60;
   return true;
 }
 

@@ -58,13 +58,17 @@ TEST_F(SettingsMenuTest, HourPastTheWindowMovesTheDateBackADay) {
   EXPECT_TRUE(Clock()->IsSet());
   RunUntilReturned(kClockTestMenuId);
   EXPECT_EQ(g_rearms, 1);
-  // The date shown one day back, the hour one on.
+  // The hour one on, the date a day before the one a plain hour step
+  // gives: from 23 that step reaches the next day's midnight, so the date
+  // shown stays; from any other hour it is the day before.
   StartMenu(kClockTestMenuId);
   RunFrames(2);
   EXPECT_EQ(Find("CLOCK NOT SET"), nullptr);
   EXPECT_EQ(std::stoi(At(600, 100)->text), (hour + 1) % 24);
-  EXPECT_NE(At(600, 124)->text, date);
-  EXPECT_LT(At(600, 124)->text, date);
+  if (hour == 23)
+    EXPECT_EQ(At(600, 124)->text, date);
+  else
+    EXPECT_LT(At(600, 124)->text, date);
 }
 
 TEST_F(SettingsMenuTest, StoredOffsetPastTheWindowComesBackIntoIt) {
