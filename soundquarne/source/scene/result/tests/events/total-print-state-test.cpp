@@ -13,6 +13,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app-font-component.h"
 #include "device-card-unit.h"
@@ -93,7 +94,8 @@ TEST_F(TotalPrintStateTest, APrintingCardHoldsTheChainUntilServiceGivesItUp) {
 // A printer that takes cards, and no payment kind the player can use:
 // the card is offered, asked for, and answered no.
 int32_t TwoCardsFree() { return 2; }
-const MemorialPaymentHooks kPrinterOnly = {nullptr, nullptr, nullptr, nullptr, nullptr, TwoCardsFree};
+const MemorialPaymentHooks kPrinterOnly = {nullptr, nullptr, nullptr, nullptr, nullptr,
+                                           TwoCardsFree, nullptr, nullptr, nullptr, nullptr};
 constexpr int32_t kTotalInfoSeen = 32, kTotalMemorialKey = 9;
 
 TEST_F(TotalPrintStateTest, TheMemorialOfferExplainsOnceAndAsksForTheCardOnItsKey) {
