@@ -108,13 +108,7 @@ class MemorialPrintTest : public PopupsTest {
     config.ovcoin_start_balance = balance;
     config.ovcoin_notch_amount = pastTheNotch ? 50 : 0;
     StartCredit(1, config);
-    int status = 6;
-    ASSERT_EQ(WbqCardmngCardActivate(kEmoneyCard, 1, kEmoneyPin), WBQ_OK);
-    ASSERT_EQ(WbqCardmngCardActivateWait(&status), 0);
-    ASSERT_EQ(WbqOvcoinCheckin(kEmoneyCard, 1, kEmoneyPin), WBQ_OK);
-    while (WbqOvcoinQueryCheckinStatus(nullptr) == 1) {
-    }
-    ASSERT_TRUE(IsOvcoinSessionActive());
+    ASSERT_NO_FATAL_FAILURE(entry_test::CheckInEmoneyCard(kEmoneyCard, kEmoneyPin));
     wbq_ovcoin_options options = {};
     ASSERT_EQ(wbq_ovcoin_get_option(&options), WBQ_OK);
     options.bytes[4] = 100;
