@@ -116,7 +116,9 @@ class MemorialPrintTest : public PopupsTest {
     options.bytes[kEmoneyPriceByte] = kEmoneyCardPrice & 0xff;
     options.bytes[kEmoneyPriceByte + 1] = kEmoneyCardPrice >> 8;
     ASSERT_EQ(wbq_ovcoin_set_option(&options), WBQ_OK);
-    if (pastTheNotch) ASSERT_EQ(wbq_ovcoin_consume(1), WBQ_OK);
+    if (pastTheNotch) {
+      ASSERT_EQ(wbq_ovcoin_consume(1), WBQ_OK);
+    }
     ASSERT_EQ(IsOvcoinReauthNeeded(), pastTheNotch);
     GetPlayerInfoGameData()->GetPlayerInfoRecord()->paid_by_emoney = 1;
   }
