@@ -10,7 +10,6 @@
 #include "device-monitor.h"
 #include "device-partner-requests.h"
 #include "device-table.h"
-#include "entry-payment.h"
 #include "gamedata-boot-check.h"
 #include "gamedata-game-rules.h"
 #include "gamedata-setting-devices.h"
@@ -18,9 +17,9 @@
 #include "gamehelper-charts.h"
 #include "gamehelper-events.h"
 #include "gamehelper-music.h"
-#include "gamehelper-printed-cards.h"
 #include "genmusic-registry.h"
 #include "media-character-model.h"
+#include "memorial-payment-links.h"
 #include "musicselect-dimension-list.h"
 #include "musicselect-matching-targets.h"
 #include "play-field.h"
@@ -28,7 +27,6 @@
 #include "play-pads.h"
 #include "printed-card-links.h"
 #include "request-links.h"
-#include "result-memorial-payment.h"
 #include "testmenu-base.h"
 #include "testmenu-data-checks.h"
 #include "scene-story-scripts.h"
@@ -88,16 +86,6 @@ const TestMenuShellOps kTestMenuShellOps = {SetAppClearColor, CreateTestMenuData
 
 void ReadStoryScripts() { GetStoryScriptTable(); }
 
-// The memorial cards are paid by the entry's payment rules, and printed
-// as far as the card-printing gate lets them.
-MemorialPrice MemorialPriceOf(int32_t kind) {
-  const PaymentPriceInfo info = MakePaymentPrice(kind);
-  return {info.kind, info.paymentClass, info.price};
-}
-const MemorialPaymentHooks kEntryPaymentForMemorials = {IsPaymentKindAvailable, MemorialPriceOf,
-                                                        ConsumeByPaymentType,   GetConsumeResult,
-                                                        ResetConsumeRequest,    GetRealGeneratorPrintableCount};
-
 }  // namespace
 
 void InstallFloorLinks() {
@@ -114,7 +102,7 @@ void InstallFloorLinks() {
   SetDevicePartnerRequests(PartnerBoard_DeviceRequests());
   SetSettingDeviceOps(&kSettingDevices);
   InstallPrintedCardLinks();
-  SetMemorialPaymentHooks(&kEntryPaymentForMemorials);
+  InstallMemorialPaymentLinks();
   InstallRequestLinks();
   SetMatchingTargetTest(IsListedMatchingTarget);
   SetOmegaPanelGrid(GetDimensionPageCell);

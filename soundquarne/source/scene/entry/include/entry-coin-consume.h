@@ -163,7 +163,8 @@ class CoinConsumeFlow {
   int32_t GetChosenKind() const { return chosen_; }
   void ClearChosenKind() { chosen_ = 0; }
   bool WasKindChosen() const { return kindChosen_; }
-  void StartConsume(int32_t type);
+  // subKind: the printed card's pull of a generator type, 0 for a play.
+  void StartConsume(int32_t type, int32_t subKind = 0);
   void StartCheckin(const char *cardId, int32_t cardType, const char *pin);
   bool IsIdle() const { return state_.IsState(&CoinConsumeFlow::StateIdle); }
   int32_t GetStatus() const;
@@ -209,6 +210,7 @@ class CoinConsumeFlow {
   int32_t chosen_ = 0;
   int32_t selection_ = 0;
   int32_t type_ = 0;
+  int32_t subKind_ = 0;
   int32_t tries_ = 0;
   int32_t yesNo_ = kYesNoNone;
   int32_t result_ = 0;

@@ -119,13 +119,7 @@ class PaymentTest : public gamedata_test::StoreTest {
   // charge asks for the PIN again: its balance must cover 100 and the
   // notch lie below it.
   void CheckedInPastTheNotch() {
-    int status = 6;
-    ASSERT_EQ(WbqCardmngCardActivate(kCard, 1, kPin), WBQ_OK);
-    ASSERT_EQ(WbqCardmngCardActivateWait(&status), 0);
-    ASSERT_EQ(WbqOvcoinCheckin(kCard, 1, kPin), WBQ_OK);
-    while (WbqOvcoinQueryCheckinStatus(nullptr) == 1) {
-    }
-    ASSERT_TRUE(IsOvcoinSessionActive());
+    ASSERT_NO_FATAL_FAILURE(entry_test::CheckInEmoneyCard(kCard, kPin));
     wbq_ovcoin_options options = {};
     ASSERT_EQ(wbq_ovcoin_get_option(&options), WBQ_OK);
     options.bytes[4] = 100 & 0xff;

@@ -1,7 +1,8 @@
-// What the memorial card purchase needs of the cabinet's payment rules and
-// of the card printer, both owned by libraries this one must not include:
-// the shell installs them. Without them nothing can be bought: no payment
-// kind is usable, every charge is refused and the printer takes no card.
+// What the memorial card purchase needs of the cabinet's payment rules, of
+// the e-money payment dialogue and of the card printer, all owned by
+// libraries this one must not include: the shell installs them. Without
+// them nothing can be bought: no payment kind is usable, every charge is
+// refused, no e-money dialogue starts and the printer takes no card.
 // Main thread only.
 #ifndef RESULT_MEMORIAL_PAYMENT_H
 #define RESULT_MEMORIAL_PAYMENT_H
@@ -31,6 +32,17 @@ struct MemorialPaymentHooks {
   void (*reset_consume)();
   // Cards the printer can still take.
   int32_t (*printer_capacity)();
+  // The e-money charge with its dialogue (the PIN asked again past the
+  // e-money limit, the waiting and the result messages), one at a time:
+  // false when it cannot start. Stepped once a frame with the knobs'
+  // direction (-1 left, 1 right) and START; kMemorialChargePending until
+  // its window has closed, then kMemorialChargePaid, kMemorialChargeRefused
+  // (the balance did not cover the price) or another failure. Ended once
+  // its result is read, or when the purchase is dropped.
+  bool (*start_emoney_charge)(int32_t type, int32_t sub_kind, int32_t priority);
+  int32_t (*step_emoney_charge)(int32_t direction, bool start);
+  void (*draw_emoney_charge)();
+  void (*end_emoney_charge)();
 };
 
 // Null restores the defaults; a null member keeps its default.

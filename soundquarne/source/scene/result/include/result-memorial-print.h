@@ -159,6 +159,9 @@ class MemorialPrintController : public CMenuComponentBase {
   void StateMessage();
   void StateFinish();
   void ChargeByCoin(int32_t type);
+  void ChargeByEmoney(int32_t type);
+  void StateEmoney();
+  void EndEmoneyCharge();
   void Refuse(const char *trace);
   bool QueueCard();
   void WaitForMessage();
@@ -177,6 +180,7 @@ class MemorialPrintController : public CMenuComponentBase {
   int32_t messageDuration_ = 0;
   std::string message_;
   bool busy_ = false, available_ = false, cancel_ = false, emoney_ = false, changed_ = false, finished_ = false;
+  bool emoneyRunning_ = false;
 };
 
 // ---- the guide ----

@@ -2,7 +2,10 @@
 // turning into the start prompt once the credit covers a play; START or a
 // card hands over to card entry (INT_MAX), 1921 frames without a start
 // time out (0), the shop's closing returns 7. Either knob sweeps a filter
-// over the title music.
+// over the title music. The buttons chase while a play can start, the
+// lamps run faster the longer the prompt waits. A developer cabinet
+// starts by itself: the auto start by its mode, and with the play's
+// auto-play on, coins thrown in and START pressed for it.
 #include <climits>
 
 #include "app-debug-config.h"
@@ -12,11 +15,18 @@
 #include "attract/attract-input.h"
 #include "attract/title-event-icons.h"
 #include "attract/title-knob-filter.h"
+#include "attract/title-rules.h"
+#include "attract/title-sound.h"
+#include "device-card-printer.h"
+#include "device-card-unit.h"
 #include "device-input.h"
 #include "device-jrma.h"
 #include "device-table.h"
+#include "gamedata-cabinet-setting.h"
+#include "gamedata-manager.h"
 #include "gamehelper-cabinet.h"
 #include "kzm-log.h"
+#include "play-auto-play.h"
 #include "scene-attract.h"
 #include "tl2d-layer-set.h"
 #include "tl2d-package-loader.h"
@@ -33,13 +43,32 @@ const char kTitleModule[] = "CTitleSceneQuarne";
 constexpr int32_t kTitlePackages[] = {26, 27, 28, 7};
 constexpr int32_t kTimeoutFrames = 1921;
 constexpr int32_t kInsertCoinLoop = 115;
-constexpr int32_t kMusicBank = 6;
-constexpr int32_t kSystemBank = 3;
+constexpr int32_t kAutoCoinFrame = 60, kAutoStartFrames = 239;
+constexpr int32_t kCoinLampPattern = 14, kStartLampPattern = 12;
+constexpr int32_t kChaseLamps = 2;
+const int32_t kTitleLayerEffect = static_cast<int32_t>(0x80000001u);
 enum Layer : int32_t { kTitle = 0, kPrompt = 1, kBackdrop = 2, kMark = 3, kIcons = 4, kLayerCount = 5 };
 
 int32_t g_titleAttaches = 0;
 
 TLSoundLib2017::CtrlSound &TitleSound() { return TLSoundLib2017::CtrlSound::Get(); }
+
+bool IsTitleAutoPlay() { return GetAutoPlayMask() != 0; }
+
+void ThrowTitleAutoCoin() { wbq_credit_coin_throw(1, 1); }
+
+float TitleAttractVolume() {
+  CCabinetSettingGameData *settings = GetCabinetSettingGameData();
+  return settings ? settings->GetSoundSettings()->AttractVolumeFloat() : 0.0f;
+}
+
+// The corner line's printer part, as the cabinet shows it.
+std::string TitlePrinterText(int32_t error, int32_t count) {
+  CCabinetSettingGameData *settings = GetCabinetSettingGameData();
+  if (!settings) return "";
+  return MakeTitlePrinterText(settings->IsCardPrinterInUse(), settings->GetPrinterSettings()->showRemaining, error,
+                              count);
+}
 
 class CTitleSceneQuarne : public CBaseScene {
  public:
@@ -60,6 +89,7 @@ class CTitleSceneQuarne : public CBaseScene {
   void Goto(int32_t index, const char *label);
   void Return(intptr_t result);
   void UpdateCredit();
+  void ReadPrinter();
 
   CStateFuncHolder<CTitleSceneQuarne> states_;
   GraphicUtility::CLayerSet layers_;
@@ -68,6 +98,8 @@ class CTitleSceneQuarne : public CBaseScene {
   bool creditReady_ = false;
   bool creditReadyBefore_ = false;
   bool returned_ = false;
+  int32_t printerCount_ = 0;
+  int32_t printerError_ = 0;
 };
 
 void CTitleSceneQuarne::Goto(int32_t index, const char *label) {
@@ -86,7 +118,9 @@ void CTitleSceneQuarne::Return(intptr_t result) {
 bool CTitleSceneQuarne::OnAttach() {
   log_info(kTitleModule, "CTitleSceneQuarne::OnAttach %d", g_titleAttaches++);
   CBaseScene::OnAttach();
+  ApplyTitleAutoStart(GetAutoStartMode());
   TitleSound().StopAll();
+  ReadPrinter();
   creditReady_ = creditReadyBefore_ = false;
   if (!GraphicUtility::LoadPackages(kTitlePackages, 4)) {
     ShowAttractDataError();
@@ -100,30 +134,42 @@ bool CTitleSceneQuarne::OnAttach() {
   layers_.CreateLayerAt(kIcons, 28, "title_icon", 75, 1, false);
   for (int32_t i = 0; i < kLayerCount; ++i)
     if (TL2D::CLayer *layer = Layer(i)) layer->Stop(false);
+  for (int32_t i : {kTitle, kIcons})
+    if (TL2D::CLayer *layer = Layer(i)) layer->SetEffectKind(kTitleLayerEffect);
   eventIcons_.Create(Layer(kIcons), ReadTitleEventConditions());
   if (TL2D::CLayer *backdrop = Layer(kBackdrop)) {
     backdrop->SetPlaySpeed(1.0f);
     backdrop->Play(true);
   }
-  TitleSound().PlayVoice(kMusicBank, 0, false);
-  TitleSound().PlayVoice(kSystemBank, 0, false);
+  StartTitleSound();
   knobs_.Reset();
+  if (CCardUnitDevice *reader = GetCardUnitDevice()) reader->ResetCardRead();
   states_.Init(this, &CTitleSceneQuarne::StateFuncTitleIn);
   CShutter::GetInstance()->Open(true, false);
   return true;
 }
 
+void CTitleSceneQuarne::ReadPrinter() {
+  CCardPrinterDevice *printer = CCardPrinterDevice::GetInstance();
+  printer->RequestStatusPoll();
+  printerError_ = printer->HasError() ? printer->GetErrorCode() : 0;
+  printerCount_ = printer->GetPaperRemain();
+}
+
 void CTitleSceneQuarne::UpdateCredit() {
   creditReadyBefore_ = creditReady_;
+  if (IsTitleAutoPlay() && states_.GetFramesInState() == kAutoCoinFrame) ThrowTitleAutoCoin();
   bool covered = CreditShortfall() == 0 || IsFreePlayOrEventMode();
-  if (covered && IsPartnerPlayAllowed()) creditReady_ = true;
+  if (covered && (IsTitleAutoPlay() || IsPartnerPlayAllowed())) creditReady_ = true;
+  if (CJRMADevice *io = GetJRMADevice(); io && creditReady_) io->UpdateButtonLamps(kChaseLamps, 0);
 }
 
 void CTitleSceneQuarne::OnMove(bool returned, intptr_t data) {
   CBaseScene::OnMove(returned, data);
   UpdateCoinBlocker(false);
-  TitleSound().SetBankFilter(kMusicBank, (float)knobs_.Step(GetKnobMovement(0) != 0, GetKnobPosition(0) / 8,
-                                                       GetKnobMovement(1) != 0, GetKnobPosition(1) / 8));
+  const int32_t filter =
+      knobs_.Step(GetKnobMovement(0) != 0, GetKnobPosition(0) / 8, GetKnobMovement(1) != 0, GetKnobPosition(1) / 8);
+  TitleSound().SetBankFilter(kTitleMusicBank, (float)filter);
   UpdateCredit();
   TL2D::CLayer *prompt = Layer(kPrompt);
   if (prompt && prompt->IsAtLabelWithOffset("coin_end", -1)) Goto(kPrompt, "in_but");
@@ -147,13 +193,22 @@ void CTitleSceneQuarne::StateFuncTitleIn() {
 }
 
 void CTitleSceneQuarne::StateFuncInsertCoin() {
+  const int32_t frames = states_.GetFramesInState();
   if (states_.IsFirstFrame()) {
     Goto(kPrompt, creditReady_ ? "in_but" : "in_insert_coin");
-    if (TL2D::CLayer *icons = Layer(kIcons)) icons->Play(true);
+    for (int32_t i : {kPrompt, kIcons})
+      if (TL2D::CLayer *layer = Layer(i)) {
+        layer->SetPlaySpeed(1.0f);
+        layer->Play(true);
+        layer->SetVisible(true);
+      }
   } else if (creditReady_ != creditReadyBefore_) {
     Goto(kPrompt, creditReady_ ? "push_coin" : "in_insert_coin");
   }
-  if (creditReady_ && IsPartnerPlayAllowed() && IsStartPressed()) {
+  if (IsTitleAutoPlay() && frames == kAutoCoinFrame) ThrowTitleAutoCoin();
+  if (CJRMADevice *io = GetJRMADevice()) io->PlayLampPattern(kCoinLampPattern, false, GetTitleCoinLampSpeed(frames));
+  const bool autoStart = IsTitleAutoPlay() && frames > kAutoStartFrames;
+  if (creditReady_ && IsPartnerPlayAllowed() && (IsStartPressed() || autoStart)) {
     Goto(kPrompt, "push_but");
     states_.SetNextState(&CTitleSceneQuarne::StateFuncStart);
   }
@@ -162,12 +217,12 @@ void CTitleSceneQuarne::StateFuncInsertCoin() {
 
 void CTitleSceneQuarne::StateFuncStart() {
   CShutter *shutter = CShutter::GetInstance();
+  if (CJRMADevice *io = GetJRMADevice()) io->SetLampPattern(kStartLampPattern);
   if (states_.IsFirstFrame()) {
-    TitleSound().PlayVoice(kSystemBank, 1, false);
-    TitleSound().SetMasterVolume(1.0f);
+    SetTitleStartVolumes(TitleAttractVolume());
     SetAuxVolumeLevel(1);
     Goto(kIcons, "out");
-    TitleSound().FadeOutBank(kMusicBank);
+    TitleSound().FadeOutBank(kTitleMusicBank);
     shutter->Close(true, false, 0);
     log_info(kTitleModule, "start: card entry follows");
     return;
@@ -180,7 +235,7 @@ void CTitleSceneQuarne::StateFuncStart() {
 void CTitleSceneQuarne::StateFuncTimeout() {
   CShutter *shutter = CShutter::GetInstance();
   if (states_.IsFirstFrame()) {
-    TitleSound().FadeOutBank(kMusicBank);
+    TitleSound().FadeOutBank(kTitleMusicBank);
     shutter->Close(true, false, 0);
     return;
   }
@@ -189,8 +244,8 @@ void CTitleSceneQuarne::StateFuncTimeout() {
   Return(0);
 }
 
-// The credit library's software information at the top-left corner, red
-// on a developer cabinet.
+// The credit library's software information and the printer's state at
+// the top-left corner, red on a developer cabinet.
 void CTitleSceneQuarne::OnRender() {
   CBaseScene::OnRender();
   eventIcons_.Draw();
@@ -199,13 +254,16 @@ void CTitleSceneQuarne::OnRender() {
   info[sizeof info - 1] = '\0';
   bool developer = GetDebugConfig().debug_mask != kDebugMaskWithoutConfig;
   PrintColor colour = developer ? PrintColor{1, 0, 0, 1} : PrintColor{1, 1, 1, 1};
-  PrintTextExPriority(10, 10, colour, 1, 0, 30, "%s", info);
+  PrintTextExPriority(10, 10, colour, 1, 0, 30, "%s%s", info, TitlePrinterText(printerError_, printerCount_).c_str());
 }
 
 void CTitleSceneQuarne::OnDetach() {
+  EndTitleSound();
   eventIcons_.Release();
   layers_.Release();
+  TitleSound().FadeOutBank(kTitleMusicBank);
   CBaseScene::OnDetach(false);
+  log_info(kTitleModule, "CTitleSceneQuarne::OnDetach");
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 #include <cstdio>
 
 #include "MirtINTR.h"
+#include "app-debug-config.h"
 #include "app-debug-trace.h"
+#include "app-numbers.h"
 #include "app-scene.h"
 #include "app-shutter.h"
 #include "app-state-func.h"
@@ -44,6 +46,7 @@ constexpr int32_t kAnniversaryEnd = 1585699200;  // 2020-04-01 00:00:00 UTC
 constexpr int32_t kSpritePriority = 50;
 constexpr int32_t kLogoX = 540, kLogoY = 960;
 constexpr int32_t kShopClosed = 3;
+constexpr int32_t kWarningLampPattern = 1;
 enum Fade : int32_t { kFromBlack = 0, kToBlack = 1, kFromWhite = 3, kToWhite = 4, kFromRed = 6, kToRed = 7 };
 
 // Module-wide, for the whole run.
@@ -53,7 +56,7 @@ int32_t g_attachCount = 0;
 
 TLSoundLib2017::CtrlSound &WarningSound() { return TLSoundLib2017::CtrlSound::Get(); }
 
-void SetLamps(int32_t pattern) {
+void RestartWarningLamps(int32_t pattern) {
   if (CJRMADevice *io = GetJRMADevice()) io->SetLampPatternEx(pattern, true);
 }
 
@@ -160,7 +163,11 @@ bool CWarningScene::OnAttach() {
     idCountdown_ = kIdFrames;
     g_idOfferPending = false;
   }
-  if (CCardUnitDevice *reader = GetCardUnitDevice()) reader->ResetCardRead();
+  if (CCardUnitDevice *reader = GetCardUnitDevice()) {
+    // A developer cabinet left to itself reads a card now and then.
+    if (GetAutoStartMode() > 0 && RandomInt(10) > 2) reader->StartRead(true);
+    reader->ResetCardRead();
+  }
   SetAutoStartCountdown(3600, true);
   ResetDebugExceptionReport();
   CShutter::GetInstance()->Open(true, false);
@@ -199,7 +206,8 @@ void CWarningScene::MoveIn() {
 }
 
 void CWarningScene::MoveMain() {
-  SetLamps(1);
+  // Played on, not restarted: the swell runs through the whole warning.
+  if (CJRMADevice *io = GetJRMADevice()) io->SetLampPattern(kWarningLampPattern);
   if (ExceptionReportStep()) DebugExceptionReportStep();
   states_.Step();
 }
@@ -223,11 +231,14 @@ void CWarningScene::StepInput() {
     return;
   }
   bool start = IsStartPressed() && shutterState == kShutterOpen;
-  if (IsFreePlayOrEventMode()) {
+  const bool freePlay = IsFreePlayOrEventMode();
+  const bool covered = freePlay || CreditShortfall() == 0;
+  if (freePlay) {
     if (start) StartOut();
-  } else if (CreditShortfall() == 0 && (IsButtonHeld(1) || start || coinSeen_)) {
+  } else if (covered && (IsButtonHeld(1) || start || coinSeen_)) {
     StartOut();
   }
+  if (CJRMADevice *io = GetJRMADevice(); io && covered) io->UpdateButtonLamps(1, 1);
 }
 
 bool CWarningScene::StartFade(int32_t kind) {
@@ -248,7 +259,7 @@ void CWarningScene::RunLogo(const Logo &logo) {
       if (!StartFade(kToWhite)) break;
       HideLogo();
       logoPackage_ = nullptr;
-      SetLamps(1);
+      RestartWarningLamps(kWarningLampPattern);
       states_.SetNextState(logo.next);
       break;
   }
@@ -291,7 +302,7 @@ void CWarningScene::StateFuncMakerLogo() {
     case 4:
       if (!StartFade(kToRed)) break;
       HideLogo();
-      SetLamps(1);
+      RestartWarningLamps(kWarningLampPattern);
       g_firstLogoPending = false;
       NextStep(5);
       break;

@@ -94,8 +94,9 @@ void CoinConsumeFlow::OpenPaymentSelect(TL2D::CLayerBase *hostLayer, int32_t mod
   state_.SetNextState(&CoinConsumeFlow::StateSelect);
 }
 
-void CoinConsumeFlow::StartConsume(int32_t type) {
+void CoinConsumeFlow::StartConsume(int32_t type, int32_t subKind) {
   type_ = type;
+  subKind_ = subKind;
   result_ = kConsumePending;
   state_.SetNextState(&CoinConsumeFlow::StateReauth);
 }
@@ -286,7 +287,7 @@ void CoinConsumeFlow::StateConsume() {
   switch (price.paymentClass) {
     case kPaymentClassCredit: {
       CrashLogPrintf("CoinConsume (COIN:%d)", 1);
-      const bool charged = ConsumeByPaymentType(type_, 0);
+      const bool charged = ConsumeByPaymentType(type_, subKind_);
       CrashLogPrintf("CoinConsume (COIN:%d)", 2);
       const int32_t status = GetConsumeResult(type_);
       ResetConsumeRequest();
@@ -295,7 +296,7 @@ void CoinConsumeFlow::StateConsume() {
     }
     case kPaymentClassService:
       if (price.price == 0) {
-        const bool charged = ConsumeByPaymentType(type_, 0);
+        const bool charged = ConsumeByPaymentType(type_, subKind_);
         ResetConsumeRequest();
         return Finish(charged ? kConsumePaid : kConsumeRefused);
       }
@@ -320,9 +321,10 @@ void CoinConsumeFlow::ConsumeService() {
     case 1:
       if (first) {
         CrashLogPrintf("CoinConsume (OVCOIN:%d)", 2);
-        // A request that never went out has no answer to wait for.
-        if (!ConsumeByPaymentType(type_, 0)) {
-          result_ = kConsumeFailed;
+        // A request that never went out has no answer to wait for; the
+        // e-money service answers at once, a short balance too.
+        if (!ConsumeByPaymentType(type_, subKind_)) {
+          result_ = type_ == kPaymentGeneratorOvcoin ? GetConsumeResult(type_) : kConsumeFailed;
           state_.SetStep(2);
           break;
         }
@@ -366,12 +368,20 @@ void CoinConsumeFlow::ShowServiceResult() {
   if (state_.GetFramesInStep() == 0) {
     CrashLogPrintf("CoinConsume (OVCOIN:%d)", 3);
     int32_t spent = 0, balance = 0;
-    PartnerService_GetCoinResult(&spent, &balance);
+    const bool ovcoin = type_ == kPaymentGeneratorOvcoin;
+    if (ovcoin) {
+      spent = MakePaymentPrice(type_).price;
+      balance = WbqOvcoinQueryBalance();
+    } else {
+      PartnerService_GetCoinResult(&spent, &balance);
+    }
     int32_t message = kMessagePayFailed;
     if (result_ == kConsumePaid) {
       message = kMessagePaid;
       PlayVoice(kJingleBank, kPaidJingle);
-      CreditConsume(kCreditKindPlay);
+      // A partner payment stands for the play's coin credit; e-money
+      // pays the card alone.
+      if (!ovcoin) CreditConsume(kCreditKindPlay);
     } else if (result_ == kConsumeRefused) {
       message = kMessageShort;
     } else if (result_ == kConsumeMaintenance) {

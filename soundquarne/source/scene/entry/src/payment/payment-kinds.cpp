@@ -1,7 +1,10 @@
 // The payment rules. A partner payment goes out as the partner service's
 // request 4 and its answer is polled through GetConsumeResult; a partner
 // price of 0 is paid with one coin credit alone. A printed card from the
-// coin credit (one pull) is priced and confirmed as its first sub-kind.
+// coin credit (one pull) is priced and confirmed as its first sub-kind;
+// by e-money it is payable while the card's session is checked in and
+// e-money is not declined, and the service itself refuses a balance that
+// does not cover the price.
 #include "entry-payment.h"
 
 #include "gamedata-manager.h"
@@ -11,6 +14,7 @@
 #include "gamehelper-charts.h"
 #include "network-entry.h"
 #include "partner-service.h"
+#include "wbq.h"
 
 namespace {
 
@@ -60,8 +64,8 @@ bool ConsumeGenerator(int32_t type, int32_t subKind) {
     CreditConsume(kind);
     return true;
   }
-  g_last.ovcoinCode = WbqOvcoinConsume(kGeneratorOvcoinFirstKind + subKind - 1);
-  return g_last.ovcoinCode == 0;
+  g_last.ovcoinCode = IsOvcoinDeclined() == 0 ? WbqOvcoinConsume(kGeneratorOvcoinFirstKind + subKind - 1) : WBQ_ERR_STATE;
+  return g_last.ovcoinCode == WBQ_OK;
 }
 
 bool Consume(int32_t type, int32_t subKind) {
@@ -96,6 +100,14 @@ int32_t PartnerConsumeResult() {
   }
 }
 
+bool IsOvcoinGeneratorPayable() { return IsOvcoinSessionActive() && IsOvcoinDeclined() == 0; }
+
+// The e-money service's answer to the last e-money pull.
+int32_t OvcoinConsumeResult() {
+  if (g_last.ovcoinCode == WBQ_OK && g_last.result) return kConsumePaid;
+  return g_last.ovcoinCode == WBQ_ERR_CREDIT ? kConsumeRefused : kConsumeFailed;
+}
+
 }  // namespace
 
 int32_t GetPaymentClass(int32_t type) {
@@ -107,6 +119,7 @@ bool IsPlayPaymentType(int32_t type) { return type == kPaymentLightCredit || IsP
 
 bool IsPaymentKindAvailable(int32_t type) {
   if (type == kPaymentGeneratorCredit) return CreditConfirm(kGeneratorCreditKinds[0]);
+  if (type == kPaymentGeneratorOvcoin) return IsOvcoinGeneratorPayable();
   if (IsPartnerType(type) && !IsPartnerPaymentOn()) return false;
   return IsPlayPaymentType(type) && CreditConfirm(kCreditKindPlay);
 }
@@ -122,6 +135,9 @@ PaymentPriceInfo MakePaymentPrice(int32_t type) {
   } else if (type == kPaymentGeneratorCredit) {
     info.kind = type;
     info.price = GetPriceByPaymentType(kGeneratorCreditKinds[0]);
+  } else if (type == kPaymentGeneratorOvcoin && IsOvcoinGeneratorPayable()) {
+    info.kind = type;
+    info.price = WbqOvcoinQueryPrice(kGeneratorOvcoinFirstKind);
   }
   return info;
 }
@@ -165,6 +181,7 @@ bool ConsumeByPaymentType(int32_t type, int32_t subKind) {
 
 int32_t GetConsumeResult(int32_t type) {
   if (type != g_last.type) return kConsumeNotCharged;
+  if (type == kPaymentGeneratorOvcoin) return OvcoinConsumeResult();
   switch (GetPaymentClass(type)) {
     case kPaymentClassService:
       return PartnerConsumeResult();

@@ -1,5 +1,6 @@
 // The credit library as the payment tests start it: configured in a folder
-// of the test program, one credit a coin and one a play, coins thrown in.
+// of the test program, one credit a coin and one a play, coins thrown in;
+// an e-money card checked in.
 #ifndef ENTRY_TESTS_ENTRY_CREDIT_H
 #define ENTRY_TESTS_ENTRY_CREDIT_H
 
@@ -31,6 +32,17 @@ inline void StartEntryCredit(const std::string &name, wbq_host_config config, in
   if (coins > 0) {
     ASSERT_EQ(wbq_credit_coin_throw(kCreditKindPlay, coins), WBQ_OK);
   }
+}
+
+// A card registered for e-money and checked in to its session.
+inline void CheckInEmoneyCard(const char *card, const char *pin) {
+  int status = 6;
+  ASSERT_EQ(WbqCardmngCardActivate(card, 1, pin), WBQ_OK);
+  ASSERT_EQ(WbqCardmngCardActivateWait(&status), 0);
+  ASSERT_EQ(WbqOvcoinCheckin(card, 1, pin), WBQ_OK);
+  while (WbqOvcoinQueryCheckinStatus(nullptr) == 1) {
+  }
+  ASSERT_TRUE(IsOvcoinSessionActive());
 }
 
 }  // namespace entry_test

@@ -1,12 +1,16 @@
 // One memorial card offer, from the question to the queued card. A
 // purchase is possible while the printer can take one more card; the
-// player pays from the coin credit. A card is charged only when it will
-// find a print slot, at most once per offer, and every refusal is told in
-// the window before the offer ends. E-money players are offered nothing:
-// the e-money charge and its PIN re-check are not made here.
+// player pays from the coin credit, or by e-money while the card's
+// e-money session is checked in, through the cabinet's e-money dialogue
+// (which asks for the PIN again past the e-money limit). A card is charged
+// only when it will find a print slot, at most once per offer, and every
+// refusal is told before the offer ends. E-money is given up for the rest
+// of the play after a failed charge or PIN check, or three charges the
+// balance did not cover.
 #include <cstring>
 
 #include "app-debug-trace.h"
+#include "device-input.h"
 #include "gamedata-cabinet-setting.h"
 #include "gamedata-manager.h"
 #include "gamedata-player.h"
@@ -29,6 +33,7 @@ constexpr int32_t kMemorialFontSize = 128;
 constexpr int32_t kMemorialPrintWait = 30, kMemorialDoneFrames = 120, kMemorialRefusedFrames = 180;
 constexpr int32_t kMemorialRemindFrames = 240;
 constexpr int32_t kTrackTimerSeconds = 15, kCardTimerSeconds = 20;
+constexpr int32_t kMemorialEmoneyTries = 3, kMemorialPrintSubKind = 1, kMemorialEitherKnob = 3;
 constexpr float kMemorialOvercoat = 0.75f;
 
 int32_t MemorialCredits() {
@@ -72,6 +77,7 @@ bool MemorialPrintController::Create(int32_t priority) {
 }
 
 void MemorialPrintController::Release() {
+  EndEmoneyCharge();
   window_.reset();
   if (fontSetMade_) ReleaseFontSet(&fontSet_);
   fontSetMade_ = false;
@@ -87,9 +93,9 @@ bool MemorialPrintController::RefreshAvailability() {
   if (finished_) return available_ = false;
   if (available_) return true;
   emoney_ = IsEmoneyPlay();
-  // Nothing but the coin charge is made here: an e-money player is not
-  // offered a card rather than offered one that cannot be paid.
-  if (emoney_ || IsFreePlayOrEventMode() || IsOvcoinDeclined() != 0) finished_ = true;
+  // An e-money player whose session has ended cannot pay any more.
+  if (emoney_ && !IsOvcoinSessionActive()) finished_ = true;
+  if (IsFreePlayOrEventMode() || IsOvcoinDeclined() != 0) finished_ = true;
   if (finished_) return false;
   available_ = MemorialPayment().printer_capacity() >= CountRealGeneratorCardsOfKinds(kRealGeneratorAnyState) + 1;
   return available_;
@@ -119,6 +125,7 @@ bool MemorialPrintController::Update() {
 
 void MemorialPrintController::Draw() {
   if (busy_ && window_) window_->Draw();
+  if (busy_ && emoneyRunning_) MemorialPayment().draw_emoney_charge();
 }
 
 // A finished offer has had its one purchase: it cannot charge again.
@@ -171,7 +178,8 @@ void MemorialPrintController::StateConfirm() {
     return;
   }
   if (window_->IsDecided()) {
-    // A coin charge asks for no e-money PIN: a yes goes to the charge.
+    // The e-money dialogue asks for the PIN again itself: a yes goes to
+    // the charge.
     states_.SetNextState(window_->IsYes() ? &MemorialPrintController::StateConsume : &MemorialPrintController::StateFinish);
     return;
   }
@@ -185,20 +193,54 @@ void MemorialPrintController::StateConsume() {
     return;
   }
   const MemorialPrice price = MemorialPayment().make_price(emoney_ ? kMemorialPayEmoney : kMemorialPayCoin);
-  if (price.group == kMemorialGroupCoin) {
-    ChargeByCoin(price.type);
+  if (price.group != kMemorialGroupCoin && price.group != kMemorialGroupEmoney) {
+    Refuse("Can't Pay TESSUM&CREDIT");
     return;
   }
-  Refuse(price.group == kMemorialGroupEmoney ? "Can't Pay CREDIT" : "Can't Pay TESSUM&CREDIT");
-}
-
-void MemorialPrintController::ChargeByCoin(int32_t type) {
   // A card that could not be queued after its charge would be paid for
   // and lost: nothing is charged unless it has a slot and a face.
   if (!HasFreeCardSlot() || !GetGeneratorCardInfo(MemorialCardId(kind_))) {
     Refuse("Can't Pay CREDIT");
     return;
   }
+  if (price.group == kMemorialGroupCoin) ChargeByCoin(price.type);
+  else ChargeByEmoney(price.type);
+}
+
+void MemorialPrintController::ChargeByEmoney(int32_t type) {
+  CrashLogPrintf("CoinConsume (OVCOIN:%d)", __LINE__);
+  if (!IsOvcoinSessionActive() || !MemorialPayment().start_emoney_charge(type, kMemorialPrintSubKind, priority_)) {
+    Refuse("Can't Pay CREDIT");
+    return;
+  }
+  emoneyRunning_ = true;
+  states_.SetNextState(&MemorialPrintController::StateEmoney);
+}
+
+void MemorialPrintController::StateEmoney() {
+  const int32_t delta = GetKnobDelta(kMemorialEitherKnob, 0, false);
+  paymentResult_ = MemorialPayment().step_emoney_charge((delta > 0) - (delta < 0), IsStartPressed());
+  if (paymentResult_ == kMemorialChargePending) return;
+  CrashLogPrintf("CoinConsume (OVCOIN:%d)", __LINE__);
+  EndEmoneyCharge();
+  if (paymentResult_ == kMemorialChargePaid) {
+    countdown_ = kMemorialPrintWait;
+    states_.SetNextState(&MemorialPrintController::StatePrint);
+    return;
+  }
+  // The dialogue has told the player; a balance too short may be tried
+  // again in a later offer, up to three times a play.
+  if (paymentResult_ == kMemorialChargeRefused) ++failures_;
+  if (paymentResult_ != kMemorialChargeRefused || failures_ >= kMemorialEmoneyTries) finished_ = true;
+  states_.SetNextState(&MemorialPrintController::StateFinish);
+}
+
+void MemorialPrintController::EndEmoneyCharge() {
+  if (emoneyRunning_) MemorialPayment().end_emoney_charge();
+  emoneyRunning_ = false;
+}
+
+void MemorialPrintController::ChargeByCoin(int32_t type) {
   CrashLogPrintf("CoinConsume (COIN:%d)", __LINE__);
   const bool started = MemorialPayment().consume(type, 1);
   CrashLogPrintf("CoinConsume (COIN:%d)", __LINE__);

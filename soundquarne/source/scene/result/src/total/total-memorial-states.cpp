@@ -6,6 +6,8 @@
 #include "device-auto-start.h"
 #include "device-buttons.h"
 #include "device-input.h"
+#include "device-jrma.h"
+#include "device-table.h"
 #include "gamedata-manager.h"
 #include "gamedata-stage-result.h"
 #include "gamehelper-crews.h"
@@ -27,6 +29,12 @@ constexpr int32_t kTotalMemorialKey = 9, kSkillMemorialKey = 3;
 constexpr int32_t kMemorialStartVoice = 73, kMemorialSelectSeconds = 5, kMemorialPurchaseSeconds = 20;
 constexpr int32_t kMemorialCoursePassed = 100;
 const int32_t kMemorialDesigns[] = {1, 2, 3, 4, 5};
+
+// The button lamps follow the buttons; with blinking, START blinks too
+// while the player may still choose a card.
+void SetMemorialLamps(bool blinking) {
+  if (CJRMADevice *board = GetJRMADevice()) board->UpdateButtonLamps(1, blinking ? 1 : 0);
+}
 
 bool IsMemorialCoursePassed() {
   const CStageResultGameData *stages = GetStageResultGameData();
@@ -112,14 +120,17 @@ void Scene::StateFuncMemorialSetup() {
 void Scene::StateFuncMemorialSelect() {
   Trace("StateFuncMemorialSelect");
   const bool anyOk = IsMemorialOk(memorialTotal_, true, true, false) || IsMemorialOk(memorialSkill_, true, true, false);
+  if (states_.IsFirstFrame()) SetMemorialLamps(false);
   if (states_.IsFirstFrame() && menuFrame_) {
     menuFrame_->ShowButton(1);
     if (anyOk && menuFrame_->GetRemaining() < kMemorialSelectSeconds) menuFrame_->SetRemaining(kMemorialSelectSeconds);
     menuFrame_->StartTimer();
   }
+  SetMemorialLamps(true);
   bool timeUp = menuFrame_ && menuFrame_->IsTimeUp();
   bool autoSkip = GetAutoStart() >= 2 && states_.GetFramesInState() > kMemorialAutoSkipFrames;
   if (IsButtonPressed(kInputStart) || timeUp || autoSkip) {
+    SetMemorialLamps(false);
     if (menuFrame_) {
       menuFrame_->SetButtonOut(1);
       menuFrame_->SetRemaining(0);

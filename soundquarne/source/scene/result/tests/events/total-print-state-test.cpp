@@ -7,8 +7,13 @@
 // plays out and the chain ends.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "app-font-component.h"
 #include "device-card-unit.h"
@@ -18,6 +23,8 @@
 #include "gamehelper-player.h"
 #include "gamehelper-printed-cards.h"
 #include "network-answers.h"
+#include "pwio-host.h"
+#include "pwio.h"
 #include "result-memorial-payment.h"
 #include "result-memorial-print.h"
 #include "scene-generator-error.h"
@@ -87,7 +94,8 @@ TEST_F(TotalPrintStateTest, APrintingCardHoldsTheChainUntilServiceGivesItUp) {
 // A printer that takes cards, and no payment kind the player can use:
 // the card is offered, asked for, and answered no.
 int32_t TwoCardsFree() { return 2; }
-const MemorialPaymentHooks kPrinterOnly = {nullptr, nullptr, nullptr, nullptr, nullptr, TwoCardsFree};
+const MemorialPaymentHooks kPrinterOnly = {nullptr, nullptr, nullptr, nullptr, nullptr,
+                                           TwoCardsFree, nullptr, nullptr, nullptr, nullptr};
 constexpr int32_t kTotalInfoSeen = 32, kTotalMemorialKey = 9;
 
 TEST_F(TotalPrintStateTest, TheMemorialOfferExplainsOnceAndAsksForTheCardOnItsKey) {
@@ -119,6 +127,55 @@ TEST_F(TotalPrintStateTest, TheMemorialOfferExplainsOnceAndAsksForTheCardOnItsKe
   ASSERT_NE(scene.GetTotalMemorial(), nullptr);
   EXPECT_TRUE(scene.GetTotalMemorial()->IsIdle());
   EXPECT_EQ(CountRealGeneratorCards(kRealGeneratorAnyState, kMemorialCardKind), 0);
+  DetachScene(scene);
+}
+
+// The board again, with no input and its output written to a trace when
+// the link ends.
+void StartQuietTracedBoard(const std::string &trace) {
+  musicselect_test::StopIoScript();
+  const std::string script = ::testing::TempDir() + "result-lamps-" + std::to_string(getpid()) + ".txt";
+  std::ofstream(script) << "";
+  pwio_host_config config = {};
+  config.backend = PWIO_BACKEND_SCRIPT;
+  config.script_path = script.c_str();
+  config.trace_path = trace.c_str();
+  ASSERT_EQ(pwio_host_configure(&config), PWIO_OK);
+  int status = 0;
+  ASSERT_TRUE(pw_io_begin(2, "1.50.0", &status, 16384, 0, 57600, 0));
+  for (int poll = 0; poll < 3; ++poll) pw_io_is_active2(1, &status, 0);
+  ASSERT_TRUE(CreateIODevices());
+}
+
+// The START lamp's lines of a trace ("<poll> jrma_control_button_led 6 <on>").
+std::vector<std::string> StartLampLines(const std::string &trace) {
+  std::ifstream in(trace);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream words(line);
+    std::string poll, call, lamp, on;
+    words >> poll >> call >> lamp >> on;
+    if (call == "jrma_control_button_led" && lamp == "6") lines.push_back(on);
+  }
+  return lines;
+}
+
+// While the offer waits for the player, START blinks a second on, a
+// second off, over what the buttons light.
+TEST_F(TotalPrintStateTest, StartBlinksWhileTheMemorialOfferWaits) {
+  constexpr int32_t kWatchedFrames = 130;
+  CTotalResultScene scene;
+  Attach(scene);
+  ASSERT_GE(Reach(scene, "StateFuncMemorialSelect"), 0) << ::testing::PrintToString(ReadDebugTrace());
+  const std::string trace = ::testing::TempDir() + "result-lamps-trace-" + std::to_string(getpid()) + ".txt";
+  StartQuietTracedBoard(trace);
+  ClearDebugTraces();
+  for (int32_t i = 0; i < kWatchedFrames; ++i) StepScene(scene);
+  EXPECT_FALSE(Traced("StateFuncGeneratorPrint")) << "the offer still waits";
+  musicselect_test::StopIoScript();
+  EXPECT_EQ(StartLampLines(trace), (std::vector<std::string>{"1", "0", "1"}));
+  Script("1 button 3 down\n2 button 3 up\n");
+  ASSERT_GE(Reach(scene, "StateFuncGeneratorPrint"), 0);
   DetachScene(scene);
 }
 

@@ -1,20 +1,24 @@
 // The memorial card offer over its packages as the manifests lay them
-// out, paid by the cabinet's own payment rules on the credit library: when
-// a card is offered at all, the coin purchase that queues one card and
-// takes one credit, the refusals that take nothing and queue nothing but
-// tell the player, the cancel, the one purchase an offer allows; and the
-// guide's pictures and explanation pages.
+// out, paid by the cabinet's own payment rules as the shell installs them,
+// on the credit and e-money library: when a card is offered at all, the
+// coin purchase that queues one card and takes one credit, the e-money
+// purchase that takes the price from the balance and no credit, with the
+// PIN asked again past the e-money limit, the refusals that take nothing
+// and queue nothing but tell the player, the cancel, the one purchase an
+// offer allows; and the guide's pictures and explanation pages.
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 
 #include "app-debug-trace.h"
+#include "entry-coin-consume.h"
 #include "entry-payment.h"
 #include "gamedata-cabinet-setting.h"
 #include "gamedata-player.h"
 #include "gamehelper-genesis.h"
 #include "gamehelper-player.h"
 #include "gamehelper-printed-cards.h"
+#include "memorial-payment-links.h"
 #include "network-entry.h"
 #include "popups/popups-fixture.h"
 #include "result-memorial-payment.h"
@@ -33,16 +37,19 @@ constexpr int32_t kRefusedVoice = 3, kYesVoice = 72, kNoVoice = 73;
 
 int32_t g_memorialCapacity = 0;
 
-MemorialPrice EntryMemorialPrice(int32_t kind) {
-  const PaymentPriceInfo info = MakePaymentPrice(kind);
-  return {info.kind, info.paymentClass, info.price};
-}
 int32_t TestPrinterCapacity() { return g_memorialCapacity; }
 
-// What the shell installs, with a printer that takes as many cards as
-// the case says.
-const MemorialPaymentHooks kCabinetPayment = {IsPaymentKindAvailable, EntryMemorialPrice,  ConsumeByPaymentType,
-                                              GetConsumeResult,       ResetConsumeRequest, TestPrinterCapacity};
+constexpr char kEmoneyCard[] = "E004010012345678";
+constexpr char kEmoneyPin[] = "8642";
+constexpr int32_t kEmoneyCardPrice = 300, kEmoneyPriceByte = 8 + 2 * 12;
+enum {
+  kEmoneyAsk = 10,
+  kEmoneyPinEntry = 13,
+  kEmoneyPaid = 6,
+  kEmoneyShort = 8,
+  kEmoneyOverLimit = 11,
+  kEmoneyCancelled = 12
+};
 
 int32_t Credits() {
   wbq_credit_status status = {};
@@ -60,7 +67,11 @@ class MemorialPrintTest : public PopupsTest {
   void SetUp() override {
     PopupsTest::SetUp();
     g_memorialCapacity = 2;
-    SetMemorialPaymentHooks(&kCabinetPayment);
+    // What the shell installs, with a printer that takes as many cards as
+    // the case says.
+    const MemorialPaymentHooks cabinet = MakeMemorialPaymentLinks(TestPrinterCapacity);
+    SetMemorialPaymentHooks(&cabinet);
+    SetOvcoinDeclined(0);
     std::filesystem::create_directories(root + "/others");
     std::ofstream(root + "/others/genesis_card.xml", std::ios::binary)
         << "<genesis_card_data><card id=\"" << kOtherCard << "\"><info><valid __type=\"u8\">1</valid></info></card>"
@@ -73,6 +84,7 @@ class MemorialPrintTest : public PopupsTest {
   void TearDown() override {
     memorial_.Release();
     SetMemorialPaymentHooks(nullptr);
+    SetOvcoinDeclined(0);
     if (creditStarted_) wbq_term();
     UnloadGenesisCardCatalog();
     PopupsTest::TearDown();
@@ -80,14 +92,62 @@ class MemorialPrintTest : public PopupsTest {
 
   // The credit library with one credit a coin, a play and a printed card
   // one credit each.
-  void StartCredit(int coins) {
-    entry_test::StartEntryCredit("memorial-" + std::to_string(++credits_), {}, coins);
+  void StartCredit(int coins, wbq_host_config config = {}) {
+    entry_test::StartEntryCredit("memorial-" + std::to_string(++credits_), config, coins);
     creditStarted_ = true;
     wbq_credit_options options = {};
     ASSERT_EQ(wbq_credit_get_option_blocking(&options), WBQ_OK);
     options.bytes[8] = 1;
     ASSERT_EQ(wbq_credit_update_option_blocking(&options), WBQ_OK);
   }
+
+  // An e-money player with one credit, the card checked in with the
+  // balance; past the notch the next charge asks for the PIN again.
+  void StartEmoney(int balance, bool pastTheNotch) {
+    wbq_host_config config = {};
+    config.ovcoin_start_balance = balance;
+    config.ovcoin_notch_amount = pastTheNotch ? 50 : 0;
+    StartCredit(1, config);
+    ASSERT_NO_FATAL_FAILURE(entry_test::CheckInEmoneyCard(kEmoneyCard, kEmoneyPin));
+    wbq_ovcoin_options options = {};
+    ASSERT_EQ(wbq_ovcoin_get_option(&options), WBQ_OK);
+    options.bytes[4] = 100;
+    options.bytes[5] = 0;
+    options.bytes[kEmoneyPriceByte] = kEmoneyCardPrice & 0xff;
+    options.bytes[kEmoneyPriceByte + 1] = kEmoneyCardPrice >> 8;
+    ASSERT_EQ(wbq_ovcoin_set_option(&options), WBQ_OK);
+    if (pastTheNotch) {
+      ASSERT_EQ(wbq_ovcoin_consume(1), WBQ_OK);
+    }
+    ASSERT_EQ(IsOvcoinReauthNeeded(), pastTheNotch);
+    GetPlayerInfoGameData()->GetPlayerInfoRecord()->paid_by_emoney = 1;
+  }
+  // Frames until the offer is over, answering the e-money dialogue: yes
+  // to its question, then each PIN in turn; the messages it showed, each
+  // once in a row.
+  std::vector<int32_t> RunEmoneyToIdle(std::vector<std::string> pins) {
+    std::vector<int32_t> messages;
+    size_t typed = 0;
+    for (int32_t i = 0; i < 6000 && !active_->IsIdle(); ++i) {
+      Frame(*active_);
+      const CoinConsumeFlow *shown = GetMemorialEmoneyFlow();
+      if (!shown || !shown->IsWindowUp()) continue;
+      CoinConsumeFlow *flow = GetMemorialEmoneyFlow();
+      const int32_t message = flow->GetWindow().GetMessage();
+      if (!messages.empty() && messages.back() == message) continue;
+      messages.push_back(message);
+      if (message == kEmoneyAsk) {
+        StopHolding();
+        AnswerYes();
+      }
+      if (message == kEmoneyPinEntry && typed < pins.size())
+        for (char digit : pins[typed++]) flow->GetPin().Press(digit - '0');
+    }
+    EXPECT_TRUE(active_->IsIdle());
+    return messages;
+  }
+  static int32_t Balance() { return WbqOvcoinQueryBalance(); }
+  static int32_t EmoneyPrints() { return GetCabinetSettingGameData()->GetBookkeeping()->GetTotals().drawsFirst; }
 
   void Offer() {
     ASSERT_TRUE(memorial_.Create(0));
@@ -96,12 +156,12 @@ class MemorialPrintTest : public PopupsTest {
   }
   // Frames until the question waits for its answer.
   void RunToQuestion() {
-    for (int32_t i = 0; i < 300 && !Asking(); ++i) Frame(memorial_);
+    for (int32_t i = 0; i < 300 && !Asking(); ++i) Frame(*active_);
     ASSERT_TRUE(Asking());
   }
   bool Asking() const {
-    const MemorialPrintWindow *window = memorial_.GetWindow();
-    return window && window->GetQuestionLayer() && !window->IsIdle() && memorial_.IsBusy() &&
+    const MemorialPrintWindow *window = active_->GetWindow();
+    return window && window->GetQuestionLayer() && !window->IsIdle() && active_->IsBusy() &&
            std::string(window->GetText()).find("TOTAL MEMORIAL") != std::string::npos;
   }
   // Frames until the offer is over; the texts the window showed.
@@ -125,6 +185,8 @@ class MemorialPrintTest : public PopupsTest {
   void AnswerYes() { Script("0 knob 0 512\n1 knob 1 512\n6 knob 0 460\n14 button 3 down\n15 button 3 up\n"); }
 
   MemorialPrintController memorial_;
+  // The offer the frames step.
+  MemorialPrintController *active_ = &memorial_;
   int32_t credits_ = 0;
   bool creditStarted_ = false;
 };
@@ -152,7 +214,7 @@ TEST_F(MemorialPrintTest, ACardIsOfferedOnlyWhileThePrinterCanTakeOneMore) {
   }
 }
 
-TEST_F(MemorialPrintTest, NothingIsOfferedInFreePlayOrToAnEmoneyPlayer) {
+TEST_F(MemorialPrintTest, NothingIsOfferedInFreePlayOrToAnEmoneyPlayerWithoutASession) {
   StartCredit(1);
   for (int32_t reason = 0; reason < 2; ++reason) {
     GetCabinetSettingGameData()->GetCoinSettings()->freePlay = reason == 0 ? 1 : 0;
@@ -162,6 +224,89 @@ TEST_F(MemorialPrintTest, NothingIsOfferedInFreePlayOrToAnEmoneyPlayer) {
     EXPECT_FALSE(memorial.IsAvailable(false, true)) << reason;
     EXPECT_TRUE(memorial.IsFinished()) << reason;
     memorial.Release();
+  }
+}
+
+TEST_F(MemorialPrintTest, AnEmoneyPurchasePaysFromTheBalanceAndTakesNoCredit) {
+  StartEmoney(1000, false);
+  Offer();
+  RunToQuestion();
+  EXPECT_TRUE(memorial_.GetWindow()->IsPaymentPossible());
+  AnswerYes();
+  const std::vector<int32_t> messages = RunEmoneyToIdle({});
+  EXPECT_EQ(messages, (std::vector<int32_t>{5, kEmoneyPaid}));
+  EXPECT_EQ(Balance(), 1000 - kEmoneyCardPrice);
+  EXPECT_EQ(Credits(), 1);
+  EXPECT_EQ(QueuedMemorials(), 1);
+  EXPECT_EQ(EmoneyPrints(), 1);
+  EXPECT_EQ(CreditPrints(), 0);
+  EXPECT_TRUE(memorial_.IsFinished());
+  EXPECT_EQ(GetMemorialEmoneyFlow(), nullptr) << "the dialogue is dropped after its charge";
+}
+
+// A balance short of the price is refused by the service with nothing
+// taken; the player may try again, but the third refusal of a play ends
+// the offers.
+TEST_F(MemorialPrintTest, AShortBalanceIsRefusedAndTheThirdRefusalEndsTheOffers) {
+  StartEmoney(kEmoneyCardPrice - 1, false);
+  ASSERT_TRUE(memorial_.Create(0));
+  for (int32_t attempt = 1; attempt <= 3; ++attempt) {
+    ASSERT_TRUE(memorial_.IsAvailable(false, true)) << attempt;
+    memorial_.StartTotalMemorial(1);
+    RunToQuestion();
+    AnswerYes();
+    const std::vector<int32_t> messages = RunEmoneyToIdle({});
+    StopHolding();
+    EXPECT_EQ(messages, (std::vector<int32_t>{5, kEmoneyShort})) << attempt;
+    EXPECT_EQ(memorial_.IsFinished(), attempt == 3) << attempt;
+  }
+  EXPECT_FALSE(memorial_.IsAvailable(false, true));
+  EXPECT_EQ(Balance(), kEmoneyCardPrice - 1);
+  EXPECT_EQ(QueuedMemorials(), 0);
+  EXPECT_EQ(EmoneyPrints(), 0);
+}
+
+// Past the e-money limit the PIN is asked again: the right one pays, and
+// as the use is then over the limit the player is told and the check-in
+// ends; three wrong ones end the check-in and every later offer, with
+// nothing taken.
+TEST_F(MemorialPrintTest, PastTheEmoneyLimitThePinIsAskedAgain) {
+  const struct {
+    const char *name;
+    std::vector<std::string> pins;
+    std::vector<int32_t> messages;
+    bool paid;
+  } kCases[] = {
+      {"the right PIN at the second try",
+       {"1111", kEmoneyPin},
+       {kEmoneyAsk, 13, 14, 16, 13, 14, 15, 5, kEmoneyPaid, kEmoneyOverLimit},
+       true},
+      {"three wrong PINs", {"1111", "2222", "3333"}, {kEmoneyAsk, 13, 14, 16, 13, 14, 16, 13, 14, 17, kEmoneyCancelled},
+       false},
+  };
+  for (const auto &c : kCases) {
+    SetOvcoinDeclined(0);
+    StartEmoney(1000, true);
+    const int32_t queued = QueuedMemorials(), prints = EmoneyPrints();
+    MemorialPrintController memorial;
+    active_ = &memorial;
+    ASSERT_TRUE(memorial.Create(0));
+    ASSERT_TRUE(memorial.IsAvailable(false, true)) << c.name;
+    memorial.StartTotalMemorial(1);
+    RunToQuestion();
+    AnswerYes();
+    EXPECT_EQ(RunEmoneyToIdle(c.pins), c.messages) << c.name;
+    StopHolding();
+    EXPECT_FALSE(IsOvcoinSessionActive()) << c.name;
+    EXPECT_NE(IsOvcoinDeclined(), 0) << c.name;
+    EXPECT_EQ(QueuedMemorials() - queued, c.paid ? 1 : 0) << c.name;
+    EXPECT_EQ(EmoneyPrints() - prints, c.paid ? 1 : 0) << c.name;
+    EXPECT_TRUE(memorial.IsFinished()) << c.name;
+    EXPECT_EQ(Credits(), 1) << c.name;
+    memorial.Release();
+    active_ = &memorial_;
+    wbq_term();
+    creditStarted_ = false;
   }
 }
 
