@@ -12,7 +12,9 @@
 #include "devtest-registry.h"
 #include "tl2d-particle.h"
 #include "tl2d-primitive.h"
+#include "tl2d-ixa-texture.h"
 #include "tl2d-render-buffer.h"
+#include "tl2d-sprite.h"
 #include "ui-kazari-font.h"
 
 namespace TeldaneTest {
@@ -50,6 +52,7 @@ class ParticleEmitterTest : public ITest {
 
  private:
   void CreateTemplates();
+  void CreateBufferView();
   void DrawCursorText() const;
 
   TestMouse (*readMouse_)();
@@ -59,6 +62,9 @@ class ParticleEmitterTest : public ITest {
   std::unique_ptr<TL2D::CIxaRenderBuffer> buffer_;
   std::unique_ptr<ParticleEmitter::CParticleEmitter> emitter_;
   std::unique_ptr<TL2D::CBoxFillPrim> boxes_;
+  // The buffer itself on the screen while V is held.
+  TL2D::IxaTextureExPtr bufferTexture_;
+  TL2D::CSprite *bufferView_ = nullptr;
   bool templatesMade_ = false;
   bool cursorShown_ = false;
   int32_t cursorX_ = 0, cursorY_ = 0;

@@ -10,6 +10,7 @@
 #include "device-input.h"
 #include "devtest-particle-emitter.h"
 #include "ixa-layer.h"
+#include "kzm-log.h"
 #include "tl2d-graphic-utility.h"
 #include "tl2d-guide-text.h"
 #include "tl2d-package-loader.h"
@@ -38,6 +39,7 @@ constexpr TL2D::PrimitiveColor kParticleCrossColour = {1, 1, 1, 1};
 constexpr int32_t kParticleTextPriority = 10, kParticleTextX = 360, kParticleTextY = 640;
 constexpr float kParticleWhite[4] = {1, 1, 1, 1}, kParticleNoAdd[4] = {0, 0, 0, 0};
 constexpr int32_t kParticleBlendAdd = 8;
+constexpr int32_t kParticleViewKey = 86, kParticleViewPriority = 0;  // V
 
 bool IsParticleKeyHeld(int32_t key) { return IsDebugKeyRepeat(key); }
 
@@ -86,13 +88,14 @@ bool EmitParticleFrame(ParticleEmitter::CParticleEmitter *emitter, TL2D::CBoxFil
 ParticleEmitterTest::ParticleEmitterTest(TestMouse (*readMouse)())
     : readMouse_(readMouse ? readMouse : ReadTestMouseReleased) {}
 
-ParticleEmitterTest::~ParticleEmitterTest() = default;
+ParticleEmitterTest::~ParticleEmitterTest() { Term(); }
 
 void ParticleEmitterTest::Init(bool, intptr_t) {
   buffer_ = std::make_unique<TL2D::CIxaRenderBuffer>();
   buffer_->CreateBuffer(kTestMouseScreenWidth, kTestMouseScreenHeight, kParticleBandFirst, kParticleBandEnd);
   emitter_ = std::make_unique<ParticleEmitter::CParticleEmitter>(kParticleCapacity);
   emitter_->SetTexture(kParticleEmitterPriority, buffer_->GetTexture());
+  CreateBufferView();
   GraphicUtility::LoadPackages(&kParticlePackage, 1);
   templatesMade_ = false;
   CreateTemplates();
@@ -102,6 +105,14 @@ void ParticleEmitterTest::Init(bool, intptr_t) {
   text_.SetText("%s", prompt.c_str());
   boxes_ = std::make_unique<TL2D::CBoxFillPrim>();
   boxes_->Create(kParticleBoxPriority, kParticleBoxCapacity);
+}
+
+void ParticleEmitterTest::CreateBufferView() {
+  if (bufferView_ || !buffer_->GetTexture()) return;
+  bufferTexture_ = TL2D::MakeSharedIxaTextureEx(buffer_->GetTexture());
+  const TL2D::BitmapInfo info = GraphicUtility::MakeRegionBitmapInfo(bufferTexture_->GetInfo(), "particle_buffer");
+  bufferView_ = TL2D::CreateSpriteFromBitmapInfo(TL2D::GetSpritePools(), &info, kParticleViewPriority);
+  if (bufferView_) bufferView_->SetVisible(false);
 }
 
 // The package may still be on its way at Init: the layers and their
@@ -123,6 +134,7 @@ void ParticleEmitterTest::CreateTemplates() {
     AddBufferedLayerTemplate(emitter_.get(), *layer);
   }
   buffer_->SetFrames(0);
+  log_info("TeldaneTest", "%d particle templates", (int)emitter_->GetSourceRectCount());
 }
 
 bool ParticleEmitterTest::Update(bool, intptr_t) {
@@ -148,6 +160,7 @@ void ParticleEmitterTest::Draw() {
   text_.Draw();
   if (cursorShown_) DrawCursorText();
   if (!emitter_) return;
+  if (bufferView_) bufferView_->SetVisible(IsParticleKeyHeld(kParticleViewKey));
   const float v = IsParticleKeyHeld(kParticleColourKey) ? 1.0f : 0.0f;
   const float add[4] = {0, 0, v, v};
   emitter_->SetColors(kParticleWhite, add);
@@ -155,6 +168,9 @@ void ParticleEmitterTest::Draw() {
 }
 
 void ParticleEmitterTest::Term() {
+  if (bufferView_) bufferView_->Release();
+  bufferView_ = nullptr;
+  bufferTexture_.reset();
   boxes_.reset();
   emitter_.reset();
   buffer_.reset();

@@ -154,6 +154,8 @@ viewer_run() {
 test_scene_run() {
   case=teldane
   prepare_game teldane
+  # The build's packages by id, for the rows that draw their layers.
+  ln -s "$content_graphics/package_table.xml" "$content_graphics/ver05" "$work/data/graphics/"
   {
     at=420
     row=0
@@ -171,7 +173,10 @@ test_scene_run() {
     '7 "IxaRenderBuffer Test"' '8 "FontEx"' '9 "Test1"' '10 "Apeal Card Message Exporter"' \
     '11 "Font Rendering Performance Test"' '12 "TL2DFontManager Test"' '13 "TL2DFontManager IROIRO Trial"' \
     '14 "Information Scene Test"' '15 "Kazari Rotation Test"' '17 "A.K.A. Name Test"' '18 "Result Print SERIF Test"'; do
-    rows+=("TeldaneTest: row $name starts" "TeldaneTest: the test has finished")
+    rows+=("TeldaneTest: row $name starts")
+    # The particle test's twenty layers are its templates.
+    [ "${name%% *}" != 5 ] || rows+=("TeldaneTest: 20 particle templates")
+    rows+=("TeldaneTest: the test has finished")
   done
   in_order "process 90 TELDANE_TEST" "${rows[@]}" "Flow: 2: 90 returned 0" \
     "I:App: shutdown: graphics objects alive: 0" "I:App: shutdown: exit 0"
