@@ -183,7 +183,7 @@ test_scene_run() {
 }
 
 # The draw test over the data tool's music database (jackets the dummy
-# pictures): BT-B to RANDOM_MUSIC, START turns it on, BT-B twice to DRAW
+# pictures), the small-jacket packages loaded on its way in: BT-B to RANDOM_MUSIC, START turns it on, BT-B twice to DRAW
 # SPRITE, BT-D held adds a sprite a frame; after 40 the jackets (300 wide,
 # 200 apart) fill the screen five to a row from y 100 down to the seventh
 # row, nothing beside the menu below;
@@ -192,6 +192,8 @@ draw_test_run() {
   case=draw
   prepare_game draw
   for dummy in "$content_graphics"/jk_dummy*.png; do ln -s "$dummy" "$work/data/graphics/"; done
+  # The twelve small-jacket packages it loads are the build's.
+  ln -s "$content_graphics/package_table.xml" "$content_graphics/ver05" "$work/data/graphics/"
   {
     at=420; presses 5 3 5 5
     printf '%d button 7 down\n%d button 7 up\n' "$at" $((at + 41)); at=$((at + 60)); sprites_frame=$at
@@ -200,7 +202,8 @@ draw_test_run() {
   run --png-at "$sprites_frame:sprites.png" --frames $((at + 60)) --game-config "$work/game.xml" --scene 96 \
     --input "$work/keys.txt"; rc=$?
   [ "$rc" -eq 0 ] || fail "the draw test run exited $rc"
-  in_order "process 96 DRAW_TEST" "CIndividualJacketLoader: Releasing all jackets" "Flow: 2: 96 returned 0" \
+  in_order "process 96 DRAW_TEST" "LoadingIFS finish @Thread: ver05/pkg_227.ifs" \
+    "LoadingIFS finish @Thread: ver05/pkg_238.ifs" "CIndividualJacketLoader: Releasing all jackets" "Flow: 2: 96 returned 0" \
     "I:App: shutdown: graphics objects alive: 0" "I:App: shutdown: exit 0"
   "$region_check" "$work/sprites.png" "$(region 10 110 980 180 lit)" "$(region 10 1310 980 180 lit)" \
     "$(region 400 1620 600 250 dark)" || fail "the draw test's sprites"
