@@ -45,6 +45,10 @@ bool IsParticleKeyHeld(int32_t key) { return IsDebugKeyRepeat(key); }
 
 }  // namespace
 
+// The emitter is flat: the position and speed along z are dropped. The
+// two rising and falling triplets tilt the particle about x and y, and
+// its random seed with the two values after it sets the spin, the only
+// channels left with room for three values each.
 void FillEmitterParticle(ParticleEmitter::CParticle *particle, int32_t x, int32_t y, ParticleRandom random) {
   using namespace ParticleEmitter;
   Channel *c = particle->channels;

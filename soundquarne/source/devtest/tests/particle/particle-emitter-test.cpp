@@ -119,7 +119,8 @@ TEST_F(ParticleEmitterFrameTest, ALayersTemplateIsTwoHundredSquareAtItsCellOnThe
   }
 }
 
-const TestMouse kHeldMouse = {true, 360, 320, 720, 1280}, kReleasedMouse = {false, 360, 320, 720, 1280};
+const TestMouse kParticleHeldMouse = {true, 360, 320, 720, 1280};
+const TestMouse kParticleReleasedMouse = {false, 360, 320, 720, 1280};
 
 TEST_F(ParticleEmitterFrameTest, AHeldButtonSpraysAndDrawsTheCrosshairWhileAReleasedOneOnlyStepsTheSpray) {
   const struct {
@@ -128,10 +129,10 @@ TEST_F(ParticleEmitterFrameTest, AHeldButtonSpraysAndDrawsTheCrosshairWhileARele
     bool shown;
     int32_t boxes, live;
   } frames[] = {
-      {kReleasedMouse, {}, false, 0, 0},
-      {kHeldMouse, {}, true, 2, 5},
-      {kHeldMouse, {'A', 'D'}, true, 2, 30},
-      {kReleasedMouse, {'A'}, false, 0, 30},
+      {kParticleReleasedMouse, {}, false, 0, 0},
+      {kParticleHeldMouse, {}, true, 2, 5},
+      {kParticleHeldMouse, {'A', 'D'}, true, 2, 30},
+      {kParticleReleasedMouse, {'A'}, false, 0, 30},
   };
   for (const auto &f : frames) {
     particle_keys_held = f.keys;
@@ -154,7 +155,7 @@ std::vector<float> ParticleBoxBounds(const TL2D::BoxRecord &box) {
 }
 
 TEST_F(ParticleEmitterFrameTest, TheCrosshairsArmsCrossAtTheCursor) {
-  ASSERT_TRUE(Frame(kHeldMouse));
+  ASSERT_TRUE(Frame(kParticleHeldMouse));
   ASSERT_EQ(boxes_->GetCount(), 2);
   EXPECT_EQ(ParticleBoxBounds(boxes_->GetRecords()[0]), (std::vector<float>{520, 480, 560, 481}));
   EXPECT_EQ(ParticleBoxBounds(boxes_->GetRecords()[1]), (std::vector<float>{540, 460, 541, 500}));
@@ -162,13 +163,13 @@ TEST_F(ParticleEmitterFrameTest, TheCrosshairsArmsCrossAtTheCursor) {
 
 TEST_F(ParticleEmitterFrameTest, TheFreezeKeyKeepsTheParticlesButStillDrawsTheCrosshair) {
   particle_keys_held = {'L'};
-  ASSERT_TRUE(Frame(kHeldMouse));
+  ASSERT_TRUE(Frame(kParticleHeldMouse));
   EXPECT_EQ(boxes_->GetCount(), 2);
   // Frozen, no particle ages: far past a particle's life all five live.
-  for (int32_t frame = 0; frame < 3 * ParticleEmitter::kDefaultParticleLife; ++frame) Frame(kReleasedMouse);
+  for (int32_t frame = 0; frame < 3 * ParticleEmitter::kDefaultParticleLife; ++frame) Frame(kParticleReleasedMouse);
   EXPECT_EQ(emitter_->GetLiveCount(), 5);
   particle_keys_held.clear();
-  for (int32_t frame = 0; frame <= ParticleEmitter::kDefaultParticleLife; ++frame) Frame(kReleasedMouse);
+  for (int32_t frame = 0; frame <= ParticleEmitter::kDefaultParticleLife; ++frame) Frame(kParticleReleasedMouse);
   EXPECT_EQ(emitter_->GetLiveCount(), 0);
 }
 
@@ -185,7 +186,7 @@ TEST(ParticleEmitterRowTest, TheTablesParticleRowMakesTheParticleTest) {
 
 namespace {
 
-TestMouse ReadParticleMouseHeld() { return kHeldMouse; }
+TestMouse ReadParticleMouseHeld() { return kParticleHeldMouse; }
 
 // The default font set the texts draw with lives on between tests: it
 // is made before the count and released after.
