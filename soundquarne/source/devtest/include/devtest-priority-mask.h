@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "devtest-mouse.h"
 #include "devtest-registry.h"
 #include "tl2d-band-target.h"
 #include "tl2d-layer.h"
@@ -15,17 +16,6 @@
 
 namespace TeldaneTest {
 
-// The mouse as the test reads it: the left button and the cursor in the
-// window's client area of the given size.
-struct MaskMouse {
-  bool leftDown;
-  int32_t x, y, clientWidth, clientHeight;
-};
-
-// The cursor on the 1080 x 1920 screen; false for a released button or a
-// client area without size (nothing to scale to).
-bool MaskCursorOnScreen(const MaskMouse &mouse, int32_t *x, int32_t *y);
-
 // A fresh particle's channels from a cursor point; random(n) draws 0..n-1.
 void FillMaskParticle(ParticleEmitter::CParticle *particle, int32_t x, int32_t y,
                       int32_t (*random)(int32_t n));
@@ -33,13 +23,12 @@ void FillMaskParticle(ParticleEmitter::CParticle *particle, int32_t x, int32_t y
 // One frame of the spray: the mask's stroke and 30 particles at the
 // cursor while the button is held; the emitter steps every frame.
 void SprayMaskFrame(TL2D::CPriorityRangeMask *mask, ParticleEmitter::CParticleEmitter *emitter,
-                    const MaskMouse &mouse, int32_t (*random)(int32_t n));
+                    const TestMouse &mouse, int32_t (*random)(int32_t n));
 
 class PriorityRangeMaskTest : public ITest {
  public:
-  // The build has no mouse of its own yet: the reader answers released,
-  // as a cabinet without one reads.
-  explicit PriorityRangeMaskTest(MaskMouse (*readMouse)() = nullptr);
+  // Without a reader the mouse reads released.
+  explicit PriorityRangeMaskTest(TestMouse (*readMouse)() = nullptr);
   ~PriorityRangeMaskTest() override;
   void Init(bool returned, intptr_t data) override;
   bool Update(bool returned, intptr_t data) override;
@@ -50,7 +39,7 @@ class PriorityRangeMaskTest : public ITest {
   void CreateBackgrounds();
   void ReleaseBackgrounds();
 
-  MaskMouse (*readMouse_)();
+  TestMouse (*readMouse_)();
   CULKazariFont text_;
   TL2D::CLayer *layers_[2] = {nullptr, nullptr};
   // Made by Init, since both hook into the engine's drawing.

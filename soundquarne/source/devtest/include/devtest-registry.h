@@ -26,17 +26,6 @@ class ITest {
   virtual ~ITest() = default;
 };
 
-// Counts its frames and ends on the FX pair: the stand-in of every row
-// whose test is not built yet.
-class EmptyTest : public ITest {
- public:
-  bool Update(bool returned, intptr_t data) override;
-  int32_t GetFrames() const { return frames_; }
-
- private:
-  int32_t frames_ = 0;
-};
-
 }  // namespace TeldaneTest
 
 // A new test owned by the caller; a factory never calls Init.
@@ -52,7 +41,6 @@ constexpr int32_t kTeldaneTestCount = 19;
 constexpr int32_t kTeldaneAutomaParadiseRow = 4;
 // The rows in menu order.
 extern const TeldaneTestRow kTeldaneTestRegistry[kTeldaneTestCount];
-TeldaneTest::ITest *CreateEmptyTest();
 
 // The test scene: the menu moves on TEST, BT-B or a knob turned up and
 // back on BT-A or a knob turned down, wrapping at both ends; START runs

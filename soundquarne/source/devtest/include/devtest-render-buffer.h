@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "devtest-registry.h"
+#include "tl2d-ixa-texture.h"
 #include "tl2d-render-buffer.h"
 
 namespace TeldaneTest {
@@ -24,12 +25,16 @@ class IxaRenderBufferTest : public ITest {
  public:
   void Init(bool returned, intptr_t data) override;
   bool Update(bool returned, intptr_t data) override;
+  // The buffer itself on the screen while V is held.
+  void Draw() override;
+  void Term() override;
 
  private:
   // Made by Init, since the quad list registers its drawing hook with the
   // engine; the list goes before the buffer it draws from.
   std::unique_ptr<TL2D::CIxaRenderBuffer> buffer_;
   std::unique_ptr<TL2D::CBufferedLayerQuadList> quads_;
+  TL2D::IxaTextureExPtr bufferTexture_;
   TL2D::CBufferedLayer *left_ = nullptr, *right_ = nullptr;
   int32_t counter_ = 0;
 };

@@ -12,7 +12,6 @@
 namespace TeldaneTest {
 namespace {
 
-constexpr int32_t kMaskScreenWidth = 1080, kMaskScreenHeight = 1920;
 constexpr int32_t kMaskFirstPriority = 30, kMaskEndPriority = 31;
 constexpr int32_t kMaskPackage = 194;
 constexpr const char *kMaskBackgrounds[2] = {"bg_omega_bk", "bg_omega_wt"};
@@ -25,16 +24,7 @@ constexpr float kMaskStroke[4] = {0, 1440, 1080, 1440};
 constexpr int32_t kMaskTextPriority = 20, kMaskTextX = 360, kMaskTextY = 640;
 constexpr float kMaskTextColor[4] = {1, 1, 1, 1};
 
-MaskMouse ReadMaskMouseReleased() { return {false, 0, 0, 0, 0}; }
-
 }  // namespace
-
-bool MaskCursorOnScreen(const MaskMouse &mouse, int32_t *x, int32_t *y) {
-  if (!mouse.leftDown || mouse.clientWidth <= 0 || mouse.clientHeight <= 0) return false;
-  *x = (int32_t)((int64_t)mouse.x * kMaskScreenWidth / mouse.clientWidth);
-  *y = (int32_t)((int64_t)mouse.y * kMaskScreenHeight / mouse.clientHeight);
-  return true;
-}
 
 void FillMaskParticle(ParticleEmitter::CParticle *particle, int32_t x, int32_t y, int32_t (*random)(int32_t n)) {
   using namespace ParticleEmitter;
@@ -49,24 +39,24 @@ void FillMaskParticle(ParticleEmitter::CParticle *particle, int32_t x, int32_t y
 }
 
 void SprayMaskFrame(TL2D::CPriorityRangeMask *mask, ParticleEmitter::CParticleEmitter *emitter,
-                    const MaskMouse &mouse, int32_t (*random)(int32_t n)) {
+                    const TestMouse &mouse, int32_t (*random)(int32_t n)) {
   mask->ClearTriangles();
   int32_t x = 0, y = 0;
-  if (MaskCursorOnScreen(mouse, &x, &y)) {
+  if (TestCursorOnScreen(mouse, &x, &y)) {
     mask->AddTriangle(kMaskStroke[0], kMaskStroke[1], kMaskStroke[2], kMaskStroke[3], (float)x, (float)y);
     for (int32_t i = 0; i < kMaskParticlesPerFrame; ++i) FillMaskParticle(emitter->NewParticle(0), x, y, random);
   }
   emitter->Update();
 }
 
-PriorityRangeMaskTest::PriorityRangeMaskTest(MaskMouse (*readMouse)())
-    : readMouse_(readMouse ? readMouse : ReadMaskMouseReleased) {}
+PriorityRangeMaskTest::PriorityRangeMaskTest(TestMouse (*readMouse)())
+    : readMouse_(readMouse ? readMouse : ReadTestMouseReleased) {}
 
 PriorityRangeMaskTest::~PriorityRangeMaskTest() { ReleaseBackgrounds(); }
 
 void PriorityRangeMaskTest::Init(bool, intptr_t) {
   mask_ = std::make_unique<TL2D::CPriorityRangeMask>();
-  mask_->CreateMask(kMaskScreenWidth, kMaskScreenHeight, kMaskFirstPriority, kMaskEndPriority);
+  mask_->CreateMask(kTestMouseScreenWidth, kTestMouseScreenHeight, kMaskFirstPriority, kMaskEndPriority);
   GraphicUtility::LoadPackages(&kMaskPackage, 1);
   CreateBackgrounds();
   static const std::string prompt =

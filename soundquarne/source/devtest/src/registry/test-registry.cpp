@@ -1,8 +1,6 @@
-// The developer test table. Rows whose tests are not built yet create the
-// empty test, which only waits for the FX pair, so every row can be run.
+// The developer test table.
 #include <cmath>
 
-#include "device-input.h"
 #include "devtest-acm-export.h"
 #include "devtest-camera.h"
 #include "devtest-fonts.h"
@@ -11,20 +9,10 @@
 #include "devtest-coin-consume.h"
 #include "devtest-genmusic.h"
 #include "devtest-migration.h"
+#include "devtest-particle-emitter.h"
 #include "devtest-priority-mask.h"
 #include "devtest-registry.h"
 #include "devtest-sound-level.h"
-
-namespace TeldaneTest {
-
-bool EmptyTest::Update(bool, intptr_t) {
-  ++frames_;
-  return IsFxPairPressed();
-}
-
-}  // namespace TeldaneTest
-
-TeldaneTest::ITest *CreateEmptyTest() { return new TeldaneTest::EmptyTest; }
 
 const TeldaneTestRow kTeldaneTestRegistry[kTeldaneTestCount] = {
     {CreateQuarn5T8vq7wMigrationChecker, "Quarn5QelMigrationq7wChecker"},
@@ -32,7 +20,7 @@ const TeldaneTestRow kTeldaneTestRegistry[kTeldaneTestCount] = {
     {CreateSimpleCameraPreviewTest, "PlayVideo - CameraPreviewTest"},
     {CreateSoundVolumeTest, "SoundVolumeTest"},
     {CreateAutomaParadiseTest, "Vavodovevo Zizeruzu v3.0"},
-    {CreateEmptyTest, "Perticle Emitter Test"},
+    {CreateParticleEmitterTest, "Perticle Emitter Test"},
     {CreatePriorityRangeMaskTest, "Priority Range Mask Test"},
     {CreateIxaRenderBufferTest, "IxaRenderBuffer Test"},
     {CreateFontExTest, "FontEx"},

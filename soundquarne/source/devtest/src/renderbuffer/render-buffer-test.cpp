@@ -4,13 +4,16 @@
 #include "app-debug-config.h"
 #include "device-input.h"
 #include "devtest-render-buffer.h"
+#include "tl2d-graphic-utility.h"
 #include "tl2d-package-loader.h"
+#include "tl2d-sprite.h"
 
 namespace TeldaneTest {
 namespace {
 
 constexpr int32_t kBufferSize = 1024, kBufferFirstPriority = 21, kBufferEndPriority = 22;
 constexpr int32_t kBufferPackage = 12;
+constexpr int32_t kBufferViewKey = 86, kBufferViewPriority = 0;  // V
 constexpr int32_t kTranslateKeys[3] = {67, 88, 90}, kRotateKeys[3] = {68, 83, 65}, kScaleKeys[3] = {69, 87, 81};
 constexpr float kRightQuad[4][2] = {{400, 100}, {500, 100}, {400, 200}, {500, 200}};
 constexpr float kLeftQuad[4][2] = {{300, 100}, {400, 100}, {300, 200}, {400, 200}};
@@ -34,6 +37,7 @@ void IxaRenderBufferTest::Init(bool, intptr_t) {
   counter_ = 0;
   buffer_ = std::make_unique<TL2D::CIxaRenderBuffer>();
   buffer_->CreateBuffer(kBufferSize, kBufferSize, kBufferFirstPriority, kBufferEndPriority);
+  if (buffer_->GetTexture()) bufferTexture_ = TL2D::MakeSharedIxaTextureEx(buffer_->GetTexture());
   GraphicUtility::LoadPackages(&kBufferPackage, 1);
   left_ = buffer_->CreateBufferedLayerSimple("l_vol_loop", 1.0f, 30.0f, 100, 30, 0, 0);
   right_ = buffer_->CreateBufferedLayerSimple("r_vol_loop", 1.0f, 0.0f, 0, 0, 0, 0);
@@ -52,6 +56,14 @@ bool IxaRenderBufferTest::Update(bool, intptr_t) {
   buffer_->SetFrames((float)counter_++ / 30.0f);
   return IsFxPairPressed();
 }
+
+void IxaRenderBufferTest::Draw() {
+  if (!bufferTexture_ || !IsBufferKeyHeld(kBufferViewKey)) return;
+  const TL2D::BitmapInfo info = GraphicUtility::MakeRegionBitmapInfo(bufferTexture_->GetInfo(), "render_buffer");
+  TL2D::DrawSpriteFromBitmapInfo(TL2D::GetSpritePools(), &info, 0, 0, 1.0f, kBufferViewPriority);
+}
+
+void IxaRenderBufferTest::Term() { bufferTexture_.reset(); }
 
 }  // namespace TeldaneTest
 

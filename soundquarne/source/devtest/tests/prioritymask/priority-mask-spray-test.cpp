@@ -12,11 +12,11 @@
 namespace {
 
 using ParticleEmitter::CParticle;
-using TeldaneTest::MaskMouse;
+using TeldaneTest::TestMouse;
 
 TEST(PriorityMaskSprayTest, TheCursorIsScaledToTheScreenOnlyWhileTheButtonIsHeld) {
   const struct {
-    MaskMouse mouse;
+    TestMouse mouse;
     bool on;
     int32_t x, y;
   } cases[] = {
@@ -31,7 +31,7 @@ TEST(PriorityMaskSprayTest, TheCursorIsScaledToTheScreenOnlyWhileTheButtonIsHeld
   };
   for (const auto &c : cases) {
     int32_t x = -1, y = -1;
-    EXPECT_EQ(TeldaneTest::MaskCursorOnScreen(c.mouse, &x, &y), c.on) << c.mouse.x << "," << c.mouse.y;
+    EXPECT_EQ(TeldaneTest::TestCursorOnScreen(c.mouse, &x, &y), c.on) << c.mouse.x << "," << c.mouse.y;
     if (!c.on) continue;
     EXPECT_EQ(x, c.x);
     EXPECT_EQ(y, c.y);
@@ -89,16 +89,16 @@ class PriorityMaskFrameTest : public tl2d_test::RunningEngineTest {
     mask_.reset();
     RunningEngineTest::TearDown();
   }
-  void Frame(const MaskMouse &mouse) { TeldaneTest::SprayMaskFrame(mask_.get(), emitter_.get(), mouse, DrawLowest); }
+  void Frame(const TestMouse &mouse) { TeldaneTest::SprayMaskFrame(mask_.get(), emitter_.get(), mouse, DrawLowest); }
 
   std::unique_ptr<TL2D::CPriorityRangeMask> mask_;
   std::unique_ptr<ParticleEmitter::CParticleEmitter> emitter_;
 };
 
 TEST_F(PriorityMaskFrameTest, AHeldButtonStrokesTheMaskAndSpraysWhileAReleasedOneOnlyStepsTheSpray) {
-  const MaskMouse held = {true, 360, 320, 720, 1280}, released = {false, 360, 320, 720, 1280};
+  const TestMouse held = {true, 360, 320, 720, 1280}, released = {false, 360, 320, 720, 1280};
   const struct {
-    MaskMouse mouse;
+    TestMouse mouse;
     size_t points;
     int32_t live;
   } frames[] = {{released, 0, 0}, {held, 3, 30}, {held, 3, 60}, {released, 0, 60}};

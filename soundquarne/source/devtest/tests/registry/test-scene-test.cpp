@@ -10,8 +10,11 @@
 
 #include "app-dispatcher.h"
 #include "app-sequence.h"
+#include "devtest-particle-emitter.h"
 #include "devtest-registry.h"
 #include "harness/io-script.h"
+#include "tl2d-running-engine-fixture.h"
+#include "ui-default-font-set.h"
 
 namespace {
 
@@ -63,11 +66,15 @@ CProcess *MakeFixedScene() { return CTeldaneTestScene::CreateInstanceFixedTest(C
 using musicselect_test::ScriptFxPair;
 using musicselect_test::ScriptPress;
 
-class TestSceneTest : public ::testing::Test {
+// On the engine over a recording device, since the rows' tests draw; the
+// default font set they draw with is released before the engine stops.
+class TestSceneTest : public tl2d_test::RunningEngineTest {
  protected:
   void TearDown() override {
     dispatcher_.reset();
     musicselect_test::StopIoScript();
+    ReleaseDefaultFontSet();
+    RunningEngineTest::TearDown();
   }
   // The caller started on the scene of target; frame 0 of the script is
   // the first frame run.
@@ -138,7 +145,7 @@ TEST_F(TestSceneTest, TheCursorMovesAndWrapsAtBothEnds) {
 }
 
 TEST_F(TestSceneTest, AChosenTestRunsUntilTheFxPairAndTheMenuComesBackWithTheCursorKept) {
-  // Row 5 (an empty row) five BT-B on from row 0, START, the FX pair
+  // Row 5 (the particle test) five BT-B on from row 0, START, the FX pair
   // during the test (FX-R down on the 28th move), then the FX pair on the
   // menu.
   const int32_t k = kFirstMove;
@@ -147,10 +154,10 @@ TEST_F(TestSceneTest, AChosenTestRunsUntilTheFxPairAndTheMenuComesBackWithTheCur
   Start(kTestSceneId, script + ScriptPress(k + 10, 3) + ScriptFxPair(k + 26) + ScriptFxPair(k + 46));
   Frames(11);
   ASSERT_EQ(Scene()->GetCursor(), 5);
-  auto *test = dynamic_cast<TeldaneTest::EmptyTest *>(Scene()->GetRunningTest());
-  ASSERT_NE(test, nullptr);
+  TeldaneTest::ITest *test = Scene()->GetRunningTest();
+  ASSERT_NE(dynamic_cast<TeldaneTest::ParticleEmitterTest *>(test), nullptr);
   Frames(10);
-  EXPECT_EQ(test->GetFrames(), 10);
+  EXPECT_EQ(Scene()->GetRunningTest(), test);  // still running before the pair
   Frames(7);
   EXPECT_EQ(Scene()->GetRunningTest(), nullptr);
   EXPECT_EQ(Scene()->GetCursor(), 5);

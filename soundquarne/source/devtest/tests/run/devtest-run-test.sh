@@ -154,6 +154,8 @@ viewer_run() {
 test_scene_run() {
   case=teldane
   prepare_game teldane
+  # The build's packages by id, for the rows that draw their layers.
+  ln -s "$content_graphics/package_table.xml" "$content_graphics/ver05" "$work/data/graphics/"
   {
     at=420
     row=0
@@ -171,14 +173,17 @@ test_scene_run() {
     '7 "IxaRenderBuffer Test"' '8 "FontEx"' '9 "Test1"' '10 "Apeal Card Message Exporter"' \
     '11 "Font Rendering Performance Test"' '12 "TL2DFontManager Test"' '13 "TL2DFontManager IROIRO Trial"' \
     '14 "Information Scene Test"' '15 "Kazari Rotation Test"' '17 "A.K.A. Name Test"' '18 "Result Print SERIF Test"'; do
-    rows+=("TeldaneTest: row $name starts" "TeldaneTest: the test has finished")
+    rows+=("TeldaneTest: row $name starts")
+    # The particle test's twenty layers are its templates.
+    [ "${name%% *}" != 5 ] || rows+=("TeldaneTest: 20 particle templates")
+    rows+=("TeldaneTest: the test has finished")
   done
   in_order "process 90 TELDANE_TEST" "${rows[@]}" "Flow: 2: 90 returned 0" \
     "I:App: shutdown: graphics objects alive: 0" "I:App: shutdown: exit 0"
 }
 
 # The draw test over the data tool's music database (jackets the dummy
-# pictures): BT-B to RANDOM_MUSIC, START turns it on, BT-B twice to DRAW
+# pictures), the small-jacket packages loaded on its way in: BT-B to RANDOM_MUSIC, START turns it on, BT-B twice to DRAW
 # SPRITE, BT-D held adds a sprite a frame; after 40 the jackets (300 wide,
 # 200 apart) fill the screen five to a row from y 100 down to the seventh
 # row, nothing beside the menu below;
@@ -187,6 +192,8 @@ draw_test_run() {
   case=draw
   prepare_game draw
   for dummy in "$content_graphics"/jk_dummy*.png; do ln -s "$dummy" "$work/data/graphics/"; done
+  # The twelve small-jacket packages it loads are the build's.
+  ln -s "$content_graphics/package_table.xml" "$content_graphics/ver05" "$work/data/graphics/"
   {
     at=420; presses 5 3 5 5
     printf '%d button 7 down\n%d button 7 up\n' "$at" $((at + 41)); at=$((at + 60)); sprites_frame=$at
@@ -195,7 +202,8 @@ draw_test_run() {
   run --png-at "$sprites_frame:sprites.png" --frames $((at + 60)) --game-config "$work/game.xml" --scene 96 \
     --input "$work/keys.txt"; rc=$?
   [ "$rc" -eq 0 ] || fail "the draw test run exited $rc"
-  in_order "process 96 DRAW_TEST" "CIndividualJacketLoader: Releasing all jackets" "Flow: 2: 96 returned 0" \
+  in_order "process 96 DRAW_TEST" "LoadingIFS finish @Thread: ver05/pkg_227.ifs" \
+    "LoadingIFS finish @Thread: ver05/pkg_238.ifs" "CIndividualJacketLoader: Releasing all jackets" "Flow: 2: 96 returned 0" \
     "I:App: shutdown: graphics objects alive: 0" "I:App: shutdown: exit 0"
   "$region_check" "$work/sprites.png" "$(region 10 110 980 180 lit)" "$(region 10 1310 980 180 lit)" \
     "$(region 400 1620 600 250 dark)" || fail "the draw test's sprites"
