@@ -122,6 +122,8 @@ class CResultScene : public CPJOBaseScene {
   void RefreshDetailCounts();
   void BuildMonitorPlates(const struct StageResultData &stage);
   void DrawMonitorPlates(bool first);
+  void BuildPlateMarks();
+  void DrawPlateMarks(int32_t index, TL2D::CLayer *plate, bool first);
   void ReleaseMonitorPlates();
   void CreateLocationText();
   void ShowLocationText(bool shown);

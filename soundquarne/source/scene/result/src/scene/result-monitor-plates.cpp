@@ -68,6 +68,7 @@ void FillPlate(TL2D::CLayer *plate, const ResultPlate &record) {
 
 void CResultScene::BuildMonitorPlates(const StageResultData &stage) {
   plateCount_ = BuildResultPlates(stage, figures_, plateRecords_);
+  BuildPlateMarks();
   plates_[0].Create(layers_.GetLayer(0), "moni_side_result_usr", kMonitorPlatePackage, "moni_side_result", kMonitorPlatePriority, 0, 0);
   for (int32_t j = 1; j < kResultPlates; ++j) {
     if (j < plateCount_)
@@ -89,6 +90,7 @@ void CResultScene::DrawMonitorPlates(bool first) {
     const ResultPlate &record = plateRecords_[i];
     GraphicUtility::SetMovieClipVisible(plate, "sub_name_usr", false);
     if (first) FillPlate(plate, record);
+    DrawPlateMarks(i, plate, first);
     CutPlateGauge(plate, record.gauge_percent);
     GraphicUtility::SetMovieClipTexture(plate, "mode01_usr", ResultModeIcon(record.gauge_option));
     GraphicUtility::SetMovieClipVisible(plate, "mode02_usr", false);
