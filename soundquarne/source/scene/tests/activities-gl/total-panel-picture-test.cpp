@@ -12,70 +12,22 @@
 #include <vector>
 
 #include "gamedata-manager.h"
-#include "gamedata-music-info.h"
-#include "gamehelper-jacket.h"
 #include "gamehelper-player.h"
-#include "gl/tl2d-gl-fixture.h"
 #include "ixa-layer.h"
 #include "picture-check.h"
+#include "result-gl-fixture.h"
 #include "result-layout-names.h"
-#include "support/entry-fixture.h"
-#include "support/picture-data-folder.h"
-#include "support/screen-picture.h"
-#include "tl2d-package-loader.h"
-#include "tl2d-texture-loader.h"
-#include "tl2d-texture-managers.h"
 #include "total-result-panel.h"
-#include "ui-default-font-set.h"
 
 namespace {
-
-using picture_check::Check;
-using picture_check::Measure;
 
 const std::initializer_list<const char *> kTotalPanelManifests = {"total-result.xml", "result.xml", "card-entry.xml"};
 
 void TotalPanelPackages(std::vector<layoutgen::Package> *out) { entry_test::ManifestPackages(kTotalPanelManifests, out); }
 
-class TotalPanelPictureTest : public tl2d_test::GlEngineTest {
+class TotalPanelPictureTest : public result_gl_test::ResultGlTest {
  protected:
-  TotalPanelPictureTest() : GlEngineTest(1080, 1920) {}
-  void SetUp() override {
-    GlEngineTest::SetUp();
-    folder_.Open("total-panel-gl", TotalPanelPackages);
-    ASSERT_TRUE(folder_.IsLoaderRunning());
-    CreateAllGameData();
-    std::string error;
-    for (const char *manifest : kTotalPanelManifests) {
-      picture_check::Layout one;
-      ASSERT_TRUE(picture_check::ReadLayout(std::string(APP_CONTENT_GRAPHICS) + "/" + manifest, &one, &error)) << error;
-      layout_.packages.insert(layout_.packages.end(), one.packages.begin(), one.packages.end());
-    }
-  }
-  void TearDown() override {
-    folder_.Close([] { DestroyAllGameData(); },
-                  [] {
-                    ThreadedTextureLoader::ReleaseTextureLoaderPool();
-          // The appeal cards drawn are cached against this test's device.
-          ThreadedTextureLoader::ReleaseTextureManagers();
-                    ReleaseMusicFontSet();
-                    ReleaseHudFontSet();
-                    ReleaseDefaultFontSet();
-                  });
-    GlEngineTest::TearDown();
-  }
-  uint32_t ImageMean(const std::string &name) {
-    uint32_t colour = 0;
-    std::string error;
-    EXPECT_TRUE(picture_check::NamedImageMean(layout_, name, picture_check::Options().font, &colour, &error)) << error;
-    return colour;
-  }
-  Check Shows(const std::string &region, const std::string &image) {
-    return {region, Measure::Mean, ImageMean(image), 24};
-  }
-
-  entry_test::PictureDataFolder folder_;
-  picture_check::Layout layout_;
+  TotalPanelPictureTest() : ResultGlTest("total-panel-gl", TotalPanelPackages, kTotalPanelManifests) {}
 };
 
 TEST_F(TotalPanelPictureTest, ATracksScoreMarkAndLevelThePlayersNameBoostersAndSkillFrame) {
@@ -87,28 +39,19 @@ TEST_F(TotalPanelPictureTest, ATracksScoreMarkAndLevelThePlayersNameBoostersAndS
   stage.player.score = 9876543;
   stage.player.score_grade = 4;
   stage.player.clear_mark = 3;
-  MusicInfoData record;
-  InitMusicInfoData(&record);
-  record.music_id = 1;
-  record.level[1] = 12;
-  record.level[2] = 7;
-  GetMusicInfo()->AddMusic(record);
   GetStageResultGameData()->AddStage(stage);
   PlayerInfoData *loaded = GetPlayerInfoRecordAtLoad();
   ASSERT_NE(loaded, nullptr);
   loaded->skill_level = 3;
-  const MusicInfoData *music = GetMusicInfo()->FindMusic(1);
+  const MusicInfoData *music = AddLevelledMusic();
   ASSERT_NE(music, nullptr);
   const int32_t level = music->GetLevelNumber(1);
   const char *kind = ResultMonitorLevelPlate(music->GetDifficultyKind(1));
   ASSERT_NE(kind, nullptr);
-
   // The panel's packages, as the scene's load thread asks for them.
   const int32_t kPackages[] = {43, 167, 72, 190, 68};
-  for (int32_t id : kPackages)
-    ASSERT_NE(GraphicUtility::LoadPackage(id, GraphicUtility::kStageFromTable, false, GraphicUtility::kCurrentSceneKey),
-              nullptr)
-        << id;
+  LoadPackages(kPackages, (int32_t)std::size(kPackages));
+
   CTotalResultComponent panel;
   ASSERT_TRUE(panel.Setup(0, kPacketBoosters));
   panel.StartIntro();
@@ -126,16 +69,13 @@ TEST_F(TotalPanelPictureTest, ATracksScoreMarkAndLevelThePlayersNameBoostersAndS
   const picture_check::Picture picture = entry_test::ReadScreen(device);
   const std::string slot = "total_all/fuda01_usr/track_usr/";
   // 9876 thousands and 543 on the two strips, the units at "01".
-  entry_test::ExpectRegions(picture, layout_,
-                            {Shows(slot + "score_b05_usr", "score_0"), Shows(slot + "score_b01_usr", "score_6"),
-                             Shows(slot + "score_s03_usr", "score_5"), Shows(slot + "score_s01_usr", "score_3"),
-                             Shows(slot + "icon_usr", "usr_comp_super"), Shows(slot + "moni_usr/level_usr", kind),
-                             Shows(slot + "moni_usr/level_00_usr", "level_no_0" + std::to_string(level / 10) + "_i_eab"),
-                             Shows(slot + "moni_usr/level_0_usr", "level_no_0" + std::to_string(level % 10) + "_i_eab"),
-                             Shows("play_data/name_01_usr", "name_moji_g"),
-                             Shows("play_data/name_05_usr", "name_moji_t"),
-                             Shows("play_data/booster_pcb_usr/bo_pcb_001_usr", "booster_2")},
-                            0, 0);
+  Expect(picture, {Shows(slot + "score_b05_usr", "score_0"), Shows(slot + "score_b01_usr", "score_6"),
+                   Shows(slot + "score_s03_usr", "score_5"), Shows(slot + "score_s01_usr", "score_3"),
+                   Shows(slot + "icon_usr", "usr_comp_super"), Shows(slot + "moni_usr/level_usr", kind),
+                   Shows(slot + "moni_usr/level_00_usr", "level_no_0" + std::to_string(level / 10) + "_i_eab"),
+                   Shows(slot + "moni_usr/level_0_usr", "level_no_0" + std::to_string(level % 10) + "_i_eab"),
+                   Shows("play_data/name_01_usr", "name_moji_g"), Shows("play_data/name_05_usr", "name_moji_t"),
+                   Shows("play_data/booster_pcb_usr/bo_pcb_001_usr", "booster_2")});
   // The frame lies behind the play data's picture, in its place over the
   // badge at full strength.
   TL2D::CLayer *frame = panel.GetLayer(0);

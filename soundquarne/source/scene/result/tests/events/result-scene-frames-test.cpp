@@ -329,7 +329,9 @@ TEST_F(ResultSceneFramesTest, ThePlayersPlateTellsTheTitleWhileAchievementsAreOn
     const CULKazariFont *title = scene.GetPlayerTitleText();
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(std::string(title->GetText()).rfind("[sz:18][c:ffffff]", 0) == 0, c.titled) << title->GetText();
-    if (!c.titled) EXPECT_STREQ(title->GetText(), "");
+    if (!c.titled) {
+      EXPECT_STREQ(title->GetText(), "");
+    }
     EXPECT_TRUE(title->IsVisible());
     scene.OnDetachScene();
   }
