@@ -21,6 +21,9 @@ const char *ResultTrackNoName(int32_t stage_state);
 // The level plate's difficulty texture of a difficulty kind 0..7, big on
 // a plain music's plate, half on a generated music's part; null outside.
 const char *ResultLevelPlate(int32_t kind, bool half);
+// The small difficulty plate of a kind 0..7 on the monitor plates and the
+// total result's track slots; null outside.
+const char *ResultMonitorLevelPlate(int32_t kind);
 // The frame a rate bar of `frame_count` frames stands at: a rate of 200
 // fills it; a rate beyond stays at its last frame.
 int32_t ResultRateBarFrame(int32_t frame_count, uint32_t rate);

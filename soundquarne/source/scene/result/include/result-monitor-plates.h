@@ -19,10 +19,20 @@ struct ResultPlate {
   int32_t gauge_option, gauge_percent;
   int32_t rank;  // 0 first; equal scores share the better place
   bool own;
+  int32_t difficulty;
+  // What the stage record holds of the player behind the plate: the
+  // creator titles and the appeal card. A partner's record holds no name,
+  // skill frame, class, shop or title: those stay empty on its plate.
+  uint32_t title_bits;
+  int32_t appeal_card;
+  int32_t badge_kind;   // the skill badge image: the player's 0, the partners' 2, 1 and 3
+  int32_t skill_frame;  // the skill medal's frame kind, 0 none
+  const char *name;     // "" when the record holds none
 };
 
 // The player's plate first, then one for each partner of the stage;
-// returns how many (1..4).
+// returns how many (1..4). The player's own name, card and skill frame
+// come from the profile; the scene sets them.
 int32_t BuildResultPlates(const StageResultData &stage, const ResultFigures &figures, ResultPlate plates[kResultPlates]);
 
 struct ResultMedal {

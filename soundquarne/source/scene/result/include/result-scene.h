@@ -88,6 +88,8 @@ class CResultScene : public CPJOBaseScene {
   int32_t GetMonitorPlateCount() const { return plateCount_; }
   const CULComposition &GetShopRankingPage(int32_t index) const { return shopRanking_[index]; }
   const CULKazariFont *GetLocationText() const { return locationText_; }
+  // The player's title on the own plate; empty while achievements are off.
+  const CULKazariFont *GetPlayerTitleText() const { return playerTitle_; }
   // Title (even) and artist (odd) of the music, or of each generated part.
   const CULKazariFont *GetMusicText(int32_t index) const { return musicTexts_[index]; }
   TL2D::CLayer *GetLayer(int32_t index) const { return layers_.GetLayer(index); }
@@ -122,9 +124,13 @@ class CResultScene : public CPJOBaseScene {
   void RefreshDetailCounts();
   void BuildMonitorPlates(const struct StageResultData &stage);
   void DrawMonitorPlates(bool first);
+  void BuildPlateMarks();
+  void DrawPlateMarks(int32_t index, TL2D::CLayer *plate, bool first);
   void ReleaseMonitorPlates();
   void CreateLocationText();
   void ShowLocationText(bool shown);
+  void CreatePlayerTitleText(TL2D::CLayer *own);
+  void ShowPlayerTitleText(bool shown);
   void SetShopRanking(const struct StageResultData &stage);
   void ReleaseMarkPanels();
   void ShowBonusList();
@@ -186,6 +192,7 @@ class CResultScene : public CPJOBaseScene {
   int32_t plateCount_ = 0;
   CULComposition shopRanking_[kShopRankingPages];
   CULKazariFont *locationText_ = nullptr;
+  CULKazariFont *playerTitle_ = nullptr;
   ResultRating ratingBefore_ = {}, ratingAfter_ = {};
   int32_t forceChange_ = kForceUnchanged;
   std::unique_ptr<FontSetHandle> ratingFont_;

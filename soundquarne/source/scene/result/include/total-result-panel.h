@@ -8,18 +8,22 @@
 #define TOTAL_RESULT_PANEL_H
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "app-menu-component.h"
 #include "app-state-func.h"
 #include "tl2d-layer-set.h"
+#include "ui-fontset.h"
 #include "ui-scroll-number.h"
 
 enum { kTotalPanelLayers = 9, kTotalPanelPriority = 70, kTotalPanelTracks = 4, kTotalPanelRollFrames = 60 };
 // The panel's texts: the shop, the player's title, the festival's days and
 // one title per track slot.
+// The rating's value in two texts (whole and hundredths) follows them.
 enum { kTotalLocationText = 0, kTotalSubNameText, kTotalFestivalDayText, kTotalTitleText,
-       kTotalPanelTexts = kTotalTitleText + kTotalPanelTracks };
+       kTotalForceText = kTotalTitleText + kTotalPanelTracks, kTotalPanelTexts = kTotalForceText + 2 };
+enum { kTotalSkillFrameFadeTop = 100 };
 
 class CULKazariFont;
 
@@ -31,6 +35,8 @@ struct TotalTrackSlot {
   const char *monitor;  // "moni_non" without a music record
   uint32_t score;
   int32_t grade, clearMark;
+  bool saved;  // a failed stage that counts as cleared
+  int32_t difficultyKind, level;  // of the music record; -1 and 0 without one
 };
 TotalTrackSlot DescribeTotalTrack(int32_t stage);
 // The region's name, a blank and the shop's name (the region is empty
@@ -38,6 +44,16 @@ TotalTrackSlot DescribeTotalTrack(int32_t stage);
 std::string ComposeTotalLocationText();
 // The slot's title in its style: half size without a music record.
 std::string ComposeTotalTrackTitle(const TotalTrackSlot &slot);
+// The slot's clear-mark icon; null for no mark.
+const char *TotalClearMarkIcon(int32_t clearMark, bool saved);
+// The skill frame's and the skill badge's fade (0..100) one frame on: the
+// frame fades out while a badge is shown or no skill level is recorded,
+// the badge's frame fades in while a badge is shown for a level won on a
+// course.
+struct TotalSkillFades {
+  int32_t frame, badge;
+};
+TotalSkillFades StepTotalSkillFades(TotalSkillFades fades, int32_t badgeMode, bool levelRecorded, bool levelOnCourse);
 
 class CTotalResultComponent : public CMenuComponentBase {
  public:
@@ -68,6 +84,9 @@ class CTotalResultComponent : public CMenuComponentBase {
   void SetSkillFramePosition(int32_t x, int32_t y);
   // One of the panel's texts as it is drawn; null before Setup.
   const CULKazariFont *GetText(int32_t which) const;
+  TotalSkillFades GetSkillFades() const { return skillFades_; }
+  // One of the nine layers; null for an empty slot.
+  TL2D::CLayer *GetLayer(int32_t index) const { return layers_.GetLayer(index); }
 
   void StateFuncHidden() {}
   void StateFuncIntro();
@@ -82,8 +101,15 @@ class CTotalResultComponent : public CMenuComponentBase {
   bool AnyBoosterLayerAt(const char *label) const;
   bool ShowsBoosterLayer() const;
   void DrawCounters();
+  void DrawBoosterCounts();
+  void HideUnusedBoosters();
+  void BuildPlayerArea();
   void DrawPlayer();
+  void DrawAppealCard();
+  void DrawSkillBadge();
+  void DrawForce();
   void DrawTracks();
+  void DrawTrackFigures(TL2D::CLayer *frame, const char *slotClip, const TotalTrackSlot &slot);
   void CreateTexts();
   void SetFestivalStatus();
   void RefreshTexts();
@@ -97,6 +123,10 @@ class CTotalResultComponent : public CMenuComponentBase {
   int32_t festivalGain_ = 0;
   bool festivalOpen_ = false;
   int32_t skillBadgeMode_ = 0;
+  TotalSkillFades skillFades_ = {};
+  std::unique_ptr<FontSetHandle> forceFont_;
+  const char *forceEmblem_ = nullptr;  // the emblem movie attached last
+  bool titleIconShown_ = false;
   CULKazariFont *texts_[kTotalPanelTexts] = {};
 };
 

@@ -78,6 +78,12 @@ const char *ResultLevelPlate(int32_t kind, bool half) {
   return half ? kHalf[kind] : kBig[kind];
 }
 
+const char *ResultMonitorLevelPlate(int32_t kind) {
+  static const char *const kPlates[8] = {"moni_s_01_nov", "moni_s_02_adv", "moni_s_03_exh", "moni_s_04_tal",
+                                         "moni_s_04_bek", "moni_s_04_dor", "moni_s_04_max", "moni_s_04_fendo"};
+  return kind >= 0 && kind < 8 ? kPlates[kind] : nullptr;
+}
+
 int32_t ResultRateBarFrame(int32_t frame_count, uint32_t rate) {
   if (frame_count <= 1) return 0;
   int64_t frame = (int64_t)(frame_count - 1) * rate / 200;

@@ -5,9 +5,12 @@
 
 namespace {
 
+constexpr int32_t kPartnerBadgeKinds[kResultPlates - 1] = {2, 1, 3};
+
 ResultPlate PartnerPlate(const StageResultData &stage, int32_t j) {
   const StagePartnerResult &p = stage.partners[j];
-  return {p.clear_mark, CanRescuePartner(stage, j), p.score, p.settings.gauge_option, p.rates[1], 0, false};
+  return {p.clear_mark, CanRescuePartner(stage, j), p.score, p.settings.gauge_option, p.rates[1], 0, false,
+          p.difficulty, p.settings.status_word, p.settings.appeal_card, kPartnerBadgeKinds[j], 0, ""};
 }
 
 }  // namespace
@@ -15,7 +18,8 @@ ResultPlate PartnerPlate(const StageResultData &stage, int32_t j) {
 int32_t BuildResultPlates(const StageResultData &stage, const ResultFigures &figures, ResultPlate plates[kResultPlates]) {
   int32_t count = 1 + std::clamp(stage.partner_count, 0, kResultPlates - 1);
   plates[0] = {figures.clear_mark, CanRescueStage(stage), figures.score, stage.player.settings.gauge_option,
-               figures.gauge_percent, 0, true};
+               figures.gauge_percent, 0, true, stage.player.difficulty, stage.player.settings.status_word,
+               stage.player.settings.appeal_card, 0, 0, ""};
   for (int32_t j = 1; j < count; ++j) plates[j] = PartnerPlate(stage, j - 1);
   // Missing partners count as a score of 0 in the ranking.
   uint32_t scores[kResultPlates] = {};

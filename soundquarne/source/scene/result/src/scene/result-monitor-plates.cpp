@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <string>
 
+#include "gamedata-title-names.h"
 #include "gamehelper-cabinet.h"
+#include "gamehelper-events.h"
 #include "gamehelper-player.h"
 #include "play-hud.h"
 #include "result-monitor-plates.h"
@@ -13,13 +15,14 @@
 #include "tl2d-graphic-utility.h"
 #include "tl2d-layer.h"
 #include "tl2d-movie-clip.h"
+#include "ui-default-font-set.h"
 #include "ui-holder-stars.h"
 #include "ui-kazari-font.h"
 
 namespace {
 
 constexpr int32_t kMonitorPlatePackage = 161, kMonitorPlatePriority = 65, kMonitorTopFrameLayer = 2;
-constexpr int32_t kLocationPriority = 65, kLocationPlaceBytes = 64;
+constexpr int32_t kLocationPriority = 65, kLocationPlaceBytes = 64, kPlayerTitlePriority = 62;
 const char *const kMonitorPartnerPlaces[kResultPlates - 1] = {"monitor02_usr", "monitor01_usr", "monitor03_usr"};
 
 std::string LocationPlace(const char *text) {
@@ -68,6 +71,7 @@ void FillPlate(TL2D::CLayer *plate, const ResultPlate &record) {
 
 void CResultScene::BuildMonitorPlates(const StageResultData &stage) {
   plateCount_ = BuildResultPlates(stage, figures_, plateRecords_);
+  BuildPlateMarks();
   plates_[0].Create(layers_.GetLayer(0), "moni_side_result_usr", kMonitorPlatePackage, "moni_side_result", kMonitorPlatePriority, 0, 0);
   for (int32_t j = 1; j < kResultPlates; ++j) {
     if (j < plateCount_)
@@ -89,6 +93,7 @@ void CResultScene::DrawMonitorPlates(bool first) {
     const ResultPlate &record = plateRecords_[i];
     GraphicUtility::SetMovieClipVisible(plate, "sub_name_usr", false);
     if (first) FillPlate(plate, record);
+    DrawPlateMarks(i, plate, first);
     CutPlateGauge(plate, record.gauge_percent);
     GraphicUtility::SetMovieClipTexture(plate, "mode01_usr", ResultModeIcon(record.gauge_option));
     GraphicUtility::SetMovieClipVisible(plate, "mode02_usr", false);
@@ -121,15 +126,37 @@ void CResultScene::CreateLocationText() {
   locationText_->SetText("[sz:16]%s %s%s", LocationPlace(region).c_str(), LocationPlace(GetShopName()).c_str(),
                          HolderStars(HolderRank(GetPlayerCode())));
   locationText_->SetVisible(false);
+  CreatePlayerTitleText(own);
+}
+
+// The player's title while achievements are on, empty otherwise.
+void CResultScene::CreatePlayerTitleText(TL2D::CLayer *own) {
+  static const float kWhite[4] = {1, 1, 1, 1};
+  std::string title;
+  if (IsEventActive("ACHIEVEMENT_ENABLE")) {
+    AkaName_ComposePlayerText(&title);
+    title = "[sz:18][c:ffffff]" + title;
+  }
+  playerTitle_ = new CULKazariFont();
+  playerTitle_->SetupWithFontSet(GetDefaultFontSet(), kPlayerTitlePriority, "", 0, 0, kWhite, false, 0, 0, 0, 0);
+  playerTitle_->SetLayer(own);
+  playerTitle_->SetPlaceholderPath("sub_name_usr");
+  playerTitle_->SetText("%s", title.c_str());
 }
 
 void CResultScene::ShowLocationText(bool shown) {
   if (locationText_) locationText_->SetVisible(shown);
 }
 
+void CResultScene::ShowPlayerTitleText(bool shown) {
+  if (playerTitle_) playerTitle_->SetVisible(shown);
+}
+
 void CResultScene::ReleaseMonitorPlates() {
   delete locationText_;
   locationText_ = nullptr;
+  delete playerTitle_;
+  playerTitle_ = nullptr;
   for (CULComposition &plate : plates_) plate.Release();
   plateCount_ = 0;
 }

@@ -168,6 +168,7 @@ void CResultScene::MoveMain(bool) {
   for (CULKazariFont *text : musicTexts_)
     if (text) text->Refresh();
   if (locationText_) locationText_->Refresh();
+  if (playerTitle_) playerTitle_->Refresh();
   RefreshRatingTexts();
   UpdateExGaugeText();
   UpdateCrew();

@@ -176,6 +176,7 @@ void CResultScene::StateFuncOut() {
   CShutter *shutter = CShutter::GetInstance();
   if (states_.GetFramesInState() == 0) {
     ShowLocationText(false);
+    ShowPlayerTitleText(false);
     if (menuFrame_) menuFrame_->Close();
     Sound().PlayVoice(kSystemBank, kOutSound, false);
     const CStageResultGameData *stages = GetStageResultGameData();
@@ -202,6 +203,7 @@ void CResultScene::OnRender() {
   for (CULKazariFont *text : musicTexts_)
     if (text) text->Draw();
   if (locationText_) locationText_->Draw();
+  if (playerTitle_) playerTitle_->Draw();
   DrawRatingTexts();
   if (menuFrame_) menuFrame_->Draw();
   DrawPopUps();

@@ -17,11 +17,12 @@
 #include "tl2d-movie-clip.h"
 #include "total-result-panel.h"
 #include "ui-holder-stars.h"
+#include "ui-fontset.h"
 #include "ui-kazari-font.h"
 
 namespace {
 
-constexpr int32_t kPanelTextAlignment = 4, kRegionNameBytes = 128;
+constexpr int32_t kPanelTextAlignment = 4, kForceTextAlignment = 9, kRegionNameBytes = 128;
 enum { kPanelDataLayer = 3, kPanelFrameLayer = 6 };
 const char kTotalTitleStyle[] = "[c:FF545754][dsc:33666666:88666666][ds:2][sz:36][c:4b4b4b][dsc:554b4b4b][ds:2][sz:22]";
 // A stage without a music record: the same at half size.
@@ -76,6 +77,20 @@ void CTotalResultComponent::CreateTexts() {
   texts_[kTotalFestivalDayText] = MakePanelText(data, GetHudFontSet(), "fes_day_usr", false);
   texts_[kTotalFestivalDayText]->SetVisible(false);
   SetFestivalStatus();
+
+  // The rating's value in the panel's own "Digital" face; drawn while the
+  // rating event is on.
+  if (!forceFont_) {
+    forceFont_ = std::make_unique<FontSetHandle>();
+    CreateFontSet(forceFont_.get(), 512, 1024, 1024);
+    SetFontFace(forceFont_.get(), 0, "Digital", 0);
+  }
+  const char *const forcePlaces[2] = {"force_usr/force_1100_usr", "force_usr/force_0011_usr"};
+  for (int32_t k = 0; k < 2; ++k) {
+    texts_[kTotalForceText + k] = MakePanelText(data, forceFont_.get(), forcePlaces[k], false);
+    texts_[kTotalForceText + k]->SetAlignment(kForceTextAlignment);
+    texts_[kTotalForceText + k]->SetVisible(IsEventActive("ZEMTRA_ENABLE"));
+  }
 
   TL2D::CLayer *frame = layers_.GetLayer(kPanelFrameLayer);
   for (int32_t i = 0; i < kTotalPanelTracks; ++i) {

@@ -9,15 +9,13 @@
 #include "device-input.h"
 #include "gamedata-festival.h"
 #include "gamedata-manager.h"
-#include "gamedata-music-info.h"
-#include "gamedata-stage-result.h"
-#include "gamehelper-charts.h"
+#include "gamehelper-appeal-frame.h"
+#include "gamehelper-appeal.h"
 #include "gamehelper-play-mode.h"
 #include "gamehelper-player.h"
-#include "gamehelper-skill.h"
 #include "tl2d-graphic-utility.h"
-#include "tl2d-guide-text.h"
 #include "tl2d-layer.h"
+#include "tl2d-number-clips.h"
 #include "total/total-common.h"
 #include "total-result-panel.h"
 
@@ -27,11 +25,10 @@ constexpr int32_t kRollSound = 52, kRollEndSound = 53, kBoostSound = 54, kInSoun
                   kBoosterOutSound = 143;
 constexpr int32_t kBoosterHoldFrames = 60;
 enum { kBlocksTotal = 0, kBlocksGained = 1, kLiveEnergy = 2, kFestivalGain = 3 };
-enum { kPlayDataLayer = 3, kBlocksLayer = 4, kEnergyLayer = 5, kFrameLayer = 6, kBlockBoosterLayer = 7,
+enum { kTitleIconLayer = 2, kPlayDataLayer = 3, kBlocksLayer = 4, kEnergyLayer = 5, kFrameLayer = 6, kBlockBoosterLayer = 7,
        kPacketBoosterLayer = 8 };
-const char16_t kDashes[] = u"－－－－－－－－－－－－－－－－";
-const char *const kGradeTextures[] = {"grade_non", "grade_d", "grade_c", "grade_b", "grade_a", "grade_a_plus",
-                                      "grade_aa", "grade_aa_plus", "grade_aaa", "grade_aaa_plus", "usr_sps"};
+const char *const kBoosterDigits[] = {"booster_0", "booster_1", "booster_2", "booster_3", "booster_4",
+                                      "booster_5", "booster_6", "booster_7", "booster_8", "booster_9"};
 
 bool IsFestivalOpenNow() {
   const CQrnFesInfoGameData *festival = GetQrnFesInfoGameData();
@@ -52,23 +49,6 @@ void SetDigits(TL2D::CLayer *layer, const char *prefix, const char *texture, int
 
 }  // namespace
 
-TotalTrackSlot DescribeTotalTrack(int32_t index) {
-  TotalTrackSlot slot = {false, false, GraphicUtility::JapaneseText(kDashes), "moni_non", 0, 0, 0};
-  const CStageResultGameData *stages = GetStageResultGameData();
-  const StageResultData *stage = stages && index < stages->GetStageCount() ? stages->GetStage(index) : nullptr;
-  if (!stage) return slot;
-  slot.present = true;
-  slot.score = stage->player.score;
-  slot.grade = total::Clamp(stage->player.score_grade, 0, 10);
-  slot.clearMark = total::Clamp(stage->player.clear_mark, 0, 5);
-  const MusicInfoData *music = FindMusicInfo((int32_t)stage->music_id);
-  if (!music) return slot;
-  slot.hasMusic = true;
-  slot.monitor = "level";
-  slot.title = music->GetTitleName(total::Clamp(stage->player.difficulty, 0, 5));
-  return slot;
-}
-
 bool CTotalResultComponent::Setup(int32_t blockBoosters, int32_t packetBoosters) {
   CMenuComponentBase::Create(kTotalPanelPriority);
   states_.Init(this, &CTotalResultComponent::StateFuncHidden);
@@ -82,19 +62,24 @@ bool CTotalResultComponent::Setup(int32_t blockBoosters, int32_t packetBoosters)
                                                {43, "total_all", 4},    {43, "booster_le", 2},   {43, "booster_pcb", 2}};
   if (!layers_.Allocate(kTotalPanelLayers)) return false;
   // A movie the packages lack leaves its slot empty; the rest still shows.
-  for (int32_t i = 0; i < kTotalPanelLayers; ++i)
-    if (kRows[i].movie)
-      layers_.CreateLayerAt(i, kRows[i].package, kRows[i].movie, kTotalPanelPriority + kRows[i].offset, 1, false);
+  for (int32_t i = 0; i < kTotalPanelLayers; ++i) {
+    const char *movie = i == kTitleIconLayer ? GetPlayerTitleIconName(GetOwnedCreatorItemBits()) : kRows[i].movie;
+    int32_t package = i == kTitleIconLayer ? kTitleIconPackage : kRows[i].package;
+    layers_.CreateLayerAt(i, package, movie, kTotalPanelPriority + kRows[i].offset, 1, false);
+  }
   festivalOpen_ = IsFestivalOpenNow();
   festivalGain_ = GetFestivalBonusTotal();
   blockBoosters_ = blockBoosters;
   packetBoosters_ = packetBoosters;
   CreateTexts();
+  BuildPlayerArea();
   return true;
 }
 
 void CTotalResultComponent::Release() {
   ReleaseTexts();
+  forceFont_.reset();
+  forceEmblem_ = nullptr;
   layers_.Release();
 }
 
@@ -244,6 +229,7 @@ void CTotalResultComponent::StateFuncOut() {
 bool CTotalResultComponent::Update() {
   states_.Step();
   for (CScrollNumber &counter : counters_) counter.Update();
+  HideUnusedBoosters();
   RefreshTexts();
   return true;
 }
@@ -256,39 +242,37 @@ void CTotalResultComponent::DrawCounters() {
   SetDigits(layers_.GetLayer(kBlocksLayer), "num_b", "pb_num", counters_[kBlocksTotal].GetValue());
   SetDigits(layers_.GetLayer(kEnergyLayer), "num_s", "numb_", counters_[kLiveEnergy].GetValue());
   if (TL2D::CLayer *energy = layers_.GetLayer(kEnergyLayer)) energy->SetMultiplyColor(GetLiveEnergyAlpha(), 1, 1, 1);
-  TL2D::CLayer *data = layers_.GetLayer(kPlayDataLayer);
-  SetDigits(data, "pcb_", "booster_", counters_[kBlocksGained].GetValue());
-  SetDigits(data, "le_", "booster_", counters_[kFestivalGain].GetValue());
+  // The play data's strips run from the highest digit at "_01_usr".
+  static const char *const kGainedClips[] = {"pcb_01_usr", "pcb_02_usr", "pcb_03_usr", "pcb_04_usr",
+                                             "pcb_05_usr", "pcb_06_usr", "pcb_07_usr", "pcb_08_usr"};
+  static const char *const kFestivalClips[] = {"le_01_usr", "le_02_usr", "le_03_usr", "le_04_usr",
+                                               "le_05_usr", "le_06_usr", "le_07_usr", "le_08_usr"};
+  if (TL2D::CLayer *data = layers_.GetLayer(kPlayDataLayer)) {
+    GraphicUtility::SetDigitMovieClips(counters_[kBlocksGained].GetValue(), 8, data, kGainedClips, kBoosterDigits, true);
+    GraphicUtility::SetDigitMovieClips(counters_[kFestivalGain].GetValue(), 8, data, kFestivalClips, kBoosterDigits,
+                                       true);
+  }
+  DrawBoosterCounts();
 }
 
-void CTotalResultComponent::DrawPlayer() {
+// Three digits each: the packet boosters on the packet booster's plate,
+// the block boosters on the live energy's.
+void CTotalResultComponent::DrawBoosterCounts() {
+  static const char *const kPacketClips[] = {"booster_pcb_usr/bo_pcb_100_usr", "booster_pcb_usr/bo_pcb_010_usr",
+                                             "booster_pcb_usr/bo_pcb_001_usr"};
+  static const char *const kBlockClips[] = {"booster_le_usr/bo_le_100_usr", "booster_le_usr/bo_le_010_usr",
+                                            "booster_le_usr/bo_le_001_usr"};
   TL2D::CLayer *data = layers_.GetLayer(kPlayDataLayer);
   if (!data) return;
-  const char *name = GetPlayerName();
-  for (int32_t i = 0; i < 8; ++i) {
-    char clip[16];
-    std::snprintf(clip, sizeof clip, "name_%02d_usr", i + 1);
-    GraphicUtility::SetMovieClipVisible(data, clip, name[0] != '\0');
-    if (*name) ++name;
-  }
-  GraphicUtility::SetMovieClipTexture(data, "skill_usr", GetSkillBadgeName(skillBadgeMode_));
+  GraphicUtility::SetDigitMovieClips(packetBoosters_, 3, data, kPacketClips, kBoosterDigits, true);
+  GraphicUtility::SetDigitMovieClips(blockBoosters_, 3, data, kBlockClips, kBoosterDigits, true);
 }
 
-void CTotalResultComponent::DrawTracks() {
-  TL2D::CLayer *frame = layers_.GetLayer(kFrameLayer);
-  if (!frame) return;
-  for (int32_t i = 0; i < kTotalPanelTracks; ++i) {
-    char slotClip[64];
-    std::snprintf(slotClip, sizeof slotClip, "fuda%02d_usr/track_usr", i + 1);
-    TotalTrackSlot slot = DescribeTotalTrack(i);
-    GraphicUtility::SetMovieClipVisible(frame, slotClip, slot.present);
-    if (!slot.present) continue;
-    char clip[96];
-    std::snprintf(clip, sizeof clip, "%s/grade_usr", slotClip);
-    GraphicUtility::SetMovieClipTexture(frame, clip, kGradeTextures[slot.grade]);
-    std::snprintf(clip, sizeof clip, "%s/moni_usr/moni_usr", slotClip);
-    GraphicUtility::SetMovieClipTexture(frame, clip, slot.monitor);
-  }
+// The play data's booster plates show only the boosters the panel plays.
+void CTotalResultComponent::HideUnusedBoosters() {
+  TL2D::CLayer *data = layers_.GetLayer(kPlayDataLayer);
+  if (packetBoosters_ == 0) GraphicUtility::SetMovieClipVisible(data, "booster_pcb_usr", false);
+  if (blockBoosters_ == 0 || !festivalOpen_) GraphicUtility::SetMovieClipVisible(data, "booster_le_usr", false);
 }
 
 void CTotalResultComponent::Draw() {

@@ -308,6 +308,35 @@ TEST_F(ResultSceneFramesTest, ThePlayersPlateTellsTheShopAndTheHoldersStars) {
   SetLocationRegionNameSource(nullptr);
 }
 
+// The player's title stands on the own plate while achievements are on
+// and leaves with the location as the scene goes out.
+TEST_F(ResultSceneFramesTest, ThePlayersPlateTellsTheTitleWhileAchievementsAreOn) {
+  const struct {
+    const char *name, *events;
+    bool titled;
+  } kCases[] = {{"achievements on",
+                 "<qn5_common><event><info><event_id __type=\"str\">ACHIEVEMENT_ENABLE</event_id></info></event>"
+                 "</qn5_common>",
+                 true},
+                {"achievements off", "<qn5_common></qn5_common>", false}};
+  for (const auto &c : kCases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(network_testing::DeliverCommonAnswer(c.events));
+    GetStageResultGameData()->Reset();
+    Played(4, 200, 200, 200);
+    CResultScene scene;
+    Start(scene);
+    const CULKazariFont *title = scene.GetPlayerTitleText();
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(std::string(title->GetText()).rfind("[sz:18][c:ffffff]", 0) == 0, c.titled) << title->GetText();
+    if (!c.titled) {
+      EXPECT_STREQ(title->GetText(), "");
+    }
+    EXPECT_TRUE(title->IsVisible());
+    scene.OnDetachScene();
+  }
+}
+
 // A plain music's plate shows its title, artist and level; a generated
 // music's parts each show theirs (a part of music 0 empty texts), and the
 // places of parts it lacks are hidden.
