@@ -26,8 +26,8 @@ constexpr const char *kPackageTable = "/data/graphics/package_table.xml";
 // the button effects.
 constexpr int32_t kPlayPackages[] = {12, 14, 15, 16, 17};
 // The HUD's: the common parts, the HUD frame, the marks, the matching
-// panels and the monitors.
-constexpr int32_t kHudPackages[] = {8, 13, 18, 31, 161};
+// panels, the crew icons, the monitors and the rating icons.
+constexpr int32_t kHudPackages[] = {8, 13, 18, 31, 116, 161, 191};
 void LoadPlaytestPackage(int32_t id) {
   GraphicPackagePath path = GetGraphicPackagePath(id);
   TL2D::GetPackageSlotTable()->LoadByName(nullptr, path.text, 0, false);

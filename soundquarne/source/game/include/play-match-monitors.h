@@ -91,8 +91,16 @@ class SideMessageFollower {
 // A player's panel as the monitors draw it.
 struct MatchPanelRecord {
   bool present = false;
-  std::string name, location;  // markup, the peer's bytes escaped
+  // The name's own characters, cut at its field: each goes on a letter
+  // clip of its own, never through markup.
+  std::string name;
+  std::string location;  // markup, the peer's bytes escaped
   int32_t difficulty = 0, skill = 0, gaugeKind = 0, rank = 0, score = 0, gaugePercent = 0;
+  // The player's marks: the skill name on the badge, the appeal card, the
+  // crew at its level in its rarity's frame, the rating class, the three
+  // parts of the title.
+  int32_t skillName = 0, appealCard = 0, crew = 0, crewLevel = 0, crewRarity = 0, ratingClass = 0;
+  int32_t titleParts[3] = {};
   // The track's level plate at the panel's difficulty: its kind (-1 none)
   // and number.
   int32_t levelKind = -1, level = 0;
@@ -105,6 +113,9 @@ struct MatchPanelRecord {
 };
 enum { kPanelNameBytes = 8, kPanelLocationBytes = 58 };
 MatchPanelRecord ReadMatchPanelRecord(const PlayerEntryRecord &entry);
+// The own player's marks from the profile, for a play no matching entry
+// describes.
+void SetPanelMarksFromProfile(MatchPanelRecord *panel);
 // The play's track at the panel's difficulty: its level plate, or none
 // without the track's record.
 void SetPanelLevel(MatchPanelRecord *panel);
@@ -117,6 +128,15 @@ const char *PanelModeIcon(int32_t gaugeKind);
 // The movie placed at the cell in a draw group, its clips filled from the
 // panel; null without the package or the movie. The caller destroys it.
 TL2D::CLayer *CreatePanelMovie(int32_t cell, const MatchPanelRecord &panel, int32_t group);
+// The player's marks on the movie: the name's letters (the clips past its
+// end hidden), the crew's icon and rarity frame, the skill badge of the
+// cell, the appeal card's picture, the rating icon while the rating event
+// runs, the title's cover without a title.
+void FillPanelMarks(TL2D::CLayer *layer, int32_t cell, const MatchPanelRecord &panel);
+extern const char *const kPanelNameClips[8];
+// The cell's skill badge picture shows the panel's skill name at its
+// level; nothing without the skill data or for a level it does not know.
+void RenderPanelSkillBadge(int32_t cell, const MatchPanelRecord &panel);
 
 // What a panel's cell shows: texts at their top-left corner and images of
 // the monitor package at theirs, in target pixels. Score digits run right
@@ -186,6 +206,8 @@ class PlayerPanelTarget {
   MatchPanelRecord panels_[kMatchMonitors];
   bool dirty_[kMatchMonitors] = {}, onScreen_[kMatchMonitors] = {};
   int32_t lineWidths_[kMatchMonitors] = {}, lineOffsets_[kMatchMonitors] = {};
+  // The skill and skill name each cell's badge picture shows (-1 none).
+  int32_t badges_[kMatchMonitors][2] = {{-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}};
   int32_t screenQuads_[kMatchMonitors][2] = {{-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}};
 };
 

@@ -59,6 +59,7 @@ MatchPanelRecord cPlayHud::OwnPanelRecord(int32_t own) {
     std::memcpy(named.bytes + 1, name, strnlen(name, kPanelNameBytes));
     std::memcpy(named.bytes + 10, shop, strnlen(shop, kPanelLocationBytes));
     panel = ReadMatchPanelRecord(named);
+    SetPanelMarksFromProfile(&panel);
   }
   panel.own = true;
   panel.difficulty = GetGameSceneWork()->difficulty;

@@ -1,6 +1,6 @@
 // What a player's panel shows in its cell of the panels' render target:
-// the panel movie, the name, the rank and the score digits over it inside
-// the cell, the location line in the strip below the cells. The items are
+// the panel movie with the player's marks, the rank and the score digits
+// over it inside the cell, the location line in the strip below the cells. The items are
 // laid out first and then drawn in a draw group of their own, so the
 // screen's pass never draws them and the target holds them until the
 // panel changes. Where no movie is drawn the cell stays clear: the
@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "gamehelper-skill-badges.h"
+#include "gamehelper-skill.h"
 #include "ixau-records.h"
 #include "play-match-monitors.h"
 #include "tl2d-engine.h"
@@ -24,7 +26,7 @@ namespace {
 // target. The items stand in front of the panel movie (a lower priority
 // is nearer).
 enum { kPanelDrawGroup = 9, kPanelCellPriority = 1, kPanelCellImages = 16 };
-enum { kCellNameX = 24, kCellNameY = 24, kCellRankX = 300, kCellRankY = 24 };
+enum { kCellRankX = 300, kCellRankY = 24 };
 enum { kCellOnesX = 340, kCellDigitsY = 210, kCellDigitPitch = 32, kCellScoreDigits = 8, kCellLowDigits = 4 };
 constexpr int32_t kCellMaxScore = 99999999;
 constexpr const char *kCellRankImages[4] = {"moni_01st", "moni_02nd", "moni_03rd", "moni_04th"};
@@ -63,6 +65,12 @@ TL2D::QuadTexels PanelBoxTexels(const PanelBox &box) {
 
 }  // namespace
 
+void RenderPanelSkillBadge(int32_t cell, const MatchPanelRecord &panel) {
+  if (panel.skill < 0 || panel.skill >= GetSkillLevelCount() || GetSkillNameCount() <= 0) return;
+  int32_t name = panel.skillName >= 0 && panel.skillName < GetSkillNameCount() ? panel.skillName : 0;
+  SetSkillBadgeText(cell & 3, panel.skill, name, 1);
+}
+
 PanelBox PanelCellBox(int32_t cell) {
   cell &= 3;
   return PanelBox{PlayerPanelTarget::kCellWidth * (cell % 2), PlayerPanelTarget::kCellHeight * (cell / 2),
@@ -84,7 +92,6 @@ std::vector<PanelCellItem> LayoutPanelCell(int32_t cell, const MatchPanelRecord 
   std::vector<PanelCellItem> items;
   if (!panel.present) return items;
   PanelBox box = PanelCellBox(cell), line = PanelLocationBox(cell);
-  items.push_back({true, panel.name, box.x + kCellNameX, box.y + kCellNameY});
   items.push_back({true, panel.location, line.x, line.y});
   if (panel.rank >= 1 && panel.rank <= 4) items.push_back({false, kCellRankImages[panel.rank - 1], box.x + kCellRankX, box.y + kCellRankY});
   if (!panel.own && panel.rank > 0) {
@@ -131,6 +138,13 @@ void PlayerPanelTarget::RenderCell(int32_t cell) {
   PanelBox box = PanelCellBox(cell), line = PanelLocationBox(cell);
   RECT rects[2] = {{box.x, box.y, box.x + kCellWidth, box.y + kCellHeight},
                    {line.x, line.y, line.x + kWidth, line.y + line.height}};
+  // The badge is drawn into its own picture first, not inside the
+  // target's pass, and only when it shows another skill.
+  if (panel.present && (badges_[cell][0] != panel.skill || badges_[cell][1] != panel.skillName)) {
+    RenderPanelSkillBadge(cell, panel);
+    badges_[cell][0] = panel.skill;
+    badges_[cell][1] = panel.skillName;
+  }
   TL2D::RenderTargetBegin(&rt_);
   for (const RECT &rect : rects) device->Clear(1, &rect, D3DCLEAR_TARGET, kClearCell, 1.0f, 0);
   TL2D::CLayer *movie = panel.present ? CreatePanelMovie(cell, panel, kPanelDrawGroup) : nullptr;
@@ -178,7 +192,10 @@ void PlayerPanelTarget::ReleaseCellDrawing() {
   ReleaseFontSet(&fonts_);
   for (auto &quads : screenQuads_) quads[0] = quads[1] = -1;
   for (bool &shown : onScreen_) shown = false;
-  for (int32_t cell = 0; cell < kMatchMonitors; ++cell) lineWidths_[cell] = lineOffsets_[cell] = 0;
+  for (int32_t cell = 0; cell < kMatchMonitors; ++cell) {
+    lineWidths_[cell] = lineOffsets_[cell] = 0;
+    badges_[cell][0] = badges_[cell][1] = -1;
+  }
 }
 
 void PlayerPanelTarget::ShowOnScreen(int32_t cell, const PanelBox &box, float alpha) {

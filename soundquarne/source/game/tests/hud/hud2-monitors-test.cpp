@@ -3,12 +3,16 @@
 // the panels' render target on the recording device.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "hud/hud-fixture.h"
+#include "play-crew.h"
+#include "tl2d-graphic-utility.h"
 #include "play-layer-controllers.h"
 #include "play-match-monitors.h"
 #include "tl2d-layer-set.h"
@@ -106,10 +110,12 @@ TEST(hud2_MonitorRules, ASideMonitorShowsTheSameNumberAgainOnlyAfterTwentyEmptyF
 TEST(hud2_MonitorRules, PeerTextsAddNoMarkupAndStopAtTheirField) {
   const struct {
     const char *name, *location;
-    const char *nameMarkup, *locationMarkup;
+    const char *nameLetters, *locationMarkup;
   } cases[] = {
-      {"[c:F00]x", "SHOP", "[c:FFF][sz:16][esc:][c:F00]x[/esc]", "[c:FFF][sz:16][esc:]SHOP[/esc]"},
-      {"ABCDEFGHI", "a[/esc][sz:99]b", "[c:FFF][sz:16][esc:]ABCDEFGH[/esc]",
+      // The name goes letter by letter onto its clips: its brackets stay
+      // characters.
+      {"[c:F00]x", "SHOP", "[c:F00]x", "[c:FFF][sz:16][esc:]SHOP[/esc]"},
+      {"ABCDEFGHI", "a[/esc][sz:99]b", "ABCDEFGH",
        "[c:FFF][sz:16][esc:]a[/esc][[[esc:]/esc][sz:99]b[/esc]"},
   };
   for (const auto &c : cases) {
@@ -120,7 +126,7 @@ TEST(hud2_MonitorRules, PeerTextsAddNoMarkupAndStopAtTheirField) {
     entry.bytes[105] = 2;
     MatchPanelRecord panel = ReadMatchPanelRecord(entry);
     EXPECT_TRUE(panel.present);
-    EXPECT_EQ(panel.name, c.nameMarkup);
+    EXPECT_EQ(panel.name, c.nameLetters);
     EXPECT_EQ(panel.location, c.locationMarkup);
     EXPECT_EQ(panel.gaugeKind, 2);
   }
@@ -138,13 +144,15 @@ TEST_F(hud2_Monitors, ThePanelTargetDrawsACellOnlyWhenItsPanelChanged) {
   Forget();
   target.SetPanel(2, panel);
   EXPECT_EQ(target.Render(), 1);
-  EXPECT_EQ(Count("SetRenderTarget"), 2) << "into the target and back";
+  EXPECT_EQ(Count("SetRenderTarget"), 4) << "into the cell's skill badge and back, into the target and back";
   target.SetPanel(2, panel);
   EXPECT_EQ(target.Render(), 0);
   panel.dimmed = true;
   target.SetPanel(2, panel);
   target.SetPanel(7, panel);
+  Forget();
   EXPECT_EQ(target.Render(), 1);
+  EXPECT_EQ(Count("SetRenderTarget"), 2) << "the same skill: its badge is not drawn again";
   // A target that was never made draws nothing and takes no device call.
   PlayerPanelTarget none;
   Forget();
@@ -204,7 +212,7 @@ TEST(hud2_MonitorRules, ACellShowsItsRankAndScoreDigitsRightToLeftInsideItsBox) 
           lastDigitX = item.x;
         }
       }
-      EXPECT_EQ(items.size(), c.images.size() + 2) << "the name and the location";
+      EXPECT_EQ(items.size(), c.images.size() + 1) << "the location";
     }
   }
   EXPECT_TRUE(LayoutPanelCell(0, MatchPanelRecord{}).empty()) << "no player, nothing drawn";
@@ -373,6 +381,83 @@ TEST_F(hud2_Monitors, APanelsMovieStandsInItsCellWithTheClipsDrawnApartHidden) {
     ASSERT_TRUE(frame.Init(movie->GetLayerId(), "level_usr/level_usr")) << own;
     EXPECT_NE(frame.GetWidth(), own ? 100 : 60) << own;
     EXPECT_TRUE(tens.Init(movie->GetLayerId(), "level_usr/level_00_usr")) << own;
+    movie->Destroy();
+  }
+}
+
+// A member's entry with its marks: the name, the skill name, the appeal
+// card, the rating class, the crew at its level and rarity, the title.
+PlayerEntryRecord MarkedEntry(const char *name, int32_t crew, int32_t rarity, int32_t titlePart) {
+  PlayerEntryRecord entry;
+  entry.bytes[0] = 1;
+  std::memcpy(entry.bytes + 1, name, std::min<size_t>(std::strlen(name), 9));
+  entry.bytes[74] = 0xA1, entry.bytes[75] = 0x0F;  // card 4001
+  entry.bytes[104] = 7;
+  entry.bytes[112] = 3;
+  entry.bytes[113] = 0;
+  entry.bytes[114] = (uint8_t)crew;
+  entry.bytes[119] = (uint8_t)rarity;
+  entry.bytes[132] = (uint8_t)titlePart;
+  return entry;
+}
+
+TEST(hud2_MonitorRules, APanelRecordReadsTheMembersMarks) {
+  MatchPanelRecord panel = ReadMatchPanelRecord(MarkedEntry("AB", 5, 2, 9));
+  EXPECT_EQ(panel.name, "AB");
+  EXPECT_EQ(panel.appealCard, 4001);
+  EXPECT_EQ(panel.skillName, 7);
+  EXPECT_EQ(panel.ratingClass, 3);
+  EXPECT_EQ(panel.crew, 5);
+  EXPECT_EQ(panel.crewRarity, 2);
+  EXPECT_EQ(panel.titleParts[0], 0);
+  EXPECT_EQ(panel.titleParts[1], 9) << "the second part, little-endian";
+}
+
+TEST_F(hud2_Monitors, APanelsMovieShowsTheNameLetterByLetterAndTheCrewInItsFrame) {
+  ASSERT_NE(GetCrewIconName(1, 0), nullptr) << "the demo's first crew has an icon";
+  const struct {
+    const char *name;
+    int32_t cell, crew, rarity;
+    bool icon, frame;
+  } cases[] = {
+      {"AB", 1, 1, 2, true, true},
+      {"Q Z", 0, 1, 0, true, false},  // the lower rarities have no frame
+      {"ABCDEFGH", 2, 0, 3, false, false},  // no crew, no icon nor frame
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    MatchPanelRecord panel = ReadMatchPanelRecord(MarkedEntry(c.name, c.crew, c.rarity, 0));
+    TL2D::ResetClipPool(TL2D::GetClipPool());
+    TL2D::CLayer *movie = CreatePanelMovie(c.cell, panel, 9);
+    ASSERT_NE(movie, nullptr);
+    auto clip = [movie](const char *path) {
+      TL2D::CMovieClip found;
+      EXPECT_TRUE(found.Init(movie->GetLayerId(), path)) << path;
+      return found;
+    };
+    // What a picture shows on a clip of the movie, given it directly.
+    auto widthOf = [movie, &clip](const char *picture) {
+      EXPECT_TRUE(GraphicUtility::SetMovieClipTexture(movie, "sub_name_usr", picture)) << picture;
+      return clip("sub_name_usr").GetContentWidth();
+    };
+    size_t length = std::strlen(c.name);
+    for (size_t i = 0; i < 8; ++i) {
+      TL2D::CMovieClip letter = clip(kPanelNameClips[i]);
+      EXPECT_EQ(letter.IsVisible(), i < length) << i;
+      if (i >= length) continue;
+      std::string sprite = c.name[i] == ' ' ? "moji_sp" : std::string("name_") + (char)std::tolower(c.name[i]);
+      EXPECT_EQ(letter.GetContentWidth(), widthOf(sprite.c_str())) << i << " " << sprite;
+    }
+    EXPECT_EQ(clip("chara_icon_usr").IsVisible(), c.icon);
+    EXPECT_EQ(clip("icon_flame_usr").IsVisible(), c.frame);
+    for (const char *further : {"chara_icon02_usr", "chara_icon03_usr", "chara_icon04_usr", "chara_icon05_usr"})
+      EXPECT_FALSE(clip(further).IsVisible()) << further;
+    char badge[16];
+    std::snprintf(badge, sizeof badge, "b%02d_skill", c.cell);
+    EXPECT_EQ(clip("rank_usr").GetContentWidth(), widthOf(badge)) << "the cell's own badge";
+    // The rating and title events are off in the tests' data.
+    EXPECT_FALSE(clip("icon_usr").IsVisible());
+    EXPECT_FALSE(clip("fuki_huta_mat_usr").IsVisible());
     movie->Destroy();
   }
 }
