@@ -56,6 +56,11 @@ void CheckCell(int32_t cell, const MatchPanelRecord &panel) {
   };
   for (const PanelCellItem &item : LayoutPanelCell(cell, panel))
     check(inside(item, box) || (item.text && item.content == panel.location && inside(item, line)));
+  // The strips' texts stay below the cells' location lines, in the target.
+  for (const PanelTextItem &text : LayoutPanelTexts(cell, panel))
+    check(text.box.y >= line.y + line.height && text.box.x >= 0 &&
+          text.box.x + text.box.width <= PlayerPanelTarget::kWidth &&
+          text.box.y + text.box.height <= PlayerPanelTarget::kHeight);
 }
 
 }  // namespace
@@ -76,6 +81,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     MatchPanelRecord &panel = panels[entries++];
     panel = ReadMatchPanelRecord(entry);
     panel.own = (data[at] & 1) != 0;
+    // The strips' texts there are, by the entry's second byte's bits.
+    for (int32_t i = 0; i < kPanelAppealTexts; ++i) panel.appealTexts[i] = (entry.bytes[1] >> i & 1) ? "x" : "";
+    panel.title = (entry.bytes[2] & 1) ? "t" : "";
     const char *name = reinterpret_cast<const char *>(entry.bytes + 1);
     check(panel.name == std::string(name, strnlen(name, kPanelNameBytes)));
     CheckText(panel.location, entry.bytes + 10, kPanelLocationBytes);

@@ -101,6 +101,10 @@ struct MatchPanelRecord {
   // parts of the title.
   int32_t skillName = 0, appealCard = 0, crew = 0, crewLevel = 0, crewRarity = 0, ratingClass = 0;
   int32_t titleParts[3] = {};
+  // The texts drawn below the cells: the title line (empty while titles
+  // are off) and the appeal card's eight texts, two rows of four; markup.
+  std::string title;
+  std::string appealTexts[8];
   // The track's level plate at the panel's difficulty: its kind (-1 none)
   // and number.
   int32_t levelKind = -1, level = 0;
@@ -119,6 +123,9 @@ void SetPanelMarksFromProfile(MatchPanelRecord *panel);
 // The play's track at the panel's difficulty: its level plate, or none
 // without the track's record.
 void SetPanelLevel(MatchPanelRecord *panel);
+// The title line of the panel's title parts and its appeal card's texts
+// from the game data.
+void SetPanelTexts(MatchPanelRecord *panel);
 
 // The panel movie of the monitor package a cell is drawn over: the own
 // monitor's or a side monitor's, waiting or playing; the gauge kind's icon
@@ -156,6 +163,22 @@ struct PanelBox {
 };
 PanelBox PanelCellBox(int32_t cell);
 PanelBox PanelLocationBox(int32_t cell);
+// The strips' texts of a cell: the title line from the box's top-left
+// corner and the appeal card's texts centred in theirs (card text n of
+// all the cells in a grid of six columns, n = column + 8 cell + 4 row);
+// a text wider than its box is squeezed across to its width.
+struct PanelTextItem {
+  std::string markup;
+  PanelBox box;
+  bool centred = false;
+};
+enum { kPanelAppealTexts = 8, kPanelAppealColumns = 6 };
+PanelBox PanelTitleBox(int32_t cell);
+// The grid's number of a cell's card text 0..7 (row 0 first).
+int32_t PanelAppealTextNumber(int32_t cell, int32_t text);
+PanelBox PanelAppealTextBox(int32_t number);
+std::vector<PanelTextItem> LayoutPanelTexts(int32_t cell, const MatchPanelRecord &panel);
+float PanelTextSqueeze(int32_t width, int32_t boxWidth);
 // A line wider than its box is drawn twice, a gap apart, and scrolls: the
 // offset grows by a pixel a frame and wraps at half the drawn width (one
 // copy and its gap); a line that fits stays at 0.
@@ -170,7 +193,8 @@ class PlayerPanelTarget {
  public:
   enum { kWidth = 1024, kHeight = 2048, kCellWidth = 512, kCellHeight = 290 };
   // The part of a cell a panel covers, and the location strip's lines.
-  enum { kPanelWidth = 396, kLocationTop = 580, kLocationHeight = 20 };
+  enum { kPanelWidth = 396, kLocationTop = 580, kLocationHeight = 20, kTitleTop = 660, kTitleHeight = 20 };
+  enum { kAppealTop = 740, kAppealWidth = 156, kAppealPitch = 56, kAppealHeight = 54 };
   ~PlayerPanelTarget() { Release(); }
   // The target, the cells' font set and the screen's panel quads at
   // `screenPriority`.
@@ -195,6 +219,7 @@ class PlayerPanelTarget {
   void ReleaseCellDrawing();
   void RenderCell(int32_t cell);
   void DrawItem(const PanelCellItem &item);
+  void DrawText(const PanelTextItem &text);
   // The location line, measured; twice when wider than the panel.
   void DrawLine(int32_t cell, const PanelCellItem &line);
   void ScrollLine(int32_t cell);

@@ -64,6 +64,7 @@ MatchPanelRecord cPlayHud::OwnPanelRecord(int32_t own) {
   panel.own = true;
   panel.difficulty = GetGameSceneWork()->difficulty;
   SetPanelLevel(&panel);
+  SetPanelTexts(&panel);
   return panel;
 }
 
@@ -126,6 +127,7 @@ void cPlayHud::UpdateMonitors() {
     if (monitor != kOwnMatchMonitor && GetLiveMemberEntry(&entry, position)) {
       MatchPanelRecord panel = ReadMatchPanelRecord(entry);
       SetPanelLevel(&panel);
+      SetPanelTexts(&panel);
       const MatchPanelRecord &shown = panels_.Panel(monitor);
       panel.rank = shown.rank;
       panel.score = shown.score;

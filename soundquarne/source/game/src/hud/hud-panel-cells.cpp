@@ -58,6 +58,15 @@ TL2D::QuadPosition PanelBoxPosition(float x, float y, float width, float height)
       {{x, y, 0}, {x + width, y, 0}, {x, y + height, 0}, {x + width, y + height, 0}}};
 }
 
+RECT BoxRect(const PanelBox &box) { return RECT{box.x, box.y, box.x + box.width, box.y + box.height}; }
+
+// The title line and the appeal texts' boxes a cell clears before drawing.
+std::vector<PanelBox> PanelStripBoxes(int32_t cell) {
+  std::vector<PanelBox> boxes = {PanelTitleBox(cell)};
+  for (int32_t i = 0; i < kPanelAppealTexts; ++i) boxes.push_back(PanelAppealTextBox(PanelAppealTextNumber(cell, i)));
+  return boxes;
+}
+
 TL2D::QuadTexels PanelBoxTexels(const PanelBox &box) {
   int32_t right = box.x + box.width, bottom = box.y + box.height;
   return TL2D::QuadTexels{box.x, box.y, right, box.y, box.x, bottom, right, bottom};
@@ -118,6 +127,23 @@ void PlayerPanelTarget::DrawItem(const PanelCellItem &item) {
   cellImages_->AddImageRecord(image, TL2D::kQuadLinear, &position, nullptr);
 }
 
+void PlayerPanelTarget::DrawText(const PanelTextItem &text) {
+  static const float kWhite[4] = {1, 1, 1, 1}, kNone[4] = {0, 0, 0, 0};
+  RECT measured = {};
+  MeasureFontSetText(&fonts_, text.markup.c_str(), &measured);
+  int64_t width = (int64_t)measured.right - measured.left;
+  float squeeze = PanelTextSqueeze(width > 0 && width < kWidth ? (int32_t)width : 0, text.box.width);
+  float x = (float)text.box.x, y = (float)text.box.y;
+  int32_t anchor = kAnchorStart;
+  if (text.centred) {
+    x += (float)text.box.width / 2;
+    y += (float)text.box.height / 2;
+    anchor = kAnchorMiddle;
+  }
+  DrawFontSetText(&fonts_, x, y, kPanelCellPriority, text.markup.c_str(), nullptr, squeeze, 1.0f, kWhite, kNone,
+                  0.0f, anchor, anchor);
+}
+
 void PlayerPanelTarget::DrawLine(int32_t cell, const PanelCellItem &line) {
   DrawItem(line);
   RECT measured = {};
@@ -136,8 +162,9 @@ void PlayerPanelTarget::RenderCell(int32_t cell) {
   if (!device) return;
   const MatchPanelRecord &panel = panels_[cell];
   PanelBox box = PanelCellBox(cell), line = PanelLocationBox(cell);
-  RECT rects[2] = {{box.x, box.y, box.x + kCellWidth, box.y + kCellHeight},
-                   {line.x, line.y, line.x + kWidth, line.y + line.height}};
+  std::vector<RECT> rects = {{box.x, box.y, box.x + kCellWidth, box.y + kCellHeight},
+                             {line.x, line.y, line.x + kWidth, line.y + line.height}};
+  for (const PanelBox &strip : PanelStripBoxes(cell)) rects.push_back(BoxRect(strip));
   // The badge is drawn into its own picture first, not inside the
   // target's pass, and only when it shows another skill.
   if (panel.present && (badges_[cell][0] != panel.skill || badges_[cell][1] != panel.skillName)) {
@@ -156,6 +183,7 @@ void PlayerPanelTarget::RenderCell(int32_t cell) {
     else
       DrawItem(item);
   }
+  for (const PanelTextItem &text : LayoutPanelTexts(cell, panel)) DrawText(text);
   TL2D::BeginRenderHookPass(kPanelDrawGroup);
   TL2D::DrawGroup(kPanelDrawGroup);
   TL2D::EndRenderHookPass();

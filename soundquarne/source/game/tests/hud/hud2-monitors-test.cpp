@@ -313,7 +313,7 @@ TEST_F(hud2_Monitors, ACellsItemsAreDrawnIntoTheTargetOnly) {
   Forget();
   ASSERT_EQ(target.Render(), 1);
   EXPECT_EQ(Count("DrawPrimitive"), 0);
-  EXPECT_EQ(Count("Clear"), 2) << "the cell and its location line";
+  EXPECT_EQ(Count("Clear"), 11) << "the cell, its location and title lines, its eight card texts";
 }
 
 TEST(hud2_MonitorRules, APanelsMovieByMonitorAndFormAndItsGaugeIcon) {
@@ -460,6 +460,51 @@ TEST_F(hud2_Monitors, APanelsMovieShowsTheNameLetterByLetterAndTheCrewInItsFrame
     EXPECT_FALSE(clip("fuki_huta_mat_usr").IsVisible());
     movie->Destroy();
   }
+}
+
+TEST(hud2_MonitorRules, ACellsTitleAndCardTextsStandInTheStripsBelowTheCells) {
+  MatchPanelRecord panel;
+  panel.present = true;
+  panel.title = "[sz:16]T";
+  panel.appealTexts[0] = "A0";
+  panel.appealTexts[5] = "A5";
+  const struct {
+    int32_t cell;
+    PanelBox title, first, sixth;  // card texts 0 and 5 (row 1, column 1)
+  } cases[] = {
+      {0, {0, 660, 396, 20}, {0, 740, 156, 54}, {780, 740, 156, 54}},
+      {1, {0, 680, 396, 20}, {312, 796, 156, 54}, {156, 852, 156, 54}},
+      {3, {0, 720, 396, 20}, {0, 964, 156, 54}, {780, 964, 156, 54}},
+  };
+  auto same = [](const PanelBox &a, const PanelBox &b) {
+    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+  };
+  for (const auto &c : cases) {
+    std::vector<PanelTextItem> texts = LayoutPanelTexts(c.cell, panel);
+    ASSERT_EQ(texts.size(), 3u) << c.cell << ": the title and the two card texts there are";
+    EXPECT_EQ(texts[0].markup, panel.title);
+    EXPECT_FALSE(texts[0].centred);
+    EXPECT_TRUE(same(texts[0].box, c.title)) << c.cell << " " << texts[0].box.x << "," << texts[0].box.y;
+    EXPECT_TRUE(texts[1].centred && texts[2].centred);
+    EXPECT_TRUE(same(texts[1].box, c.first)) << c.cell << " " << texts[1].box.x << "," << texts[1].box.y;
+    EXPECT_TRUE(same(texts[2].box, c.sixth)) << c.cell << " " << texts[2].box.x << "," << texts[2].box.y;
+  }
+  // The 32 card texts' boxes fill six columns below the title lines,
+  // inside the target and each apart from the others.
+  for (int32_t a = 0; a < 32; ++a) {
+    PanelBox box = PanelAppealTextBox(a);
+    EXPECT_GE(box.y, PanelTitleBox(3).y + PanelTitleBox(3).height) << a;
+    EXPECT_LE(box.x + box.width, (int32_t)PlayerPanelTarget::kWidth) << a;
+    for (int32_t b = a + 1; b < 32; ++b) EXPECT_FALSE(same(box, PanelAppealTextBox(b))) << a << " " << b;
+  }
+  panel.title.clear();
+  EXPECT_EQ(LayoutPanelTexts(0, panel).size(), 2u) << "no title line without titles";
+  EXPECT_TRUE(LayoutPanelTexts(0, MatchPanelRecord{}).empty()) << "no player, no texts";
+  const struct {
+    int32_t width, box;
+    float squeeze;
+  } squeezes[] = {{100, 156, 1.0f}, {156, 156, 1.0f}, {312, 156, 0.5f}, {792, 396, 0.5f}, {0, 156, 1.0f}};
+  for (const auto &c : squeezes) EXPECT_FLOAT_EQ(PanelTextSqueeze(c.width, c.box), c.squeeze) << c.width;
 }
 
 TEST(hud2_MonitorRules, ALineWiderThanItsBoxScrollsAndWrapsAtOneCopyAndItsGap) {
