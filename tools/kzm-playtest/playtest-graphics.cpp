@@ -15,6 +15,7 @@
 #include "tl2d-package-table.h"
 #include "tl2d-package.h"
 #include "tl2d-render.h"
+#include "tl2d-texture-managers.h"
 #include "tl2d-texture.h"
 
 namespace playtest {
@@ -101,6 +102,9 @@ void Session::CloseGraphics() {
   if (screenCopy_) screenCopy_->Release();
   screenCopy_ = nullptr;
   if (engine_) {
+    // The panels' appeal card pictures are the card manager's, made on
+    // this device.
+    ThreadedTextureLoader::ReleaseTextureManagers();
     TL2D::GetPackageSlotTable()->ReleaseAllPackages();
     TL2D::SystemTerminate();
     ClearGraphicPackageTable();

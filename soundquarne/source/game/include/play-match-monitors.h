@@ -14,6 +14,7 @@
 #include "match-records.h"
 #include "tl2d-ixa-texture.h"
 #include "tl2d-render-target.h"
+#include "tl2d-texture-loader.h"
 #include "ui-fontset.h"
 
 namespace TL2D {
@@ -140,6 +141,8 @@ TL2D::CLayer *CreatePanelMovie(int32_t cell, const MatchPanelRecord &panel, int3
 // cell, the appeal card's picture, the rating icon while the rating event
 // runs, the title's cover without a title.
 void FillPanelMarks(TL2D::CLayer *layer, int32_t cell, const MatchPanelRecord &panel);
+// The appeal card's picture on "card_usr", or the clip hidden without it.
+void PutPanelCard(TL2D::CLayer *layer, const ThreadedTextureLoader::TextureAndInfo &card);
 extern const char *const kPanelNameClips[8];
 // The cell's skill badge picture shows the panel's skill name at its
 // level; nothing without the skill data or for a level it does not know.
@@ -231,6 +234,9 @@ class PlayerPanelTarget {
   MatchPanelRecord panels_[kMatchMonitors];
   bool dirty_[kMatchMonitors] = {}, onScreen_[kMatchMonitors] = {};
   int32_t lineWidths_[kMatchMonitors] = {}, lineOffsets_[kMatchMonitors] = {};
+  // Each cell's appeal card picture, fetched when its card changes.
+  ThreadedTextureLoader::TextureAndInfo cards_[kMatchMonitors];
+  int32_t cardIds_[kMatchMonitors] = {-1, -1, -1, -1};
   // The skill and skill name each cell's badge picture shows (-1 none).
   int32_t badges_[kMatchMonitors][2] = {{-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}};
   int32_t screenQuads_[kMatchMonitors][2] = {{-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}};

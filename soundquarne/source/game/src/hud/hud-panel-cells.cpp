@@ -175,6 +175,7 @@ void PlayerPanelTarget::RenderCell(int32_t cell) {
   TL2D::RenderTargetBegin(&rt_);
   for (const RECT &rect : rects) device->Clear(1, &rect, D3DCLEAR_TARGET, kClearCell, 1.0f, 0);
   TL2D::CLayer *movie = panel.present ? CreatePanelMovie(cell, panel, kPanelDrawGroup) : nullptr;
+  PutPanelCard(movie, cards_[cell]);
   lineWidths_[cell] = lineOffsets_[cell] = 0;
   if (screen_) screen_->SetUV(screenQuads_[cell][1], PanelBoxTexels(line));
   for (const PanelCellItem &item : LayoutPanelCell(cell, panel)) {

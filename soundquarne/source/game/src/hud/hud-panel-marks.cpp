@@ -1,5 +1,6 @@
 // The player's own marks on a panel's movie: the name letter by letter,
-// the crew, the skill badge, the rating icon and the title's cover. A
+// the crew, the skill badge, the rating icon, the title's cover and the
+// appeal card's picture. A
 // peer's name goes onto sprites one character each, so no byte of it is
 // read as markup.
 #include "gamehelper-crews.h"
@@ -44,6 +45,16 @@ bool HasTitle(const MatchPanelRecord &panel) {
 }
 
 }  // namespace
+
+void PutPanelCard(TL2D::CLayer *layer, const ThreadedTextureLoader::TextureAndInfo &card) {
+  if (!layer) return;
+  if (!card.texture || card.texture->GetTextureId() == 0) {
+    GraphicUtility::SetMovieClipVisible(layer, "card_usr", false);
+    return;
+  }
+  TL2D::BitmapInfo info = GraphicUtility::MakeRegionBitmapInfo(card.info, "appealcard");
+  layer->SetChildBitmapInfo("card_usr", &info);
+}
 
 void FillPanelMarks(TL2D::CLayer *layer, int32_t cell, const MatchPanelRecord &panel) {
   FillPanelName(layer, panel.name);

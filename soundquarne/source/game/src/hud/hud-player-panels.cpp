@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "gamedata-music-info.h"
+#include "gamehelper-appeal-frame.h"
 #include "gamehelper-crews.h"
 #include "gamehelper-player.h"
 #include "play-hud.h"
@@ -80,6 +81,10 @@ bool PlayerPanelTarget::Create(int32_t screenPriority) {
 
 void PlayerPanelTarget::Release() {
   ReleaseCellDrawing();
+  for (int32_t cell = 0; cell < kMatchMonitors; ++cell) {
+    cards_[cell] = {};
+    cardIds_[cell] = -1;
+  }
   if (rt_.texture) TL2D::RenderTargetRelease(&rt_);
   texture_.reset();
 }
@@ -87,6 +92,10 @@ void PlayerPanelTarget::Release() {
 void PlayerPanelTarget::SetPanel(int32_t cell, const MatchPanelRecord &panel) {
   if (cell < 0 || cell >= kMatchMonitors || panels_[cell] == panel) return;
   panels_[cell] = panel;
+  if (panel.present && panel.appealCard != cardIds_[cell]) {
+    cards_[cell] = GetAppealCardTexture(panel.appealCard);
+    cardIds_[cell] = panel.appealCard;
+  }
   dirty_[cell] = true;
 }
 

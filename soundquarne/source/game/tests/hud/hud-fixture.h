@@ -15,6 +15,7 @@
 #include "play-work.h"
 #include "tl2d-engine.h"
 #include "tl2d-package-table.h"
+#include "tl2d-texture-managers.h"
 #include "ui-default-font-set.h"
 
 namespace hud_test {
@@ -29,10 +30,11 @@ class HudTest : public field_test::FieldTest {
           << path.text;
     }
   }
-  // The texts' default font set and the jackets live on the suite's
-  // device.
+  // The texts' default font set, the jackets and the appeal cards'
+  // pictures live on the suite's device.
   static void TearDownTestSuite() {
     ReleaseDefaultFontSet();
+    ThreadedTextureLoader::ReleaseTextureManagers();
     GetIndividualJacketLoader().ReleaseAll();
     FieldTest::TearDownTestSuite();
   }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "gamehelper-appeal-frame.h"
 #include "hud/hud-fixture.h"
 #include "play-crew.h"
 #include "tl2d-graphic-utility.h"
@@ -460,6 +461,28 @@ TEST_F(hud2_Monitors, APanelsMovieShowsTheNameLetterByLetterAndTheCrewInItsFrame
     EXPECT_FALSE(clip("fuki_huta_mat_usr").IsVisible());
     movie->Destroy();
   }
+}
+
+TEST_F(hud2_Monitors, APanelShowsItsAppealCardsPictureOrHidesItsPlace) {
+  MatchPanelRecord panel = ReadMatchPanelRecord(MarkedEntry("AB", 0, 0, 0));
+  TL2D::ResetClipPool(TL2D::GetClipPool());
+  TL2D::CLayer *movie = CreatePanelMovie(0, panel, 9);
+  ASSERT_NE(movie, nullptr);
+  auto shown = [movie]() {
+    TL2D::CMovieClip clip;
+    return clip.Init(movie->GetLayerId(), "card_usr") && clip.IsVisible();
+  };
+  PutPanelCard(movie, ThreadedTextureLoader::TextureAndInfo{});
+  EXPECT_FALSE(shown()) << "no picture";
+  movie->Destroy();
+  ThreadedTextureLoader::TextureAndInfo card = GetAppealCardTexture(panel.appealCard);
+  ASSERT_TRUE(card.texture && card.texture->GetTextureId() != 0) << "the demo's card 4001 has its picture";
+  TL2D::ResetClipPool(TL2D::GetClipPool());
+  movie = CreatePanelMovie(0, panel, 9);
+  ASSERT_NE(movie, nullptr);
+  PutPanelCard(movie, card);
+  EXPECT_TRUE(shown());
+  movie->Destroy();
 }
 
 TEST(hud2_MonitorRules, ACellsTitleAndCardTextsStandInTheStripsBelowTheCells) {
