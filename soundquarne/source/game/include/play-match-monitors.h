@@ -223,6 +223,10 @@ class PlayerPanelTarget {
   void RenderCell(int32_t cell);
   void DrawItem(const PanelCellItem &item);
   void DrawText(const PanelTextItem &text);
+  // The laid-out width of a text (0 for none or one wider than the target).
+  int32_t MeasuredWidth(const std::string &markup);
+  // The cell's badge picture drawn again when it shows another skill.
+  void RefreshBadge(int32_t cell);
   // The location line, measured; twice when wider than the panel.
   void DrawLine(int32_t cell, const PanelCellItem &line);
   void ScrollLine(int32_t cell);

@@ -1,7 +1,8 @@
 // What a player's panel shows in its cell of the panels' render target:
 // the panel movie with the player's marks, the rank and the score digits
-// over it inside the cell, the location line in the strip below the cells. The items are
-// laid out first and then drawn in a draw group of their own, so the
+// over it inside the cell, the location line, the title line and the
+// appeal card's texts in the strips below the cells. The items are laid
+// out first and then drawn in a draw group of their own, so the
 // screen's pass never draws them and the target holds them until the
 // panel changes. Where no movie is drawn the cell stays clear: the
 // screen's quad shows nothing there. A location line wider than the panel
@@ -129,10 +130,7 @@ void PlayerPanelTarget::DrawItem(const PanelCellItem &item) {
 
 void PlayerPanelTarget::DrawText(const PanelTextItem &text) {
   static const float kWhite[4] = {1, 1, 1, 1}, kNone[4] = {0, 0, 0, 0};
-  RECT measured = {};
-  MeasureFontSetText(&fonts_, text.markup.c_str(), &measured);
-  int64_t width = (int64_t)measured.right - measured.left;
-  float squeeze = PanelTextSqueeze(width > 0 && width < kWidth ? (int32_t)width : 0, text.box.width);
+  float squeeze = PanelTextSqueeze(MeasuredWidth(text.markup), text.box.width);
   float x = (float)text.box.x, y = (float)text.box.y;
   int32_t anchor = kAnchorStart;
   if (text.centred) {
@@ -144,13 +142,25 @@ void PlayerPanelTarget::DrawText(const PanelTextItem &text) {
                   0.0f, anchor, anchor);
 }
 
-void PlayerPanelTarget::DrawLine(int32_t cell, const PanelCellItem &line) {
-  DrawItem(line);
+int32_t PlayerPanelTarget::MeasuredWidth(const std::string &markup) {
   RECT measured = {};
-  MeasureFontSetText(&fonts_, line.content.c_str(), &measured);
+  MeasureFontSetText(&fonts_, markup.c_str(), &measured);
   // A text with nothing laid out measures an inverted box.
   int64_t width = (int64_t)measured.right - measured.left;
-  lineWidths_[cell] = width > 0 && width < kWidth ? (int32_t)width : 0;
+  return width > 0 && width < kWidth ? (int32_t)width : 0;
+}
+
+void PlayerPanelTarget::RefreshBadge(int32_t cell) {
+  const MatchPanelRecord &panel = panels_[cell];
+  if (!panel.present || (badges_[cell][0] == panel.skill && badges_[cell][1] == panel.skillName)) return;
+  RenderPanelSkillBadge(cell, panel);
+  badges_[cell][0] = panel.skill;
+  badges_[cell][1] = panel.skillName;
+}
+
+void PlayerPanelTarget::DrawLine(int32_t cell, const PanelCellItem &line) {
+  DrawItem(line);
+  lineWidths_[cell] = MeasuredWidth(line.content);
   // The second copy makes the wrap seamless; the strip holds two copies
   // of the longest location.
   if (lineWidths_[cell] > kPanelWidth)
@@ -166,12 +176,8 @@ void PlayerPanelTarget::RenderCell(int32_t cell) {
                              {line.x, line.y, line.x + kWidth, line.y + line.height}};
   for (const PanelBox &strip : PanelStripBoxes(cell)) rects.push_back(BoxRect(strip));
   // The badge is drawn into its own picture first, not inside the
-  // target's pass, and only when it shows another skill.
-  if (panel.present && (badges_[cell][0] != panel.skill || badges_[cell][1] != panel.skillName)) {
-    RenderPanelSkillBadge(cell, panel);
-    badges_[cell][0] = panel.skill;
-    badges_[cell][1] = panel.skillName;
-  }
+  // target's pass.
+  RefreshBadge(cell);
   TL2D::RenderTargetBegin(&rt_);
   for (const RECT &rect : rects) device->Clear(1, &rect, D3DCLEAR_TARGET, kClearCell, 1.0f, 0);
   TL2D::CLayer *movie = panel.present ? CreatePanelMovie(cell, panel, kPanelDrawGroup) : nullptr;
