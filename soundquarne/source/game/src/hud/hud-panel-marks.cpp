@@ -1,8 +1,7 @@
 // The player's own marks on a panel's movie: the name letter by letter,
 // the crew, the skill badge, the rating icon, the title's cover and the
-// appeal card's picture. A
-// peer's name goes onto sprites one character each, so no byte of it is
-// read as markup.
+// appeal card's picture. A peer's name goes onto sprites one character
+// each, so no byte of it is read as markup.
 #include "gamehelper-crews.h"
 #include "gamehelper-events.h"
 #include "gamehelper-skill.h"
