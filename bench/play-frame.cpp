@@ -58,7 +58,7 @@ void StepMatchedPanels(cPlayHud *hud, int64_t frame) {
   int32_t cell = (int32_t)(frame / 8 % kOwnMatchMonitor);
   MatchPanelRecord panel = hud->Panels().Panel(cell);
   panel.present = true;
-  panel.name = "[c:FFF][sz:16][esc:]PLAYER[/esc]";
+  panel.name = "PLAYER";
   panel.location = "[c:FFF][sz:16][esc:]SHOP[/esc]";
   panel.rank = 1 + cell;
   panel.score += 1234;

@@ -1,11 +1,11 @@
 // Any bytes as the matched members' entries (names, locations, the rest
 // of their 140 bytes), their scores and the messages their slots hold,
 // through the monitors' panel records, ranking and message rules. Whatever
-// a peer sends, its name and location read back unchanged through the
-// markup's escape rule and are cut at their fields, the ranks stay within
-// 1..players and follow the scores, no message outside 0..3 shows, and
-// everything its panel's cell lays out stays inside the cell or its
-// location line.
+// a peer sends, its name reads back as its letters and its location
+// unchanged through the markup's escape rule, both cut at their fields,
+// the ranks stay within 1..players and follow the scores, no message
+// outside 0..3 shows, and everything its panel's cell lays out stays
+// inside the cell or its location line.
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -54,9 +54,13 @@ void CheckCell(int32_t cell, const MatchPanelRecord &panel) {
   auto inside = [](const PanelCellItem &item, const PanelBox &in) {
     return item.x >= in.x && item.x < in.x + in.width && item.y >= in.y && item.y < in.y + in.height;
   };
-  // A name may read as its location: either text may then stand in either.
   for (const PanelCellItem &item : LayoutPanelCell(cell, panel))
     check(inside(item, box) || (item.text && item.content == panel.location && inside(item, line)));
+  // The strips' texts stay below the cells' location lines, in the target.
+  for (const PanelTextItem &text : LayoutPanelTexts(cell, panel))
+    check(text.box.y >= line.y + line.height && text.box.x >= 0 &&
+          text.box.x + text.box.width <= PlayerPanelTarget::kWidth &&
+          text.box.y + text.box.height <= PlayerPanelTarget::kHeight);
 }
 
 }  // namespace
@@ -77,7 +81,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     MatchPanelRecord &panel = panels[entries++];
     panel = ReadMatchPanelRecord(entry);
     panel.own = (data[at] & 1) != 0;
-    CheckText(panel.name, entry.bytes + 1, kPanelNameBytes);
+    // The strips' texts there are, by the entry's second byte's bits.
+    for (int32_t i = 0; i < kPanelAppealTexts; ++i) panel.appealTexts[i] = (entry.bytes[1] >> i & 1) ? "x" : "";
+    panel.title = (entry.bytes[2] & 1) ? "t" : "";
+    const char *name = reinterpret_cast<const char *>(entry.bytes + 1);
+    check(panel.name == std::string(name, strnlen(name, kPanelNameBytes)));
     CheckText(panel.location, entry.bytes + 10, kPanelLocationBytes);
     std::memcpy(&scores[p], data + at + kPlayerEntryRecordBytes, 4);
     uint8_t message = data[at + kPlayerEntryRecordBytes + 4];

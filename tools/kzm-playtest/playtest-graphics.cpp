@@ -15,6 +15,7 @@
 #include "tl2d-package-table.h"
 #include "tl2d-package.h"
 #include "tl2d-render.h"
+#include "tl2d-texture-managers.h"
 #include "tl2d-texture.h"
 
 namespace playtest {
@@ -26,8 +27,8 @@ constexpr const char *kPackageTable = "/data/graphics/package_table.xml";
 // the button effects.
 constexpr int32_t kPlayPackages[] = {12, 14, 15, 16, 17};
 // The HUD's: the common parts, the HUD frame, the marks, the matching
-// panels and the monitors.
-constexpr int32_t kHudPackages[] = {8, 13, 18, 31, 161};
+// panels, the crew icons, the monitors and the rating icons.
+constexpr int32_t kHudPackages[] = {8, 13, 18, 31, 116, 161, 191};
 void LoadPlaytestPackage(int32_t id) {
   GraphicPackagePath path = GetGraphicPackagePath(id);
   TL2D::GetPackageSlotTable()->LoadByName(nullptr, path.text, 0, false);
@@ -101,6 +102,9 @@ void Session::CloseGraphics() {
   if (screenCopy_) screenCopy_->Release();
   screenCopy_ = nullptr;
   if (engine_) {
+    // The panels' appeal card pictures are the card manager's, made on
+    // this device.
+    ThreadedTextureLoader::ReleaseTextureManagers();
     TL2D::GetPackageSlotTable()->ReleaseAllPackages();
     TL2D::SystemTerminate();
     ClearGraphicPackageTable();

@@ -14,6 +14,7 @@
 #include "match-records.h"
 #include "tl2d-ixa-texture.h"
 #include "tl2d-render-target.h"
+#include "tl2d-texture-loader.h"
 #include "ui-fontset.h"
 
 namespace TL2D {
@@ -91,8 +92,20 @@ class SideMessageFollower {
 // A player's panel as the monitors draw it.
 struct MatchPanelRecord {
   bool present = false;
-  std::string name, location;  // markup, the peer's bytes escaped
+  // The name's own characters, cut at its field: each goes on a letter
+  // clip of its own, never through markup.
+  std::string name;
+  std::string location;  // markup, the peer's bytes escaped
   int32_t difficulty = 0, skill = 0, gaugeKind = 0, rank = 0, score = 0, gaugePercent = 0;
+  // The player's marks: the skill name on the badge, the appeal card, the
+  // crew at its level in its rarity's frame, the rating class, the three
+  // parts of the title.
+  int32_t skillName = 0, appealCard = 0, crew = 0, crewLevel = 0, crewRarity = 0, ratingClass = 0;
+  int32_t titleParts[3] = {};
+  // The texts drawn below the cells: the title line (empty while titles
+  // are off) and the appeal card's eight texts, two rows of four; markup.
+  std::string title;
+  std::string appealTexts[8];
   // The track's level plate at the panel's difficulty: its kind (-1 none)
   // and number.
   int32_t levelKind = -1, level = 0;
@@ -105,9 +118,15 @@ struct MatchPanelRecord {
 };
 enum { kPanelNameBytes = 8, kPanelLocationBytes = 58 };
 MatchPanelRecord ReadMatchPanelRecord(const PlayerEntryRecord &entry);
+// The own player's marks from the profile, for a play no matching entry
+// describes.
+void SetPanelMarksFromProfile(MatchPanelRecord *panel);
 // The play's track at the panel's difficulty: its level plate, or none
 // without the track's record.
 void SetPanelLevel(MatchPanelRecord *panel);
+// The title line of the panel's title parts and its appeal card's texts
+// from the game data.
+void SetPanelTexts(MatchPanelRecord *panel);
 
 // The panel movie of the monitor package a cell is drawn over: the own
 // monitor's or a side monitor's, waiting or playing; the gauge kind's icon
@@ -117,6 +136,17 @@ const char *PanelModeIcon(int32_t gaugeKind);
 // The movie placed at the cell in a draw group, its clips filled from the
 // panel; null without the package or the movie. The caller destroys it.
 TL2D::CLayer *CreatePanelMovie(int32_t cell, const MatchPanelRecord &panel, int32_t group);
+// The player's marks on the movie: the name's letters (the clips past its
+// end hidden), the crew's icon and rarity frame, the skill badge of the
+// cell, the appeal card's picture, the rating icon while the rating event
+// runs, the title's cover without a title.
+void FillPanelMarks(TL2D::CLayer *layer, int32_t cell, const MatchPanelRecord &panel);
+// The appeal card's picture on "card_usr", or the clip hidden without it.
+void PutPanelCard(TL2D::CLayer *layer, const ThreadedTextureLoader::TextureAndInfo &card);
+extern const char *const kPanelNameClips[8];
+// The cell's skill badge picture shows the panel's skill name at its
+// level; nothing without the skill data or for a level it does not know.
+void RenderPanelSkillBadge(int32_t cell, const MatchPanelRecord &panel);
 
 // What a panel's cell shows: texts at their top-left corner and images of
 // the monitor package at theirs, in target pixels. Score digits run right
@@ -136,6 +166,22 @@ struct PanelBox {
 };
 PanelBox PanelCellBox(int32_t cell);
 PanelBox PanelLocationBox(int32_t cell);
+// The strips' texts of a cell: the title line from the box's top-left
+// corner and the appeal card's texts centred in theirs (card text n of
+// all the cells in a grid of six columns, n = column + 8 cell + 4 row);
+// a text wider than its box is squeezed across to its width.
+struct PanelTextItem {
+  std::string markup;
+  PanelBox box;
+  bool centred = false;
+};
+enum { kPanelAppealTexts = 8, kPanelAppealColumns = 6 };
+PanelBox PanelTitleBox(int32_t cell);
+// The grid's number of a cell's card text 0..7 (row 0 first).
+int32_t PanelAppealTextNumber(int32_t cell, int32_t text);
+PanelBox PanelAppealTextBox(int32_t number);
+std::vector<PanelTextItem> LayoutPanelTexts(int32_t cell, const MatchPanelRecord &panel);
+float PanelTextSqueeze(int32_t width, int32_t boxWidth);
 // A line wider than its box is drawn twice, a gap apart, and scrolls: the
 // offset grows by a pixel a frame and wraps at half the drawn width (one
 // copy and its gap); a line that fits stays at 0.
@@ -150,7 +196,8 @@ class PlayerPanelTarget {
  public:
   enum { kWidth = 1024, kHeight = 2048, kCellWidth = 512, kCellHeight = 290 };
   // The part of a cell a panel covers, and the location strip's lines.
-  enum { kPanelWidth = 396, kLocationTop = 580, kLocationHeight = 20 };
+  enum { kPanelWidth = 396, kLocationTop = 580, kLocationHeight = 20, kTitleTop = 660, kTitleHeight = 20 };
+  enum { kAppealTop = 740, kAppealWidth = 156, kAppealPitch = 56, kAppealHeight = 54 };
   ~PlayerPanelTarget() { Release(); }
   // The target, the cells' font set and the screen's panel quads at
   // `screenPriority`.
@@ -175,6 +222,11 @@ class PlayerPanelTarget {
   void ReleaseCellDrawing();
   void RenderCell(int32_t cell);
   void DrawItem(const PanelCellItem &item);
+  void DrawText(const PanelTextItem &text);
+  // The laid-out width of a text (0 for none or one wider than the target).
+  int32_t MeasuredWidth(const std::string &markup);
+  // The cell's badge picture drawn again when it shows another skill.
+  void RefreshBadge(int32_t cell);
   // The location line, measured; twice when wider than the panel.
   void DrawLine(int32_t cell, const PanelCellItem &line);
   void ScrollLine(int32_t cell);
@@ -186,6 +238,11 @@ class PlayerPanelTarget {
   MatchPanelRecord panels_[kMatchMonitors];
   bool dirty_[kMatchMonitors] = {}, onScreen_[kMatchMonitors] = {};
   int32_t lineWidths_[kMatchMonitors] = {}, lineOffsets_[kMatchMonitors] = {};
+  // Each cell's appeal card picture, fetched when its card changes.
+  ThreadedTextureLoader::TextureAndInfo cards_[kMatchMonitors];
+  int32_t cardIds_[kMatchMonitors] = {-1, -1, -1, -1};
+  // The skill and skill name each cell's badge picture shows (-1 none).
+  int32_t badges_[kMatchMonitors][2] = {{-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}};
   int32_t screenQuads_[kMatchMonitors][2] = {{-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}};
 };
 

@@ -59,10 +59,12 @@ MatchPanelRecord cPlayHud::OwnPanelRecord(int32_t own) {
     std::memcpy(named.bytes + 1, name, strnlen(name, kPanelNameBytes));
     std::memcpy(named.bytes + 10, shop, strnlen(shop, kPanelLocationBytes));
     panel = ReadMatchPanelRecord(named);
+    SetPanelMarksFromProfile(&panel);
   }
   panel.own = true;
   panel.difficulty = GetGameSceneWork()->difficulty;
   SetPanelLevel(&panel);
+  SetPanelTexts(&panel);
   return panel;
 }
 
@@ -125,6 +127,7 @@ void cPlayHud::UpdateMonitors() {
     if (monitor != kOwnMatchMonitor && GetLiveMemberEntry(&entry, position)) {
       MatchPanelRecord panel = ReadMatchPanelRecord(entry);
       SetPanelLevel(&panel);
+      SetPanelTexts(&panel);
       const MatchPanelRecord &shown = panels_.Panel(monitor);
       panel.rank = shown.rank;
       panel.score = shown.score;

@@ -1,7 +1,8 @@
 // What a player's panel shows in its cell of the panels' render target:
-// the panel movie, the name, the rank and the score digits over it inside
-// the cell, the location line in the strip below the cells. The items are
-// laid out first and then drawn in a draw group of their own, so the
+// the panel movie with the player's marks, the rank and the score digits
+// over it inside the cell, the location line, the title line and the
+// appeal card's texts in the strips below the cells. The items are laid
+// out first and then drawn in a draw group of their own, so the
 // screen's pass never draws them and the target holds them until the
 // panel changes. Where no movie is drawn the cell stays clear: the
 // screen's quad shows nothing there. A location line wider than the panel
@@ -9,6 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "gamehelper-skill-badges.h"
+#include "gamehelper-skill.h"
 #include "ixau-records.h"
 #include "play-match-monitors.h"
 #include "tl2d-engine.h"
@@ -24,7 +27,7 @@ namespace {
 // target. The items stand in front of the panel movie (a lower priority
 // is nearer).
 enum { kPanelDrawGroup = 9, kPanelCellPriority = 1, kPanelCellImages = 16 };
-enum { kCellNameX = 24, kCellNameY = 24, kCellRankX = 300, kCellRankY = 24 };
+enum { kCellRankX = 300, kCellRankY = 24 };
 enum { kCellOnesX = 340, kCellDigitsY = 210, kCellDigitPitch = 32, kCellScoreDigits = 8, kCellLowDigits = 4 };
 constexpr int32_t kCellMaxScore = 99999999;
 constexpr const char *kCellRankImages[4] = {"moni_01st", "moni_02nd", "moni_03rd", "moni_04th"};
@@ -56,12 +59,27 @@ TL2D::QuadPosition PanelBoxPosition(float x, float y, float width, float height)
       {{x, y, 0}, {x + width, y, 0}, {x, y + height, 0}, {x + width, y + height, 0}}};
 }
 
+RECT BoxRect(const PanelBox &box) { return RECT{box.x, box.y, box.x + box.width, box.y + box.height}; }
+
+// The title line and the appeal texts' boxes a cell clears before drawing.
+std::vector<PanelBox> PanelStripBoxes(int32_t cell) {
+  std::vector<PanelBox> boxes = {PanelTitleBox(cell)};
+  for (int32_t i = 0; i < kPanelAppealTexts; ++i) boxes.push_back(PanelAppealTextBox(PanelAppealTextNumber(cell, i)));
+  return boxes;
+}
+
 TL2D::QuadTexels PanelBoxTexels(const PanelBox &box) {
   int32_t right = box.x + box.width, bottom = box.y + box.height;
   return TL2D::QuadTexels{box.x, box.y, right, box.y, box.x, bottom, right, bottom};
 }
 
 }  // namespace
+
+void RenderPanelSkillBadge(int32_t cell, const MatchPanelRecord &panel) {
+  if (panel.skill < 0 || panel.skill >= GetSkillLevelCount() || GetSkillNameCount() <= 0) return;
+  int32_t name = panel.skillName >= 0 && panel.skillName < GetSkillNameCount() ? panel.skillName : 0;
+  SetSkillBadgeText(cell & 3, panel.skill, name, 1);
+}
 
 PanelBox PanelCellBox(int32_t cell) {
   cell &= 3;
@@ -84,7 +102,6 @@ std::vector<PanelCellItem> LayoutPanelCell(int32_t cell, const MatchPanelRecord 
   std::vector<PanelCellItem> items;
   if (!panel.present) return items;
   PanelBox box = PanelCellBox(cell), line = PanelLocationBox(cell);
-  items.push_back({true, panel.name, box.x + kCellNameX, box.y + kCellNameY});
   items.push_back({true, panel.location, line.x, line.y});
   if (panel.rank >= 1 && panel.rank <= 4) items.push_back({false, kCellRankImages[panel.rank - 1], box.x + kCellRankX, box.y + kCellRankY});
   if (!panel.own && panel.rank > 0) {
@@ -111,13 +128,39 @@ void PlayerPanelTarget::DrawItem(const PanelCellItem &item) {
   cellImages_->AddImageRecord(image, TL2D::kQuadLinear, &position, nullptr);
 }
 
-void PlayerPanelTarget::DrawLine(int32_t cell, const PanelCellItem &line) {
-  DrawItem(line);
+void PlayerPanelTarget::DrawText(const PanelTextItem &text) {
+  static const float kWhite[4] = {1, 1, 1, 1}, kNone[4] = {0, 0, 0, 0};
+  float squeeze = PanelTextSqueeze(MeasuredWidth(text.markup), text.box.width);
+  float x = (float)text.box.x, y = (float)text.box.y;
+  int32_t anchor = kAnchorStart;
+  if (text.centred) {
+    x += (float)text.box.width / 2;
+    y += (float)text.box.height / 2;
+    anchor = kAnchorMiddle;
+  }
+  DrawFontSetText(&fonts_, x, y, kPanelCellPriority, text.markup.c_str(), nullptr, squeeze, 1.0f, kWhite, kNone,
+                  0.0f, anchor, anchor);
+}
+
+int32_t PlayerPanelTarget::MeasuredWidth(const std::string &markup) {
   RECT measured = {};
-  MeasureFontSetText(&fonts_, line.content.c_str(), &measured);
+  MeasureFontSetText(&fonts_, markup.c_str(), &measured);
   // A text with nothing laid out measures an inverted box.
   int64_t width = (int64_t)measured.right - measured.left;
-  lineWidths_[cell] = width > 0 && width < kWidth ? (int32_t)width : 0;
+  return width > 0 && width < kWidth ? (int32_t)width : 0;
+}
+
+void PlayerPanelTarget::RefreshBadge(int32_t cell) {
+  const MatchPanelRecord &panel = panels_[cell];
+  if (!panel.present || (badges_[cell][0] == panel.skill && badges_[cell][1] == panel.skillName)) return;
+  RenderPanelSkillBadge(cell, panel);
+  badges_[cell][0] = panel.skill;
+  badges_[cell][1] = panel.skillName;
+}
+
+void PlayerPanelTarget::DrawLine(int32_t cell, const PanelCellItem &line) {
+  DrawItem(line);
+  lineWidths_[cell] = MeasuredWidth(line.content);
   // The second copy makes the wrap seamless; the strip holds two copies
   // of the longest location.
   if (lineWidths_[cell] > kPanelWidth)
@@ -129,11 +172,16 @@ void PlayerPanelTarget::RenderCell(int32_t cell) {
   if (!device) return;
   const MatchPanelRecord &panel = panels_[cell];
   PanelBox box = PanelCellBox(cell), line = PanelLocationBox(cell);
-  RECT rects[2] = {{box.x, box.y, box.x + kCellWidth, box.y + kCellHeight},
-                   {line.x, line.y, line.x + kWidth, line.y + line.height}};
+  std::vector<RECT> rects = {{box.x, box.y, box.x + kCellWidth, box.y + kCellHeight},
+                             {line.x, line.y, line.x + kWidth, line.y + line.height}};
+  for (const PanelBox &strip : PanelStripBoxes(cell)) rects.push_back(BoxRect(strip));
+  // The badge is drawn into its own picture first, not inside the
+  // target's pass.
+  RefreshBadge(cell);
   TL2D::RenderTargetBegin(&rt_);
   for (const RECT &rect : rects) device->Clear(1, &rect, D3DCLEAR_TARGET, kClearCell, 1.0f, 0);
   TL2D::CLayer *movie = panel.present ? CreatePanelMovie(cell, panel, kPanelDrawGroup) : nullptr;
+  PutPanelCard(movie, cards_[cell]);
   lineWidths_[cell] = lineOffsets_[cell] = 0;
   if (screen_) screen_->SetUV(screenQuads_[cell][1], PanelBoxTexels(line));
   for (const PanelCellItem &item : LayoutPanelCell(cell, panel)) {
@@ -142,6 +190,7 @@ void PlayerPanelTarget::RenderCell(int32_t cell) {
     else
       DrawItem(item);
   }
+  for (const PanelTextItem &text : LayoutPanelTexts(cell, panel)) DrawText(text);
   TL2D::BeginRenderHookPass(kPanelDrawGroup);
   TL2D::DrawGroup(kPanelDrawGroup);
   TL2D::EndRenderHookPass();
@@ -178,7 +227,10 @@ void PlayerPanelTarget::ReleaseCellDrawing() {
   ReleaseFontSet(&fonts_);
   for (auto &quads : screenQuads_) quads[0] = quads[1] = -1;
   for (bool &shown : onScreen_) shown = false;
-  for (int32_t cell = 0; cell < kMatchMonitors; ++cell) lineWidths_[cell] = lineOffsets_[cell] = 0;
+  for (int32_t cell = 0; cell < kMatchMonitors; ++cell) {
+    lineWidths_[cell] = lineOffsets_[cell] = 0;
+    badges_[cell][0] = badges_[cell][1] = -1;
+  }
 }
 
 void PlayerPanelTarget::ShowOnScreen(int32_t cell, const PanelBox &box, float alpha) {

@@ -36,7 +36,7 @@ void FillPanelLevel(TL2D::CLayer *layer, const MatchPanelRecord &panel) {
   }
 }
 
-void FillPanelMovieClips(TL2D::CLayer *layer, const MatchPanelRecord &panel) {
+void FillPanelMovieClips(TL2D::CLayer *layer, int32_t cell, const MatchPanelRecord &panel) {
   // Drawn over the movie by the cell itself.
   for (const char *clip : {"ranking_usr", "location_usr", "sub_name_usr"})
     GraphicUtility::SetMovieClipVisible(layer, clip, false);
@@ -48,10 +48,11 @@ void FillPanelMovieClips(TL2D::CLayer *layer, const MatchPanelRecord &panel) {
   }
   FillPanelLevel(layer, panel);
   GraphicUtility::SetMovieClipTextureOrHide(layer, "mode01_usr", PanelModeIcon(panel.gaugeKind));
-  // The record carries no second mode, premium kind, mission or title
-  // parts: their marks stay off.
-  for (const char *clip : {"mode02_usr", "premium_usr", "mission_usr", "fuki_huta_mat_usr"})
+  // The record carries no second mode, premium kind or mission: their
+  // marks stay off.
+  for (const char *clip : {"mode02_usr", "premium_usr", "mission_usr"})
     GraphicUtility::SetMovieClipVisible(layer, clip, false);
+  FillPanelMarks(layer, cell, panel);
 }
 
 }  // namespace
@@ -82,6 +83,6 @@ TL2D::CLayer *CreatePanelMovie(int32_t cell, const MatchPanelRecord &panel, int3
   layer->SetSubPriority(group);
   layer->SetPosition(box.x, box.y + (panel.game ? 0 : (int32_t)kWaitingPanelDrop));
   layer->SetFrame(0, true, false);
-  FillPanelMovieClips(layer, panel);
+  FillPanelMovieClips(layer, cell, panel);
   return layer;
 }

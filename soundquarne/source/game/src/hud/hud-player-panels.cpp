@@ -5,13 +5,18 @@
 #include <cstring>
 
 #include "gamedata-music-info.h"
+#include "gamehelper-appeal-frame.h"
+#include "gamehelper-crews.h"
+#include "gamehelper-player.h"
 #include "play-hud.h"
 #include "play-match-monitors.h"
 #include "play-work.h"
 
 namespace {
 
-enum { kEntryName = 1, kEntryLocation = 10, kEntryDifficulty = 68, kEntrySkill = 69, kEntryGaugeKind = 105 };
+enum { kEntryName = 1, kEntryLocation = 10, kEntryDifficulty = 68, kEntrySkill = 69, kEntryAppealCard = 74 };
+enum { kEntrySkillName = 104, kEntryGaugeKind = 105, kEntryRatingClass = 112, kEntryCrewLevel = 113 };
+enum { kEntryCrew = 114, kEntryCrewRarity = 119, kEntryTitleParts = 128 };
 constexpr const char *kPanelTextMarkup = "[c:FFF][sz:16]";
 
 std::string EntryText(const PlayerEntryRecord &entry, int32_t offset, size_t bytes) {
@@ -19,19 +24,41 @@ std::string EntryText(const PlayerEntryRecord &entry, int32_t offset, size_t byt
   return std::string(text, strnlen(text, bytes));
 }
 
+int32_t EntryInt32(const PlayerEntryRecord &entry, int32_t offset) {
+  const uint8_t *b = entry.bytes + offset;
+  return (int32_t)((uint32_t)b[0] | (uint32_t)b[1] << 8 | (uint32_t)b[2] << 16 | (uint32_t)b[3] << 24);
+}
+
 }  // namespace
 
 MatchPanelRecord ReadMatchPanelRecord(const PlayerEntryRecord &entry) {
   MatchPanelRecord panel;
   panel.present = entry.bytes[0] != 0;
-  std::string name = EntryText(entry, kEntryName, kPanelNameBytes);
+  panel.name = EntryText(entry, kEntryName, kPanelNameBytes);
   std::string location = EntryText(entry, kEntryLocation, kPanelLocationBytes);
-  panel.name = kPanelTextMarkup + EscapedMarkup(name.c_str(), kPanelNameBytes);
   panel.location = kPanelTextMarkup + EscapedMarkup(location.c_str(), kPanelLocationBytes);
   panel.difficulty = entry.bytes[kEntryDifficulty];
   panel.skill = entry.bytes[kEntrySkill];
   panel.gaugeKind = entry.bytes[kEntryGaugeKind];
+  panel.appealCard = entry.bytes[kEntryAppealCard] | entry.bytes[kEntryAppealCard + 1] << 8;
+  panel.skillName = entry.bytes[kEntrySkillName];
+  panel.ratingClass = entry.bytes[kEntryRatingClass];
+  panel.crewLevel = entry.bytes[kEntryCrewLevel];
+  panel.crew = entry.bytes[kEntryCrew];
+  panel.crewRarity = entry.bytes[kEntryCrewRarity];
+  for (int32_t i = 0; i < 3; ++i) panel.titleParts[i] = EntryInt32(entry, kEntryTitleParts + 4 * i);
   return panel;
+}
+
+void SetPanelMarksFromProfile(MatchPanelRecord *panel) {
+  panel->skill = GetPlayerSkillLevel();
+  panel->skillName = GetPlayerSkillNameId();
+  panel->appealCard = GetPlayerAppealCardId();
+  panel->crew = GetPlayerCrewId();
+  panel->crewLevel = GetSelectedCrewLevel();
+  panel->crewRarity = GetCrewRarity(panel->crew);
+  const PlayerInfoData *profile = GetPlayerInfoRecord();
+  panel->ratingClass = profile ? profile->zemtra_class : 0;
 }
 
 void SetPanelLevel(MatchPanelRecord *panel) {
@@ -54,6 +81,10 @@ bool PlayerPanelTarget::Create(int32_t screenPriority) {
 
 void PlayerPanelTarget::Release() {
   ReleaseCellDrawing();
+  for (int32_t cell = 0; cell < kMatchMonitors; ++cell) {
+    cards_[cell] = {};
+    cardIds_[cell] = -1;
+  }
   if (rt_.texture) TL2D::RenderTargetRelease(&rt_);
   texture_.reset();
 }
@@ -61,6 +92,10 @@ void PlayerPanelTarget::Release() {
 void PlayerPanelTarget::SetPanel(int32_t cell, const MatchPanelRecord &panel) {
   if (cell < 0 || cell >= kMatchMonitors || panels_[cell] == panel) return;
   panels_[cell] = panel;
+  if (panel.present && panel.appealCard != cardIds_[cell]) {
+    cards_[cell] = GetAppealCardTexture(panel.appealCard);
+    cardIds_[cell] = panel.appealCard;
+  }
   dirty_[cell] = true;
 }
 

@@ -1,7 +1,7 @@
 // The play HUD over its swatch packages (8 the common parts, 13 the HUD,
-// 15 the lane frame, 18 the marks, 31 the matching panels, 161 the
-// monitors, 178 the level plates) on the recording device, started once
-// for a suite.
+// 15 the lane frame, 18 the marks, 31 the matching panels, 116 the crew
+// icons, 161 the monitors, 178 the level plates, 191 the rating icons) on
+// the recording device, started once for a suite.
 #ifndef PLAY_TESTS_HUD_FIXTURE_H
 #define PLAY_TESTS_HUD_FIXTURE_H
 
@@ -15,6 +15,7 @@
 #include "play-work.h"
 #include "tl2d-engine.h"
 #include "tl2d-package-table.h"
+#include "tl2d-texture-managers.h"
 #include "ui-default-font-set.h"
 
 namespace hud_test {
@@ -23,16 +24,17 @@ class HudTest : public field_test::FieldTest {
  protected:
   static void SetUpTestSuite() {
     FieldTest::SetUpTestSuite();
-    for (int32_t id : {8, 13, 15, 18, 31, 161, 178}) {
+    for (int32_t id : {8, 13, 15, 18, 31, 116, 161, 178, 191}) {
       GraphicPackagePath path = GetGraphicPackagePath(id);
       ASSERT_NE(TL2D::GetPackageSlotTable()->LoadByName(nullptr, path.text, 0, false), nullptr)
           << path.text;
     }
   }
-  // The texts' default font set and the jackets live on the suite's
-  // device.
+  // The texts' default font set, the jackets and the appeal cards'
+  // pictures live on the suite's device.
   static void TearDownTestSuite() {
     ReleaseDefaultFontSet();
+    ThreadedTextureLoader::ReleaseTextureManagers();
     GetIndividualJacketLoader().ReleaseAll();
     FieldTest::TearDownTestSuite();
   }

@@ -3,12 +3,17 @@
 // the panels' render target on the recording device.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "gamehelper-appeal-frame.h"
 #include "hud/hud-fixture.h"
+#include "play-crew.h"
+#include "tl2d-graphic-utility.h"
 #include "play-layer-controllers.h"
 #include "play-match-monitors.h"
 #include "tl2d-layer-set.h"
@@ -106,10 +111,12 @@ TEST(hud2_MonitorRules, ASideMonitorShowsTheSameNumberAgainOnlyAfterTwentyEmptyF
 TEST(hud2_MonitorRules, PeerTextsAddNoMarkupAndStopAtTheirField) {
   const struct {
     const char *name, *location;
-    const char *nameMarkup, *locationMarkup;
+    const char *nameLetters, *locationMarkup;
   } cases[] = {
-      {"[c:F00]x", "SHOP", "[c:FFF][sz:16][esc:][c:F00]x[/esc]", "[c:FFF][sz:16][esc:]SHOP[/esc]"},
-      {"ABCDEFGHI", "a[/esc][sz:99]b", "[c:FFF][sz:16][esc:]ABCDEFGH[/esc]",
+      // The name goes letter by letter onto its clips: its brackets stay
+      // characters.
+      {"[c:F00]x", "SHOP", "[c:F00]x", "[c:FFF][sz:16][esc:]SHOP[/esc]"},
+      {"ABCDEFGHI", "a[/esc][sz:99]b", "ABCDEFGH",
        "[c:FFF][sz:16][esc:]a[/esc][[[esc:]/esc][sz:99]b[/esc]"},
   };
   for (const auto &c : cases) {
@@ -120,7 +127,7 @@ TEST(hud2_MonitorRules, PeerTextsAddNoMarkupAndStopAtTheirField) {
     entry.bytes[105] = 2;
     MatchPanelRecord panel = ReadMatchPanelRecord(entry);
     EXPECT_TRUE(panel.present);
-    EXPECT_EQ(panel.name, c.nameMarkup);
+    EXPECT_EQ(panel.name, c.nameLetters);
     EXPECT_EQ(panel.location, c.locationMarkup);
     EXPECT_EQ(panel.gaugeKind, 2);
   }
@@ -138,13 +145,15 @@ TEST_F(hud2_Monitors, ThePanelTargetDrawsACellOnlyWhenItsPanelChanged) {
   Forget();
   target.SetPanel(2, panel);
   EXPECT_EQ(target.Render(), 1);
-  EXPECT_EQ(Count("SetRenderTarget"), 2) << "into the target and back";
+  EXPECT_EQ(Count("SetRenderTarget"), 4) << "into the cell's skill badge and back, into the target and back";
   target.SetPanel(2, panel);
   EXPECT_EQ(target.Render(), 0);
   panel.dimmed = true;
   target.SetPanel(2, panel);
   target.SetPanel(7, panel);
+  Forget();
   EXPECT_EQ(target.Render(), 1);
+  EXPECT_EQ(Count("SetRenderTarget"), 2) << "the same skill: its badge is not drawn again";
   // A target that was never made draws nothing and takes no device call.
   PlayerPanelTarget none;
   Forget();
@@ -204,7 +213,7 @@ TEST(hud2_MonitorRules, ACellShowsItsRankAndScoreDigitsRightToLeftInsideItsBox) 
           lastDigitX = item.x;
         }
       }
-      EXPECT_EQ(items.size(), c.images.size() + 2) << "the name and the location";
+      EXPECT_EQ(items.size(), c.images.size() + 1) << "the location";
     }
   }
   EXPECT_TRUE(LayoutPanelCell(0, MatchPanelRecord{}).empty()) << "no player, nothing drawn";
@@ -305,7 +314,7 @@ TEST_F(hud2_Monitors, ACellsItemsAreDrawnIntoTheTargetOnly) {
   Forget();
   ASSERT_EQ(target.Render(), 1);
   EXPECT_EQ(Count("DrawPrimitive"), 0);
-  EXPECT_EQ(Count("Clear"), 2) << "the cell and its location line";
+  EXPECT_EQ(Count("Clear"), 11) << "the cell, its location and title lines, its eight card texts";
 }
 
 TEST(hud2_MonitorRules, APanelsMovieByMonitorAndFormAndItsGaugeIcon) {
@@ -375,6 +384,150 @@ TEST_F(hud2_Monitors, APanelsMovieStandsInItsCellWithTheClipsDrawnApartHidden) {
     EXPECT_TRUE(tens.Init(movie->GetLayerId(), "level_usr/level_00_usr")) << own;
     movie->Destroy();
   }
+}
+
+// A member's entry with its marks: the name, the skill name, the appeal
+// card, the rating class, the crew at its level and rarity, the title.
+PlayerEntryRecord MarkedEntry(const char *name, int32_t crew, int32_t rarity, int32_t titlePart) {
+  PlayerEntryRecord entry;
+  entry.bytes[0] = 1;
+  std::memcpy(entry.bytes + 1, name, std::min<size_t>(std::strlen(name), 9));
+  entry.bytes[74] = 0xA1, entry.bytes[75] = 0x0F;  // card 4001
+  entry.bytes[104] = 7;
+  entry.bytes[112] = 3;
+  entry.bytes[113] = 0;
+  entry.bytes[114] = (uint8_t)crew;
+  entry.bytes[119] = (uint8_t)rarity;
+  entry.bytes[132] = (uint8_t)titlePart;
+  return entry;
+}
+
+TEST(hud2_MonitorRules, APanelRecordReadsTheMembersMarks) {
+  MatchPanelRecord panel = ReadMatchPanelRecord(MarkedEntry("AB", 5, 2, 9));
+  EXPECT_EQ(panel.name, "AB");
+  EXPECT_EQ(panel.appealCard, 4001);
+  EXPECT_EQ(panel.skillName, 7);
+  EXPECT_EQ(panel.ratingClass, 3);
+  EXPECT_EQ(panel.crew, 5);
+  EXPECT_EQ(panel.crewRarity, 2);
+  EXPECT_EQ(panel.titleParts[0], 0);
+  EXPECT_EQ(panel.titleParts[1], 9) << "the second part, little-endian";
+}
+
+TEST_F(hud2_Monitors, APanelsMovieShowsTheNameLetterByLetterAndTheCrewInItsFrame) {
+  ASSERT_NE(GetCrewIconName(1, 0), nullptr) << "the demo's first crew has an icon";
+  const struct {
+    const char *name;
+    int32_t cell, crew, rarity;
+    bool icon, frame;
+  } cases[] = {
+      {"AB", 1, 1, 2, true, true},
+      {"Q Z", 0, 1, 0, true, false},  // the lower rarities have no frame
+      {"ABCDEFGH", 2, 0, 3, false, false},  // no crew, no icon nor frame
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    MatchPanelRecord panel = ReadMatchPanelRecord(MarkedEntry(c.name, c.crew, c.rarity, 0));
+    TL2D::ResetClipPool(TL2D::GetClipPool());
+    TL2D::CLayer *movie = CreatePanelMovie(c.cell, panel, 9);
+    ASSERT_NE(movie, nullptr);
+    auto clip = [movie](const char *path) {
+      TL2D::CMovieClip found;
+      EXPECT_TRUE(found.Init(movie->GetLayerId(), path)) << path;
+      return found;
+    };
+    // What a picture shows on a clip of the movie, given it directly.
+    auto widthOf = [movie, &clip](const char *picture) {
+      EXPECT_TRUE(GraphicUtility::SetMovieClipTexture(movie, "sub_name_usr", picture)) << picture;
+      return clip("sub_name_usr").GetContentWidth();
+    };
+    size_t length = std::strlen(c.name);
+    for (size_t i = 0; i < 8; ++i) {
+      TL2D::CMovieClip letter = clip(kPanelNameClips[i]);
+      EXPECT_EQ(letter.IsVisible(), i < length) << i;
+      if (i >= length) continue;
+      std::string sprite = c.name[i] == ' ' ? "moji_sp" : std::string("name_") + (char)std::tolower(c.name[i]);
+      EXPECT_EQ(letter.GetContentWidth(), widthOf(sprite.c_str())) << i << " " << sprite;
+    }
+    EXPECT_EQ(clip("chara_icon_usr").IsVisible(), c.icon);
+    EXPECT_EQ(clip("icon_flame_usr").IsVisible(), c.frame);
+    for (const char *further : {"chara_icon02_usr", "chara_icon03_usr", "chara_icon04_usr", "chara_icon05_usr"})
+      EXPECT_FALSE(clip(further).IsVisible()) << further;
+    char badge[16];
+    std::snprintf(badge, sizeof badge, "b%02d_skill", c.cell);
+    EXPECT_EQ(clip("rank_usr").GetContentWidth(), widthOf(badge)) << "the cell's own badge";
+    // The rating and title events are off in the tests' data.
+    EXPECT_FALSE(clip("icon_usr").IsVisible());
+    EXPECT_FALSE(clip("fuki_huta_mat_usr").IsVisible());
+    movie->Destroy();
+  }
+}
+
+TEST_F(hud2_Monitors, APanelShowsItsAppealCardsPictureOrHidesItsPlace) {
+  MatchPanelRecord panel = ReadMatchPanelRecord(MarkedEntry("AB", 0, 0, 0));
+  TL2D::ResetClipPool(TL2D::GetClipPool());
+  TL2D::CLayer *movie = CreatePanelMovie(0, panel, 9);
+  ASSERT_NE(movie, nullptr);
+  auto shown = [movie]() {
+    TL2D::CMovieClip clip;
+    return clip.Init(movie->GetLayerId(), "card_usr") && clip.IsVisible();
+  };
+  PutPanelCard(movie, ThreadedTextureLoader::TextureAndInfo{});
+  EXPECT_FALSE(shown()) << "no picture";
+  movie->Destroy();
+  ThreadedTextureLoader::TextureAndInfo card = GetAppealCardTexture(panel.appealCard);
+  ASSERT_TRUE(card.texture && card.texture->GetTextureId() != 0) << "the demo's card 4001 has its picture";
+  TL2D::ResetClipPool(TL2D::GetClipPool());
+  movie = CreatePanelMovie(0, panel, 9);
+  ASSERT_NE(movie, nullptr);
+  PutPanelCard(movie, card);
+  EXPECT_TRUE(shown());
+  movie->Destroy();
+}
+
+TEST(hud2_MonitorRules, ACellsTitleAndCardTextsStandInTheStripsBelowTheCells) {
+  MatchPanelRecord panel;
+  panel.present = true;
+  panel.title = "[sz:16]T";
+  panel.appealTexts[0] = "A0";
+  panel.appealTexts[5] = "A5";
+  const struct {
+    int32_t cell;
+    PanelBox title, first, sixth;  // card texts 0 and 5 (row 1, column 1)
+  } cases[] = {
+      {0, {0, 660, 396, 20}, {0, 740, 156, 54}, {780, 740, 156, 54}},
+      {1, {0, 680, 396, 20}, {312, 796, 156, 54}, {156, 852, 156, 54}},
+      {3, {0, 720, 396, 20}, {0, 964, 156, 54}, {780, 964, 156, 54}},
+  };
+  auto same = [](const PanelBox &a, const PanelBox &b) {
+    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+  };
+  for (const auto &c : cases) {
+    std::vector<PanelTextItem> texts = LayoutPanelTexts(c.cell, panel);
+    ASSERT_EQ(texts.size(), 3u) << c.cell << ": the title and the two card texts there are";
+    EXPECT_EQ(texts[0].markup, panel.title);
+    EXPECT_FALSE(texts[0].centred);
+    EXPECT_TRUE(same(texts[0].box, c.title)) << c.cell << " " << texts[0].box.x << "," << texts[0].box.y;
+    EXPECT_TRUE(texts[1].centred && texts[2].centred);
+    EXPECT_TRUE(same(texts[1].box, c.first)) << c.cell << " " << texts[1].box.x << "," << texts[1].box.y;
+    EXPECT_TRUE(same(texts[2].box, c.sixth)) << c.cell << " " << texts[2].box.x << "," << texts[2].box.y;
+  }
+  // The 32 card texts' boxes fill six columns below the title lines,
+  // inside the target and each apart from the others.
+  for (int32_t a = 0; a < 32; ++a) {
+    PanelBox box = PanelAppealTextBox(a);
+    EXPECT_GE(box.y, PanelTitleBox(3).y + PanelTitleBox(3).height) << a;
+    EXPECT_LE(box.x + box.width, (int32_t)PlayerPanelTarget::kWidth) << a;
+    for (int32_t b = a + 1; b < 32; ++b) EXPECT_FALSE(same(box, PanelAppealTextBox(b))) << a << " " << b;
+  }
+  panel.title.clear();
+  EXPECT_EQ(LayoutPanelTexts(0, panel).size(), 2u) << "no title line without titles";
+  EXPECT_TRUE(LayoutPanelTexts(0, MatchPanelRecord{}).empty()) << "no player, no texts";
+  const struct {
+    int32_t width, box;
+    float squeeze;
+  } squeezes[] = {{100, 156, 1.0f}, {156, 156, 1.0f}, {312, 156, 0.5f}, {792, 396, 0.5f}, {0, 156, 1.0f}};
+  for (const auto &c : squeezes) EXPECT_FLOAT_EQ(PanelTextSqueeze(c.width, c.box), c.squeeze) << c.width;
 }
 
 TEST(hud2_MonitorRules, ALineWiderThanItsBoxScrollsAndWrapsAtOneCopyAndItsGap) {

@@ -4,12 +4,13 @@
 // matching panels' manifest puts it; at frame 600 the single player's top
 // frame stands over the play, the intro's panels have gone and the own
 // panel stands at its place on the side frame with what its cell holds:
-// its playing movie with the rank and digits over it (regions, not
-// goldens).
+// its playing movie with the name's letters and the crew's icon, the rank
+// and digits over it (regions, not goldens).
 #include <gtest/gtest.h>
 
 #include "picture/demo-screen.h"
 #include "picture/picture-swatch.h"
+#include "play-crew.h"
 #include "play-hud.h"
 #include "play-layer-controllers.h"
 #include "play-match-monitors.h"
@@ -35,6 +36,13 @@ constexpr Placed kTopFrame = {"top_frame_single_pic", 0, 120, 540, 96};
 constexpr double kOwnPanelLeft = 860, kOwnPanelTop = 1450, kOwnPanelScale = 200.0 / 396.0;
 // A point across the panel's plate that its clips and items leave free.
 constexpr double kOwnPlatePoint = 0.3;
+// The movie's name letter clips (16 x 20 from (24, 28), 18 apart) and the
+// crew icon's (32 x 32 at (280, 110)). A letter is looked at near its
+// clip's left edge: later letters, wider than their clips, lie over the
+// right of it.
+constexpr double kNameLeft = 24, kNameTop = 28, kNamePitch = 18, kNameHeight = 20, kNameInset = 4;
+constexpr double kCrewIconCentre = 296, kCrewIconCentreY = 126;
+constexpr int32_t kShownCrew = 1;
 
 class HudPicture : public picture_swatch::DemoScreen {
  protected:
@@ -80,8 +88,25 @@ TEST_F(field_HudPicture, TheOwnPanelShowsItsCellsRankAndDigitsAtItsPlace) {
   MatchPanelRecord panel = hud->Panels().Panel(kOwnMatchMonitor);
   panel.rank = 2;
   panel.difference = -1234;
+  panel.name = "XYZ";
+  panel.crew = kShownCrew;
+  panel.crewLevel = 0;
+  panel.crewRarity = 0;
   hud->PanelTarget().SetPanel(kOwnMatchMonitor, panel);
   picture_check::Picture picture = ScreenAt(620);
+  // The name's letters and the crew's icon on their clips of the movie.
+  auto onPanel = [&picture](double x, double y) {
+    return At(picture, kOwnPanelLeft + x * kOwnPanelScale, kOwnPanelTop + y * kOwnPanelScale);
+  };
+  const char *letters[] = {"name_x", "name_y", "name_z"};
+  for (int32_t i = 0; i < 3; ++i) {
+    uint32_t found = onPanel(kNameLeft + kNamePitch * i + kNameInset, kNameTop + kNameHeight / 2);
+    EXPECT_TRUE(Near(found, SwatchAt(layout_, letters[i], 0.5, 0.5))) << letters[i] << " " << std::hex << found;
+  }
+  const char *icon = GetCrewIconName(kShownCrew, 0);
+  ASSERT_NE(icon, nullptr);
+  uint32_t crewFound = onPanel(kCrewIconCentre, kCrewIconCentreY);
+  EXPECT_TRUE(Near(crewFound, SwatchAt(layout_, icon, 0.5, 0.5))) << icon << " " << std::hex << crewFound;
   PanelBox cell = PanelCellBox(kOwnMatchMonitor);
   int32_t checked = 0;
   for (const PanelCellItem &item : LayoutPanelCell(kOwnMatchMonitor, panel)) {
