@@ -182,6 +182,15 @@ class ListPictureTest : public ::testing::Test {
       ADD_FAILURE() << where << ": " << failure;
   }
 
+  // The information panel as the scene sets it up, on the select
+  // screen's layer.
+  void OpenPanelOnScreen() {
+    const GraphicUtility::LayerDefinition panel = {kMusicSelectPackage, "ms_sel", 60, 1, true};
+    ASSERT_TRUE(infoLayers_.Create(&panel, 1, 0));
+    info_ = std::make_unique<MusicSelectComponent::CMusicInfo>();
+    ASSERT_TRUE(info_->SetupOnScreen(infoLayers_.GetLayer(0)));
+  }
+
   // Every slot of the three visible rows holds its picture where its cell
   // stands; the fourth row, faded below the band, and empty slots stay dark.
   Shown CheckSlots(const picture_check::Picture &picture) {
@@ -393,10 +402,7 @@ TEST_F(ListPictureTest, ALockedChartShowsItsShopBlockAndThePlatesMarks) {
   ASSERT_TRUE(entry->AddItem(id, 1, 57, 0));
   GetMusicRecordGameData()->GetRecord(id, 1)->status_word = kChartCatalogState3;
   GetMusicRecordGameData()->GetRecord(id, 2)->status_word = kChartCappedStage1;
-  const GraphicUtility::LayerDefinition panel = {kMusicSelectPackage, "ms_sel", 60, 1, true};
-  ASSERT_TRUE(infoLayers_.Create(&panel, 1, 0));
-  info_ = std::make_unique<MusicSelectComponent::CMusicInfo>();
-  ASSERT_TRUE(info_->SetupOnScreen(infoLayers_.GetLayer(0)));
+  ASSERT_NO_FATAL_FAILURE(OpenPanelOnScreen());
   info_->SetMusic(MakeSelection(id, 1), true);
   const MusicInfoContent &c = info_->GetContent();
   ASSERT_TRUE(c.purchaseLocked);
@@ -428,10 +434,7 @@ TEST_F(ListPictureTest, ThePanelShowsTheMatchingAndSafeMarksAndTheBlocksHeld) {
   SetMatchingTargetTest([](int32_t) { return true; });
   SetPlayerBlocks(1234);
   GetMusicRecordGameData()->GetRecord(id, 1)->status_word = kChartCatalogState3;
-  const GraphicUtility::LayerDefinition panel = {kMusicSelectPackage, "ms_sel", 60, 1, true};
-  ASSERT_TRUE(infoLayers_.Create(&panel, 1, 0));
-  info_ = std::make_unique<MusicSelectComponent::CMusicInfo>();
-  ASSERT_TRUE(info_->SetupOnScreen(infoLayers_.GetLayer(0)));
+  ASSERT_NO_FATAL_FAILURE(OpenPanelOnScreen());
   info_->SetMusic(MakeSelection(id, 0), true);
   ASSERT_TRUE(info_->GetContent().safe);
   for (int32_t f = 0; f < 3; ++f) Frame();
@@ -487,10 +490,7 @@ TEST_F(ListPictureTest, RecordWindowsShowTheHoldersAndRivalRowsAndTheDataBlockIt
   snprintf(credited.effected_by[0], sizeof credited.effected_by[0], "%s", "EFFECTS");
   GetMusicInfo()->AddMusic(credited);
   MusicFontUtility::PreloadAllCharacters();
-  const GraphicUtility::LayerDefinition panel = {kMusicSelectPackage, "ms_sel", 60, 1, true};
-  ASSERT_TRUE(infoLayers_.Create(&panel, 1, 0));
-  info_ = std::make_unique<MusicSelectComponent::CMusicInfo>();
-  ASSERT_TRUE(info_->SetupOnScreen(infoLayers_.GetLayer(0)));
+  ASSERT_NO_FATAL_FAILURE(OpenPanelOnScreen());
   MusicInfoMode shown;
   shown.showBestScores = shown.showRivalScores = true;
   info_->SetMode(shown);
