@@ -31,7 +31,9 @@ TEST_F(MatchingSyncTest, TheWindowComesInStandsAndGoesOutBeforeTheWaitEnds) {
   for (; frame < 1000 && !done; ++frame) {
     done = wait.Step();
     wait.Draw();
-    if (layer->GetCurrentFrame() < loop) EXPECT_EQ(wait.GetPhase(), CMatchingSyncWait::kWindowIn) << frame;
+    if (layer->GetCurrentFrame() < loop) {
+      EXPECT_EQ(wait.GetPhase(), CMatchingSyncWait::kWindowIn) << frame;
+    }
     TL2D::Period(1.0f / 60.0f);
   }
   ASSERT_TRUE(done);
