@@ -100,6 +100,13 @@ struct MusicInfoContent {
   bool shopShown = false;
   const char *dataLabel = "data_loop";
   const char *dataTitleTexture = "sel_score_text";
+  // The genre's large picture (package 33; "" without one), the matching
+  // mark, the safe mark of a chart whose stage would be saved, and the
+  // level layer's fourth plate by the selected slot's display kind.
+  const char *genreTexture = "";
+  const char *matchingTexture = "usr_mat_off";
+  bool safe = false;
+  const char *fourthCover = "", *fourthText = "";
   int32_t bpmMin = 0, bpmMax = 0;
   bool bpmVariable = false;
   std::string title, artist, energy, rate, bpm;
@@ -124,6 +131,9 @@ struct MusicInfoContent {
 
 // The content for a selection under the modes, read from the store.
 MusicInfoContent MakeMusicInfoContent(const MusicSelection &selection, const MusicInfoMode &mode);
+// The chart's stage would be saved by the safe rule: kind 3 with a chart
+// the scene fixed, else 2 under gauge option 1 and 0 otherwise.
+bool IsSelectionSafe(const MusicSelection &selection, bool fixed_chart);
 // The energy gauge's text: "%3d.%d%%" of energy 0..10000.
 std::string FormatBlasterEnergy(uint32_t energy);
 // A best-score rate in hundredths, rounded to one decimal: 1234 "12.3".
@@ -261,6 +271,12 @@ class CMusicInfo : public CMenuComponentBase {
   void UpdateFrameElements();
   void DrawFrameElements();
   void ReleaseFrameElements();
+  void CreateMarks();
+  void CreateSceneMarks();
+  void ApplyMarks();
+  void UpdateMarks();
+  void DrawMarks();
+  void ReleaseMarks();
 
   CStateFuncHolder<CMusicInfo> state_;
   TL2D::CLayer *sceneLayer_ = nullptr;
@@ -283,11 +299,16 @@ class CMusicInfo : public CMenuComponentBase {
   CULNumberTexture levels_[kMusicInfoSlots];
   CULTexture medal_, grade_, gradePlus_, dataTitle_;
   CULNumberTexture scoreHigh_, scoreLow_;
-  // The shop block's condition picture and price (the screen shows the
-  // blocks held), and the controls of the shop and data blocks.
+  // The shop block's condition picture and price, and the controls of the
+  // shop and data blocks.
   CULTexture condition_;
   CULNumberTexture price_;
   CULControl shopBlock_, dataBlock_;
+  // The genre, matching, new-track and safe marks, the blocks held, and
+  // the level layer's fourth plate: its cover and two texts.
+  CULTexture genre_, matching_, newTrack_, safe_;
+  CULNumberTexture blocksHeld_;
+  CULTexture fourthCover_, fourthTexts_[2];
   // The second record source's marks on score, grade and medal.
   CULTexture cloudMarks_[3];
   // On the best-score window: the area's and the shop's best; on the

@@ -1,7 +1,8 @@
 // The music select (process 17): loads behind the loading screen, lets
 // the player browse the grid, decide a chart through the option panel and
 // hands the chosen chart to the play scene as a GameStartData. States:
-// intro, select, difficulty, option, purchase, MIX ID input, decide.
+// intro, the matched cabinets' wait, select, difficulty, option, purchase,
+// MIX ID input, decide.
 #ifndef MUSICSELECT_SCENE_H
 #define MUSICSELECT_SCENE_H
 
@@ -16,6 +17,7 @@
 #include "kzmx-worker-pool.h"
 #include "musicselect-blaster-list.h"
 #include "musicselect-list.h"
+#include "musicselect-matching-sync.h"
 #include "musicselect-mix-id-input.h"
 #include "musicselect-mix-info.h"
 #include "musicselect-mix-request.h"
@@ -52,6 +54,7 @@ class CMusicSelectScene : public CPJOBaseScene {
   void OnDetachScene() override;
 
   void StateFuncIntro();
+  void StateFuncMatchingSync();
   void StateFuncSelect();
   void StateFuncDifficulty();
   void StateFuncOption();
@@ -133,6 +136,7 @@ class CMusicSelectScene : public CPJOBaseScene {
   // current partner) and followed; this cabinet's own choice is sent to
   // the partners before it decides.
   bool IsMatchingOn() const;
+  bool IsLocalMatchingOn() const;
   CRecvDataManager *PeerItems() const;
   bool HasWaitingPeerSelection() const;
   bool ApplyWaitingPeerSelection();
@@ -171,6 +175,7 @@ class CMusicSelectScene : public CPJOBaseScene {
   bool promptGiven_ = false;
   bool peerFlag_ = false;
   CNetworkSystem *network_ = nullptr;
+  MusicSelectComponent::CMatchingSyncWait syncWait_;
   PreviewPlayer preview_;
   bool fxLDown_ = false, fxRDown_ = false;
   bool fxLTap_ = false, fxRTap_ = false;

@@ -8,6 +8,7 @@
 
 #include "device-buttons.h"
 #include "device-input.h"
+#include "gamedata-manager.h"
 #include "genmusic-params.h"
 #include "genmusic-registry.h"
 #include "kzm-log.h"

@@ -8,6 +8,11 @@
 
 // The plate "sel_nov_i_eab" ..., "" outside 0..7.
 const char *DifficultyKindPlate(int32_t kind);
+// The level layer's fourth plate: its cover "sel_nov_cover" ... (kind 7
+// shares the fourth difficulty's first cover) and its text "sel_nov_b"
+// ...; "" outside 0..7.
+const char *DifficultyKindCover(int32_t kind);
+const char *DifficultyKindFourthText(int32_t kind);
 // The small monitor label "moni_s_01_nov" ..., the first outside 0..7.
 const char *DifficultyKindMonitorLabel(int32_t kind);
 // The blaster rows' monitor label "moni_01_nov" ..., and the candidate's

@@ -103,6 +103,10 @@ void CMusicSelectScene::StateFuncIntro() {
     case 10:
       if (!list_->IsReady() && !blaster_->IsShown()) break;
       layers_.ReleaseLayer(6);
+      if (IsLocalMatchingOn()) {
+        states_.SetNextState(&CMusicSelectScene::StateFuncMatchingSync);
+        break;
+      }
       StartSelect();
       states_.SetNextState(&CMusicSelectScene::StateFuncSelect);
       break;

@@ -1,6 +1,7 @@
-// The music select in an in-store matching group: the partners' chosen
-// charts taken from the received items and followed, and this cabinet's
-// choice sent on before it decides.
+// The music select in an in-store matching group: the wait for the
+// partners before browsing, the partners' chosen charts taken from the
+// received items and followed, and this cabinet's choice sent on before it
+// decides.
 #include "kzm-log.h"
 #include "musicselect-peer-selection.h"
 #include "musicselect-scene.h"
@@ -27,6 +28,17 @@ bool IsPeerSendAllowed(const CNetworkSystem *network) {
 }  // namespace
 
 bool CMusicSelectScene::IsMatchingOn() const { return network_ && network_->IsMatchingEnabled(); }
+
+bool CMusicSelectScene::IsLocalMatchingOn() const { return network_ && network_->IsLocalMatchingEnabled(); }
+
+// The message window stands while the cabinets of the group align; then
+// each browses.
+void CMusicSelectScene::StateFuncMatchingSync() {
+  if (states_.IsFirstFrame()) syncWait_.Start(network_);
+  if (!syncWait_.Step()) return;
+  StartSelect();
+  states_.SetNextState(&CMusicSelectScene::StateFuncSelect);
+}
 
 CRecvDataManager *CMusicSelectScene::PeerItems() const {
   return network_ ? &network_->Store() : CRecvDataManager::GetInstance();

@@ -145,6 +145,7 @@ void CMusicSelectScene::BuildScreen() {
     menuFrame_->InitTimer(GetPlayMode() == kLightStartMode ? kLightStartSeconds : kSeconds, !event, true);
   }
   network_ = CNetworkSystem::GetInstance();
+  syncWait_.Setup(layers_.GetLayer(1));
   TL2D::CLayer *main = layers_.GetLayer(0);
   info_ = std::make_unique<MusicSelectComponent::CMusicInfo>();
   info_->SetupOnScreen(main);
@@ -212,6 +213,7 @@ void CMusicSelectScene::MoveMain(bool) {
   if (sourceList_) sourceList_->Move();
   if (messageFrames_ > 0) --messageFrames_;
   bool still = states_.IsState(&CMusicSelectScene::StateFuncIntro) ||
+               states_.IsState(&CMusicSelectScene::StateFuncMatchingSync) ||
                states_.IsState(&CMusicSelectScene::StateFuncDecide) || !states_.GetState();
   if (CJRMADevice *device = GetJRMADevice()) {
     if (still) device->SetLampPattern(kLampStill);
@@ -245,6 +247,7 @@ void CMusicSelectScene::OnRender() {
   if (optionPanel_) optionPanel_->Render();
   if (yesNo_) yesNo_->Draw();
   if (mixInput_) mixInput_->Render();
+  syncWait_.Draw();
   PrintTextEx(kSortX, kSortY, {1, 1, 1, 1}, kTextFont, kTextLeft, "%s", Unmarked(sortText_).c_str());
   PrintTextEx(kFolderX, kFolderY, {1, 1, 1, 1}, kTextFont, kTextLeft, "%s", Unmarked(folderText_).c_str());
   if (messageFrames_ > 0)
@@ -273,6 +276,7 @@ void CMusicSelectScene::OnDetachScene() {
   menuFrame_ = nullptr;
   // A MIX build still running is waited out here.
   mixJobs_.reset();
+  syncWait_.Release();
   network_ = nullptr;
   layers_.Release();
   if (stageState_ == kExtraStageState) GraphicUtility::ReleasePackage(kIntroTopPackage, false);

@@ -14,6 +14,8 @@
 #include "gamedata-manager.h"
 #include "gamedata-music-records.h"
 #include "gamehelper-charts.h"
+#include "gamehelper-music.h"
+#include "gamehelper-play-mode.h"
 #include "gamehelper-player.h"
 #include "musicselect-helpers.h"
 #include "musicselect-music-info.h"
@@ -30,6 +32,7 @@ constexpr int32_t kMedalCount = 6, kGradeCount = 11;
 constexpr int32_t kReachedRecordValue = 2;
 constexpr int32_t kGaugeStep = 100;
 constexpr int32_t kHolderLetterKind = 2;
+constexpr int32_t kLargeGenre = 1, kGaugeSafeKind = 2, kFixedSafeKind = 3;
 constexpr int32_t kFinalTrackLimit = 2, kFinalTrackGuide = 33, kSecondTrackGuide = 32;
 
 // By the event's type: its first two phases, the next four, the last two.
@@ -213,6 +216,17 @@ void fill_details(MusicInfoContent *c, const MusicInfoData *music, int32_t d) {
   if (c->limited) c->limitText = CurrentGuideText(c->limitKind == kFinalTrackLimit ? kFinalTrackGuide : kSecondTrackGuide);
 }
 
+void fill_panel_marks(MusicInfoContent *c, const MusicInfoData *music, const MusicSelection &selection,
+                      const MusicInfoMode &mode) {
+  const char *genre = music->GetGenreLayerName(kLargeGenre);
+  c->genreTexture = genre ? genre : "";
+  c->matchingTexture = IsMatchingTargetMusic(selection.music_id) ? "usr_mat_on" : "usr_mat_off";
+  c->safe = c->playable && IsSelectionSafe(selection, mode.fixedChart);
+  int32_t kind = c->slots[c->selectedSlot].displayKind;
+  c->fourthCover = DifficultyKindCover(kind);
+  c->fourthText = DifficultyKindFourthText(kind);
+}
+
 }  // namespace
 
 const char *GetHolderLetterSprite(const std::string &name, int32_t place) {
@@ -238,6 +252,13 @@ std::string FormatScoreRate(int32_t rate) {
   return text;
 }
 
+// With a chart fixed by the scene only kind 3 saves; otherwise the gauge
+// option decides between kinds 2 and 0.
+bool IsSelectionSafe(const MusicSelection &selection, bool fixed_chart) {
+  int32_t kind = fixed_chart ? kFixedSafeKind : IsGaugeOption1() ? kGaugeSafeKind : 0;
+  return IsCurrentStageSaved(kind, selection.music_id, selection.difficulty);
+}
+
 MusicInfoContent MakeMusicInfoContent(const MusicSelection &selection, const MusicInfoMode &mode) {
   MusicInfoContent c;
   const MusicInfoData *music = FindMusicInfo(selection.music_id);
@@ -255,6 +276,7 @@ MusicInfoContent MakeMusicInfoContent(const MusicSelection &selection, const Mus
   fill_cloud_marks(&c, record, record_kind);
   fill_counters(&c, record);
   fill_details(&c, music, selection.difficulty);
+  fill_panel_marks(&c, music, selection, mode);
   return c;
 }
 

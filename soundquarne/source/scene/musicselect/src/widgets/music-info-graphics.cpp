@@ -149,6 +149,7 @@ void CMusicInfo::Draw() {
   price_.Draw();
   scoreHigh_.Draw();
   scoreLow_.Draw();
+  DrawMarks();
   DrawRecordElements();
   DrawTexts();
   DrawFrameElements();

@@ -64,6 +64,7 @@ bool CMusicInfo::Setup(const Layers &layers) {
   content_ = MusicInfoContent();
   barrierLevel_ = kLowestBarrier;
   if (sceneLayer_) CreateElements();
+  CreateMarks();
   CreateRecordElements();
   CreateTexts();
   CreateFrameElements();
@@ -92,6 +93,7 @@ void CMusicInfo::Release() {
   for (CULTexture *t : {&medal_, &grade_, &gradePlus_, &dataTitle_}) t->Release();
   for (CULTexture &mark : cloudMarks_) mark.Release();
   ReleaseShopBlock();
+  ReleaseMarks();
   scoreHigh_.Release();
   scoreLow_.Release();
   ReleaseRecordElements();
@@ -109,6 +111,7 @@ bool CMusicInfo::Update() {
   scoreHigh_.Update();
   scoreLow_.Update();
   UpdateShopBlock();
+  UpdateMarks();
   UpdateRecordElements();
   UpdateTexts();
   UpdateFrameElements();
@@ -118,6 +121,7 @@ bool CMusicInfo::Update() {
 void CMusicInfo::Refresh() {
   content_ = MakeMusicInfoContent(selection_, mode_);
   ApplyContent();
+  ApplyMarks();
   ApplyRecords();
   ApplyTexts();
   ApplyFrameContent();

@@ -9,6 +9,7 @@
 #include "gamedata-manager.h"
 #include "gamehelper-charts.h"
 #include "lan-fixture.h"
+#include "musicselect-matching-sync.h"
 #include "musicselect-peer-selection.h"
 #include "network-system.h"
 #include "switch-cabinet.h"
@@ -53,6 +54,17 @@ class PeerExchangeTest : public lan_test::LanTest {
     for (int32_t f = 0; f < frames; ++f)
       for (auto &cabinet : cabinets_) cabinet->system->Update();
   }
+  // Both waits stepped with the cabinets until both have ended; false
+  // past the bound, which is many times what the alignment takes.
+  bool RunWaits(MusicSelectComponent::CMatchingSyncWait *waits) {
+    for (int32_t f = 0; f < kSyncFrameBound; ++f) {
+      Step();
+      bool host = waits[0].Step(), guest = waits[1].Step();
+      if (host && guest) return true;
+    }
+    return false;
+  }
+  static constexpr int32_t kSyncFrameBound = 3000;
   bool Matched(int32_t p) const { return cabinets_[p]->system->GetActiveMatchingState() == kMatchMatched; }
   CNetworkSystem &Host() { return *cabinets_[0]->system; }
   CNetworkSystem &Guest() { return *cabinets_[1]->system; }
@@ -87,6 +99,43 @@ TEST_F(PeerExchangeTest, ItemsFromNoPartnerOrAfterTheGroupAreDropped) {
   Host().Reset();
   EXPECT_FALSE(TakePeerSelection(&Host().Store(), MatchingGroupMembers(&Host())).has_value());
   EXPECT_FALSE(HasPeerSelection(Host().Store()));
+}
+
+// The host's wait drops the choices an earlier select left and holds
+// until the guest waits too; then both are aligned and go on together.
+TEST_F(PeerExchangeTest, TheMatchedCabinetsWaitForEachOtherAndDropEarlierChoices) {
+  uint8_t bytes[kMusicSelectItemBytes] = {};
+  Host().Store().Push(kMusicSelectItemType, bytes, 1);
+  MusicSelectComponent::CMatchingSyncWait waits[2];
+  for (auto &wait : waits) wait.Setup(nullptr);
+  waits[0].Start(&Host());
+  for (int32_t f = 0; f < 200; ++f) {
+    Step();
+    ASSERT_FALSE(waits[0].Step()) << "frame " << f;
+  }
+  EXPECT_EQ(waits[0].GetPhase(), MusicSelectComponent::CMatchingSyncWait::kAligning);
+  EXPECT_FALSE(HasPeerSelection(Host().Store()));
+  waits[1].Start(&Guest());
+  ASSERT_TRUE(RunWaits(waits));
+  EXPECT_TRUE(Host().IsSyncDone() && Guest().IsSyncDone());
+  EXPECT_TRUE(Matched(0) && Matched(1));
+}
+
+// A guest that leaves during the wait ends it for the host, which goes on
+// browsing alone.
+TEST_F(PeerExchangeTest, APartnerLeavingEndsTheWait) {
+  MusicSelectComponent::CMatchingSyncWait wait;
+  wait.Setup(nullptr);
+  wait.Start(&Host());
+  Step();
+  ASSERT_FALSE(wait.Step());
+  cabinets_[1].reset();
+  bool done = false;
+  for (int32_t f = 0; f < kSyncFrameBound && !done; ++f) {
+    Host().Update();
+    done = wait.Step();
+  }
+  EXPECT_TRUE(done);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <sstream>
 
 #include "d3d9lite/host_device.h"
+#include "gamehelper-music.h"
 #include "gamehelper-player.h"
 #include "graphics/graphics-fixture.h"
 #include "music-demo.h"
@@ -179,6 +180,15 @@ class ListPictureTest : public ::testing::Test {
               const picture_check::Options &at, const std::string &where) {
     for (const std::string &failure : picture_check::CheckRegions(picture, layout_, checks, at))
       ADD_FAILURE() << where << ": " << failure;
+  }
+
+  // The information panel as the scene sets it up, on the select
+  // screen's layer.
+  void OpenPanelOnScreen() {
+    const GraphicUtility::LayerDefinition panel = {kMusicSelectPackage, "ms_sel", 60, 1, true};
+    ASSERT_TRUE(infoLayers_.Create(&panel, 1, 0));
+    info_ = std::make_unique<MusicSelectComponent::CMusicInfo>();
+    ASSERT_TRUE(info_->SetupOnScreen(infoLayers_.GetLayer(0)));
   }
 
   // Every slot of the three visible rows holds its picture where its cell
@@ -392,10 +402,7 @@ TEST_F(ListPictureTest, ALockedChartShowsItsShopBlockAndThePlatesMarks) {
   ASSERT_TRUE(entry->AddItem(id, 1, 57, 0));
   GetMusicRecordGameData()->GetRecord(id, 1)->status_word = kChartCatalogState3;
   GetMusicRecordGameData()->GetRecord(id, 2)->status_word = kChartCappedStage1;
-  const GraphicUtility::LayerDefinition panel = {kMusicSelectPackage, "ms_sel", 60, 1, true};
-  ASSERT_TRUE(infoLayers_.Create(&panel, 1, 0));
-  info_ = std::make_unique<MusicSelectComponent::CMusicInfo>();
-  ASSERT_TRUE(info_->SetupOnScreen(infoLayers_.GetLayer(0)));
+  ASSERT_NO_FATAL_FAILURE(OpenPanelOnScreen());
   info_->SetMusic(MakeSelection(id, 1), true);
   const MusicInfoContent &c = info_->GetContent();
   ASSERT_TRUE(c.purchaseLocked);
@@ -415,6 +422,40 @@ TEST_F(ListPictureTest, ALockedChartShowsItsShopBlockAndThePlatesMarks) {
          {{"diff_plate/limit_usr", Measure::Mean, ImageColour("diff_limit"), 24},
           {"diff_plate/lock_usr", Measure::Coverage, ImageColour("diff_lock"), 24, 0.5, 1}},
          At(439, 209), "plate 3");
+}
+
+// A partner's chart in the shop shows the matching mark, an easy open
+// chart the safe mark along the panel's bottom; a locked chart's shop
+// block shows the blocks the player holds beside the price.
+TEST_F(ListPictureTest, ThePanelShowsTheMatchingAndSafeMarksAndTheBlocksHeld) {
+  const MusicInfoData *music = GetMusicInfo()->GetMusicByIndex(0);
+  ASSERT_NE(music, nullptr);
+  const int32_t id = music->music_id;
+  SetMatchingTargetTest([](int32_t) { return true; });
+  SetPlayerBlocks(1234);
+  GetMusicRecordGameData()->GetRecord(id, 1)->status_word = kChartCatalogState3;
+  ASSERT_NO_FATAL_FAILURE(OpenPanelOnScreen());
+  info_->SetMusic(MakeSelection(id, 0), true);
+  ASSERT_TRUE(info_->GetContent().safe);
+  for (int32_t f = 0; f < 3; ++f) Frame();
+  picture_check::Picture picture;
+  ASSERT_NO_FATAL_FAILURE(ReadBack(&picture));
+  Expect(picture,
+         {{"ms_sel_panel/matching_usr", Measure::Mean, ImageColour("usr_mat_on"), 24},
+          {"ms_sel_panel/safe_usr", Measure::Mean, ImageColour("safe_01"), 24},
+          {"ms_sel_panel/new_track_usr", Measure::Coverage, kBlack, 8, 0, 0.01}},
+         At(0, 189), "marks");
+  info_->SetMusic(MakeSelection(id, 1), true);
+  ASSERT_TRUE(info_->GetContent().purchaseLocked);
+  for (int32_t f = 0; f < 3; ++f) Frame();
+  ASSERT_NO_FATAL_FAILURE(ReadBack(&picture));
+  Expect(picture,
+         {{"shop/blc_have_00000001", Measure::Mean, ImageColour("score_num_s_4"), 24},
+          {"shop/blc_have_00000010", Measure::Mean, ImageColour("score_num_s_3"), 24},
+          {"shop/blc_have_00001000", Measure::Mean, ImageColour("score_num_s_1"), 24}},
+         At(460, 389), "blocks held");
+  Expect(picture, {{"ms_sel_panel/safe_usr", Measure::Coverage, kBlack, 8, 0, 0.01}}, At(0, 189), "no safe mark");
+  SetMatchingTargetTest(nullptr);
 }
 
 // The panel as the scene sets it up, its record windows on layers of its
@@ -449,10 +490,7 @@ TEST_F(ListPictureTest, RecordWindowsShowTheHoldersAndRivalRowsAndTheDataBlockIt
   snprintf(credited.effected_by[0], sizeof credited.effected_by[0], "%s", "EFFECTS");
   GetMusicInfo()->AddMusic(credited);
   MusicFontUtility::PreloadAllCharacters();
-  const GraphicUtility::LayerDefinition panel = {kMusicSelectPackage, "ms_sel", 60, 1, true};
-  ASSERT_TRUE(infoLayers_.Create(&panel, 1, 0));
-  info_ = std::make_unique<MusicSelectComponent::CMusicInfo>();
-  ASSERT_TRUE(info_->SetupOnScreen(infoLayers_.GetLayer(0)));
+  ASSERT_NO_FATAL_FAILURE(OpenPanelOnScreen());
   MusicInfoMode shown;
   shown.showBestScores = shown.showRivalScores = true;
   info_->SetMode(shown);

@@ -1,10 +1,14 @@
 // The platform core, booted small once for the whole program: the grid's
-// tests need its heap and property documents, not its file systems.
+// tests need its heap and property documents, not its file systems. As in
+// the shell, the pools a jacket or a job started end before the platform:
+// a worker left waiting would wake into its shutdown.
 #include <cstdlib>
 
 #include <gtest/gtest.h>
 
 #include "kzm-boot.h"
+#include "kzmx-worker-pool.h"
+#include "tl2d-texture-loader.h"
 
 namespace {
 
@@ -19,6 +23,8 @@ class CoreEnvironment : public ::testing::Environment {
     kzm_boot_mini(nullptr, heap_, (int32_t)kHeapBytes, nullptr, quiet, nullptr);
   }
   void TearDown() override {
+    ThreadedTextureLoader::ReleaseTextureLoaderPool();
+    KzmX::ReleaseBackgroundJobPool();
     kzm_shutdown();
     std::free(heap_);
   }

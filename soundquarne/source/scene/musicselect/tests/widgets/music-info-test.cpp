@@ -7,6 +7,7 @@
 #include "gamedata-catalog.h"
 #include "gamedata-common.h"
 #include "gamedata-music-records.h"
+#include "gamehelper-music.h"
 #include "gamehelper-player.h"
 #include "tl2d-guide-text.h"
 #include "model/grid-fixture.h"
@@ -412,6 +413,65 @@ TEST_F(GridTest, InfoRecordWindowsInTheirOrder) {
     info.SetMusic(MakeSelection(13, 2), true);
     EXPECT_EQ(RunWindows(&info, true), c.opening) << c.rivals;
     EXPECT_EQ(RunWindows(&info, false), c.closing) << c.rivals;
+  }
+}
+
+// The genre's large picture (none for a genre without one), the matching
+// mark of a partner's chart, the safe mark of an easy open chart under
+// the first gauge (neither under the other gauge, with a chart the scene
+// fixed, nor on a locked one), and the fourth plate by the selected
+// difficulty's kind; a frame asks the matching targets again.
+TEST_F(GridTest, InfoGenreMatchingSafeMarksAndTheFourthPlate) {
+  EXPECT_STREQ(ContentOf(10, 0).genreTexture, "origin");
+  EXPECT_STREQ(ContentOf(12, 0).genreTexture, "floor");
+  EXPECT_STREQ(ContentOf(18, 0).genreTexture, "");
+
+  SetMatchingTargetTest([](int32_t id) { return id == 12; });
+  EXPECT_STREQ(ContentOf(12, 0).matchingTexture, "usr_mat_on");
+  EXPECT_STREQ(ContentOf(10, 0).matchingTexture, "usr_mat_off");
+  CMusicInfo info;
+  info.Setup({});
+  info.SetMusic(MakeSelection(10, 0), true);
+  SetMatchingTargetTest([](int32_t id) { return id == 10; });
+  info.Update();
+  EXPECT_STREQ(info.GetContent().matchingTexture, "usr_mat_on");
+  SetMatchingTargetTest(nullptr);
+
+  struct SafeCase {
+    int32_t music, difficulty, gauge;
+    bool fixed, locked, safe;
+  };
+  const SafeCase safe_cases[] = {
+      {10, 0, 0, false, false, true},   // level 1
+      {10, 0, 1, false, false, false},  // the other gauge
+      {10, 0, 0, true, false, false},   // fixed by the scene
+      {10, 0, 0, false, true, false},   // locked
+      {10, 2, 0, false, false, false},  // level 10
+  };
+  for (const SafeCase &c : safe_cases) {
+    GetPlayerSettingRecord()->gauge_option = c.gauge;
+    GetMusicRecordGameData()->GetRecord(c.music, c.difficulty)->status_word = c.locked ? kChartCatalogState3 : 0;
+    MusicInfoMode mode;
+    mode.fixedChart = c.fixed;
+    EXPECT_EQ(MakeMusicInfoContent(MakeSelection(c.music, c.difficulty), mode).safe, c.safe)
+        << c.music << "-" << c.difficulty << " gauge " << c.gauge << (c.fixed ? " fixed" : "")
+        << (c.locked ? " locked" : "");
+  }
+  GetPlayerSettingRecord()->gauge_option = 0;
+
+  struct PlateCase {
+    int32_t music, difficulty;
+    const char *cover, *text;
+  };
+  const PlateCase plates[] = {
+      {10, 0, "sel_nov_cover", "sel_nov_b"},
+      {11, 4, "sel_max_cover", "sel_max_b"},
+      {12, 3, "sel_tal_cover", "sel_fen_b"},  // kind 7: its text, the first fourth cover
+  };
+  for (const PlateCase &c : plates) {
+    MusicInfoContent content = ContentOf(c.music, c.difficulty);
+    EXPECT_STREQ(content.fourthCover, c.cover) << c.music << "-" << c.difficulty;
+    EXPECT_STREQ(content.fourthText, c.text) << c.music << "-" << c.difficulty;
   }
 }
 
