@@ -44,17 +44,9 @@ const char *const kDisplayNames[] = {"NOMAL", "WHITE", "H PATTERN W", "H PATTERN
 const char *const kPrinterStates[] = {"NOT READY", "READY", "PRINTING", "MECHA INIT", "FEED AND CUT"};
 const char *const kPrinterModes[] = {"SEQUENTIAL ACCESS", "REGULAR ACCESS", "SEQUENTIAL PRINT",
                                      "3MINUTES PRINT"};
-const char *const kTargetLines[kQcKeepAliveTargets] = {"ROUTER : %d / %d(%d%%)", "CENTER : %d / %d(%d%%)",
-                                                       "SERVER : %d / %d(%d%%)"};
 const char kHelp[] =
     "EFFECT R + EFFECT L = EXIT\nLEFT + BUTTON 1 or BUTTON 2  = SELECT\nBUTTON 1 or BUTTON 2  = CHANGE\n"
     "TEST+SERVICE = COUNTER CLEAR\nEFFECT L+START = DEMO START\nEFFECT R+BUTTON 4 = ERASE THE WORDS\n";
-
-// Counts from outside (the keep-alive result) may be anything: the
-// product is taken in 64 bits.
-int32_t Percent(int32_t part, int32_t whole) {
-  return whole ? (int32_t)((int64_t)part * 100 / whole) : 0;
-}
 
 void Text(int32_t x, int32_t y, PrintColor colour, const char *text) {
   PrintTextEx(x, y, colour, kFont, kTestMenuAlignLeft, "%s", text);
@@ -147,9 +139,9 @@ void CQCTestMenuScene::DrawNetwork() const {
   bool all = IsQcKeepAliveConnected(keepalive_);
   Text(32, 960, OkColour(all), all ? "STATUS : CONNECTED" : "STATUS : DISCONNECTED");
   for (int32_t t = 0; t < kQcKeepAliveTargets; ++t) {
-    QcKeepAliveTarget target = ReadQcKeepAliveTarget(keepalive_, t);
-    PrintTextEx(32, 984 + 24 * t, OkColour(target.connected), kFont, kTestMenuAlignLeft, kTargetLines[t],
-                target.received, target.sent, Percent(target.received, target.sent));
+    char line[kQcKeepAliveLineSize];
+    FormatQcKeepAliveLine(keepalive_, t, line);
+    Text(32, 984 + 24 * t, OkColour(ReadQcKeepAliveTarget(keepalive_, t).connected), line);
   }
   PrintTextEx(896, 1056, kTestMenuGreen, kFont, kTestMenuAlignLeft, "%d/%d", net_disconnected_,
               net_connected_);
@@ -159,10 +151,10 @@ void CQCTestMenuScene::DrawNetwork() const {
   Text(512, 96, kTestMenuWhite, "RS232C");
   Text(544, 120, kTestMenuGreen, "COM1(LCD)");
   PrintTextEx(832, 120, kTestMenuGreen, kFont, kTestMenuAlignLeft, "%d/%d(%d%%)", monitor_answers_,
-              monitor_questions_, Percent(monitor_answers_, monitor_questions_));
+              monitor_questions_, QcPercent(monitor_answers_, monitor_questions_));
   Text(544, 144, kTestMenuGreen, "COM2(PCB--IC CARD)");
   PrintTextEx(832, 144, kTestMenuGreen, kFont, kTestMenuAlignLeft, "%d/%d(%d%%)", card_ok_, card_sent_,
-              Percent(card_ok_, card_sent_));
+              QcPercent(card_ok_, card_sent_));
 }
 
 void CQCTestMenuScene::DrawInputs() const {
@@ -189,7 +181,7 @@ void CQCTestMenuScene::DrawPrinter() const {
   Text(0, 1152, kTestMenuWhite, "PRINTER");
   Text(32, 1176, kTestMenuGreen, "CHECK");
   PrintTextEx(320, 1176, kTestMenuGreen, kFont, kTestMenuAlignLeft, "%d/%d(%d%%)", printer_ok_,
-              printer_done_, Percent(printer_ok_, printer_done_));
+              printer_done_, QcPercent(printer_ok_, printer_done_));
   Text(32, 1200, kTestMenuGreen, "RETRY");
   PrintTextEx(320, 1200, OkColour(printer_retry_ == 0), kFont, kTestMenuAlignLeft, "%d/%d", printer_retry_,
               (int)kQcPrinterRetries);
