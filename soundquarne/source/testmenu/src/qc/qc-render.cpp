@@ -25,6 +25,8 @@ const TL2D::PrimitiveColor kBarWhite = {1, 1, 1, 1};
 const float kTextWhite[4] = {1, 1, 1, 1};
 const float kNoAdd[4] = {0, 0, 0, 0};
 constexpr int32_t kCameraTextPriority = 22;
+constexpr float kCameraScale = 0.33f;
+constexpr double kCameraLagLimitMs = 100.0;
 
 const char *const kLedModeNames[kLedModeCount] = {"AUTO", "FLASH", "ON", "FREE", "ADJUST", "OFF"};
 const char *const kColourNames[kColourCount] = {"WHITE", "RED", "GREEN", "BLUE", "OFF"};
@@ -202,13 +204,25 @@ void CQCTestMenuScene::DrawPrinter() const {
     PrintTextEx(320, 1320, kTestMenuGreen, kFont, kTestMenuAlignLeft, "%s%s", kPrinterModes[printer_mode_], "");
 }
 
-void CQCTestMenuScene::DrawCamera() const {
+void CQCTestMenuScene::DrawCamera() {
   Text(0, 1368, kTestMenuWhite, "RGB CAMERA");
+  if (camera_sprite_.IsValid()) {
+    camera_sprite_.SetPosition(0, 1392);
+    camera_sprite_.SetScale(kCameraScale);
+    camera_sprite_.SetVisible(true);
+  }
   CRgbCameraDevice *camera = GetRgbCameraDevice();
   char text[96];
   std::snprintf(text, sizeof text, "[sz:22][ol:3][olc:0]DEVICE: %s",
                 camera && camera->IsAvailable() ? "[c:0f0]ACTIVE" : "[c:f00]NOT ACTIVE");
   DrawFontText(32, 1392, text);
+  double lag = camera_ ? -camera_->GetFrameAgeMs() : 0.0;
+  std::snprintf(text, sizeof text, "[sz:22][ol:3][olc:0]%sTIME LAG: %3.1fms.",
+                lag < kCameraLagLimitMs ? "[c:0f0]" : "[c:f00]", lag);
+  DrawFontText(32, 1416, text);
+  std::snprintf(text, sizeof text, "[sz:22][ol:3][olc:0]%sFRAME OK: %d", "[c:0f0]",
+                camera_ ? (int)camera_->GetFrameStats().shownFrames : 0);
+  DrawFontText(32, 1440, text);
 }
 
 void CQCTestMenuScene::OnRender() {
@@ -216,6 +230,7 @@ void CQCTestMenuScene::OnRender() {
   if (demo_running_ && !moved_) OnMove(false, 0);
   moved_ = false;
   if (words_hidden_) {
+    if (camera_sprite_.IsValid()) camera_sprite_.SetVisible(false);
     background_->Clear();
     background_->Update();
     markers_->Clear();

@@ -8,6 +8,8 @@
 #include "device-card-unit.h"
 #include "device-table.h"
 #include "gamedata-cabinet-blob.h"
+#include "io/camera-check.h"
+#include "ixa-layer.h"
 #include "support/menu-fixture.h"
 #include "testmenu-menus.h"
 
@@ -269,11 +271,27 @@ TEST_F(DeviceCheckTest, StartAbortsTheCardCheck) {
   EXPECT_LE(shown, 123);
 }
 
-TEST_F(DeviceCheckTest, TheCameraCheckRunsWithoutACameraAndLeavesOnStart) {
+// Without a camera the chain still makes its texture: the check shows it,
+// half size under the status line, until START.
+TEST_F(DeviceCheckTest, TheCameraCheckShowsTheChainsTextureAndLeavesOnStart) {
   StartCabinet(InputScript().Press(10, kInputStart));
   StartMenu(kIoCameraCheckMenuId);
   RunFrames(8);
   EXPECT_NE(Find("CAMERA CHECK"), nullptr);
+  auto *check = dynamic_cast<CIOCameraCheckTestMenuScene *>(Process(kIoCameraCheckMenuId));
+  ASSERT_NE(check, nullptr);
+  const TL2D::CSprite &preview = check->Preview();
+  ASSERT_TRUE(preview.IsValid());
+  int32_t width = 0, height = 0;
+  preview.GetSize(&width, &height);
+  EXPECT_EQ(width, (int32_t)CameraTexture::kWidth);
+  EXPECT_EQ(height, (int32_t)CameraTexture::kHeight);
+  float matrix[6] = {};
+  ASSERT_GE(ixa_layer_get_matrix(preview.GetLayerId(), matrix), 0);
+  EXPECT_EQ(matrix[4], 100);
+  EXPECT_EQ(matrix[5], 124);
+  EXPECT_EQ(preview.GetRootClip()->GetScaleX(), 0.5f);
+  EXPECT_EQ(preview.GetRootClip()->GetScaleY(), 0.5f);
   RunFrames(4);
   EXPECT_FALSE(IsRunning(kIoCameraCheckMenuId));
 }

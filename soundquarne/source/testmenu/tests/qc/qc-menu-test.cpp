@@ -15,6 +15,7 @@
 #include "device-buttons.h"
 #include "device-table.h"
 #include "kzm-test-tcp-target.h"
+#include "ixa-layer.h"
 #include "qc/qc-menu.h"
 #include "support/menu-fixture.h"
 #include "testmenu-menus.h"
@@ -97,6 +98,31 @@ TEST_F(QcMenuTest, TheFirstDrawCountsTheFirstChecksAndZeroPercentages) {
   EXPECT_EQ(TextAt(0, 96), "OUTPUT");
   EXPECT_EQ(TextAt(512, 192), "INPUT");
   EXPECT_EQ(TextAt(160, 144), "AUTO");
+}
+
+// Without a camera the chain still makes its texture: the board shows it
+// at a third of its size beside the camera's lines, and hides it with the
+// words.
+TEST_F(QcMenuTest, TheCameraPictureStandsBesideItsLinesAndGoesWithTheWords) {
+  StartCabinet(InputScript().Press(10, kInputFxR, 3).Press(11, kInputBtA + 3));
+  StartMenu(kQcTestMenuId);
+  RunFrames(3);
+  const TL2D::CSprite &sprite = Board()->GetCameraSprite();
+  ASSERT_TRUE(sprite.IsValid());
+  int32_t width = 0, height = 0;
+  sprite.GetSize(&width, &height);
+  EXPECT_EQ(width, (int32_t)CameraTexture::kWidth);
+  EXPECT_EQ(height, (int32_t)CameraTexture::kHeight);
+  float matrix[6] = {};
+  ASSERT_GE(ixa_layer_get_matrix(sprite.GetLayerId(), matrix), 0);
+  EXPECT_EQ(matrix[4], 0);
+  EXPECT_EQ(matrix[5], 1392);
+  EXPECT_EQ(sprite.GetRootClip()->GetScaleX(), 0.33f);
+  EXPECT_TRUE(sprite.IsVisible());
+  EXPECT_EQ(TextAt(0, 1368), "RGB CAMERA");
+  RunFrames(10);
+  EXPECT_FALSE(sprite.IsVisible()) << "EFFECT R + BUTTON 4 hides the words";
+  EXPECT_EQ(Find("RGB CAMERA"), nullptr);
 }
 
 TEST_F(QcMenuTest, ExitWaitsForTheDemoToEnd) {
