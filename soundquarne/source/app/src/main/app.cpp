@@ -100,6 +100,8 @@ const char kAppModule[] = "App";
 const char *const kFolders[] = {"debug", "debug/log", "debug/dump", kCreditStateFolder};
 // The input file in the I/O layer's form, which the layer reads itself.
 const char kBoardScriptPath[] = "debug/input-script.txt";
+// What a scripted board's outputs did, for the runs' checks.
+const char kBoardTracePath[] = "debug/io-trace.txt";
 
 std::atomic<bool> g_quit{false};
 std::atomic<int32_t> g_quit_signal{0};
@@ -309,7 +311,7 @@ bool CApp::Init(const CProcessTable *table) {
   ClearPadTable();
   InputReset();
   ResetWindowKeyboard();
-  if (!ConfigureCabinetInput(config_, board_script_path_)) return false;
+  if (!ConfigureCabinetInput(config_, board_script_path_, kBoardTracePath)) return false;
   if (!ConfigureCreditLibrary(config_)) return false;
   BeginBoardLink();
   // A refused key is logged by the card-ID code (never the key itself); the

@@ -10,10 +10,15 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <functional>
 #include <memory>
 
 #include "device-buttons.h"
+#include "device-card-printer.h"
 #include "device-table.h"
+#include "gamedata-boot-check.h"
+#include "kzm-test-folder.h"
 #include "kzm-test-tcp-target.h"
 #include "ixa-layer.h"
 #include "qc/qc-menu.h"
@@ -225,6 +230,73 @@ TEST_F(QcMenuTest, RegularAccessPollsAnErrorFreePrinterEvery10800Frames) {
   RunFrames(600);
   EXPECT_EQ(TextAt(320, 1176), before);
   EXPECT_EQ(TextAt(320, 1200), "0/5");
+}
+
+// The printer check over the printer library stand-in, which answers as
+// its control file says: each check of a good printer counts ok; while
+// the file makes the status call fail, the check retries and after five
+// retries counts one check done but not ok; once the file no longer fails
+// it counts ok again. The library answers on the device's own thread, so
+// the case waits for what the board shows.
+class QcPrinterTest : public QcMenuTest {
+ protected:
+  void SetUp() override {
+    QcMenuTest::SetUp();
+    ASSERT_FALSE(folder_.path().empty());
+    setenv("KZM_PRINTER_DIR", folder_.path().c_str(), 1);
+    CCardPrinterDevice::SetDriverName(CPUX_LIBRARY);
+  }
+  void TearDown() override {
+    QcMenuTest::TearDown();
+    CCardPrinterDevice *printer = CCardPrinterDevice::GetInstance();
+    printer->Term();
+    printer->SetPrinterEnabled(false);
+    // The name a cabinet without the library finds nothing under.
+    CCardPrinterDevice::SetDriverName("libcpusbxpkm.so");
+    unsetenv("KZM_PRINTER_DIR");
+  }
+  void Control(const std::string &text) { folder_.write("printer-control.txt", text); }
+  // The CHECK line's counts.
+  std::pair<int, int> Checks() const {
+    int ok = -1, done = -1;
+    std::sscanf(TextAt(320, 1176).c_str(), "%d/%d", &ok, &done);
+    return {ok, done};
+  }
+  // Frames until the board shows what `shown` looks for; false after 60
+  // seconds.
+  bool RunUntil(const std::function<bool()> &shown) {
+    auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    do {
+      RunFrames(1);
+      if (shown()) return true;
+    } while (std::chrono::steady_clock::now() < give_up);
+    return false;
+  }
+  kzm_test::host_folder folder_{"testmenu-printer"};
+};
+
+TEST_F(QcPrinterTest, ChecksCountOkAndRetryWhileTheStatusCallFails) {
+  Control("");
+  StartCabinet(InputScript());
+  CCardPrinterDevice *printer = CCardPrinterDevice::GetInstance();
+  printer->SetPrinterEnabled(true);
+  ASSERT_TRUE(printer->StartDriver());
+  StartMenu(kQcTestMenuId);
+  ASSERT_TRUE(RunUntil([&] { return Checks().second >= 2; })) << TextAt(320, 1176);
+  EXPECT_EQ(Checks().first, Checks().second) << "a good printer: every check ok";
+  EXPECT_EQ(TextAt(320, 1224), std::string(GetPrinterErrorMessage(0)) + "(P0)");
+  Control("result check 1300\n");
+  ASSERT_TRUE(RunUntil([&] { return TextAt(320, 1200) != "0/5"; })) << "the check retries";
+  EXPECT_TRUE(At(320, 1200)->IsRed());
+  EXPECT_TRUE(At(320, 1224)->IsRed()) << TextAt(320, 1224);
+  std::pair<int, int> failing = Checks();
+  ASSERT_TRUE(RunUntil([&] { return Checks().second > failing.second; })) << "five retries make one check";
+  EXPECT_EQ(Checks().first, failing.first) << "a failed check is not ok";
+  EXPECT_EQ(TextAt(320, 1200), "0/5");
+  Control("");
+  std::pair<int, int> failed = Checks();
+  ASSERT_TRUE(RunUntil([&] { return Checks().first > failed.first; })) << "ok again";
+  EXPECT_EQ(TextAt(320, 1224), std::string(GetPrinterErrorMessage(0)) + "(P0)");
 }
 
 TEST_F(QcMenuTest, TheMonitorsAnswerCountsWithoutAPortOnlyQuestions) {
