@@ -8,16 +8,15 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "device-buttons.h"
 #include "kzm-net-ifinfo.h"
-#include "kzm-test-tcp-target.h"
 #include "network/network-texts.h"
 #include "ov3-share.h"
+#include "support/keepalive-targets.h"
 #include "support/menu-fixture.h"
 #include "testmenu-menus.h"
 #include "wbq.h"
@@ -144,18 +143,11 @@ class NetworkCheckTargetsTest : public NetworkCheckTest {
   void TearDown() override {
     StopMenus();
     NetworkCheckTest::TearDown();
-    if (center_ >= 0) close(center_);
-    router_.reset();
   }
   void StartOverTargets() {
-    router_ = std::make_unique<kzm_test::tcp_echo_target>();
-    uint16_t center_port = 0;
-    center_ = kzm_test::tcp_listener(&center_port);
-    ASSERT_GE(center_, 0);
+    ASSERT_TRUE(targets_.Listening());
     Cabinet cabinet;
-    cabinet.keepalive[0] = {0x7f000001, router_->port()};
-    cabinet.keepalive[1] = {0x7f000001, center_port};
-    cabinet.keepalive[2] = {0x7f000001, kzm_test::closed_tcp_port()};
+    targets_.Fill(cabinet.keepalive);
     StartCabinet(InputScript(), cabinet);
     StartMenu(kNetworkCheckMenuId);
   }
@@ -192,8 +184,7 @@ class NetworkCheckTargetsTest : public NetworkCheckTest {
     std::memcpy(&seen.received, record + 28, sizeof seen.received);
     return seen;
   }
-  std::unique_ptr<kzm_test::tcp_echo_target> router_;
-  int center_ = -1;
+  KeepAliveTargets targets_;
 };
 
 TEST_F(NetworkCheckTargetsTest, EachResultIsFollowedByARepeatThatCountsOn) {

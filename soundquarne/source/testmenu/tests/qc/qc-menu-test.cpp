@@ -19,9 +19,9 @@
 #include "device-table.h"
 #include "gamedata-boot-check.h"
 #include "kzm-test-folder.h"
-#include "kzm-test-tcp-target.h"
 #include "ixa-layer.h"
 #include "qc/qc-menu.h"
+#include "support/keepalive-targets.h"
 #include "support/menu-fixture.h"
 #include "testmenu-menus.h"
 
@@ -37,9 +37,7 @@ class QcMenuTest : public MenuTest {
     if (master_ >= 0) close(master_);
     unsetenv("KZM_SERIAL_PORTS");
     MenuTest::TearDown();
-    if (center_ >= 0) close(center_);
-    center_ = -1;
-    router_.reset();
+    targets_.reset();
   }
   CQCTestMenuScene *Board() { return dynamic_cast<CQCTestMenuScene *>(Process(kQcTestMenuId)); }
   std::string TextAt(int32_t x, int32_t y) const {
@@ -63,18 +61,12 @@ class QcMenuTest : public MenuTest {
     ASSERT_EQ(write(master_, kQcMonitorAnswer, sizeof kQcMonitorAnswer - 1),
               (ssize_t)(sizeof kQcMonitorAnswer - 1));
   }
-  // The board over three keep-alive targets: ROUTER answers its probes,
-  // CENTER takes the link and stays silent (each test waits for its
-  // answer a while), SERVER is a closed port.
+  // The board over the three loopback keep-alive targets.
   void StartNetworkBoard() {
-    router_ = std::make_unique<kzm_test::tcp_echo_target>();
-    uint16_t center_port = 0;
-    center_ = kzm_test::tcp_listener(&center_port);
-    ASSERT_GE(center_, 0);
+    targets_ = std::make_unique<KeepAliveTargets>();
+    ASSERT_TRUE(targets_->Listening());
     Cabinet cabinet;
-    cabinet.keepalive[0] = {0x7f000001, router_->port()};
-    cabinet.keepalive[1] = {0x7f000001, center_port};
-    cabinet.keepalive[2] = {0x7f000001, kzm_test::closed_tcp_port()};
+    targets_->Fill(cabinet.keepalive);
     StartCabinet(InputScript(), cabinet);
     StartMenu(kQcTestMenuId);
   }
@@ -88,8 +80,7 @@ class QcMenuTest : public MenuTest {
              std::chrono::steady_clock::now() < give_up);
   }
   int master_ = -1;
-  std::unique_ptr<kzm_test::tcp_echo_target> router_;
-  int center_ = -1;
+  std::unique_ptr<KeepAliveTargets> targets_;
 };
 
 TEST_F(QcMenuTest, TheFirstDrawCountsTheFirstChecksAndZeroPercentages) {
