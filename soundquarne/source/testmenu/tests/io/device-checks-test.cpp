@@ -9,7 +9,7 @@
 #include "device-table.h"
 #include "gamedata-cabinet-blob.h"
 #include "io/camera-check.h"
-#include "ixa-layer.h"
+#include "support/camera-sprite.h"
 #include "support/menu-fixture.h"
 #include "testmenu-menus.h"
 
@@ -280,18 +280,7 @@ TEST_F(DeviceCheckTest, TheCameraCheckShowsTheChainsTextureAndLeavesOnStart) {
   EXPECT_NE(Find("CAMERA CHECK"), nullptr);
   auto *check = dynamic_cast<CIOCameraCheckTestMenuScene *>(Process(kIoCameraCheckMenuId));
   ASSERT_NE(check, nullptr);
-  const TL2D::CSprite &preview = check->Preview();
-  ASSERT_TRUE(preview.IsValid());
-  int32_t width = 0, height = 0;
-  preview.GetSize(&width, &height);
-  EXPECT_EQ(width, (int32_t)CameraTexture::kWidth);
-  EXPECT_EQ(height, (int32_t)CameraTexture::kHeight);
-  float matrix[6] = {};
-  ASSERT_GE(ixa_layer_get_matrix(preview.GetLayerId(), matrix), 0);
-  EXPECT_EQ(matrix[4], 100);
-  EXPECT_EQ(matrix[5], 124);
-  EXPECT_EQ(preview.GetRootClip()->GetScaleX(), 0.5f);
-  EXPECT_EQ(preview.GetRootClip()->GetScaleY(), 0.5f);
+  ExpectCameraSprite(check->Preview(), 100, 124, 0.5f);
   RunFrames(4);
   EXPECT_FALSE(IsRunning(kIoCameraCheckMenuId));
 }

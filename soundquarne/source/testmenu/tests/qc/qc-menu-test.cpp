@@ -19,8 +19,8 @@
 #include "device-table.h"
 #include "gamedata-boot-check.h"
 #include "kzm-test-folder.h"
-#include "ixa-layer.h"
 #include "qc/qc-menu.h"
+#include "support/camera-sprite.h"
 #include "support/keepalive-targets.h"
 #include "support/menu-fixture.h"
 #include "testmenu-menus.h"
@@ -104,17 +104,7 @@ TEST_F(QcMenuTest, TheCameraPictureStandsBesideItsLinesAndGoesWithTheWords) {
   StartMenu(kQcTestMenuId);
   RunFrames(3);
   const TL2D::CSprite &sprite = Board()->GetCameraSprite();
-  ASSERT_TRUE(sprite.IsValid());
-  int32_t width = 0, height = 0;
-  sprite.GetSize(&width, &height);
-  EXPECT_EQ(width, (int32_t)CameraTexture::kWidth);
-  EXPECT_EQ(height, (int32_t)CameraTexture::kHeight);
-  float matrix[6] = {};
-  ASSERT_GE(ixa_layer_get_matrix(sprite.GetLayerId(), matrix), 0);
-  EXPECT_EQ(matrix[4], 0);
-  EXPECT_EQ(matrix[5], 1392);
-  EXPECT_EQ(sprite.GetRootClip()->GetScaleX(), 0.33f);
-  EXPECT_TRUE(sprite.IsVisible());
+  ExpectCameraSprite(sprite, 0, 1392, 0.33f);
   EXPECT_EQ(TextAt(0, 1368), "RGB CAMERA");
   RunFrames(10);
   EXPECT_FALSE(sprite.IsVisible()) << "EFFECT R + BUTTON 4 hides the words";
