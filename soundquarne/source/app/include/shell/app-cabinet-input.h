@@ -29,8 +29,10 @@ bool ConfigureCreditLibrary(const GameConfig *config);
 // Configures the layer; script_path empty: the SDL back end, its keyboard
 // the window's (GetWindowKeyboard). A scripted board given a trace_path
 // writes every output change there (lamps, LEDs, levels, the coin
-// blocker), so that a run's outputs can be checked afterwards. False after
-// a logged reason.
+// blocker), so that a run's outputs can be checked afterwards; the shell's
+// scripted runs trace into kBoardTracePath, under the working directory.
+// False after a logged reason.
+constexpr const char *kBoardTracePath = "debug/io-trace.txt";
 bool ConfigureCabinetInput(const GameConfig *config, const std::string &script_path,
                            const std::string &trace_path = "");
 

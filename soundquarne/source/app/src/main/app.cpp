@@ -100,8 +100,6 @@ const char kAppModule[] = "App";
 const char *const kFolders[] = {"debug", "debug/log", "debug/dump", kCreditStateFolder};
 // The input file in the I/O layer's form, which the layer reads itself.
 const char kBoardScriptPath[] = "debug/input-script.txt";
-// What a scripted board's outputs did, for the runs' checks.
-const char kBoardTracePath[] = "debug/io-trace.txt";
 
 std::atomic<bool> g_quit{false};
 std::atomic<int32_t> g_quit_signal{0};
