@@ -27,8 +27,14 @@ constexpr const char *kCreditStateFolder = "credit";
 bool ConfigureCreditLibrary(const GameConfig *config);
 
 // Configures the layer; script_path empty: the SDL back end, its keyboard
-// the window's (GetWindowKeyboard). False after a logged reason.
-bool ConfigureCabinetInput(const GameConfig *config, const std::string &script_path);
+// the window's (GetWindowKeyboard). A scripted board given a trace_path
+// writes every output change there (lamps, LEDs, levels, the coin
+// blocker), so that a run's outputs can be checked afterwards; the shell's
+// scripted runs trace into kBoardTracePath, under the working directory.
+// False after a logged reason.
+constexpr const char *kBoardTracePath = "debug/io-trace.txt";
+bool ConfigureCabinetInput(const GameConfig *config, const std::string &script_path,
+                           const std::string &trace_path = "");
 
 // The board link, until the device boot brings it up in its own thread:
 // begins it and polls the begin walk until the boards are up. A link that

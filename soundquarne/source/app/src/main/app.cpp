@@ -309,7 +309,7 @@ bool CApp::Init(const CProcessTable *table) {
   ClearPadTable();
   InputReset();
   ResetWindowKeyboard();
-  if (!ConfigureCabinetInput(config_, board_script_path_)) return false;
+  if (!ConfigureCabinetInput(config_, board_script_path_, kBoardTracePath)) return false;
   if (!ConfigureCreditLibrary(config_)) return false;
   BeginBoardLink();
   // A refused key is logged by the card-ID code (never the key itself); the

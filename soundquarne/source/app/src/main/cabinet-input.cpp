@@ -72,12 +72,14 @@ std::string MakeBoardKeyMap(const GameConfig *config) {
   return map;
 }
 
-bool ConfigureCabinetInput(const GameConfig *config, const std::string &script_path) {
+bool ConfigureCabinetInput(const GameConfig *config, const std::string &script_path,
+                           const std::string &trace_path) {
   std::string map = MakeBoardKeyMap(config);
   pwio_host_config host = {};
   host.backend = script_path.empty() ? PWIO_BACKEND_SDL : PWIO_BACKEND_SCRIPT;
   host.key_map = map.c_str();
   host.script_path = script_path.empty() ? nullptr : script_path.c_str();
+  host.trace_path = script_path.empty() || trace_path.empty() ? nullptr : trace_path.c_str();
   // A code the layer refuses is logged by it and stops the configuration.
   host.test_card = config->card_code.empty() ? nullptr : config->card_code.c_str();
   host.log = LogLayer;

@@ -7,7 +7,8 @@
 # leaves with EVENT MODE. Then the game starts again in the same folder
 # with --scene 43: EVENT MODE, which free play alone enables, is two rows
 # up from the first and ends the test mode. Two frames of the first run
-# are checked: the MAIN MENU as it stands and the coin menu saving.
+# are checked: the MAIN MENU as it stands and the coin menu saving; and
+# the board's output trace, for the lamps and the coin blocker.
 #   testmenu-run-test.sh LAUNCHER OV3_CONFIG GAME_CONFIG REGION_CHECK FONT_LIST
 set -u
 launcher=$1 ov3_config=$2 game_config=$3 region_check=$4 font_list=$5
@@ -207,6 +208,13 @@ in_order "Flow: 2: 4 returned 0 -> 3" "Flow: 3: -1 returned 0 -> 43" "TestMenu: 
   "${row_lines[@]}" "MainTestMenu: the test mode ends in operation mode 1" \
   "Flow: 3: 43 returned 0 -> 2147483647" "Flow: 2: 3 returned 0 -> 4" "I:App: shutdown: exit 0"
 grep -q "settings could not be written" "$work/err" && fail "a settings file was not written"
+# The board's output trace: the input check opened the coin blocker and
+# closed it when it was left, and the lamp check lit lamps.
+trace=$work/debug/io-trace.txt
+awk '$2 == "jrma_control_coin_blocker_open" { open = 1 }
+     open && $2 == "jrma_control_coin_blocker_close" { closed = 1 }
+     $2 == "jrma_control_button_led" && $4 == 1 { lit = 1 }
+     END { exit !(closed && lit) }' "$trace" || fail "the board's trace lacks the blocker or the lamps"
 
 # The printed text of a menu row, left aligned at x 100 from y 100 on, 24
 # pixels a row; of a line centred on x 540 at y.

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app-cabinet-input.h"
 #include "app-game-config.h"
 #include "support/headless-game-config.h"
 
@@ -33,12 +34,15 @@ inline bool PrepareHeadlessRunFolder(GameConfig *config) {
 }
 
 // What the cabinet keeps between runs, by path: every file it may write,
-// outside the content and the test's own input script.
+// outside the content, the test's own input script and the scripted
+// board's output trace (a record of the run, not of the cabinet).
 inline std::map<std::string, std::string> KeptFiles() {
   std::map<std::string, std::string> files;
   for (const auto &entry : std::filesystem::recursive_directory_iterator(".")) {
     const std::string path = entry.path().lexically_normal().string();
-    if (!entry.is_regular_file() || path.rfind("data/", 0) == 0 || path == "input.txt") continue;
+    if (!entry.is_regular_file() || path.rfind("data/", 0) == 0 || path == "input.txt" ||
+        path == kBoardTracePath)
+      continue;
     std::ostringstream bytes;
     bytes << std::ifstream(path, std::ios::binary).rdbuf();
     files[path] = bytes.str();

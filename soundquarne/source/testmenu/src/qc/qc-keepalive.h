@@ -22,4 +22,13 @@ QcKeepAliveTarget ReadQcKeepAliveTarget(const uint8_t buffer[kQcKeepAliveSize], 
 // Every target connected.
 bool IsQcKeepAliveConnected(const uint8_t buffer[kQcKeepAliveSize]);
 
+// part of whole in percent, 0 for a whole of 0. The board's counts may
+// come from outside (the keep-alive result) and be anything: the product
+// is taken in 64 bits.
+int32_t QcPercent(int32_t part, int32_t whole);
+// The board's line of one target: "ROUTER : received / sent(percent%)".
+enum { kQcKeepAliveLineSize = 64 };
+void FormatQcKeepAliveLine(const uint8_t buffer[kQcKeepAliveSize], int32_t target,
+                           char out[kQcKeepAliveLineSize]);
+
 #endif

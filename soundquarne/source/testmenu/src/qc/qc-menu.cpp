@@ -16,6 +16,7 @@
 #include "qc/qc-menu.h"
 #include "testmenu-menus.h"
 #include "testmenu-serial.h"
+#include "tl2d-graphic-utility.h"
 #include "tl2d-package-loader.h"
 #include "tlsound-ctrl.h"
 
@@ -27,6 +28,7 @@ constexpr int32_t kPatternStage = 16;
 constexpr int32_t kComponentPriority = 20;
 constexpr int32_t kMusicBank = 8;
 constexpr int32_t kCoinBank = 0;
+constexpr int32_t kCameraSpritePriority = 22;
 
 // EFFECT L + START alternates; the first press of a program's run is
 // taken by the flag alone.
@@ -77,6 +79,11 @@ bool CQCTestMenuScene::OnAttach(intptr_t data) {
   words_hidden_ = false;
   SetLampLock(true);
   first_frame_ = true;
+  camera_ = CreateCameraPipeline();
+  if (camera_ && camera_->GetTexture() && !camera_sprite_.IsValid()) {
+    const TL2D::BitmapInfo info = GraphicUtility::MakeRegionBitmapInfo(camera_->GetTexture()->GetInfo(), "camera");
+    camera_sprite_.CreateFromBitmapInfo(&info, kCameraSpritePriority);
+  }
   return true;
 }
 
@@ -186,6 +193,7 @@ void CQCTestMenuScene::OnMove(bool returned, intptr_t data) {
   if (Combination(kInputFxR, kInputBtD)) words_hidden_ = !words_hidden_;
   storage_.Update();
   card_unit_.Update();
+  if (camera_) camera_->Update();
   StepKnobs();
   MoveCursor();
   RunChecks();

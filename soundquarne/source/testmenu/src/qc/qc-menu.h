@@ -11,11 +11,13 @@
 #include <cstdint>
 #include <memory>
 
+#include "media-camera.h"
 #include "qc/qc-components.h"
 #include "qc/qc-keepalive.h"
 #include "testmenu-base.h"
 #include "tl2d-layer.h"
 #include "tl2d-primitive.h"
+#include "tl2d-sprite.h"
 
 enum {
   kQcItemCount = 29,
@@ -70,6 +72,7 @@ class CQCTestMenuScene : public CBaseTestMenuScene {
   int32_t GetKnobCounter(int32_t knob) const { return knob_counter_[knob]; }
   int32_t GetLedMode() const { return led_mode_; }
   bool IsDemoRunning() const { return demo_running_; }
+  const TL2D::CSprite &GetCameraSprite() const { return camera_sprite_; }
 
  private:
   // qc-menu.cpp
@@ -105,7 +108,7 @@ class CQCTestMenuScene : public CBaseTestMenuScene {
   void DrawNetwork() const;
   void DrawInputs() const;
   void DrawPrinter() const;
-  void DrawCamera() const;
+  void DrawCamera();
   PrintColor ItemColour(int32_t item) const;
 
   QCTestSpace::CDRMRead storage_;
@@ -113,6 +116,10 @@ class CQCTestMenuScene : public CBaseTestMenuScene {
   std::unique_ptr<TL2D::CBoxFillPrim> background_, markers_, lines_;
   std::unique_ptr<TL2D::CLayer> pattern_layer_;
   TL2D::PackageSlot *patterns_ = nullptr;
+  // The camera chain and its picture; the sprite, which shows the chain's
+  // texture, goes first.
+  std::shared_ptr<CameraTexture> camera_;
+  TL2D::CSprite camera_sprite_;
 
   int32_t cursor_ = 0;
   int32_t led_mode_ = kLedAuto;

@@ -25,6 +25,8 @@ const TL2D::PrimitiveColor kBarWhite = {1, 1, 1, 1};
 const float kTextWhite[4] = {1, 1, 1, 1};
 const float kNoAdd[4] = {0, 0, 0, 0};
 constexpr int32_t kCameraTextPriority = 22;
+constexpr float kCameraScale = 0.33f;
+constexpr double kCameraLagLimitMs = 100.0;
 
 const char *const kLedModeNames[kLedModeCount] = {"AUTO", "FLASH", "ON", "FREE", "ADJUST", "OFF"};
 const char *const kColourNames[kColourCount] = {"WHITE", "RED", "GREEN", "BLUE", "OFF"};
@@ -44,17 +46,9 @@ const char *const kDisplayNames[] = {"NOMAL", "WHITE", "H PATTERN W", "H PATTERN
 const char *const kPrinterStates[] = {"NOT READY", "READY", "PRINTING", "MECHA INIT", "FEED AND CUT"};
 const char *const kPrinterModes[] = {"SEQUENTIAL ACCESS", "REGULAR ACCESS", "SEQUENTIAL PRINT",
                                      "3MINUTES PRINT"};
-const char *const kTargetLines[kQcKeepAliveTargets] = {"ROUTER : %d / %d(%d%%)", "CENTER : %d / %d(%d%%)",
-                                                       "SERVER : %d / %d(%d%%)"};
 const char kHelp[] =
     "EFFECT R + EFFECT L = EXIT\nLEFT + BUTTON 1 or BUTTON 2  = SELECT\nBUTTON 1 or BUTTON 2  = CHANGE\n"
     "TEST+SERVICE = COUNTER CLEAR\nEFFECT L+START = DEMO START\nEFFECT R+BUTTON 4 = ERASE THE WORDS\n";
-
-// Counts from outside (the keep-alive result) may be anything: the
-// product is taken in 64 bits.
-int32_t Percent(int32_t part, int32_t whole) {
-  return whole ? (int32_t)((int64_t)part * 100 / whole) : 0;
-}
 
 void Text(int32_t x, int32_t y, PrintColor colour, const char *text) {
   PrintTextEx(x, y, colour, kFont, kTestMenuAlignLeft, "%s", text);
@@ -147,9 +141,9 @@ void CQCTestMenuScene::DrawNetwork() const {
   bool all = IsQcKeepAliveConnected(keepalive_);
   Text(32, 960, OkColour(all), all ? "STATUS : CONNECTED" : "STATUS : DISCONNECTED");
   for (int32_t t = 0; t < kQcKeepAliveTargets; ++t) {
-    QcKeepAliveTarget target = ReadQcKeepAliveTarget(keepalive_, t);
-    PrintTextEx(32, 984 + 24 * t, OkColour(target.connected), kFont, kTestMenuAlignLeft, kTargetLines[t],
-                target.received, target.sent, Percent(target.received, target.sent));
+    char line[kQcKeepAliveLineSize];
+    FormatQcKeepAliveLine(keepalive_, t, line);
+    Text(32, 984 + 24 * t, OkColour(ReadQcKeepAliveTarget(keepalive_, t).connected), line);
   }
   PrintTextEx(896, 1056, kTestMenuGreen, kFont, kTestMenuAlignLeft, "%d/%d", net_disconnected_,
               net_connected_);
@@ -159,10 +153,10 @@ void CQCTestMenuScene::DrawNetwork() const {
   Text(512, 96, kTestMenuWhite, "RS232C");
   Text(544, 120, kTestMenuGreen, "COM1(LCD)");
   PrintTextEx(832, 120, kTestMenuGreen, kFont, kTestMenuAlignLeft, "%d/%d(%d%%)", monitor_answers_,
-              monitor_questions_, Percent(monitor_answers_, monitor_questions_));
+              monitor_questions_, QcPercent(monitor_answers_, monitor_questions_));
   Text(544, 144, kTestMenuGreen, "COM2(PCB--IC CARD)");
   PrintTextEx(832, 144, kTestMenuGreen, kFont, kTestMenuAlignLeft, "%d/%d(%d%%)", card_ok_, card_sent_,
-              Percent(card_ok_, card_sent_));
+              QcPercent(card_ok_, card_sent_));
 }
 
 void CQCTestMenuScene::DrawInputs() const {
@@ -189,7 +183,7 @@ void CQCTestMenuScene::DrawPrinter() const {
   Text(0, 1152, kTestMenuWhite, "PRINTER");
   Text(32, 1176, kTestMenuGreen, "CHECK");
   PrintTextEx(320, 1176, kTestMenuGreen, kFont, kTestMenuAlignLeft, "%d/%d(%d%%)", printer_ok_,
-              printer_done_, Percent(printer_ok_, printer_done_));
+              printer_done_, QcPercent(printer_ok_, printer_done_));
   Text(32, 1200, kTestMenuGreen, "RETRY");
   PrintTextEx(320, 1200, OkColour(printer_retry_ == 0), kFont, kTestMenuAlignLeft, "%d/%d", printer_retry_,
               (int)kQcPrinterRetries);
@@ -210,13 +204,25 @@ void CQCTestMenuScene::DrawPrinter() const {
     PrintTextEx(320, 1320, kTestMenuGreen, kFont, kTestMenuAlignLeft, "%s%s", kPrinterModes[printer_mode_], "");
 }
 
-void CQCTestMenuScene::DrawCamera() const {
+void CQCTestMenuScene::DrawCamera() {
   Text(0, 1368, kTestMenuWhite, "RGB CAMERA");
+  if (camera_sprite_.IsValid()) {
+    camera_sprite_.SetPosition(0, 1392);
+    camera_sprite_.SetScale(kCameraScale);
+    camera_sprite_.SetVisible(true);
+  }
   CRgbCameraDevice *camera = GetRgbCameraDevice();
   char text[96];
   std::snprintf(text, sizeof text, "[sz:22][ol:3][olc:0]DEVICE: %s",
                 camera && camera->IsAvailable() ? "[c:0f0]ACTIVE" : "[c:f00]NOT ACTIVE");
   DrawFontText(32, 1392, text);
+  double lag = camera_ ? -camera_->GetFrameAgeMs() : 0.0;
+  std::snprintf(text, sizeof text, "[sz:22][ol:3][olc:0]%sTIME LAG: %3.1fms.",
+                lag < kCameraLagLimitMs ? "[c:0f0]" : "[c:f00]", lag);
+  DrawFontText(32, 1416, text);
+  std::snprintf(text, sizeof text, "[sz:22][ol:3][olc:0]%sFRAME OK: %d", "[c:0f0]",
+                camera_ ? (int)camera_->GetFrameStats().shownFrames : 0);
+  DrawFontText(32, 1440, text);
 }
 
 void CQCTestMenuScene::OnRender() {
@@ -224,6 +230,7 @@ void CQCTestMenuScene::OnRender() {
   if (demo_running_ && !moved_) OnMove(false, 0);
   moved_ = false;
   if (words_hidden_) {
+    if (camera_sprite_.IsValid()) camera_sprite_.SetVisible(false);
     background_->Clear();
     background_->Update();
     markers_->Clear();

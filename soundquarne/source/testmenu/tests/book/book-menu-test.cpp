@@ -1,12 +1,15 @@
 // BOOKKEEPING: the switch needs a set clock, CLEAR ALL DATA clears only
 // after two YES answers, the pages open when recording is on and turn
-// both ways, and the report pages' sums leave days and weeks without data
-// out.
+// both ways, coins thrown beside the attract loop are on the 7-day page
+// after a restart, and the report pages' sums leave days and weeks
+// without data out.
 #include "book/book-pages.h"
 #include "device-buttons.h"
+#include "device-table.h"
 #include "gamedata-manager.h"
 #include "support/menu-fixture.h"
 #include "testmenu-menus.h"
+#include "ui-credit-footer.h"
 
 namespace testmenu_test {
 namespace {
@@ -174,6 +177,49 @@ TEST_F(BookkeepingMenuTest, RestartAfterTheClockWentBackKeepsTheStatistics) {
   int32_t coins = 0;
   for (int32_t w = 0; w < kBookWeekdayRows; ++w) coins += record.GetWeekdayRow(w).coins;
   EXPECT_EQ(coins, 6);
+}
+
+void QuietCoins(int32_t) {}
+void QuietCredit() {}
+
+// Coins thrown while the attract loop runs reach the record through the
+// credit footer; entering the test mode saves it, so after a restart the
+// 7-day page shows them as today's.
+TEST_F(BookkeepingMenuTest, CoinsOfTheAttractLoopShowOnTheSevenDayPageAfterARestart) {
+  StartCabinet(InputScript().Coin(1, 3).Coin(2, 2));
+  // Noon, so that no midnight falls between the coins and the page.
+  Clock()->offsetSeconds += 12 * 3600 - Clock()->GetLocalSeconds() % kDay;
+  ASSERT_TRUE(GetCabinetSettingGameData()->SaveClockSettings(*Clock()));
+  Book()->SetEnabledFromMenu(1);
+  const CreditFooterOutputs quiet = {QuietCoins, QuietCredit, QuietCredit};
+  SetCreditFooterOutputs(&quiet);
+  CCreditInfoDisplayProcess footer;
+  ASSERT_TRUE(footer.Attach());
+  for (int32_t frame = 0; frame < 4; ++frame) {
+    UpdateIODevices();
+    footer.Move();
+  }
+  SetCreditFooterOutputs(nullptr);
+  ASSERT_EQ(Book()->book.GetDayRow(0).coins, 5);
+  StartMenu(kMainTestMenuId);
+  RunFrames(1);
+  StopMenus();
+  RestartGameData();
+  StartMenu(kBookkeepingTestMenuId);
+  RunFrames(2);
+  ASSERT_NE(Find("COIN DATA OF LAST 7 DAYS"), nullptr);
+  // The total is of the days before today.
+  const struct {
+    int32_t line;
+    const char *label, *value;
+  } lines[] = {{0, "TODAY", "    5"}, {2, "LAST 7 DAYS TOTAL", "    0"}, {4, "YESTERDAY", "-"}};
+  for (const auto &line : lines) {
+    int32_t y = 100 + 24 * line.line;
+    ASSERT_NE(At(390, y), nullptr) << line.label;
+    EXPECT_EQ(At(390, y)->text, line.label);
+    ASSERT_NE(At(690, y), nullptr) << line.label;
+    EXPECT_EQ(At(690, y)->text, line.value) << line.label;
+  }
 }
 
 BookRecord StampedRecord() {

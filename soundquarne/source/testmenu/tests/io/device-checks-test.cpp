@@ -8,6 +8,8 @@
 #include "device-card-unit.h"
 #include "device-table.h"
 #include "gamedata-cabinet-blob.h"
+#include "io/camera-check.h"
+#include "support/camera-sprite.h"
 #include "support/menu-fixture.h"
 #include "testmenu-menus.h"
 
@@ -269,11 +271,16 @@ TEST_F(DeviceCheckTest, StartAbortsTheCardCheck) {
   EXPECT_LE(shown, 123);
 }
 
-TEST_F(DeviceCheckTest, TheCameraCheckRunsWithoutACameraAndLeavesOnStart) {
+// Without a camera the chain still makes its texture: the check shows it,
+// half size under the status line, until START.
+TEST_F(DeviceCheckTest, TheCameraCheckShowsTheChainsTextureAndLeavesOnStart) {
   StartCabinet(InputScript().Press(10, kInputStart));
   StartMenu(kIoCameraCheckMenuId);
   RunFrames(8);
   EXPECT_NE(Find("CAMERA CHECK"), nullptr);
+  auto *check = dynamic_cast<CIOCameraCheckTestMenuScene *>(Process(kIoCameraCheckMenuId));
+  ASSERT_NE(check, nullptr);
+  ExpectCameraSprite(check->Preview(), 100, 124, 0.5f);
   RunFrames(4);
   EXPECT_FALSE(IsRunning(kIoCameraCheckMenuId));
 }

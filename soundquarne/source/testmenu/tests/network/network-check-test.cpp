@@ -1,9 +1,13 @@
 // NETWORK CHECK: the texts of the PC's network with their placeholders,
-// the rows as the core reports them, the keep-alive test kept going, and
+// the rows as the core reports them, the keep-alive test kept going (also
+// over loopback targets: one answering, one silent, one closed port), and
 // the way back to NETWORK OPTIONS.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -12,8 +16,10 @@
 #include "kzm-net-ifinfo.h"
 #include "network/network-texts.h"
 #include "ov3-share.h"
+#include "support/keepalive-targets.h"
 #include "support/menu-fixture.h"
 #include "testmenu-menus.h"
+#include "wbq.h"
 
 namespace testmenu_test {
 namespace {
@@ -126,6 +132,87 @@ TEST_F(NetworkCheckTest, ANewKeepAliveTestFollowsEachResultAfterItsPause) {
     // The frame that takes the result, then 61 frames of pause.
     EXPECT_GE(requests[i].first - requests[i - 1].first, 63);
   }
+}
+
+// The check over three loopback targets: ROUTER answers its probe, CENTER
+// takes the link and stays silent, SERVER is a closed port. The library
+// probes them in its own time, so the case waits for the requests and the
+// results themselves, not for a number of frames.
+class NetworkCheckTargetsTest : public NetworkCheckTest {
+ protected:
+  void TearDown() override {
+    StopMenus();
+    NetworkCheckTest::TearDown();
+  }
+  void StartOverTargets() {
+    ASSERT_TRUE(targets_.Listening());
+    Cabinet cabinet;
+    targets_.Fill(cabinet.keepalive);
+    StartCabinet(InputScript(), cabinet);
+    StartMenu(kNetworkCheckMenuId);
+  }
+  // Frames until `count` requests were made, each with the frame it came
+  // in; fewer when the library has not got that far in 60 seconds.
+  std::vector<std::pair<int32_t, std::string>> RunUntilRequests(size_t count) {
+    std::vector<std::pair<int32_t, std::string>> requests;
+    auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    for (int32_t frame = 0; requests.size() < count && std::chrono::steady_clock::now() < give_up; ++frame) {
+      RunFrames(1);
+      std::istringstream calls(TakeCreditCalls());
+      for (std::string line; std::getline(calls, line);)
+        if (line.rfind("wbq_keepalive_test_request(", 0) == 0) requests.push_back({frame, line});
+    }
+    return requests;
+  }
+  // The library's result once the test under way has ended.
+  static int32_t WaitResult(uint8_t *result) {
+    auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    int32_t answer;
+    while ((answer = wbq_keepalive_test_request_wait(result)) == WBQ_WAIT_BUSY &&
+           std::chrono::steady_clock::now() < give_up)
+      usleep(1000);
+    return answer;
+  }
+  struct TargetSeen {
+    bool connected;
+    int32_t sent, received;
+  };
+  static TargetSeen Target(const uint8_t *result, int32_t target) {
+    const uint8_t *record = result + WBQ_KEEPALIVE_RECORD_SIZE * target;
+    TargetSeen seen = {record[0] != 0, 0, 0};
+    std::memcpy(&seen.sent, record + 24, sizeof seen.sent);
+    std::memcpy(&seen.received, record + 28, sizeof seen.received);
+    return seen;
+  }
+  KeepAliveTargets targets_;
+};
+
+TEST_F(NetworkCheckTargetsTest, EachResultIsFollowedByARepeatThatCountsOn) {
+  StartOverTargets();
+  std::vector<std::pair<int32_t, std::string>> requests = RunUntilRequests(3);
+  ASSERT_EQ(requests.size(), 3u);
+  EXPECT_EQ(requests[0].second, "wbq_keepalive_test_request(1)");
+  for (size_t i = 1; i < requests.size(); ++i) {
+    EXPECT_EQ(requests[i].second, "wbq_keepalive_test_request(0)");
+    EXPECT_GE(requests[i].first - requests[i - 1].first, 63) << "a result, then 61 frames of pause";
+  }
+  // The repeats count on: after the third test three probes went to each
+  // open target, none to the closed one. (How many answers came back in
+  // time is the library's concern, not the menu's.)
+  StopMenus();
+  uint8_t result[WBQ_KEEPALIVE_RESULT_SIZE];
+  ASSERT_EQ(WaitResult(result), WBQ_WAIT_DONE);
+  const struct {
+    bool connected;
+    int32_t sent;
+  } expected[3] = {{true, 3}, {true, 3}, {false, 0}};
+  for (int32_t target = 0; target < 3; ++target) {
+    TargetSeen seen = Target(result, target);
+    EXPECT_EQ(seen.connected, expected[target].connected) << target;
+    EXPECT_EQ(seen.sent, expected[target].sent) << target;
+    EXPECT_LE(seen.received, seen.sent) << target;
+  }
+  EXPECT_EQ(Target(result, 1).received, 0) << "the silent target";
 }
 
 TEST_F(NetworkCheckTest, ServiceLeavesForNetworkOptions) {

@@ -10,12 +10,18 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <functional>
 #include <memory>
 
 #include "device-buttons.h"
+#include "device-card-printer.h"
 #include "device-table.h"
-#include "kzm-test-tcp-target.h"
+#include "gamedata-boot-check.h"
+#include "kzm-test-folder.h"
 #include "qc/qc-menu.h"
+#include "support/camera-sprite.h"
+#include "support/keepalive-targets.h"
 #include "support/menu-fixture.h"
 #include "testmenu-menus.h"
 
@@ -31,9 +37,7 @@ class QcMenuTest : public MenuTest {
     if (master_ >= 0) close(master_);
     unsetenv("KZM_SERIAL_PORTS");
     MenuTest::TearDown();
-    if (center_ >= 0) close(center_);
-    center_ = -1;
-    router_.reset();
+    targets_.reset();
   }
   CQCTestMenuScene *Board() { return dynamic_cast<CQCTestMenuScene *>(Process(kQcTestMenuId)); }
   std::string TextAt(int32_t x, int32_t y) const {
@@ -57,18 +61,12 @@ class QcMenuTest : public MenuTest {
     ASSERT_EQ(write(master_, kQcMonitorAnswer, sizeof kQcMonitorAnswer - 1),
               (ssize_t)(sizeof kQcMonitorAnswer - 1));
   }
-  // The board over three keep-alive targets: ROUTER answers its probes,
-  // CENTER takes the link and stays silent (each test waits for its
-  // answer a while), SERVER is a closed port.
+  // The board over the three loopback keep-alive targets.
   void StartNetworkBoard() {
-    router_ = std::make_unique<kzm_test::tcp_echo_target>();
-    uint16_t center_port = 0;
-    center_ = kzm_test::tcp_listener(&center_port);
-    ASSERT_GE(center_, 0);
+    targets_ = std::make_unique<KeepAliveTargets>();
+    ASSERT_TRUE(targets_->Listening());
     Cabinet cabinet;
-    cabinet.keepalive[0] = {0x7f000001, router_->port()};
-    cabinet.keepalive[1] = {0x7f000001, center_port};
-    cabinet.keepalive[2] = {0x7f000001, kzm_test::closed_tcp_port()};
+    targets_->Fill(cabinet.keepalive);
     StartCabinet(InputScript(), cabinet);
     StartMenu(kQcTestMenuId);
   }
@@ -82,8 +80,7 @@ class QcMenuTest : public MenuTest {
              std::chrono::steady_clock::now() < give_up);
   }
   int master_ = -1;
-  std::unique_ptr<kzm_test::tcp_echo_target> router_;
-  int center_ = -1;
+  std::unique_ptr<KeepAliveTargets> targets_;
 };
 
 TEST_F(QcMenuTest, TheFirstDrawCountsTheFirstChecksAndZeroPercentages) {
@@ -97,6 +94,21 @@ TEST_F(QcMenuTest, TheFirstDrawCountsTheFirstChecksAndZeroPercentages) {
   EXPECT_EQ(TextAt(0, 96), "OUTPUT");
   EXPECT_EQ(TextAt(512, 192), "INPUT");
   EXPECT_EQ(TextAt(160, 144), "AUTO");
+}
+
+// Without a camera the chain still makes its texture: the board shows it
+// at a third of its size beside the camera's lines, and hides it with the
+// words.
+TEST_F(QcMenuTest, TheCameraPictureStandsBesideItsLinesAndGoesWithTheWords) {
+  StartCabinet(InputScript().Press(10, kInputFxR, 3).Press(11, kInputBtA + 3));
+  StartMenu(kQcTestMenuId);
+  RunFrames(3);
+  const TL2D::CSprite &sprite = Board()->GetCameraSprite();
+  ExpectCameraSprite(sprite, 0, 1392, 0.33f);
+  EXPECT_EQ(TextAt(0, 1368), "RGB CAMERA");
+  RunFrames(10);
+  EXPECT_FALSE(sprite.IsVisible()) << "EFFECT R + BUTTON 4 hides the words";
+  EXPECT_EQ(Find("RGB CAMERA"), nullptr);
 }
 
 TEST_F(QcMenuTest, ExitWaitsForTheDemoToEnd) {
@@ -199,6 +211,73 @@ TEST_F(QcMenuTest, RegularAccessPollsAnErrorFreePrinterEvery10800Frames) {
   RunFrames(600);
   EXPECT_EQ(TextAt(320, 1176), before);
   EXPECT_EQ(TextAt(320, 1200), "0/5");
+}
+
+// The printer check over the printer library stand-in, which answers as
+// its control file says: each check of a good printer counts ok; while
+// the file makes the status call fail, the check retries and after five
+// retries counts one check done but not ok; once the file no longer fails
+// it counts ok again. The library answers on the device's own thread, so
+// the case waits for what the board shows.
+class QcPrinterTest : public QcMenuTest {
+ protected:
+  void SetUp() override {
+    QcMenuTest::SetUp();
+    ASSERT_FALSE(folder_.path().empty());
+    setenv("KZM_PRINTER_DIR", folder_.path().c_str(), 1);
+    CCardPrinterDevice::SetDriverName(CPUX_LIBRARY);
+  }
+  void TearDown() override {
+    QcMenuTest::TearDown();
+    CCardPrinterDevice *printer = CCardPrinterDevice::GetInstance();
+    printer->Term();
+    printer->SetPrinterEnabled(false);
+    // The name a cabinet without the library finds nothing under.
+    CCardPrinterDevice::SetDriverName("libcpusbxpkm.so");
+    unsetenv("KZM_PRINTER_DIR");
+  }
+  void Control(const std::string &text) { folder_.write("printer-control.txt", text); }
+  // The CHECK line's counts.
+  std::pair<int, int> Checks() const {
+    int ok = -1, done = -1;
+    std::sscanf(TextAt(320, 1176).c_str(), "%d/%d", &ok, &done);
+    return {ok, done};
+  }
+  // Frames until the board shows what `shown` looks for; false after 60
+  // seconds.
+  bool RunUntil(const std::function<bool()> &shown) {
+    auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    do {
+      RunFrames(1);
+      if (shown()) return true;
+    } while (std::chrono::steady_clock::now() < give_up);
+    return false;
+  }
+  kzm_test::host_folder folder_{"testmenu-printer"};
+};
+
+TEST_F(QcPrinterTest, ChecksCountOkAndRetryWhileTheStatusCallFails) {
+  Control("");
+  StartCabinet(InputScript());
+  CCardPrinterDevice *printer = CCardPrinterDevice::GetInstance();
+  printer->SetPrinterEnabled(true);
+  ASSERT_TRUE(printer->StartDriver());
+  StartMenu(kQcTestMenuId);
+  ASSERT_TRUE(RunUntil([&] { return Checks().second >= 2; })) << TextAt(320, 1176);
+  EXPECT_EQ(Checks().first, Checks().second) << "a good printer: every check ok";
+  EXPECT_EQ(TextAt(320, 1224), std::string(GetPrinterErrorMessage(0)) + "(P0)");
+  Control("result check 1300\n");
+  ASSERT_TRUE(RunUntil([&] { return TextAt(320, 1200) != "0/5"; })) << "the check retries";
+  EXPECT_TRUE(At(320, 1200)->IsRed());
+  EXPECT_TRUE(At(320, 1224)->IsRed()) << TextAt(320, 1224);
+  std::pair<int, int> failing = Checks();
+  ASSERT_TRUE(RunUntil([&] { return Checks().second > failing.second; })) << "five retries make one check";
+  EXPECT_EQ(Checks().first, failing.first) << "a failed check is not ok";
+  EXPECT_EQ(TextAt(320, 1200), "0/5");
+  Control("");
+  std::pair<int, int> failed = Checks();
+  ASSERT_TRUE(RunUntil([&] { return Checks().first > failed.first; })) << "ok again";
+  EXPECT_EQ(TextAt(320, 1224), std::string(GetPrinterErrorMessage(0)) + "(P0)");
 }
 
 TEST_F(QcMenuTest, TheMonitorsAnswerCountsWithoutAPortOnlyQuestions) {

@@ -168,6 +168,11 @@ InputScript &InputScript::Card(int32_t frame, const char *uid, bool felica) {
   return *this;
 }
 
+InputScript &InputScript::Coin(int32_t frame, int32_t coins) {
+  text_ += std::to_string(frame) + " coin " + std::to_string(coins) + "\n";
+  return *this;
+}
+
 void MenuTest::SetUp() {
   Program &p = program();
   std::string name = std::to_string(++p.case_number);

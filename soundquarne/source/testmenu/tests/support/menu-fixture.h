@@ -33,8 +33,8 @@ struct Print {
   bool IsGrey() const { return r == 0.5f && g == 0.5f && b == 0.5f; }
 };
 
-// An input script under construction: "<frame> button <n> down|up" and
-// "<frame> keypad <key> down|up" lines; frames count from 0, the first
+// An input script under construction: "<frame> button <n> down|up",
+// "<frame> keypad <key> down|up" and "<frame> coin <n>" lines; frames count from 0, the first
 // frame a case runs.
 class InputScript {
  public:
@@ -44,6 +44,8 @@ class InputScript {
   InputScript &Knob(int32_t frame, int32_t knob, int32_t position);
   // A card on the reader: 16 hexadecimal digits, FeliCa or the other kind.
   InputScript &Card(int32_t frame, const char *uid, bool felica);
+  // The coin mechanism counts `coins` more.
+  InputScript &Coin(int32_t frame, int32_t coins);
   const std::string &Text() const { return text_; }
 
  private:

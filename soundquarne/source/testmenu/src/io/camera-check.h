@@ -1,0 +1,34 @@
+// CIOCameraCheckTestMenuScene (CAMERA CHECK): whether the RGB camera runs,
+// and what it sees, in a half-size sprite over the chain's texture.
+#ifndef TESTMENU_IO_CAMERA_CHECK_H
+#define TESTMENU_IO_CAMERA_CHECK_H
+
+#include <memory>
+#include <vector>
+
+#include "media-camera.h"
+#include "testmenu-base.h"
+#include "tl2d-sprite.h"
+
+class CIOCameraCheckTestMenuScene : public CBaseTestMenuScene {
+ public:
+  using CBaseTestMenuScene::OnAttach;
+  using CBaseTestMenuScene::OnDetach;
+
+  bool OnAttach(intptr_t data) override;
+  void OnMove(bool returned, intptr_t data) override;
+  void OnRender() override;
+
+  // Without a camera texture the sprite has no layer.
+  const TL2D::CSprite &Preview() const { return preview_; }
+
+ private:
+  std::shared_ptr<CameraTexture> pipeline_;
+  std::shared_ptr<PlayVideoApp::CameraProcAmpController> controller_;
+  std::vector<int32_t> keys_;
+  // After the pipeline, so that it goes first: it shows the pipeline's
+  // texture.
+  TL2D::CSprite preview_;
+};
+
+#endif
