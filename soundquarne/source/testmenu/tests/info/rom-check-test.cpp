@@ -2,6 +2,7 @@
 // on a store of generated files in "/data": the result record of a good
 // and of an altered tree, START during the data-file check, a data-file
 // failure before a good store, and the bar's colour.
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -72,14 +73,23 @@ class RomCheckTest : public MenuTest {
     property_destroy(prop);
     return record;
   }
+  // Frames until done() holds, false if it never did. The store check
+  // runs on a thread of its own, which a loaded machine may leave behind
+  // any number of frames: the bound is of time, never of frames.
+  template <typename Done>
+  bool RunFramesUntil(Done done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      RunFrames(1);
+    }
+    return true;
+  }
   // Frames until the check shows a result other than "----"; the text.
   std::string RunToResult() {
-    for (int32_t frame = 0; frame < 3000; ++frame) {
-      RunFrames(1);
-      const Print *result = At(590, 897);
-      if (result && result->text != "----") return result->text;
-    }
-    return "";
+    const Print *result = nullptr;
+    if (!RunFramesUntil([&] { return (result = At(590, 897)) != nullptr && result->text != "----"; })) return "";
+    return result->text;
   }
   int32_t Recorded(int32_t result) {
     std::string log = Logged(), line = "result " + std::to_string(result) + " recorded";
@@ -113,7 +123,7 @@ TEST_F(RomCheckTest, OneFlippedByteIsBad) {
   StartMenu(kRomCheckTestMenuId);
   EXPECT_EQ(RunToResult(), "BAD");
   EXPECT_TRUE(At(590, 897)->IsRed());
-  for (int32_t frame = 0; frame < 3000 && Recorded(2) < 2; ++frame) RunFrames(1);
+  RunFramesUntil([&] { return Recorded(2) >= 2; });
   EXPECT_EQ(ReadRecord().result, 2);
   EXPECT_EQ(Recorded(2), 2) << "after the data files, then after the store";
   EXPECT_EQ(Recorded(1), 0);
@@ -136,7 +146,7 @@ TEST_F(RomCheckTest, ADataFileFailureBeforeAGoodStoreStaysBadWrittenOnce) {
   StartCabinet(InputScript());
   StartMenu(kRomCheckTestMenuId);
   EXPECT_EQ(RunToResult(), "BAD");
-  for (int32_t frame = 0; frame < 3000 && !Find("100.0 %"); ++frame) RunFrames(1);
+  RunFramesUntil([&] { return Find("100.0 %") != nullptr; });
   RunFrames(5);
   ASSERT_NE(Find("100.0 %"), nullptr) << "the store check ran to its end";
   EXPECT_EQ(At(590, 897)->text, "BAD");
