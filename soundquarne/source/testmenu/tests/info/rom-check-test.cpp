@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "app-data-list.h"
+#include "app-rom-check.h"
 #include "device-buttons.h"
 #include "kzm-property.h"
 #include "kzm-vfs.h"
@@ -24,6 +25,35 @@ const char *g_library = TQX_LIBRARY_PATH;
 TestMenuDataChecks *CreateChecks(const char *root) { return CreateShellDataChecks(root, g_library); }
 
 const TestMenuShellOps kOps = {nullptr, CreateChecks};
+
+// Good data files, and a store check whose thread ends between the menu's
+// frames: half counted when started, all counted once its state is asked.
+class EndingStoreChecks : public TestMenuDataChecks {
+ public:
+  void StepFiles() override {}
+  uint64_t GetFilesTotal() const override { return 0; }
+  uint64_t GetFilesChecked() const override { return 0; }
+  bool AreFilesInProgress() const override { return false; }
+  void FinishFiles() override {}
+  bool DidFilesSucceed() const override { return true; }
+  void StartStore() override { checked_ = kTotal / 2; }
+  void AbortStore() override {}
+  uint64_t GetStoreTotal() const override { return kTotal; }
+  uint64_t GetStoreChecked() const override { return checked_; }
+  int32_t GetStoreState() const override {
+    if (checked_ == 0) return kDataStoreIdle;
+    checked_ = kTotal;
+    return kDataStoreGood;
+  }
+
+ private:
+  static constexpr uint64_t kTotal = 1000;
+  mutable uint64_t checked_ = 0;
+};
+
+TestMenuDataChecks *CreateEndingChecks(const char *) { return new EndingStoreChecks; }
+
+const TestMenuShellOps kEndingOps = {nullptr, CreateEndingChecks};
 
 struct Record {
   bool present = false;
@@ -115,6 +145,18 @@ TEST_F(RomCheckTest, AGoodTreeRecordsOkWithTheDate) {
   EXPECT_GE(record.date, before);
   EXPECT_LE(record.date, (uint32_t)std::time(nullptr));
   EXPECT_EQ(Recorded(1), 1);
+}
+
+// The bar once the check is done shows all the check read, also when its
+// thread ended after the frame's count and before the frame's look at its
+// state.
+TEST_F(RomCheckTest, AStoreCheckEndingBetweenFramesLeavesItsBarFull) {
+  SetTestMenuShellOps(&kEndingOps);
+  StartCabinet(InputScript());
+  StartMenu(kRomCheckTestMenuId);
+  EXPECT_EQ(RunToResult(), "OK");
+  RunFrames(2);
+  EXPECT_EQ(At(830, 952)->text, "100.0 %");
 }
 
 TEST_F(RomCheckTest, OneFlippedByteIsBad) {
