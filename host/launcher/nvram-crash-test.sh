@@ -8,7 +8,9 @@ set -u
 helper=$1
 config=$2
 rounds=${3:-25}
-budget_seconds=30   # no new kill round starts after this; slow machines run fewer
+# No new kill round starts after the budget, except to reach the first
+# rounds: a slow machine runs fewer, never fewer than those.
+budget_seconds=30
 min_rounds=3
 
 base=/tmp
@@ -36,7 +38,8 @@ read_back() {
 confirmed=1
 start=$SECONDS
 done_rounds=0
-while [ "$done_rounds" -lt "$rounds" ] && [ $((SECONDS - start)) -lt "$budget_seconds" ]; do
+while [ "$done_rounds" -lt "$min_rounds" ] ||
+  { [ "$done_rounds" -lt "$rounds" ] && [ $((SECONDS - start)) -lt "$budget_seconds" ]; }; do
   # Emptied here, not only by the child's redirection: the child opens it
   # later, and the wait below must not find the last round's lines.
   : >out
@@ -58,7 +61,6 @@ while [ "$done_rounds" -lt "$rounds" ] && [ $((SECONDS - start)) -lt "$budget_se
   confirmed=$(sed -n 's/^wrote \([0-9]*\)$/\1/p' out | tail -n 1)
   done_rounds=$((done_rounds + 1))
 done
-[ "$done_rounds" -ge "$min_rounds" ] || fail "only $done_rounds kill rounds ran"
 
 last=$(read_back "the last kill")
 [ "$last" = "$confirmed" ] || [ "$last" = $((confirmed + 1)) ] ||

@@ -91,7 +91,10 @@ class Boot : public ::testing::Test {
     setenv("KZM_PRINTER_DIR", folder_.c_str(), 1);
     setenv("KZM_SERIAL_PORTS", "/nonexistent/partner-port", 1);
     CCardPrinterDevice::SetDriverName(CPUX_LIBRARY);
-    SetDeviceBootPassPause(0);
+    // A millisecond's sleep a pass, not a yield: the boot thread runs below
+    // normal priority, and one that only yields gets next to no processor on
+    // a loaded machine, while one that sleeps keeps its pace.
+    SetDeviceBootPassPause(1);
     SetDeviceBootClockHook(RecordClock);
     SetDeviceBootExitHook(RecordExit);
     g_clock_sets = 0;
@@ -241,7 +244,7 @@ TEST_F(Boot, BoardStatusesOfEightOrMoreFailTheIoRowWithTheirName) {
 TEST_F(Boot, BoardStatusThreeStillWaitsAtPassTenThousand) {
   Board("", {1, 3});
   ASSERT_TRUE(StartDeviceBoot());
-  // Ten thousand passes take half a minute on a loaded sanitised run.
+  // Ten thousand passes of a millisecond each: ten seconds and more.
   ASSERT_TRUE(RunFrames([] { return GetDeviceBootPasses() >= 10000; }, 240));
   EXPECT_TRUE(IsDeviceBootActive());
   EXPECT_EQ(ReadRow(kBootRowIoBoard).display, kBootChecking);
@@ -301,7 +304,7 @@ class BootClock : public Boot {
     ASSERT_TRUE(StartDeviceBoot());
     // The link and the server time at the cabinet's pace, the rest at once.
     ASSERT_TRUE(RunFrames([] { return ReadRow(kBootRowIoBoard).display != kBootWaiting; }));
-    SetDeviceBootPassPause(0);
+    SetDeviceBootPassPause(1);
     ASSERT_TRUE(RunFrames());
     EXPECT_EQ(ReadRow(kBootRowPartner).display, kBootOk);
     ReleaseInstanceAfterBoot();

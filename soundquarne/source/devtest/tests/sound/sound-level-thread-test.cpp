@@ -4,6 +4,7 @@
 // as every drawn frame does.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <thread>
 
 #include "devtest-sound-level.h"
@@ -20,11 +21,13 @@ TEST(SoundLevelThreadTest, TheAudioThreadFeedsTheMetersWhileTheMainThreadDrawsTh
   ASSERT_TRUE(sound.Boot(settings));
   TeldaneTest::SoundVolumeTest test;
   test.Init(false, 0);
-  // A fifth of a second of audio; the bound only keeps a stalled clock
-  // from holding the run.
+  // A fifth of a second of audio. The bound is of time, not of draws: a
+  // starved audio thread still gets its fifth of a second, and the bound
+  // only keeps a stalled clock from holding the run.
   constexpr int32_t kWanted = 8820;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(3);
   TeldaneTest::LevelMeter meters[TeldaneTest::kLevelMeters] = {};
-  for (int32_t draws = 0; draws < 2000000 && meters[0].total.frames < kWanted; ++draws) {
+  while (meters[0].total.frames < kWanted && std::chrono::steady_clock::now() < deadline) {
     EXPECT_NE(test.TakeText().find(" -    TOTAL:"), std::string::npos);
     test.CopyMeters(meters);
     std::this_thread::yield();

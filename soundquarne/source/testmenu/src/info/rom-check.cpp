@@ -162,13 +162,15 @@ void CRomCheckTestMenuScene::StateFuncCheck() {
     return;
   }
   checks_->StepFiles();
-  uint64_t total = checks_->GetStoreTotal() + checks_->GetFilesTotal();
-  uint64_t checked = checks_->GetStoreChecked() + checks_->GetFilesChecked();
-  progress_ = total ? (float)((double)checked / (double)total) : 0;
   if (holder_->GetStep() == 0)
     StepFiles();
   else
     StepStore();
+  // Counted after the step has read the state: a check it found ended has
+  // counted everything it read, and the bar stands at that once done.
+  uint64_t total = checks_->GetStoreTotal() + checks_->GetFilesTotal();
+  uint64_t checked = checks_->GetStoreChecked() + checks_->GetFilesChecked();
+  progress_ = total ? (float)((double)checked / (double)total) : 0;
 }
 
 void CRomCheckTestMenuScene::StateFuncDone() {

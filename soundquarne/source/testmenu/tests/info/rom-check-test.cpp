@@ -2,10 +2,12 @@
 // on a store of generated files in "/data": the result record of a good
 // and of an altered tree, START during the data-file check, a data-file
 // failure before a good store, and the bar's colour.
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
 #include "app-data-list.h"
+#include "app-rom-check.h"
 #include "device-buttons.h"
 #include "kzm-property.h"
 #include "kzm-vfs.h"
@@ -23,6 +25,35 @@ const char *g_library = TQX_LIBRARY_PATH;
 TestMenuDataChecks *CreateChecks(const char *root) { return CreateShellDataChecks(root, g_library); }
 
 const TestMenuShellOps kOps = {nullptr, CreateChecks};
+
+// Good data files, and a store check whose thread ends between the menu's
+// frames: half counted when started, all counted once its state is asked.
+class EndingStoreChecks : public TestMenuDataChecks {
+ public:
+  void StepFiles() override {}
+  uint64_t GetFilesTotal() const override { return 0; }
+  uint64_t GetFilesChecked() const override { return 0; }
+  bool AreFilesInProgress() const override { return false; }
+  void FinishFiles() override {}
+  bool DidFilesSucceed() const override { return true; }
+  void StartStore() override { checked_ = kTotal / 2; }
+  void AbortStore() override {}
+  uint64_t GetStoreTotal() const override { return kTotal; }
+  uint64_t GetStoreChecked() const override { return checked_; }
+  int32_t GetStoreState() const override {
+    if (checked_ == 0) return kDataStoreIdle;
+    checked_ = kTotal;
+    return kDataStoreGood;
+  }
+
+ private:
+  static constexpr uint64_t kTotal = 1000;
+  mutable uint64_t checked_ = 0;
+};
+
+TestMenuDataChecks *CreateEndingChecks(const char *) { return new EndingStoreChecks; }
+
+const TestMenuShellOps kEndingOps = {nullptr, CreateEndingChecks};
 
 struct Record {
   bool present = false;
@@ -72,14 +103,23 @@ class RomCheckTest : public MenuTest {
     property_destroy(prop);
     return record;
   }
+  // Frames until done() holds, false if it never did. The store check
+  // runs on a thread of its own, which a loaded machine may leave behind
+  // any number of frames: the bound is of time, never of frames.
+  template <typename Done>
+  bool RunFramesUntil(Done done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      RunFrames(1);
+    }
+    return true;
+  }
   // Frames until the check shows a result other than "----"; the text.
   std::string RunToResult() {
-    for (int32_t frame = 0; frame < 3000; ++frame) {
-      RunFrames(1);
-      const Print *result = At(590, 897);
-      if (result && result->text != "----") return result->text;
-    }
-    return "";
+    const Print *result = nullptr;
+    if (!RunFramesUntil([&] { return (result = At(590, 897)) != nullptr && result->text != "----"; })) return "";
+    return result->text;
   }
   int32_t Recorded(int32_t result) {
     std::string log = Logged(), line = "result " + std::to_string(result) + " recorded";
@@ -107,13 +147,25 @@ TEST_F(RomCheckTest, AGoodTreeRecordsOkWithTheDate) {
   EXPECT_EQ(Recorded(1), 1);
 }
 
+// The bar once the check is done shows all the check read, also when its
+// thread ended after the frame's count and before the frame's look at its
+// state.
+TEST_F(RomCheckTest, AStoreCheckEndingBetweenFramesLeavesItsBarFull) {
+  SetTestMenuShellOps(&kEndingOps);
+  StartCabinet(InputScript());
+  StartMenu(kRomCheckTestMenuId);
+  EXPECT_EQ(RunToResult(), "OK");
+  RunFrames(2);
+  EXPECT_EQ(At(830, 952)->text, "100.0 %");
+}
+
 TEST_F(RomCheckTest, OneFlippedByteIsBad) {
   FlipByte();
   StartCabinet(InputScript());
   StartMenu(kRomCheckTestMenuId);
   EXPECT_EQ(RunToResult(), "BAD");
   EXPECT_TRUE(At(590, 897)->IsRed());
-  for (int32_t frame = 0; frame < 3000 && Recorded(2) < 2; ++frame) RunFrames(1);
+  RunFramesUntil([&] { return Recorded(2) >= 2; });
   EXPECT_EQ(ReadRecord().result, 2);
   EXPECT_EQ(Recorded(2), 2) << "after the data files, then after the store";
   EXPECT_EQ(Recorded(1), 0);
@@ -136,7 +188,7 @@ TEST_F(RomCheckTest, ADataFileFailureBeforeAGoodStoreStaysBadWrittenOnce) {
   StartCabinet(InputScript());
   StartMenu(kRomCheckTestMenuId);
   EXPECT_EQ(RunToResult(), "BAD");
-  for (int32_t frame = 0; frame < 3000 && !Find("100.0 %"); ++frame) RunFrames(1);
+  RunFramesUntil([&] { return Find("100.0 %") != nullptr; });
   RunFrames(5);
   ASSERT_NE(Find("100.0 %"), nullptr) << "the store check ran to its end";
   EXPECT_EQ(At(590, 897)->text, "BAD");

@@ -51,7 +51,11 @@ class BootSceneTest : public overlay_test::CabinetTest {
     CabinetTest::SetUp();
     setenv("KZM_PRINTER_DIR", folder_.c_str(), 1);
     setenv("KZM_SERIAL_PORTS", "/nonexistent/partner-port", 1);
-    SetDeviceBootPassPause(0);
+    // A millisecond's sleep a pass, not a yield: the boot thread runs below
+    // normal priority, and one that only yields gets next to no processor
+    // on a loaded machine (minutes for these cases), while one that sleeps
+    // keeps its pace.
+    SetDeviceBootPassPause(1);
     SetDeviceBootRowWriters(&kGameDataRows);
     SetPartnerErrorSink(RecordPartnerError);
     // The box keeps its status for the run: start each test from a notice.
