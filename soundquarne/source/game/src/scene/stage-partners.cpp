@@ -14,9 +14,9 @@
 
 namespace {
 
-enum { kGaugePercent = 100 };
+enum { kPartnerGaugePercent = 100 };
 
-void FillPartner(const cGameSceneWork &work, int32_t position, const PlayerEntryRecord &entry,
+void FillStagePartner(const cGameSceneWork &work, int32_t position, const PlayerEntryRecord &entry,
                  const MatchStatusRecord &status, StagePartnerResult *out) {
   bool ars = status.flags & kMatchFlagArs;
   int32_t gaugeKind = ars ? 0 : entry.bytes[kEntryGaugeKindAt];
@@ -33,8 +33,8 @@ void FillPartner(const cGameSceneWork &work, int32_t position, const PlayerEntry
                                  ars);
   out->score_grade = GetScoreGrade(score, kScoreMax);
   out->score = (uint32_t)score;
-  out->rates[0] = (uint8_t)(status.normalGauge / kGaugePercent);
-  out->rates[1] = (uint8_t)(status.hardGauge / kGaugePercent);
+  out->rates[0] = (uint8_t)(status.normalGauge / kPartnerGaugePercent);
+  out->rates[1] = (uint8_t)(status.hardGauge / kPartnerGaugePercent);
   out->local = IsMemberLocal(position) ? 1 : 0;
   int32_t last = work.noteData ? (int32_t)work.noteData->endTick : 0;
   out->completion_ratio = last > 0 ? std::min(1.0f, std::max(0, status.playTick) / (float)last) : 0.0f;
@@ -52,6 +52,6 @@ void FillStagePartners(const cGameSceneWork &work, StageResultData *stage) {
     if (position == own || !GetSnapshotEntry(&entry, position)) continue;
     MatchStatusRecord status;
     GetSnapshotStatus(&status, position);
-    FillPartner(work, position, entry, status, &stage->partners[stage->partner_count++]);
+    FillStagePartner(work, position, entry, status, &stage->partners[stage->partner_count++]);
   }
 }
