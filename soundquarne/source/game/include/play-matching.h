@@ -70,8 +70,11 @@ uint8_t GetSnapshotEntry(PlayerEntryRecord *out, int32_t position);
 bool TestBit(uint32_t value, int32_t n);
 
 // Test support: the millisecond clock the sync clock reads (null: the
-// steady clock), and the state's records.
+// steady clock), the pause between the loading sync's passes (null: the
+// thread sleeps; a test steps the other cabinets there), and the state's
+// records.
 void SetPlayMatchingClock(int64_t (*nowMs)());
+void SetKeepAliveSleep(void (*sleep)(int32_t ms));
 const MatchStatusRecord &GetOwnMatchStatus(int32_t position);
 const MatchStatusRecord &GetReceivedMatchStatus(int32_t position);
 

@@ -12,6 +12,7 @@
 
 #include "app-pjo-scene.h"
 #include "chart-play-record.h"
+#include "match-records.h"
 
 class cGameScreen;
 class cGameSceneWork;
@@ -42,6 +43,8 @@ class CGameScene : public CPJOBaseScene {
   void HandOverPlay();
 
  protected:
+  bool IsMatchingPlay() const;
+
   PlayMusicRecord record_ = {};
   cGameScreen *screen_ = nullptr;
   cGameSceneWork *m_pGameSceneWork = nullptr;
@@ -72,5 +75,10 @@ void RecordStageMusic(const PlayMusicRecord &record, bool counts);
 int32_t LogMax300(int32_t id, const char *label);
 void ResetStageMusicGuard();
 void SetStageMatchedCount(int32_t count);
+
+// The player's own entry, from the profile and the play work; published,
+// it starts the play's matching with the play's music.
+void BuildPlayerEntry(PlayerEntryRecord *entry);
+void PublishPlayerEntry();
 
 #endif

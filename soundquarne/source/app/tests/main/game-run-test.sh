@@ -118,7 +118,8 @@ case_play() {
   [ "$rc" -eq 0 ] || fail "play run exited $rc"
   in_order "Flow: 2: 8 returned 0 -> 17" "CMusicSelectScene::OnAttach 0" "hand-over mid101-0" \
     "-> 18" "I:CGameScene: Game Attach 101 0" "I:CGameScene: CGameScene::DataLoad /data/music/0101_demo_a/0101_demo_a_1n.qel" \
-    "I:CGameScene: stage 0: mid101 score 10000000 near 0 error 0" "I:CGameScene: CGameScene::OnDetach" \
+    "I:CGameScene: stage 0: mid101 score 10000000 near 0 error 0" "I:CGameScene: stage 0: 0 partners" \
+    "I:CGameScene: CGameScene::OnDetach" \
     "Flow: 2: 18 returned 0 -> 15" "I:CResultScene: CResultScene::OnLoaded mid101 score 10000000 grade 10" \
     "I:CResultScene: music save not sent for a guest" "Flow: 2: 15 returned 0 -> 17" \
     "I:App: shutdown: graphics objects alive: 0" "I:App: shutdown: exit 0"
@@ -128,6 +129,8 @@ case_play() {
   grep -q "I:P2PNetwork: in-store search on 0.0.0.0:5865, 0 targets (the broadcast address)" "$work/err" ||
     fail "no network system"
   grep -q "W:P2P[A-Za-z]*: dropped:" "$work/err" && fail "the cabinet alone dropped packets"
+  # Alone, the play takes no part in a matching: it waits for no cabinet.
+  grep -q "CGameScene: matched" "$work/err" && fail "the play alone was matched"
   # The lanes picture puts the lanes target on the screen, its point
   # (1536, 376) at (540, 660): the lane beds in the middle, the judgement
   # line (1000 x 16 about the target's (1536, 1066)) across them.

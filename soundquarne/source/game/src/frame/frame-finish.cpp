@@ -1,7 +1,9 @@
 // The end of the play, by the HUD's finish state: while playing, a failed
 // hard gauge (switched to the normal gauge when ARS allows it) or the end
 // of the chart with its chain mark; then the clear mark; then the end
-// display and the music's fade; finished once the HUD is done.
+// display and the music's fade; finished once the HUD is done. The end of
+// the play starts the matching's end phase, whose synchronisation the
+// final record waits for.
 #include "device-jrma.h"
 #include "device-table.h"
 #include "play-button-lane.h"
@@ -47,6 +49,7 @@ bool IsLaneIdle(const cGameGeoTex *lane) {
 bool cSGame2::StepFinish() {
   work_->CountClockFrame();
   gaugeHistory_->Sample();
+  WaitEndSync();
   switch (GetHud()->GetFinishState()) {
     case kHudFinishPlaying:
       StepPlaying();
@@ -73,6 +76,7 @@ void cSGame2::FadeOutMusic() {
 }
 
 void cSGame2::Fail() {
+  StartEndPhase();
   SendFinalStatus();
   PlaySystemVoice(kVoiceCrash);
   if (!AnyLocalMemberPlaying()) FadeOutMusic();
@@ -99,6 +103,7 @@ void cSGame2::StepPlaying() {
   if (!nd || work_->playTick < nd->lastObjectTick + kEndMargin) return;
   if (IsLaneIdle(buttonLane_)) ++idleCount_;
   if (idleCount_ < kIdleChecks) return;
+  StartEndPhase();
   if (work_->score >= kScoreMax) {
     PlaySystemVoice(kVoicePerfect);
     GetHud()->ShowChainMark(kChainMarkPerfect);
@@ -130,6 +135,8 @@ void cSGame2::StepDeciding() {
 }
 
 void cSGame2::StepEndDisplay() {
+  // A failed play's final record waits for the end synchronisation.
+  SendFinalStatus();
   bool hardLow = work_->activeGauge == kGaugeHard &&
                  work_->GetGauge(kGaugeHard) < kHardEndDisplay && !AnyLocalMemberPlaying();
   bool bothFx = (buttons_->GetState() & kBitFxBoth) == kBitFxBoth;

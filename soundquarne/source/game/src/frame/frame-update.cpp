@@ -70,7 +70,7 @@ void cSGame2::StepPreStart() {
   } else if (hud->state == 1) {
     if (CanStartPlay()) hud->StartGame();
   } else if (hud->state == 5) {
-    AllowMatchSkip();
+    SetOwnMessage(0);
   }
 }
 

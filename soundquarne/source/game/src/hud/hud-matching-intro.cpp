@@ -38,6 +38,8 @@ void cPlayHud::UpdateMatchingIn() {
 }
 
 void cPlayHud::UpdateMatchingWait() {
+  // The wait display is up: the player may skip the rest of the wait.
+  AllowMatchSkip();
   MatchingMonitor &own = monitors_[kOwnMatchMonitor];
   if (own.State() < 2) own.SetState(2);
   if (matchedPlayers_ > 1 && upperPanel_) upperPanel_->SetMessage(kWaitingMessage);

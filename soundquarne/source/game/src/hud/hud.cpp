@@ -8,6 +8,7 @@
 #include "hud/hud-layout.h"
 #include "play-hud.h"
 #include "play-layer-controllers.h"
+#include "play-scene.h"
 #include "play-work.h"
 #include "tl2d-graphic-utility.h"
 #include "tl2d-layer.h"
@@ -55,6 +56,8 @@ bool cPlayHud::Init(int32_t background, int32_t package, const char *text, int32
   // intro and finish states, so the play goes on and ends.
   active_ = true;
   state = kPhaseWaiting;
+  // The waiting room steps from the matching the own entry starts.
+  PublishPlayerEntry();
   if (work_ && work_->musicRecord)
     titleLine_ = FormatTitleLine(work_->musicRecord->title_name, work_->musicRecord->artist_name);
   SetLastMessage("HudInit");

@@ -26,6 +26,14 @@ enum { kBothFxBits = 0x30, kVoiceBank = 3, kVoiceSkip = 40, kVoiceStart = 20 };
 
 PlayMatchingState g_state;
 int64_t (*g_clock)() = nullptr;
+void (*g_keepAliveSleep)(int32_t ms) = nullptr;
+
+void KeepAliveSleep(int32_t ms) {
+  if (g_keepAliveSleep)
+    g_keepAliveSleep(ms);
+  else
+    kzm_thread_delay(ms);
+}
 
 int64_t NowMs() {
   if (g_clock) return g_clock();
@@ -140,6 +148,7 @@ MatchingPlayerEntry ToMatchingEntry(const PlayerEntryRecord &record) {
 }
 bool IsValidPosition(int32_t position) { return position >= 0 && position < kMatchPositions; }
 void SetPlayMatchingClock(int64_t (*nowMs)()) { g_clock = nowMs; }
+void SetKeepAliveSleep(void (*sleep)(int32_t ms)) { g_keepAliveSleep = sleep; }
 int32_t SyncClockSeconds() { return (int32_t)((NowMs() - g_state.syncClockBase) / 1000); }
 void ResetSyncClock() { g_state.syncClockBase = NowMs(); }
 void SetSyncClockSeconds(int32_t seconds) { g_state.syncClockBase = NowMs() - (int64_t)seconds * 1000; }
@@ -178,7 +187,7 @@ bool KeepAliveSync() {
   TracePeers("SyncInKeepAlive[%d,%d,%d,%d]");
   s.network->Update();
   while (!s.network->IsSyncDone()) {
-    kzm_thread_delay(kSyncSleepMs);
+    KeepAliveSleep(kSyncSleepMs);
     s.keepAliveElapsed += kSyncSleepMs;
     s.network->Update();
   }

@@ -2,40 +2,11 @@
 #include <cstring>
 
 #include "net-byte-order.h"
+#include "matching/player-entry-layout.h"
 #include "play-player-entry.h"
 
 namespace {
 
-enum {
-  kEntryValidAt = 0,
-  kEntryNameAt = 1,
-  kEntryShopAt = 10,
-  kEntryDifficultyAt = 68,
-  kEntryShopBytes = kEntryDifficultyAt - kEntryShopAt,
-  kEntrySkillLevelAt = 69,
-  kEntryStageAt = 70,
-  kEntrySkillShownAt = 71,
-  kEntryRankAt = 72,
-  kEntryAppealCardAt = 74,
-  kEntryCodeAt = 76,
-  kEntryCreatorItemsAt = 96,
-  kEntryFlagsAt = 100,
-  kEntryFlagsByte2At = 102,
-  kEntrySkillFormAt = 103,
-  kEntrySkillNameIdAt = 104,
-  kEntryGaugeKindAt = 105,
-  kEntryFailedStagesAt = 106,
-  kEntryBonusAt = 107,
-  kEntryReservedAt = 108,
-  kEntryRankClassAt = 112,
-  kEntryCrewLevelAt = 113,
-  kEntryCrewIdAt = 114,
-  kEntryCrewValuesAt = 115,
-  kEntryCrewRarityAt = 119,
-  kEntryPlayModeAt = 120,
-  kEntryOperationAt = 124,
-  kEntryTitleAt = 128
-};
 enum { kEntryCrewIdMax = 103, kEntryCrewRarityMax = 4, kEntryAnalyzerMask = 0xfe, kEntrySkillLevelMax = 10 };
 // A placeholder's fixed values.
 enum { kPlaceholderSkillForm = 8, kPlaceholderRankClass = 9, kPlaceholderRarity = 3 };

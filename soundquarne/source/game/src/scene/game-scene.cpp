@@ -7,10 +7,13 @@
 
 #include <cstring>
 
+#include "gamehelper-cabinet.h"
 #include "gamehelper-play-mode.h"
 #include "gamehelper-player.h"
 #include "kzm-log.h"
+#include "network-system.h"
 #include "play-clock.h"
+#include "play-matching.h"
 #include "play-note-data.h"
 #include "play-objects.h"
 #include "play-timing.h"
@@ -23,6 +26,7 @@ const char kSceneModule[] = "CGameScene";
 constexpr intptr_t kPlayInterrupted = 17;
 constexpr double kHiSpeedScale = 1e8;
 constexpr int32_t kClearMarkFailed = 1;
+enum { kVoiceLoading = 31, kVoiceMatchedStart = 41 };
 
 }  // namespace
 
@@ -76,10 +80,26 @@ void CGameScene::LoadInThread() {
   if (!DataLoad()) log_warning(kSceneModule, "Load Failed mid%d", record_.musicId);
 }
 
+// A play is matched unless it is a demo, the tutorial or a generated
+// music, when the cabinet's matching mode is on or its shop group stands.
+bool CGameScene::IsMatchingPlay() const {
+  const cGameSceneWork &work = *m_pGameSceneWork;
+  if (work.demoMode || record_.musicId == kTutorialMusicId || record_.generatedMusic) return false;
+  CNetworkSystem *network = CNetworkSystem::GetInstance();
+  return IsMatchingModeEnabled() || (network && network->GetMatchingFlag());
+}
+
 void CGameScene::OnLoaded() {
   if (!m_pGameSceneWork) return;
+  bool matching = IsMatchingPlay();
+  SetPlayMatchingActive(matching);
+  ResetPlayMatching();
   m_pGameSceneWork->Init(&record_);
   m_pGameSceneWork->counting = !m_pGameSceneWork->demoMode;
+  bool restricted = (m_pGameSceneWork->activeGauge == kGaugeHard && !m_pGameSceneWork->arsAllowed) ||
+                    !HasStoreNetworkAddress();
+  InitPlayMatching(m_pGameSceneWork->demoMode, restricted);
+  if (matching) log_info(kSceneModule, "matched play: %d members", GetMatchingSucceedNum());
   screen_ = new cGameScreen;
   // A play without its chart or its music would never end: it ends here.
   playing_ = chartLoaded_ && soundLoaded_ && screen_->Init(nullptr);
@@ -88,7 +108,13 @@ void CGameScene::OnLoaded() {
     RequestEnd(0);
     return;
   }
+  // The matched cabinets start their plays from the same point.
+  if (KeepAliveSync()) log_info(kSceneModule, "matched cabinets in step after %d ms", GetKeepAliveElapsed());
   RequestMain();
+  if (!m_pGameSceneWork->counting) return;
+  TLSoundLib2017::CtrlSound &sound = TLSoundLib2017::CtrlSound::Get();
+  sound.StopVoice(TLSoundLib2017::kSystemBank, kVoiceLoading);
+  if (matching) sound.PlayVoice(TLSoundLib2017::kSystemBank, kVoiceMatchedStart, false);
 }
 
 void CGameScene::MoveMain(bool) {

@@ -11,6 +11,7 @@
 #include "play-frame.h"
 #include "play-scene.h"
 #include "play-work.h"
+#include "scene/stage-partners.h"
 
 namespace {
 
@@ -89,10 +90,12 @@ int32_t CGameScene::SetStageResultGameData() {
   stage.report.vol_rate = (uint32_t)work.GetLaserRate();
   if (!work.frame || !work.frame->GetGaugeHistory(stage.gauge_graph, work.activeGauge))
     std::memset(stage.gauge_graph, -1, sizeof stage.gauge_graph);
+  FillStagePartners(work, &stage);
   CStageResultGameData *stages = GetStageResultGameData();
   if (stages) stages->AddStage(stage);
   log_info(kGuardModule, "stage %d: mid%d score %d near %d error %d max chain %d clear mark %d",
            record_.stage, (int)stage.music_id, score, player.near, player.error, player.max_chain,
            player.clear_mark);
+  log_info(kGuardModule, "stage %d: %d partners", record_.stage, stage.partner_count);
   return player.clear_mark;
 }

@@ -13,6 +13,7 @@
 #include "play-button-lane.h"
 #include "play-frame.h"
 #include "play-hud.h"
+#include "play-matching.h"
 #include "play-note-data.h"
 #include "play-work.h"
 
@@ -120,6 +121,11 @@ TEST_F(judge_Frame, EmptiedHardGaugeFailsAtOnceOrSwitchesWithArs) {
       EXPECT_LT(work->finalTick, kFourChipTicks[0]);
       EXPECT_EQ(work->criticalCount, 0);
     }
+    // Either end hands the matching its final record (alone, without a
+    // network system: sub-state 9).
+    int32_t subState = 0;
+    EXPECT_EQ(GetPlayMatchingState(&subState), kMatchModeEnd) << ars;
+    EXPECT_EQ(subState, 9) << ars;
     session_.Close();
   }
 }

@@ -14,6 +14,7 @@
 #include "hud/hud-fixture.h"
 #include "play-crew.h"
 #include "tl2d-graphic-utility.h"
+#include "matching/matching-state.h"
 #include "play-layer-controllers.h"
 #include "play-match-monitors.h"
 #include "tl2d-layer-set.h"
@@ -560,16 +561,22 @@ TEST_F(hud2_Monitors, ASinglePlayersHudHasItsPanelTargetAndNoRanking) {
 
 TEST_F(hud2_Monitors, AMatchedIntroWaitsThenSendsItsEmptyMonitorsAway) {
   cGameSceneWork *work = GetGameSceneWork();
+  ResetPlayMatching();
   auto hud = std::make_unique<cPlayHud>(work);
   hud->SetMatchedPlayers(2);
   const float colours[4][4] = {};
   ASSERT_TRUE(hud->Init(0, 14, "", 16, colours, 0, 0));
+  int32_t subState = 0;
+  EXPECT_EQ(GetPlayMatchingState(&subState), kMatchModePlay) << "the own entry started the matching";
+  EXPECT_EQ(subState, 1);
   for (int32_t monitor = 0; monitor < kMatchMonitors; ++monitor) EXPECT_EQ(hud->Monitor(monitor).State(), 0);
   Frame(*hud, -10);
   EXPECT_EQ(hud->state, 1) << "the waiting panel is in";
   ASSERT_NE(hud->Headphone(), nullptr);
   EXPECT_TRUE(hud->Headphone()->IsActive());
+  EXPECT_FALSE(MatchingState().skipAllowed);
   Frame(*hud, -10);
+  EXPECT_TRUE(MatchingState().skipAllowed) << "the wait display is up";
   EXPECT_EQ(hud->state, 2) << "the matching reports everyone ready";
   EXPECT_EQ(hud->UpperPanel()->GetMessage(), 3);
   EXPECT_EQ(hud->Monitor(kOwnMatchMonitor).State(), 2);

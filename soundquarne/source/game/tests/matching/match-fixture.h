@@ -60,14 +60,15 @@ class MatchTest : public lan_test::LanTest {
 
   // This cabinet at the position among count cabinets of one shop, which
   // take the positions of their addresses' order; the group closed in the
-  // shop (the host asks to exit once all joined). peers_ by position.
-  void Match(int32_t own, int32_t count) {
+  // shop (the host asks to exit once all joined). peers_ by position;
+  // each cabinet joins with its entry of entries (none: Entry()).
+  void Match(int32_t own, int32_t count, const PlayerEntryRecord *entries = nullptr) {
     ownPosition_ = own;
     peers_.clear();
     peers_.resize(kMatchPositions);
     for (int32_t p = 0; p < count; ++p) {
       auto cabinet = std::make_unique<switch_net::Cabinet>(&net_, Address(p), Settings(2 + p, count), p == own);
-      cabinet->system->StartLocalMatching(ToMatchingEntry(Entry()), kGroup, 45, false);
+      cabinet->system->StartLocalMatching(ToMatchingEntry(entries ? entries[p] : Entry()), kGroup, 45, false);
       if (p == own)
         own_ = std::move(cabinet);
       else

@@ -1,0 +1,59 @@
+// The player's own entry as matched cabinets see it and the stage keeps
+// it, built from the profile and the play work when the play starts.
+#include <algorithm>
+#include <cstring>
+
+#include "gamehelper-crews.h"
+#include "gamehelper-play-mode.h"
+#include "gamehelper-player.h"
+#include "matching/player-entry-layout.h"
+#include "net-byte-order.h"
+#include "play-matching.h"
+#include "play-player-entry.h"
+#include "play-scene.h"
+#include "play-work.h"
+
+namespace {
+
+enum { kEntryNameChars = 8, kEntryShopChars = 50, kEntryCodeChars = 16, kEntryGaugeKinds = 12 };
+enum : uint32_t { kEntryFlagArsAllowed = 1u << 9 };
+enum { kEntrySkillShownAll = 255, kEntryOwnSkillForm = 8 };
+
+void CopyEntryText(PlayerEntryRecord *entry, int32_t at, const char *text, size_t chars) {
+  std::memcpy(entry->bytes + at, text, strnlen(text, chars));
+}
+
+}  // namespace
+
+void BuildPlayerEntry(PlayerEntryRecord *entry) {
+  *entry = PlayerEntryRecord{};
+  const cGameSceneWork &work = *GetGameSceneWork();
+  uint8_t *b = entry->bytes;
+  b[kEntryValidAt] = 1;
+  const char *name = GetPlayerName();
+  CopyEntryText(entry, kEntryNameAt, name && name[0] ? name : "GUEST", kEntryNameChars);
+  CopyEntryText(entry, kEntryShopAt, work.shopName, kEntryShopChars);
+  SetEntryDifficulty(entry, work.difficulty);
+  SetEntrySkill(entry, GetPlayerSkillLevel(), GetPlayerSkillNameId(), 0);
+  if (work.gaugeKind >= 0 && work.gaugeKind <= kEntryGaugeKinds)
+    b[kEntryStageAt] = (uint8_t)(GetCurrentStageState(false) + 1);
+  b[kEntrySkillShownAt] = kEntrySkillShownAll;
+  PutLe16(b + kEntryAppealCardAt, (uint16_t)GetPlayerAppealCardId());
+  CopyEntryText(entry, kEntryCodeAt, GetPlayerCode(), kEntryCodeChars);
+  PutLe32(b + kEntryCreatorItemsAt, GetOwnedCreatorItemBits());
+  if (work.arsAllowed) PutLe32(b + kEntryFlagsAt, GetLe32(b + kEntryFlagsAt) | kEntryFlagArsAllowed);
+  b[kEntrySkillFormAt] = kEntryOwnSkillForm;
+  SetEntryGaugeOption(entry, work.gaugeKind);
+  b[kEntryFailedStagesAt] = (uint8_t)std::clamp(GetFailedStageCount(), 0, 255);
+  int32_t crew = GetPlayerCrewId();
+  const uint8_t noCrewValues[4] = {};
+  SetEntryCrew(entry, crew, GetSelectedCrewLevel(), noCrewValues);
+  SetEntryCrewRarity(entry, GetCrewRarity(crew));
+  PutLe32(b + kEntryPlayModeAt, (uint32_t)GetPlayMode());
+}
+
+void PublishPlayerEntry() {
+  PlayerEntryRecord entry;
+  BuildPlayerEntry(&entry);
+  StartPlayMatching(GetGameSceneWork()->musicId, entry);
+}

@@ -1,0 +1,275 @@
+// The play's matching as the play scene starts it: the own entry built and
+// published, the loading sync, the waiting room, the end phase and the
+// partners the stage keeps, for a cabinet alone, a host and a guest of a
+// shop group, and a group whose other member is lost while the cabinets
+// wait for each other at the end of loading.
+#include <cstring>
+#include <string>
+
+#include "gamedata-stage-result.h"
+#include "match-fixture.h"
+#include "play-player-entry.h"
+#include "play-scene.h"
+#include "scene/stage-partners.h"
+
+namespace {
+
+using match_test::g_nowMs;
+using match_test::MatchTest;
+
+enum { kPlayMusic = 101, kPlayDifficulty = 3, kPartnerDifficulty = 2, kPartnerScore = 9123456 };
+
+// The scene's own decision whether its play is matched.
+class PublishScene : public CGameScene {
+ public:
+  PublishScene() { m_pGameSceneWork = GetGameSceneWork(); }
+  using CGameScene::IsMatchingPlay;
+};
+
+// What the loading sync's pauses do in this program: the other cabinets
+// take their frames; a cabinet set to be lost goes at the first pause.
+std::vector<std::unique_ptr<switch_net::Cabinet>> *g_waitPeers = nullptr;
+int32_t g_lostAtWait = -1;
+
+void StepPeersInTheWait(int32_t) {
+  if (g_lostAtWait >= 0) {
+    (*g_waitPeers)[g_lostAtWait].reset();
+    g_lostAtWait = -1;
+  }
+  for (auto &peer : *g_waitPeers)
+    if (peer) peer->system->Update();
+}
+
+class match_Publish : public MatchTest {
+ protected:
+  void SetUp() override {
+    MatchTest::SetUp();
+    work_->musicId = kPlayMusic;
+    work_->difficulty = kPlayDifficulty;
+    work_->gaugeKind = 0;
+    work_->demoMode = false;
+    work_->generatedMusic = false;
+    std::strcpy(work_->shopName, "LOOPBACK");
+    g_waitPeers = &peers_;
+    SetKeepAliveSleep(StepPeersInTheWait);
+  }
+  void TearDown() override {
+    SetKeepAliveSleep(nullptr);
+    g_waitPeers = nullptr;
+    g_lostAtWait = -1;
+    MatchTest::TearDown();
+  }
+
+  static PlayerEntryRecord OwnEntry() {
+    PlayerEntryRecord entry;
+    BuildPlayerEntry(&entry);
+    return entry;
+  }
+  static PlayerEntryRecord PartnerEntry() {
+    PlayerEntryRecord entry = Entry();
+    std::memcpy(entry.bytes + 1, "PARTNER", 7);
+    SetEntryDifficulty(&entry, kPartnerDifficulty);
+    return entry;
+  }
+  // The shop group of two with this cabinet at own, each with its entry.
+  void MatchPair(int32_t own) {
+    PlayerEntryRecord entries[2] = {PartnerEntry(), PartnerEntry()};
+    entries[own] = OwnEntry();
+    Match(own, 2, entries);
+  }
+
+  // The play scene's loaded step as it concerns the matching.
+  void LoadPlay() {
+    SetPlayMatchingActive(PublishScene().IsMatchingPlay());
+    ResetPlayMatching();
+    InitPlayMatching(0, 0);
+    PublishPlayerEntry();
+  }
+  // The waiting room as the HUD leaves it once its time is up: the play
+  // runs (mode 1, sub-state 4).
+  void WaitForThePlay() {
+    for (int32_t f = 0; f < 50 && SubState() < 2; ++f) Frame();
+    g_nowMs += 57000;
+    for (int32_t f = 0; f < 50 && SubState() < 3; ++f) Frame();
+    g_nowMs += 1000;
+    for (int32_t f = 0; f < 50 && SubState() < 4; ++f) Frame();
+    ASSERT_EQ(SubState(), 4);
+    ASSERT_TRUE(CanStartPlay());
+  }
+  // The end of the play: the end sync with the partner, the own final
+  // record, the partner's, the final set.
+  void EndThePlay(int32_t partner) {
+    StartEndPhase();
+    if (peers_[partner]) peers_[partner]->system->StartSync(450);
+    for (int32_t f = 0; f < 500 && !WaitEndSync(); ++f) Pump(1);
+    ASSERT_EQ(SubState(), 6);
+    SendFinalStatus();
+    if (peers_[partner]) PartnerFinishes(partner);
+    for (int32_t f = 0; f < 700 && SubState() == 7; ++f) {
+      Frame();
+      WaitAllFinished();
+    }
+    ASSERT_EQ(SubState(), 8);
+    FinishPlayMatching();
+    EXPECT_EQ(Frame(), 1);
+  }
+  void PartnerFinishes(int32_t partner) {
+    MatchStatusRecord last;
+    last.sequence = 1000;
+    last.position = (uint8_t)partner;
+    last.score = kPartnerScore;
+    last.normalGauge = 8000;
+    last.flags = kMatchFlagFinished | kMatchFlagNoError;
+    if (partner != 0) {
+      PeerSendsStatus(partner, 11, last);
+      return;
+    }
+    // The host hands the final set once the guest's final record is in.
+    uint8_t guestRecord[kMatchStatusBytes];
+    for (int32_t f = 0; f < 50 && !peers_[0]->store.Pop(11, guestRecord); ++f) Pump(1);
+    MatchStatusRecord set[kMatchPositions];
+    set[0] = last;
+    set[1] = ReadMatchStatus(guestRecord);
+    uint8_t item[kMatchHostItemBytes];
+    PackMatchHostItem(set, item);
+    ASSERT_TRUE(peers_[0]->system->SendAlways(12, item));
+    Pump();
+  }
+  StageResultData Stage() {
+    StageResultData stage;
+    ClearStageResult(&stage);
+    FillStagePartners(*work_, &stage);
+    return stage;
+  }
+  // The records sent, counted since start-up.
+  static int32_t Sends() { return MatchingState().clientSends + MatchingState().hostSends; }
+  static int32_t SubState() {
+    int32_t sub = 0;
+    GetPlayMatchingState(&sub);
+    return sub;
+  }
+};
+
+TEST_F(match_Publish, APlayAloneSendsNothingAndStartsAtOnce) {
+  int32_t sendsBefore = Sends();
+  Alone();
+  LoadPlay();
+  EXPECT_FALSE(IsPlayMatchingActive());
+  EXPECT_EQ(SubState(), 1);
+  EXPECT_FALSE(KeepAliveSync());
+  EXPECT_EQ(GetKeepAliveElapsed(), 0);
+  EXPECT_EQ(Frame(), 0);
+  EXPECT_EQ(SubState(), 4);
+  EXPECT_TRUE(CanStartPlay());
+  StartEndPhase();
+  EXPECT_TRUE(WaitEndSync());
+  SendFinalStatus();
+  EXPECT_TRUE(WaitAllFinished());
+  EXPECT_FALSE(AnyMemberCleared());
+  FinishPlayMatching();
+  EXPECT_EQ(Frame(), 1);
+  EXPECT_EQ(Sends(), sendsBefore);
+  EXPECT_FALSE(Own().IsMatchingEnabled());
+  EXPECT_FALSE(Own().Tcp().HasAnyLink());
+  StageResultData stage = Stage();
+  EXPECT_EQ(stage.partner_count, 0);
+}
+
+// The entry the play builds is the player's: name, shop, difficulty.
+TEST_F(match_Publish, TheOwnEntryCarriesThePlayersFields) {
+  PlayerEntryRecord entry = OwnEntry();
+  EXPECT_EQ(entry.bytes[0], 1);
+  EXPECT_STREQ(std::string((const char *)entry.bytes + 1, 9).c_str(), "GUEST");
+  EXPECT_STREQ(std::string((const char *)entry.bytes + 10, 58).c_str(), "LOOPBACK");
+  EXPECT_EQ(entry.bytes[68], kPlayDifficulty);
+  EXPECT_EQ(entry.bytes[71], 255);
+  EXPECT_EQ(entry.bytes[103], 8);
+  EXPECT_STREQ(std::string((const char *)entry.bytes + 76, 17).c_str(), "NOCARD");
+}
+
+TEST_F(match_Publish, AHostAndAGuestPlayTogetherAndKeepEachOther) {
+  for (int32_t own : {0, 1}) {
+    int32_t partner = 1 - own, sendsBefore = Sends();
+    MatchPair(own);
+    LoadPlay();
+    ASSERT_TRUE(IsPlayMatchingActive()) << own;
+    peers_[partner]->system->StartSync(1800);
+    EXPECT_TRUE(KeepAliveSync()) << own;
+    EXPECT_EQ(GetKeepAliveElapsed() % 16, 0) << own;
+    WaitForThePlay();
+    EXPECT_EQ(GetMatchMemberCount(), 2) << own;
+    EXPECT_EQ(GetOwnMemberIndex(), own);
+    for (int32_t f = 0; f < 30; ++f) Frame();
+    EXPECT_GT(Sends(), sendsBefore) << own;
+    EndThePlay(partner);
+    StageResultData stage = Stage();
+    ASSERT_EQ(stage.partner_count, 1) << own;
+    const StagePartnerResult &kept = stage.partners[0];
+    EXPECT_EQ(kept.player_index, partner);
+    EXPECT_EQ(kept.entered, 1);
+    EXPECT_EQ(kept.difficulty, kPartnerDifficulty);
+    EXPECT_EQ(kept.score, (uint32_t)kPartnerScore);
+    EXPECT_EQ(kept.rates[0], 80);
+    // Each cabinet holds the other's entry.
+    PlayerEntryRecord seen;
+    ASSERT_EQ(GetSnapshotEntry(&seen, partner), 1);
+    EXPECT_EQ(std::memcmp(seen.bytes + 1, "PARTNER", 7), 0);
+    PlayerEntryRecord own_entry = OwnEntry();
+    const MatchingPlayerEntry &atPartner = peers_[partner]->system->GetLocalMatchingInfo().GetEntry(own);
+    EXPECT_EQ(std::memcmp(atPartner.bytes, own_entry.bytes, sizeof own_entry.bytes), 0) << own;
+    TearDown();
+    SetUp();
+  }
+}
+
+// A member goes while the cabinets wait for each other at the end of
+// loading. In a group of three the sync ends without it, the others play
+// on and the stage keeps it as absent and finished; in a pair the group is
+// gone, the play's own search for partners finds none and it plays alone,
+// sending nothing.
+TEST_F(match_Publish, AMemberLostInTheLoadingSyncIsLeftOut) {
+  PlayerEntryRecord entries[3] = {OwnEntry(), PartnerEntry(), PartnerEntry()};
+  Match(0, 3, entries);
+  LoadPlay();
+  ASSERT_TRUE(IsPlayMatchingActive());
+  peers_[1]->system->StartSync(1800);
+  g_lostAtWait = 2;
+  EXPECT_TRUE(KeepAliveSync());
+  EXPECT_FALSE(peers_[2]);
+  WaitForThePlay();
+  for (int32_t f = 0; f < 200 && IsMemberConnected(2); ++f) Frame();
+  EXPECT_FALSE(IsMemberConnected(2));
+  EXPECT_TRUE(IsMemberConnected(1));
+  EndThePlay(1);
+  EXPECT_TRUE(GetReceivedMatchStatus(2).flags & kMatchFlagFinished);
+  StageResultData stage = Stage();
+  ASSERT_EQ(stage.partner_count, 2);
+  EXPECT_EQ(stage.partners[0].player_index, 1);
+  EXPECT_EQ(stage.partners[0].entered, 1);
+  EXPECT_EQ(stage.partners[1].player_index, 2);
+  EXPECT_EQ(stage.partners[1].entered, 0);
+  EXPECT_EQ(CountAbsentPartners(stage), 1);
+}
+
+TEST_F(match_Publish, APartnerLostInTheLoadingSyncLeavesThePlayAlone) {
+  MatchPair(0);
+  int32_t sendsBefore = Sends();
+  LoadPlay();
+  g_lostAtWait = 1;
+  EXPECT_TRUE(KeepAliveSync());
+  EXPECT_FALSE(Own().IsLocalMatchingEnabled());
+  WaitForThePlay();
+  EXPECT_LE(GetMatchMemberCount(), 1);
+  StartEndPhase();
+  EXPECT_TRUE(WaitEndSync());
+  SendFinalStatus();
+  EXPECT_TRUE(WaitAllFinished());
+  // The play's end does not wait for a search that finds no one.
+  FinishPlayMatching();
+  EXPECT_EQ(Frame(), 1);
+  EXPECT_FALSE(Own().IsOnlineMatchingRunning());
+  EXPECT_EQ(Sends(), sendsBefore);
+  EXPECT_EQ(Stage().partner_count, 0);
+}
+
+}  // namespace
