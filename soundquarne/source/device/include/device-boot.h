@@ -38,6 +38,10 @@ typedef void (*DeviceBootExitFn)(int code);
 void SetDeviceBootClockHook(DeviceBootClockFn set_clock);
 void SetDeviceBootExitHook(DeviceBootExitFn exit_process);
 void SetDeviceBootPassPause(uint32_t milliseconds);
+// For tests: while held, the backup step waits for TEST however many
+// passes go by, so a test that presses TEST once it sees the step cannot
+// miss it on a slow machine. Not held unless set.
+void SetDeviceBootBackupCheckHeld(bool held);
 
 // The I/O library's begin status names; above 34 "ERR_UNKNOWN".
 const char *GetBeginStatusName(int status);

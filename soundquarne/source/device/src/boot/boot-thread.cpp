@@ -75,6 +75,7 @@ int g_begin_attempts;
 int g_io_status;
 
 std::atomic<uint32_t> g_pass_pause{16};
+std::atomic<bool> g_backup_check_held{false};
 std::atomic<DeviceBootClockFn> g_set_clock{SetRealTimeClock};
 std::atomic<DeviceBootExitFn> g_exit_process{_exit};
 
@@ -172,6 +173,7 @@ int StepIoWait() {
 int StepBackupCheck() {
   Row(kBootRowBackup, kBootChecking);
   if (g_test_held) return kStateBackupOffer;
+  if (g_backup_check_held) return kStateBackupCheck;
   return ++g_poll_count > kBackupPasses ? kStateBackupOk : kStateBackupCheck;
 }
 
@@ -343,3 +345,5 @@ void SetDeviceBootExitHook(DeviceBootExitFn exit_process) {
 }
 
 void SetDeviceBootPassPause(uint32_t milliseconds) { g_pass_pause = milliseconds; }
+
+void SetDeviceBootBackupCheckHeld(bool held) { g_backup_check_held = held; }

@@ -110,6 +110,7 @@ class Boot : public ::testing::Test {
 
   void TearDown() override {
     TermDeviceBoot();
+    SetDeviceBootBackupCheckHeld(false);
     SetDeviceBootRowWriters(nullptr);
     DestroyIODevices();
     CCardPrinterDevice::GetInstance()->Term();
@@ -256,7 +257,7 @@ TEST_F(Boot, BoardStatusThreeStillWaitsAtPassTenThousand) {
 
 TEST_F(Boot, TermStopsABootThatWaitsForTheBackupChoice) {
   Board("0 button 0 down\n");
-  SetDeviceBootPassPause(1);
+  SetDeviceBootBackupCheckHeld(true);
   ASSERT_TRUE(StartDeviceBoot());
   ASSERT_TRUE(RunFrames([] { return IsWaitingForBackupChoice(); }));
   TermDeviceBoot();
@@ -271,8 +272,8 @@ TEST_F(Boot, TestHeldOffersTheBackupInitialisation) {
   for (const auto &c : cases) {
     ResetBootRows();
     Board("0 button 0 down\n");
-    // Slow enough that the main loop's frames read TEST within the passes.
-    SetDeviceBootPassPause(1);
+    // The backup step waits for TEST, however late the main loop reads it.
+    SetDeviceBootBackupCheckHeld(true);
     ASSERT_TRUE(StartDeviceBoot());
     ASSERT_TRUE(RunFrames([] { return IsWaitingForBackupChoice(); }));
     EXPECT_EQ(ReadRow(kBootRowBackup).display, kBootBackupComplete);

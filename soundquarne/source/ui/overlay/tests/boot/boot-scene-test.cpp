@@ -66,6 +66,7 @@ class BootSceneTest : public overlay_test::CabinetTest {
   void TearDown() override {
     delete dispatcher_;
     TermDeviceBoot();
+    SetDeviceBootBackupCheckHeld(false);
     SetDeviceBootRowWriters(nullptr);
     SetPartnerErrorSink(nullptr);
     DestroyIODevices();
@@ -142,9 +143,8 @@ TEST_F(BootSceneTest, TheBackupDialogueEndsByReleaseOrByService) {
     SCOPED_TRACE(c.script);
     ConfigureCreditLibrary();
     ConfigureBoard(c.script);
-    // Slow enough that TEST, read once the board is up, is held in the
-    // boot's backup step.
-    SetDeviceBootPassPause(1);
+    // The backup step waits for TEST, however late this thread sees it.
+    SetDeviceBootBackupCheckHeld(true);
     StartBootScene();
     ASSERT_TRUE(FramesUntil([] { return GetBootRow(kBootRowBackup).state == kBootChecking; }));
     Frame(true);  // TEST down
