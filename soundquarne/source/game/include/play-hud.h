@@ -167,8 +167,10 @@ class cPlayHud : public cPlayFramePart {
   bool IsIntroDone() const { return state > 4; }
   void StartGame() { AdvanceIntroPhase(); }
   void AdvanceIntroPhase();
-  // Matched players (1 when alone); the matching of a later issue sets it.
+  // Matched players (1 when alone). While the play's matching runs, the
+  // intro reads the count from it instead.
   void SetMatchedPlayers(int32_t players) { matchedPlayers_ = players; }
+  int32_t MatchedPlayers() const { return matchedPlayers_; }
 
   // ---- values of the play frame ----
   void SetScore(int64_t score) { score_ = score; }
@@ -365,6 +367,7 @@ class cPlayHud : public cPlayFramePart {
   void StepMonitorsToEnd();
   void ShowMatchingEnd();
   bool IsMatching() const;
+  void ReadMatchedPlayers();
   void UpdateMatchingIn();
   void UpdateMatchingWait();
   void StepMonitorsIn();

@@ -3,6 +3,8 @@
 // monitors move onto the play's frames once the intro has gone out. A
 // layer the layout lacks has nothing left to play, so each step also runs
 // without it.
+#include <algorithm>
+
 #include "hud/hud-layout.h"
 #include "play-hud.h"
 #include "play-layer-controllers.h"
@@ -18,6 +20,12 @@ bool LayerPast(const TL2D::CLayer *layer, const char *label) { return !layer || 
 }  // namespace
 
 bool cPlayHud::IsMatching() const { return matchedPlayers_ > 1 || IsPlayMatchingActive(); }
+
+// The waiting room counts the members as they come; the intro takes the
+// count each frame, so the wait decides on the group that was matched.
+void cPlayHud::ReadMatchedPlayers() {
+  if (IsPlayMatchingActive()) matchedPlayers_ = std::max(1, GetMatchMemberCount());
+}
 
 void cPlayHud::UpdateMatchingIn() {
   if (!IsMatching()) {

@@ -175,6 +175,7 @@ void cPlayHud::AdvanceIntroPhase() {
 }
 
 void cPlayHud::StepIntro() {
+  if (state <= kPhaseGameIn) ReadMatchedPlayers();
   if (state <= kPhaseGameIn && hud_) {
     SetTrackNumber();
     SetLevelDigits();
@@ -219,6 +220,7 @@ void cPlayHud::StepIntro() {
         ReleaseIntroControls();
         if (bar_) bar_->Play(true);
         ShowLaneFrame();
+        SetStageMatchedCount(matchedPlayers_);
         AdvanceIntroPhase();
       }
       break;

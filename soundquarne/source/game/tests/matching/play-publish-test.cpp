@@ -2,12 +2,16 @@
 // published, the loading sync, the waiting room, the end phase and the
 // partners the stage keeps, for a cabinet alone, a host and a guest of a
 // shop group, and a group whose other member is lost while the cabinets
-// wait for each other at the end of loading.
+// wait for each other at the end of loading; and the size of the group
+// the play's HUD learns from it.
 #include <cstring>
+#include <memory>
 #include <string>
 
+#include "chart-play-record.h"
 #include "gamedata-stage-result.h"
 #include "match-fixture.h"
+#include "play-hud.h"
 #include "play-player-entry.h"
 #include "play-scene.h"
 #include "scene/stage-partners.h"
@@ -57,6 +61,7 @@ class match_Publish : public MatchTest {
     SetKeepAliveSleep(nullptr);
     g_waitPeers = nullptr;
     g_lostAtWait = -1;
+    ResetStageMusicGuard();
     MatchTest::TearDown();
   }
 
@@ -84,6 +89,35 @@ class match_Publish : public MatchTest {
     ResetPlayMatching();
     InitPlayMatching(0, 0);
     PublishPlayerEntry();
+  }
+  // The loaded step with the play's HUD, which publishes the own entry.
+  // No graphics package loads here: the HUD runs its intro without layers.
+  std::unique_ptr<cPlayHud> LoadPlayWithHud() {
+    PlayMusicRecord first = {};
+    first.musicId = kPlayMusic;
+    RecordStageMusic(first, true);
+    SetPlayMatchingActive(PublishScene().IsMatchingPlay());
+    ResetPlayMatching();
+    InitPlayMatching(0, 0);
+    auto hud = std::make_unique<cPlayHud>(work_);
+    const float colours[4][4] = {};
+    hud->Init(0, 14, "", 16, colours, 0, 0);
+    return hud;
+  }
+  // The stage guard's trace of a music other than the stage's ends with
+  // the matched count the stage keeps.
+  static std::string StageMatchedCount(const std::string &label) {
+    LogMax300(kPlayMusic + 1, label.c_str());
+    std::string start = "Max300! " + label + " ";
+    if (!core_->wait_logged(start)) return "not logged";
+    std::string text = core_->logged();
+    std::string line = text.substr(text.find(start));
+    line = line.substr(0, line.find('\n'));
+    return line.substr(line.rfind(' ') + 1);
+  }
+  void HudFrame(cPlayHud &hud) {
+    Frame();
+    hud.UpdateFrame(-10);
   }
   // The waiting room as the HUD leaves it once its time is up: the play
   // runs (mode 1, sub-state 4).
@@ -220,6 +254,38 @@ TEST_F(match_Publish, AHostAndAGuestPlayTogetherAndKeepEachOther) {
     TearDown();
     SetUp();
   }
+}
+
+// The HUD's intro takes the group's size from the matching: a host and a
+// guest of a pair wait in the matched intro for their partner, a play
+// alone goes straight to its game-in.
+TEST_F(match_Publish, TheHudsIntroLearnsHowManyCabinetsAreMatched) {
+  for (int32_t own : {0, 1}) {
+    MatchPair(own);
+    std::unique_ptr<cPlayHud> hud = LoadPlayWithHud();
+    peers_[1 - own]->system->StartSync(1800);
+    ASSERT_TRUE(KeepAliveSync()) << own;
+    for (int32_t f = 0; f < 5; ++f) HudFrame(*hud);
+    EXPECT_EQ(hud->state, 1) << "the waiting room is up " << own;
+    WaitForThePlay();
+    HudFrame(*hud);
+    EXPECT_EQ(hud->MatchedPlayers(), 2) << own;
+    EXPECT_EQ(hud->state, 2) << "the matched intro waits for its partner " << own;
+    for (int32_t f = 0; f < 600 && !hud->IsIntroDone(); ++f) HudFrame(*hud);
+    EXPECT_TRUE(hud->IsIntroDone()) << own;
+    EXPECT_EQ(hud->MatchedPlayers(), 2) << own;
+    EXPECT_EQ(StageMatchedCount("matched" + std::to_string(own)), "2") << "the stage keeps the count";
+    hud.reset();
+    TearDown();
+    SetUp();
+  }
+  Alone();
+  std::unique_ptr<cPlayHud> hud = LoadPlayWithHud();
+  HudFrame(*hud);
+  EXPECT_EQ(hud->MatchedPlayers(), 1);
+  EXPECT_EQ(hud->state, 4) << "the one-player intro";
+  for (int32_t f = 0; f < 50 && !hud->IsIntroDone(); ++f) HudFrame(*hud);
+  EXPECT_EQ(StageMatchedCount("alone"), "1");
 }
 
 // A member goes while the cabinets wait for each other at the end of
