@@ -118,7 +118,7 @@ case_play() {
   [ "$rc" -eq 0 ] || fail "play run exited $rc"
   in_order "Flow: 2: 8 returned 0 -> 17" "CMusicSelectScene::OnAttach 0" "hand-over mid101-0" \
     "-> 18" "I:CGameScene: Game Attach 101 0" "I:CGameScene: CGameScene::DataLoad /data/music/0101_demo_a/0101_demo_a_1n.qel" \
-    "I:CGameScene: stage 0: mid101 score 10000000 near 0 error 0" "I:CGameScene: stage 0: 0 partners" \
+    "I:CGameScene: stage 0: mid101 score 10000000 near 0 error 0" "I:CGameScene: partners of stage 0: 0" \
     "I:CGameScene: CGameScene::OnDetach" \
     "Flow: 2: 18 returned 0 -> 15" "I:CResultScene: CResultScene::OnLoaded mid101 score 10000000 grade 10" \
     "I:CResultScene: music save not sent for a guest" "Flow: 2: 15 returned 0 -> 17" \

@@ -96,6 +96,6 @@ int32_t CGameScene::SetStageResultGameData() {
   log_info(kGuardModule, "stage %d: mid%d score %d near %d error %d max chain %d clear mark %d",
            record_.stage, (int)stage.music_id, score, player.near, player.error, player.max_chain,
            player.clear_mark);
-  log_info(kGuardModule, "stage %d: %d partners", record_.stage, stage.partner_count);
+  log_info(kGuardModule, "partners of stage %d: %d", record_.stage, stage.partner_count);
   return player.clear_mark;
 }
