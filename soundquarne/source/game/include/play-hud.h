@@ -295,6 +295,9 @@ class cPlayHud : public cPlayFramePart {
   int32_t SkillBonus() const { return skillBonus_; }
   // The matched players' monitors.
   const MatchMonitorMap &MonitorMap() const { return monitorMap_; }
+  // The own matching position on the own monitor, the others on the side
+  // monitors in position order.
+  void SetOwnMatchingPosition(int32_t own);
   const PlayerPanelTarget &Panels() const { return panels_; }
   // The panels as the ranking leaves them, for a picture's checks.
   PlayerPanelTarget &PanelTarget() { return panels_; }
@@ -368,6 +371,7 @@ class cPlayHud : public cPlayFramePart {
   void ShowMatchingEnd();
   bool IsMatching() const;
   void ReadMatchedPlayers();
+  void SetMatchingTimers();
   void UpdateMatchingIn();
   void UpdateMatchingWait();
   void StepMonitorsIn();

@@ -22,9 +22,20 @@ bool LayerPast(const TL2D::CLayer *layer, const char *label) { return !layer || 
 bool cPlayHud::IsMatching() const { return matchedPlayers_ > 1 || IsPlayMatchingActive(); }
 
 // The waiting room counts the members as they come; the intro takes the
-// count each frame, so the wait decides on the group that was matched.
+// count each frame, so the wait decides on the group that was matched. The
+// own position is known only once the group is formed, after the monitors
+// were laid out, so a guest's monitors follow it then.
 void cPlayHud::ReadMatchedPlayers() {
-  if (IsPlayMatchingActive()) matchedPlayers_ = std::max(1, GetMatchMemberCount());
+  if (!IsPlayMatchingActive()) return;
+  matchedPlayers_ = std::max(1, GetMatchMemberCount());
+  int32_t own = GetOwnMemberIndex();
+  if (own != kMatchNoPosition && monitorMap_.MonitorPosition(kOwnMatchMonitor) != own) SetOwnMatchingPosition(own);
+}
+
+// The matched play's clock counts from the game-in, when the players start
+// together.
+void cPlayHud::SetMatchingTimers() {
+  if (IsMatching()) SetSyncClockSeconds(0);
 }
 
 void cPlayHud::UpdateMatchingIn() {

@@ -32,7 +32,7 @@ void cPlayHud::CreateMonitorResources() {
   // Without the target the panels go undrawn; the play goes on.
   if (!panels_.Create(kHudBasePriority + (int32_t)kPanelScreenPriority)) DebugTrace("HudPanelTargetErr");
   int32_t own = GetOwnMemberIndex();
-  monitorMap_.SetOwnPosition(own == kMatchNoPosition ? 0 : own);
+  SetOwnMatchingPosition(own == kMatchNoPosition ? 0 : own);
   bool matched = IsMatching();
   monitorsIn_ = false;
   for (int32_t monitor = 0; monitor < kMatchMonitors; ++monitor) {
@@ -44,6 +44,8 @@ void cPlayHud::CreateMonitorResources() {
   }
   panels_.SetPanel(kOwnMatchMonitor, OwnPanelRecord(own));
 }
+
+void cPlayHud::SetOwnMatchingPosition(int32_t own) { monitorMap_.SetOwnPosition(own); }
 
 // The own panel: the own matching entry in a matched play, else the
 // player's name and the shop's; the difficulty is the play's.

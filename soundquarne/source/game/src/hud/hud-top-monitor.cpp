@@ -4,6 +4,7 @@
 // box when it is wider.
 #include "hud/hud-layout.h"
 #include "play-hud.h"
+#include "play-matching.h"
 #include "tl2d-layer-set.h"
 #include "tl2d-layer.h"
 #include "tl2d-movie-clip.h"
@@ -20,6 +21,7 @@ constexpr int32_t kTitlePause = 120;
 const char *cPlayHud::TopFrameMovie(int32_t players) { return players >= 2 ? "top_frame" : "top_frame_single"; }
 
 void cPlayHud::ShowTopMonitor() {
+  if (GetOwnMemberIndex() == kMatchNoPosition) SetOwnMatchingPosition(0);
   TL2D::CLayer *top =
       rows_ ? rows_->CreateLayerAt(kRowTop, kHudMonitorPackage, TopFrameMovie(matchedPlayers_),
                                    kHudBasePriority + kTopPriority, 1, false)

@@ -220,6 +220,7 @@ void cPlayHud::StepIntro() {
         ReleaseIntroControls();
         if (bar_) bar_->Play(true);
         ShowLaneFrame();
+        SetMatchingTimers();
         SetStageMatchedCount(matchedPlayers_);
         AdvanceIntroPhase();
       }

@@ -256,10 +256,14 @@ TEST_F(match_Publish, AHostAndAGuestPlayTogetherAndKeepEachOther) {
   }
 }
 
-// The HUD's intro takes the group's size from the matching: a host and a
-// guest of a pair wait in the matched intro for their partner, a play
-// alone goes straight to its game-in.
+// The HUD's intro takes the group's size and the own position from the
+// matching: a host and a guest of a pair wait in the matched intro for
+// their partner, each on the own monitor with the other on the first side
+// monitor, and the matching's clock starts again at the game-in; a play
+// alone goes straight to its game-in and leaves the clock alone.
 TEST_F(match_Publish, TheHudsIntroLearnsHowManyCabinetsAreMatched) {
+  // The monitor of positions 0..3 for the own position.
+  const int32_t kMonitorsOf[2][kMatchPositions] = {{3, 1, 0, 2}, {1, 3, 0, 2}};
   for (int32_t own : {0, 1}) {
     MatchPair(own);
     std::unique_ptr<cPlayHud> hud = LoadPlayWithHud();
@@ -271,9 +275,14 @@ TEST_F(match_Publish, TheHudsIntroLearnsHowManyCabinetsAreMatched) {
     HudFrame(*hud);
     EXPECT_EQ(hud->MatchedPlayers(), 2) << own;
     EXPECT_EQ(hud->state, 2) << "the matched intro waits for its partner " << own;
+    for (int32_t p = 0; p < kMatchPositions; ++p)
+      EXPECT_EQ(hud->MonitorMap().PositionMonitor(p), kMonitorsOf[own][p]) << own << " position " << p;
+    g_nowMs += 5000;
+    ASSERT_EQ(SyncClockSeconds(), 6) << own;
     for (int32_t f = 0; f < 600 && !hud->IsIntroDone(); ++f) HudFrame(*hud);
     EXPECT_TRUE(hud->IsIntroDone()) << own;
     EXPECT_EQ(hud->MatchedPlayers(), 2) << own;
+    EXPECT_EQ(SyncClockSeconds(), 0) << "the game-in starts the matching's clock again " << own;
     EXPECT_EQ(StageMatchedCount("matched" + std::to_string(own)), "2") << "the stage keeps the count";
     hud.reset();
     TearDown();
@@ -281,10 +290,17 @@ TEST_F(match_Publish, TheHudsIntroLearnsHowManyCabinetsAreMatched) {
   }
   Alone();
   std::unique_ptr<cPlayHud> hud = LoadPlayWithHud();
+  g_nowMs += 5000;
+  int32_t clock = SyncClockSeconds();
   HudFrame(*hud);
   EXPECT_EQ(hud->MatchedPlayers(), 1);
   EXPECT_EQ(hud->state, 4) << "the one-player intro";
   for (int32_t f = 0; f < 50 && !hud->IsIntroDone(); ++f) HudFrame(*hud);
+  EXPECT_TRUE(hud->IsIntroDone());
+  EXPECT_EQ(SyncClockSeconds(), clock);
+  const MatchMonitorMap untouched;
+  for (int32_t p = 0; p < kMatchPositions; ++p)
+    EXPECT_EQ(hud->MonitorMap().PositionMonitor(p), untouched.PositionMonitor(p)) << "alone, position " << p;
   EXPECT_EQ(StageMatchedCount("alone"), "1");
 }
 
