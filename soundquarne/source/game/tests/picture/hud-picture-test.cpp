@@ -41,6 +41,9 @@ constexpr double kOwnPlatePoint = 0.3;
 // clip's left edge: later letters, wider than their clips, lie over the
 // right of it.
 constexpr double kNameLeft = 24, kNameTop = 28, kNamePitch = 18, kNameHeight = 20, kNameInset = 4;
+// The panel movies' package, whose letters they show; the play's own
+// letters and the music select's have the same names.
+constexpr int kPanelLetterPackage = 31;
 constexpr double kCrewIconCentre = 296, kCrewIconCentreY = 126;
 constexpr int32_t kShownCrew = 1;
 
@@ -82,6 +85,26 @@ TEST_F(field_HudPicture, AtFrame600TheTopFrameStandsOverThePlayAndTheIntroPanels
   EXPECT_TRUE(session_->Hud()->Panels().IsMade());
 }
 
+// The own panel lies under a light veil while its monitor waits for the
+// play's matching: a letter shows as its picture mixed with white, at least
+// half of it, the share read off its most saturated channel.
+bool ShowsUnderAVeil(uint32_t found, uint32_t swatch) {
+  double from[3], to[3];
+  int32_t most = 0;
+  for (int32_t channel = 0; channel < 3; ++channel) {
+    const int32_t shift = 16 - 8 * channel;
+    from[channel] = 255.0 - (int32_t)(swatch >> shift & 0xFF);
+    to[channel] = 255.0 - (int32_t)(found >> shift & 0xFF);
+    if (from[channel] > from[most]) most = channel;
+  }
+  if (from[most] < picture_swatch::kTolerance) return Near(found, swatch);
+  const double share = to[most] / from[most];
+  if (share < 0.5 || share > 1.1) return false;
+  for (int32_t channel = 0; channel < 3; ++channel)
+    if (std::abs(to[channel] - share * from[channel]) > picture_swatch::kTolerance) return false;
+  return true;
+}
+
 TEST_F(field_HudPicture, TheOwnPanelShowsItsCellsRankAndDigitsAtItsPlace) {
   cPlayHud *hud = session_->Hud();
   ASSERT_TRUE(hud->Panels().IsOnScreen(kOwnMatchMonitor));
@@ -101,7 +124,8 @@ TEST_F(field_HudPicture, TheOwnPanelShowsItsCellsRankAndDigitsAtItsPlace) {
   const char *letters[] = {"name_x", "name_y", "name_z"};
   for (int32_t i = 0; i < 3; ++i) {
     uint32_t found = onPanel(kNameLeft + kNamePitch * i + kNameInset, kNameTop + kNameHeight / 2);
-    EXPECT_TRUE(Near(found, SwatchAt(layout_, letters[i], 0.5, 0.5))) << letters[i] << " " << std::hex << found;
+    EXPECT_TRUE(ShowsUnderAVeil(found, SwatchAt(layout_, letters[i], 0.5, 0.5, kPanelLetterPackage)))
+        << letters[i] << " " << std::hex << found;
   }
   const char *icon = GetCrewIconName(kShownCrew, 0);
   ASSERT_NE(icon, nullptr);

@@ -29,9 +29,12 @@ inline bool Near(uint32_t a, uint32_t b) {
          std::abs(x.b - y.b) <= kTolerance;
 }
 
-// The colour the generator draws an image of the manifest with at (u, v).
-inline uint32_t SwatchAt(const picture_check::Layout &layout, const std::string &name, double u, double v) {
+// The colour the generator draws an image of the manifest with at (u, v);
+// an image name other packages use too is looked up in its package's id.
+inline uint32_t SwatchAt(const picture_check::Layout &layout, const std::string &name, double u, double v,
+                         int package = -1) {
   for (const layoutgen::Package &p : layout.packages) {
+    if (package >= 0 && p.id != package) continue;
     for (const layoutgen::Image &image : p.images) {
       if (image.name != name) continue;
       layoutgen::Rgba rgba;
