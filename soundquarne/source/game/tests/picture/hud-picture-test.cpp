@@ -85,9 +85,9 @@ TEST_F(field_HudPicture, AtFrame600TheTopFrameStandsOverThePlayAndTheIntroPanels
   EXPECT_TRUE(session_->Hud()->Panels().IsMade());
 }
 
-// The own panel lies under a light veil while its monitor waits for the
-// play's matching: a letter shows as its picture mixed with white, at least
-// half of it, the share read off its most saturated channel.
+// At this frame a letter of the own panel is seen mixed with white, every
+// channel by one share: it counts as shown when at least half of it is its
+// own picture, the share read off its most saturated channel.
 bool ShowsUnderAVeil(uint32_t found, uint32_t swatch) {
   double from[3], to[3];
   int32_t most = 0;

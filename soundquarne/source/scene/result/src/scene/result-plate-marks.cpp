@@ -58,7 +58,7 @@ void SetPartnerLevel(TL2D::CLayer *plate, int32_t music, int32_t difficulty) {
   int32_t kind = info ? info->GetDifficultyKind(difficulty) : difficulty;
   GraphicUtility::SetMovieClipTexture(plate, "level_usr/level_usr", ResultMonitorLevelPlate(kind));
   level = std::min(level, 99);
-  char digit[16];
+  char digit[24];
   std::snprintf(digit, sizeof digit, "score_mb0%d", level / 10);
   GraphicUtility::SetMovieClipTexture(plate, "level_usr/level_00_usr", digit);
   std::snprintf(digit, sizeof digit, "score_mb0%d", level % 10);
