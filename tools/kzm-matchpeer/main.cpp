@@ -19,7 +19,9 @@
 // with a bad checksum and one of another product to the datagram port of
 // A.B.C.D, and to its --link-port a peer packet with another session key
 // and, claiming position 1, one with each key the group may have (the
-// address of A.B.C.D or of a --peer, whichever became host).
+// address of A.B.C.D or of a --peer, whichever became host); it prints
+// "flooding" once its first datagrams are out, so that cabinets started
+// after it search the shop while the flood is already there.
 #include <arpa/inet.h>
 
 #include <chrono>
@@ -149,12 +151,13 @@ int Spoof(const Options &options) {
     BuildPeerPacket(claimed.back().data(), PeerHeader{key, 16, 1, kToAll}, item);
   }
   uint32_t target = htonl(options.spoofed);
-  Paced(options, [&](int64_t) {
+  Paced(options, [&](int64_t f) {
     kzm_net_sendto(fd, badCrc, (uint32_t)lanSize, target, options.lanPort);
     kzm_net_sendto(fd, otherProduct, (uint32_t)lanSize, target, options.lanPort);
     kzm_net_sendto(fd, wrongKey, (uint32_t)peerSize, target, (uint16_t)options.linkPort);
     for (const std::vector<uint8_t> &packet : claimed)
       kzm_net_sendto(fd, packet.data(), (uint32_t)peerSize, target, (uint16_t)options.linkPort);
+    if (f == 0) std::printf("flooding\n");
   });
   kzm_net_close(fd);
   return 0;

@@ -11,7 +11,8 @@
 set -u
 matchpeer=$1
 work=$(mktemp -d)
-trap 'kill -CONT "${pids[@]}" 2>/dev/null; kill "${pids[@]}" 2>/dev/null; rm -rf "$work"' EXIT
+stranger=()
+trap 'kill -CONT "${pids[@]}" 2>/dev/null; kill "${pids[@]}" "${stranger[@]}" 2>/dev/null; rm -rf "$work"' EXIT
 cd "$work" || exit 1
 port=$((40000 + RANDOM % 20000))
 fps=1200
@@ -68,16 +69,22 @@ check_group 4 2 "four"
 
 # Four again, with a stranger flooding the datagram port and the port of
 # the peer links of 127.0.0.2 (host or guest, as the start-up's order
-# decided).
+# decided). The flood begins before the four start and lasts until they
+# end: at this pace the search is over within a second, and a stranger
+# that started late would find the datagram port already closed.
 port=$((port + 1))
 link=$((port + 500))
+"$matchpeer" --spoof 127.0.0.2 --address 127.0.0.9 --peer 127.0.0.3 --peer 127.0.0.4 --peer 127.0.0.5 \
+  --lan-port "$port" --link-port "$link" --fps "$fps" --timeout 60 >out-9.txt 2>&1 &
+stranger=($!)
+timeout 20 grep -q -m1 "^flooding$" <(tail -F out-9.txt 2>/dev/null) || fail "stranger: it did not start"
 host_options=(--link-port "$link")
 start 4 2 5
 host_options=()
-"$matchpeer" --spoof 127.0.0.2 --address 127.0.0.9 --peer 127.0.0.3 --peer 127.0.0.4 --peer 127.0.0.5 \
-  --lan-port "$port" --link-port "$link" --fps "$fps" --timeout 5 >out-9.txt 2>&1 &
-pids+=($!)
 wait "${pids[@]}"
+kill "${stranger[@]}"
+wait "${stranger[@]}" 2>/dev/null
+stranger=()
 check_group 4 2 "four with a stranger"
 read -r _ key length checksum product sender size < <(grep "^drops" out-2.txt | tail -1)
 ((${checksum:-0} > 0 && ${product:-0} > 0 && ${key:-0} > 0 && ${sender:-0} > 0)) ||
