@@ -11,8 +11,9 @@
 #include "app-menu-component.h"
 #include "app-state-func.h"
 #include "tl2d-layer-set.h"
+#include "ui-matching-info.h"
 
-enum { kMatchingSlots = 4, kMatchingNameBytes = 16, kMatchingLetters = 8 };
+enum { kMatchingNameBytes = 16, kMatchingLetters = 8 };
 
 // The glyph sprite of a name's character: printable 32..95 their own,
 // any other "moji_sp".
