@@ -4,7 +4,9 @@
 // give, over the store's fixture and the data tool's demo answers.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -29,10 +31,20 @@ uint64_t FixedClock() { return kFixedClockMs; }
 
 class AnswerEdgesTest : public StoreTest {
  protected:
+  // The demo answers, written once for the suite.
+  static void SetUpTestSuite() {
+    char folder[] = "/tmp/answer-edges-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    demo_ = folder;
+    std::string error;
+    ASSERT_EQ(gamedata_demo_write(KZM_GAMEDATA_DEMO_DESCRIPTION, demo_, &error), 0) << error;
+  }
+  static void TearDownTestSuite() {
+    std::error_code ignored;
+    std::filesystem::remove_all(demo_, ignored);
+  }
   void SetUp() override {
     StoreTest::SetUp();
-    std::string error;
-    ASSERT_EQ(gamedata_demo_write(KZM_GAMEDATA_DEMO_DESCRIPTION, root_ + "/demo", &error), 0) << error;
     CreateAllGameData();
     network_testing::ClearRequests();
     OvmServ::Init();
@@ -43,8 +55,8 @@ class AnswerEdgesTest : public StoreTest {
     DestroyAllGameData();
     StoreTest::TearDown();
   }
-  std::string Demo(const std::string &name) {
-    std::ifstream in(root_ + "/demo/" + name, std::ios::binary);
+  static std::string Demo(const std::string &name) {
+    std::ifstream in(demo_ + "/" + name, std::ios::binary);
     std::stringstream bytes;
     bytes << in.rdbuf();
     return bytes.str();
@@ -56,6 +68,8 @@ class AnswerEdgesTest : public StoreTest {
     OvmServ::RequestObject(kind)->Finish();
     OvmServ::ResetRequestSet();
   }
+
+  static inline std::string demo_;
 };
 
 // A load answer of only the floor-infection events, with a whole one's

@@ -212,7 +212,7 @@ std::string Bytes(const Record &record) {
 }
 
 Snapshot FloorInfection() {
-  Snapshot lines = PlayerObjects();
+  Snapshot lines;
   for (const FloorInfectionEvent &e : GetFloorInfectionGameData()->events) {
     lines.push_back(Line("event", e.id, e.target_id, e.start_date, e.end_date, e.exp));
     for (const FloorInfectionMusic &m : e.musics) lines.push_back(Line("music", m.no, m.point, m.music_id));
@@ -221,7 +221,7 @@ Snapshot FloorInfection() {
 }
 
 Snapshot PolicyBreak() {
-  Snapshot lines = PlayerObjects();
+  Snapshot lines;
   CPolicyBreakGameData *pb = GetPolicyBreakGameData();
   for (int32_t i = 0; i < pb->GetEventCount(); ++i) {
     const PolicyBreakEvent &e = *pb->GetEvent(i);
@@ -234,7 +234,7 @@ Snapshot PolicyBreak() {
 }
 
 Snapshot CreatorItems() {
-  Snapshot lines = PlayerObjects();
+  Snapshot lines;
   CCreatorItemGameData *items = GetCreatorItemGameData();
   for (int32_t i = 0; i < items->GetCount(); ++i) {
     const CreatorItem &item = *items->GetItem(i);
@@ -244,7 +244,7 @@ Snapshot CreatorItems() {
 }
 
 Snapshot AutomationTracks() {
-  Snapshot lines = PlayerObjects();
+  Snapshot lines;
   CAutomationTrackGameData *tracks = GetAutomationTrackGameData();
   lines.push_back(Line("tracks", tracks->GetTrackCount()));
   for (int32_t id = 500; id < 510; ++id)
@@ -258,7 +258,8 @@ Snapshot CommonWithGoods() {
   Snapshot lines = CommonObjects();
   CExtendGameData *extend = GetExtendGameData();
   for (int32_t type = 0; type < 18; ++type)
-    for (int32_t i = 0; i < extend->GetCount(type); ++i) lines.push_back(Line("extend", type, Bytes(*extend->GetEntry(type, i))));
+    for (int32_t i = 0; i < extend->GetCount(type); ++i)
+      lines.push_back(Line("extend", type, Bytes(*extend->GetEntry(type, i))));
   CCommonGameData *common = GetCommonGameData();
   for (int32_t i = 0; i < common->GetFactoryStockCount(); ++i)
     lines.push_back(Line("stock", Bytes(*common->GetFactoryStock(i))));
