@@ -1,8 +1,8 @@
 // The warning scene of the attract loop in the module booted as the
 // cabinet boots, the partner board simulated and the loopback game server
 // behind the request machine: while the warning shows, the cabinet state
-// report goes to the server as one shop request carrying the state text of
-// the operator's settings, answered before never.
+// report goes to the server as one shop request, which carries the
+// operator's settings.
 #include <fstream>
 #include <memory>
 #include <string>
@@ -89,8 +89,10 @@ TEST_F(AttractReportRunTest, TheWarningSceneSendsTheCabinetStateReport) {
   ClearQuitRequest();
   app_test::ExpectLoggedInOrder(Logged(), {"Flow: 4: -1 returned 0 -> 42", "Flow: 4: 42 returned 0 -> 13"});
   ASSERT_EQ(shops.size(), 1u) << Logged();
-  for (const char *field : {"\"answered_before\"", "Moni:", ",TaxMode:", ",BasicRate:", "FirstFree:"})
-    EXPECT_NE(shops[0].find(field), std::string::npos) << field << " in " << shops[0];
+  // The report itself stays with the request: the server sees the
+  // operator's settings.
+  EXPECT_NE(shops[0].find("\"setting\""), std::string::npos) << shops[0];
+  EXPECT_EQ(shops[0].find("Moni:"), std::string::npos) << shops[0];
 }
 
 }  // namespace

@@ -82,34 +82,11 @@ bool BuildCommon(property_node body) {
          WriteText(body, "licid", id.licid) && WriteText(body, "actid", id.actid);
 }
 
-// The front's cabinet state report, beside the settings.
-bool WritePcbState(property_node body, const PcbStateReport &r) {
-  property_node state = CreatePropertyChild(nullptr, body, "pcb_state");
-  return state && WritePropertyBool(nullptr, state, "answered_before", r.answered_before != 0) > 0 &&
-         WritePropertyS32(nullptr, state, "coins", r.coins) > 0 &&
-         WritePropertyS32(nullptr, state, "credits", r.credits) > 0 &&
-         WritePropertyS32(nullptr, state, "start_credit", r.start_credit) > 0 &&
-         WritePropertyBool(nullptr, state, "is_freeplay", r.free_play != 0) > 0 &&
-         WritePropertyBool(nullptr, state, "is_shop_close", r.shop_close_enabled != 0) > 0 &&
-         WritePropertyS32(nullptr, state, "shop_close_time", (int32_t)r.shop_close_time) > 0 &&
-         WritePropertyS32(nullptr, state, "card_visits", r.card_visits) > 0 &&
-         WritePropertyS32(nullptr, state, "guest_visits", r.guest_visits) > 0 &&
-         WritePropertyS32(nullptr, state, "play_ends", r.play_ends) > 0 &&
-         WritePropertyS32(nullptr, state, "test_menu_entries", r.test_menu_entries) > 0 &&
-         WritePropertyS32(nullptr, state, "credit_services", r.credit_services) > 0 &&
-         WritePropertyBool(nullptr, state, "is_emoney_usable", r.emoney_usable != 0) > 0 &&
-         WritePropertyS32(nullptr, state, "service_status", r.service_status) > 0 &&
-         WriteText(state, "location", r.location_name) &&
-         WritePropertyBool(nullptr, state, "is_several_pcs", r.several_pcs != 0) > 0 &&
-         WritePropertyS32(nullptr, state, "emoney_price", r.emoney_price) > 0 &&
-         WritePropertyS32(nullptr, state, "monitor_type", r.monitor_type) > 0 && WriteText(state, "rom_id", r.rom_id) &&
-         WriteText(state, "state", r.state_text);
-}
-
 bool BuildShop(property_node body) {
   CCabinetSettingGameData *settings = GetCabinetSettingGameData();
-  if (!WriteVersion(body) || !WritePcbState(body, DataOf<COvmServGameShop>(kRequestShop)->request.report))
-    return false;
+  // The front's state report rides in the request data only: the
+  // document carries the operator settings.
+  if (!WriteVersion(body)) return false;
   property_node setting = CreatePropertyChild(nullptr, body, "setting");
   if (!setting) return false;
   if (!settings) return true;

@@ -2,6 +2,7 @@
 // purchase, the serial code, the crash report and the printed cards.
 #include <cstring>
 
+#include "app-property-strings.h"
 #include "documents/document-nodes.h"
 #include "documents/documents.h"
 #include "documents/hooks.h"
@@ -14,6 +15,8 @@
 namespace {
 
 using namespace OvmServ;
+
+constexpr uint32_t kExceptionUtf8Bytes = 16384;
 
 bool WriteItems(property_node body, const BuyRecord &p) {
   property_node item = CreatePropertyChild(nullptr, body, "item");
@@ -41,9 +44,13 @@ bool ReadPeer(property_node entry, MatchingAnswer *a) {
 
 namespace OvmServ {
 
+// The game's texts are code page 932; the server reads UTF-8. One call at
+// a time runs on the worker, so one work buffer serves every report.
 bool BuildException(property_node body) {
+  static char utf8[kExceptionUtf8Bytes];
   const ExceptionFields &f = DataOf<COvmServGameException>(kRequestException)->request;
-  return WriteText(body, "text", f.text);
+  if (ConvertTextEncoding("CP932", "UTF-8", f.text, utf8, sizeof utf8) < 0) return false;
+  return property_node_create(nullptr, body, PROP_TYPE_STR, "text", utf8) != nullptr;
 }
 
 bool BuildBuy(property_node body) {

@@ -8,6 +8,7 @@
 #include "kinds/kind-table.h"
 #include "kzm-log.h"
 #include "machine/request-machine.h"
+#include "wbq.h"
 
 namespace {
 
@@ -261,10 +262,15 @@ bool StartPrint() {
 }
 int32_t GetPrintState() { return StateOf(kRequestPrint); }
 
-// The card manager's reference id comes with the credit library's card
-// calls; until then the stored one is sent.
+// The history is the card's in the slot, whoever is entered: the card
+// manager's reference id, none when it knows no card.
 bool StartPrintHistory() {
-  return Start<COvmServGamePrintHistory>(kRequestPrintHistory, [](RefidFields &f) { Copy(f.refid, GetRefId()); });
+  return Start<COvmServGamePrintHistory>(kRequestPrintHistory, [](RefidFields &f) {
+    char refid[WBQ_REFID_SIZE] = {};
+    wbq_cardmng_get_refid(WBQ_CARD_SLOT, refid);  // "" when it knows no card
+    refid[sizeof refid - 1] = '\0';
+    Copy(f.refid, refid);
+  });
 }
 int32_t GetPrintHistoryState() { return StateOf(kRequestPrintHistory); }
 

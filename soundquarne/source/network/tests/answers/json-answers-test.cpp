@@ -10,6 +10,8 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "gamedata-demo.h"
@@ -75,6 +77,7 @@ struct AnswerCase {
   const char *file;
   int32_t kind;
   std::function<Snapshot()> snapshot;
+  bool needs_result = false;  // a load answer's one group, without "result"
 };
 
 Snapshot PlayerObjects() {
@@ -198,6 +201,91 @@ int32_t g_received_play_id;
 
 Snapshot PlayId() { return {Line("play id", g_received_play_id)}; }
 
+// The bytes of a plain record, every field at once.
+template <typename Record>
+std::string Bytes(const Record &record) {
+  static_assert(std::is_trivially_copyable_v<Record>);
+  std::string text;
+  const unsigned char *bytes = reinterpret_cast<const unsigned char *>(&record);
+  for (size_t i = 0; i < sizeof record; ++i) text += std::to_string(bytes[i]) + ",";
+  return text;
+}
+
+Snapshot FloorInfection() {
+  Snapshot lines;
+  for (const FloorInfectionEvent &e : GetFloorInfectionGameData()->events) {
+    lines.push_back(Line("event", e.id, e.target_id, e.start_date, e.end_date, e.exp));
+    for (const FloorInfectionMusic &m : e.musics) lines.push_back(Line("music", m.no, m.point, m.music_id));
+  }
+  return lines;
+}
+
+Snapshot PolicyBreak() {
+  Snapshot lines;
+  CPolicyBreakGameData *pb = GetPolicyBreakGameData();
+  for (int32_t i = 0; i < pb->GetEventCount(); ++i) {
+    const PolicyBreakEvent &e = *pb->GetEvent(i);
+    lines.push_back(Line("event", e.id, e.target_id, e.start_time, e.end_time, e.exp));
+    for (const PolicyBreakMusic &m : e.musics) lines.push_back(Line("music", m.no, m.point, m.music_id));
+  }
+  for (int32_t i = 0; const PolicyBreakEnergy *energy = pb->GetEnergy(i); ++i)
+    lines.push_back(Line("energy", energy->target_id, energy->energy));
+  return lines;
+}
+
+Snapshot CreatorItems() {
+  Snapshot lines;
+  CCreatorItemGameData *items = GetCreatorItemGameData();
+  for (int32_t i = 0; i < items->GetCount(); ++i) {
+    const CreatorItem &item = *items->GetItem(i);
+    lines.push_back(Line("creator", item.creatorType, item.itemId, item.param));
+  }
+  return lines;
+}
+
+Snapshot AutomationTracks() {
+  Snapshot lines;
+  CAutomationTrackGameData *tracks = GetAutomationTrackGameData();
+  lines.push_back(Line("tracks", tracks->GetTrackCount()));
+  for (int32_t id = 500; id < 510; ++id)
+    if (auto t = tracks->FindTrack(id))
+      lines.push_back(Line("track", id, t->mix_code, t->mix_name, t->seq, t->player_name, t->generate_param,
+                           t->distribution_date, t->jacket_id, t->tag_bit));
+  return lines;
+}
+
+Snapshot CommonWithGoods() {
+  Snapshot lines = CommonObjects();
+  CExtendGameData *extend = GetExtendGameData();
+  for (int32_t type = 0; type < 18; ++type)
+    for (int32_t i = 0; i < extend->GetCount(type); ++i)
+      lines.push_back(Line("extend", type, Bytes(*extend->GetEntry(type, i))));
+  CCommonGameData *common = GetCommonGameData();
+  for (int32_t i = 0; i < common->GetFactoryStockCount(); ++i)
+    lines.push_back(Line("stock", Bytes(*common->GetFactoryStock(i))));
+  for (int32_t i = 0; i < common->GetFactoryGoodsCount(); ++i) {
+    const FactoryGoods &g = *common->GetFactoryGoods(i);
+    lines.push_back(Line("goods", (int)g.factory_id, g.goods_id, (int)g.goods_type, g.name, g.tex_name, g.stock_num));
+  }
+  return lines;
+}
+
+// The print answer fills the slots that hold a card and the items it
+// names: slots 0 and 1 are made to hold one first.
+Snapshot PrintSlots() {
+  Snapshot lines;
+  CRealGeneratorGameData *cards = GetRealGeneratorGameData();
+  for (int32_t i = 0; i < 4; ++i) {
+    RealGeneratorSlot *slot = cards->GetSlot(i);
+    if (i < 2 && slot->state == 0) slot->state = 1;
+    lines.push_back(Line("slot", i, slot->state, slot->shown_state, slot->print_id));
+  }
+  for (auto [type, id] : {std::pair{6, 31}, std::pair{7, 3}})
+    if (const auto *item = GetPlayerItemGameData()->FindItem(type, id))
+      lines.push_back(Line("item", type, id, item->param));
+  return lines;
+}
+
 const AnswerCase kCases[] = {
     {"player_load.xml", OvmServ::kRequestLoad, PlayerObjects},
     {"player_load_story.xml", OvmServ::kRequestLoad, PlayerObjects},
@@ -212,6 +300,16 @@ const AnswerCase kCases[] = {
     {"buy.xml", OvmServ::kRequestBuy, BuyAnswerFields},
     {"policy_break_save.xml", OvmServ::kRequestSavePolicyBreak, EnergyAnswerFields},
     {"play_start.xml", OvmServ::kRequestPlayStart, PlayId},
+    {"player_load_none.xml", OvmServ::kRequestLoad, PlayerObjects},
+    {"common-gbk40.xml", OvmServ::kRequestCommon, CommonObjects},
+    {"goods_common.xml", OvmServ::kRequestCommon, CommonWithGoods},
+    {"serial_code_no_block.xml", OvmServ::kRequestSerialCode, SerialCode},
+    {"print.xml", OvmServ::kRequestPrint, PrintSlots},
+    // Load answers of one group each, given the result of a whole one.
+    {"floor_infection.xml", OvmServ::kRequestLoad, FloorInfection, true},
+    {"policy_break.xml", OvmServ::kRequestLoad, PolicyBreak, true},
+    {"creator_items.xml", OvmServ::kRequestLoad, CreatorItems, true},
+    {"automation_tracks.xml", OvmServ::kRequestLoad, AutomationTracks, true},
 };
 
 class JsonAnswersTest : public StoreTest {
@@ -252,8 +350,13 @@ class JsonAnswersTest : public StoreTest {
 TEST_F(JsonAnswersTest, EachDemoAnswerFillsTheSameFieldsAsJsonAsAsXml) {
   for (const AnswerCase &c : kCases) {
     SCOPED_TRACE(c.file);
-    const std::string xml = Demo(c.file);
+    std::string xml = Demo(c.file);
     ASSERT_FALSE(xml.empty());
+    if (c.needs_result) {
+      const size_t root = xml.find("<qn5_load>");
+      ASSERT_NE(root, std::string::npos);
+      xml.insert(root + 10, "<result __type=\"s32\">0</result>");
+    }
     Snapshot from_xml = Fill(c, [&] {
       network_testing::AnswerDocument answer(xml, kAnswerMemory);
       ASSERT_NE(answer.top, nullptr);
