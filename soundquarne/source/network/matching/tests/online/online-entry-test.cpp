@@ -180,6 +180,11 @@ class PromotionOnlineTest : public OnlineEntryTest {
   // leaves out.
   static void SetUpTestSuite() { kzm_net_boot(nullptr); }
   static void TearDownTestSuite() { kzm_net_shutdown(); }
+  void TearDown() override {
+    host.reset();
+    guest.reset();
+    OnlineEntryTest::TearDown();
+  }
   struct Cabinet {
     Cabinet(switch_net::Switch *net, uint32_t address, uint32_t other, uint16_t shopPort)
         : transport(net, address) {
@@ -245,8 +250,6 @@ TEST_F(PromotionOnlineTest, APromotedPairListsItsFreePlacesAndClosesOnline) {
     EXPECT_TRUE(online.HasEntry(1));
     EXPECT_TRUE(cabinet->system->IsMatchingEnabled());
   }
-  host.reset();
-  guest.reset();
 }
 
 }  // namespace online_test
