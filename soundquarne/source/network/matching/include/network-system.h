@@ -134,6 +134,7 @@ class CNetworkSystem {
   void SyncEnd();
   void BeginLink();
   void BeginPromotion();
+  void BeginJoining();
   void StatePromoteHost();
   void StatePromoteGuest();
   void PromoteHostAnnounce();
@@ -158,6 +159,7 @@ class CNetworkSystem {
   // The matching records.
   void BuildRecord(int32_t position, bool own, uint8_t out[kPeerRecordBytes]) const;
   void StoreRecord(const uint8_t record[kPeerRecordBytes], bool fromHost);
+  static int32_t RecordPosition(const uint8_t record[kPeerRecordBytes]);
   NetEndpoint OwnEndpoint(int32_t kind) const;
   bool InOwnSubnet(uint32_t address) const;
   bool SendTo(int32_t type, const uint8_t *item, int32_t destination);

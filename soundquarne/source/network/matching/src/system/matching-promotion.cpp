@@ -15,7 +15,6 @@ const int32_t kSendEvery = 10;
 const int32_t kSendTries = 3;
 
 enum { kPromoteKeyAt = 0, kPromoteMembersAt = 8, kPromoteFreeAt = 9 };
-enum { kRecordPositionAt = 141 };
 
 }  // namespace
 
@@ -31,7 +30,8 @@ void CNetworkSystem::BeginPromotion() {
   runner_.Change(online_.IsHost() ? &CNetworkSystem::StatePromoteHost : &CNetworkSystem::StatePromoteGuest);
 }
 
-// Sends on every 10th frame of the step; false once the third try failed.
+// One try of a send the step repeats every 10th frame: once it went out
+// the next step follows; false when the third try failed.
 bool CNetworkSystem::SendRetried(int32_t type, const uint8_t *item, int32_t destination) {
   if (SendTo(type, item, destination)) {
     sent_ = 0;
@@ -41,13 +41,17 @@ bool CNetworkSystem::SendRetried(int32_t type, const uint8_t *item, int32_t dest
   return ++sent_ < kSendTries;
 }
 
+// Both sides begin under the group's own key.
+void CNetworkSystem::BeginJoining() {
+  active_->SetMatchState(kMatchJoining);
+  tcp_->SetKeyIndex(kKeyLocal);
+  udp_->SetKeyIndex(kKeyLocal);
+  sent_ = 0;
+}
+
 void CNetworkSystem::StatePromoteHost() {
   if (!active_) return Abort();
-  if (runner_.FramesInState() == 0) {
-    active_->SetMatchState(kMatchJoining);
-    tcp_->SetKeyIndex(kKeyLocal);
-    udp_->SetKeyIndex(kKeyLocal);
-  }
+  if (runner_.FramesInState() == 0) BeginJoining();
   switch (runner_.Step()) {
     case 0: PromoteHostAnnounce(); break;
     case 1: PromoteHostGather(); break;
@@ -62,7 +66,6 @@ void CNetworkSystem::PromoteHostAnnounce() {
     active_->CopyOwnEntryToSlot(own);
     active_->SetEntryFlag(own, ownEntryFlag_);
     active_->SetMemberCount(1);
-    sent_ = 0;
   }
   if (runner_.FramesInStep() % kSendEvery != 0) return;
   uint8_t record[kPeerRecordBytes];
@@ -76,7 +79,7 @@ void CNetworkSystem::TakeFollowerRecords() {
   uint8_t record[kPeerRecordBytes];
   int32_t sender = kNoPosition;
   while (store_->Pop(kPeerOwnRecord, record, &sender)) {
-    int32_t position = record[kRecordPositionAt];
+    int32_t position = RecordPosition(record);
     if (position != sender || position == 0 || !local_.HasEntry(position) || active_->HasEntry(position)) continue;
     StoreRecord(record, false);
     ++progress_.received;
@@ -102,8 +105,9 @@ bool CNetworkSystem::AllLocalMembersFollowed() const {
   return true;
 }
 
-// Members that did not follow go on to the complete table, where they are
-// let go; otherwise every member already has every record.
+// Once all followed and every record was echoed, every member has every
+// record; otherwise the complete table follows, and with it the members
+// that did not follow are let go.
 void CNetworkSystem::PromoteHostGather() {
   TakeFollowerRecords();
   if (runner_.FramesInStep() % kSendEvery == 0 && !EchoNextRecord()) return Abort();
@@ -154,16 +158,17 @@ void CNetworkSystem::PromoteHostOpen() {
   for (int32_t position = 0; position < kPeerPositions; ++position) members += active_->HasEntry(position) ? 1 : 0;
   active_->SetMemberCount(members);
   int32_t capacity = active_->GetCapacity();
-  int32_t free = matchingMode_() ? capacity - members : 0;
+  int32_t places = matchingMode_() ? capacity - members : 0;
   NetEndpoint own = OwnEndpoint(1);
   uint8_t item[10];
   PutLe64(item + kPromoteKeyAt, own.address);
   item[kPromoteMembersAt] = (uint8_t)members;
-  item[kPromoteFreeAt] = (uint8_t)(free > 0 ? free : 0);
+  item[kPromoteFreeAt] = (uint8_t)(places > 0 ? places : 0);
   if (!tcp_->Send(kPeerPromote, item, kToAll)) return Abort();
   SwitchToOnlineKey(own.address);
+  // The followers' records count as received for the group's next round.
   progress_.receivedEntries = members - 1;
-  if (free <= 0) return Finish(members);
+  if (places <= 0) return Finish(members);
   if (!matching_->OnlineEntryStart(kEntryHostOnly, OwnEndpoint(0), own.address, members, capacity, entryParameter_,
                                    timeoutSeconds_))
     return Abort();
@@ -172,12 +177,7 @@ void CNetworkSystem::PromoteHostOpen() {
 
 void CNetworkSystem::StatePromoteGuest() {
   if (!active_) return Abort();
-  if (runner_.FramesInState() == 0) {
-    active_->SetMatchState(kMatchJoining);
-    tcp_->SetKeyIndex(kKeyLocal);
-    udp_->SetKeyIndex(kKeyLocal);
-    sent_ = 0;
-  }
+  if (runner_.FramesInState() == 0) BeginJoining();
   if (runner_.Step() == 0)
     PromoteGuestAnnounce();
   else
