@@ -1,7 +1,8 @@
 // Any bytes as peer packets reaching a host and its guest while they match
 // and after their group closed: the first byte picks how many frames the
 // pair runs before the packets (none, into the linking, or to the closed
-// group); then each packet is a route byte (bit 0: the guest, else the
+// group) and, with its bit 2, has both take the group online then, so
+// that the packets meet the promotion; then each packet is a route byte (bit 0: the guest, else the
 // host; bit 1: UDP, else TCP; bits 2..3: the host's link or, over UDP, the
 // sender: the member, a stranger), a length byte and that many bytes,
 // handed to the link's receive path; both cabinets take a frame after
@@ -25,10 +26,14 @@ using switch_net::Cabinet;
 using switch_net::FreeShopPort;
 using switch_net::PairShop;
 
-void CheckInRange(const CNetworkSystem &system) {
-  const CBaseMatchingInfo &info = system.GetLocalMatchingInfo();
+void CheckInRange(const CBaseMatchingInfo &info) {
   check(info.GetOwnSlot() >= 0 && info.GetOwnSlot() < kPeerPositions);
   check(info.GetMemberCount() >= 0 && info.GetMemberCount() <= kPeerPositions);
+}
+
+void CheckInRange(const CNetworkSystem &system) {
+  CheckInRange(system.GetLocalMatchingInfo());
+  CheckInRange(system.GetOnlineMatchingInfo());
 }
 
 }  // namespace
@@ -49,6 +54,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     host.system->Update();
     guest.system->Update();
     if (frame == 300) host.system->RequestMatchingExit();
+  }
+  if (data[0] & 4) {
+    host.system->StartOnlineMatching(entry, 1, 30, false);
+    guest.system->StartOnlineMatching(entry, 1, 30, false);
   }
   size_t at = 1;
   while (at + 2 <= size) {

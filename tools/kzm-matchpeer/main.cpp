@@ -4,9 +4,13 @@
 // (--address A.B.C.D, the credit library's own address) with the others'
 // addresses as its broadcast targets (--peer A.B.C.D, repeated) on one
 // datagram port (--lan-port), asks to close the group --close-after frames
-// after it first had another member (as a player would), and prints:
+// after it first had another member (as a player would), takes its group
+// online --online-after frames after it matched (as a play starting
+// would), and prints:
 //   "state N" whenever its matching state changes,
 //   "record P HEX" for each position's entry (140 bytes) once matched,
+//   "online N" whenever the online matching's state changes, and
+//   "online-record P HEX" for each position's entry once that matched,
 //   "lost P" when a member's link closes,
 //   "drops KEY LENGTH CHECKSUM PRODUCT SENDER SIZE" whenever the datagrams
 //   and packets it dropped (by reason) rise.
@@ -52,6 +56,7 @@ struct Options {
   uint16_t lanPort = kLanPort;
   int timeout = 30;
   int64_t closeAfter = -1;
+  int64_t onlineAfter = -1;
   int32_t linkPort = 0;
   uint32_t spoofed = 0;  // host order; 0: a cabinet
 };
@@ -72,6 +77,7 @@ bool Parse(int argc, char **argv, Options *options) {
     else if (name == "--local") options->group = std::atoi(value);
     else if (name == "--timeout") options->timeout = std::atoi(value);
     else if (name == "--close-after") options->closeAfter = std::atoll(value);
+    else if (name == "--online-after") options->onlineAfter = std::atoll(value);
     else if (name == "--link-port") options->linkPort = std::atoi(value);
     else if (name == "--spoof" && ParseAddress(value, &address)) options->spoofed = address;
     else if (name == "--lan-port") options->lanPort = (uint16_t)std::atoi(value);
@@ -96,10 +102,10 @@ bool StartCreditLibrary(const Options &options) {
   return wbq_is_active();
 }
 
-void PrintRecords(const CBaseMatchingInfo &info) {
+void PrintRecords(const CBaseMatchingInfo &info, const char *kind) {
   for (int32_t position = 0; position < kPeerPositions; ++position) {
     if (!info.HasEntry(position)) continue;
-    std::printf("record %d ", position);
+    std::printf("%s %d ", kind, position);
     for (uint8_t byte : info.GetEntry(position).bytes) std::printf("%02x", byte);
     std::printf("\n");
   }
@@ -192,6 +198,8 @@ int Run(const Options &options) {
   std::vector<bool> present(kPeerPositions, false);
   std::string drops = DropLine(system);
   int64_t joined = -1;  // the frame another member was first there
+  int64_t matched = -1;
+  int32_t onlineState = 0;
   Paced(options, [&](int64_t f) {
     system.Update();
     if (joined < 0 && system.GetLocalMatchingInfo().GetMemberCount() > 1) joined = f;
@@ -201,8 +209,9 @@ int Run(const Options &options) {
       state = info.GetMatchState();
       std::printf("state %d\n", state);
       if (state == kMatchMatched && !printed) {
-        PrintRecords(info);
+        PrintRecords(info, "record");
         printed = true;
+        matched = f;
         for (int32_t p = 0; p < kPeerPositions; ++p) present[p] = info.HasEntry(p);
       }
     }
@@ -211,6 +220,14 @@ int Run(const Options &options) {
         present[p] = false;
         std::printf("lost %d\n", p);
       }
+    if (matched >= 0 && f - matched == options.onlineAfter)
+      system.StartOnlineMatching(entry, 1, options.timeout, false);
+    const CBaseMatchingInfo &online = system.GetOnlineMatchingInfo();
+    if (online.GetMatchState() != onlineState) {
+      onlineState = online.GetMatchState();
+      std::printf("online %d\n", onlineState);
+      if (onlineState == kMatchMatched) PrintRecords(online, "online-record");
+    }
     if (DropLine(system) != drops) std::printf("%s\n", (drops = DropLine(system)).c_str());
   });
   wbq_term();
@@ -226,7 +243,7 @@ int main(int argc, char **argv) {
     std::fprintf(stderr,
                  "usage: kzm-matchpeer (--local GROUP | --spoof A.B.C.D) --address A.B.C.D [--peer A.B.C.D]...\n"
                  "                     [--lan-port PORT] [--link-port PORT] [--fps N] [--timeout SECONDS]\n"
-                 "                     [--close-after FRAMES]\n");
+                 "                     [--close-after FRAMES] [--online-after FRAMES]\n");
     return 64;
   }
   // The core's threads may outlive the exit handlers: its memory is never

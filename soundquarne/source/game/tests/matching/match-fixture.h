@@ -90,6 +90,9 @@ class MatchTest : public lan_test::LanTest {
     InitPlayMatching(0, 0);
     StartPlayMatching(1, Entry());
     StepPlayMatching();  // sub-state 1: the matching starts
+    // The partners' plays start theirs, so the group goes online together.
+    for (auto &peer : peers_)
+      if (peer) peer->system->StartOnlineMatching(ToMatchingEntry(Entry()), 1, 30, false);
     ASSERT_EQ(GetMatchingSucceedNum(), count);
     PlayMatchingState &s = MatchingState();
     s.memberCount = count;

@@ -2,8 +2,12 @@
 // host election) or through the game server's matching list, linked over
 // the peer links through the host, every member's 140-byte entry
 // exchanged, the group closed, and the start of play aligned by a
-// frame-count synchronisation. One object for the program, advanced once
-// a frame; the screens start and stop it and read its matching records.
+// frame-count synchronisation. An in-store group can go online together:
+// its members follow their host under the online key and the host lists
+// the group's free places with the game server; stopping the online
+// matching falls back to the group. One object for the program, advanced
+// once a frame; the screens start and stop it and read its matching
+// records.
 //
 // Matching records (message types 3 and 4, 160 bytes): 0 the entry, 140
 // u8 assigned position, 141 u8 the record's position, 142 and 143 two
@@ -46,6 +50,7 @@ struct NetworkSetup {
   LanSettings lan;
   std::function<bool(wbq_net_property *)> readProperty;  // empty: the credit library's
   int32_t linkPort = -1;  // TCP and UDP: -1 the property's own port, 0 any free one
+  std::function<bool()> matchingMode;  // empty: the game helpers' matching mode
 };
 
 class CNetworkSystem {
@@ -107,6 +112,7 @@ class CNetworkSystem {
   struct Progress {
     int32_t received = 0, echoed = 0, receivedEntries = 0;
     bool exitRequested = false;
+    bool echoedPositions[kPeerPositions] = {};
   };
 
   void StateIdle() {}
@@ -122,10 +128,27 @@ class CNetworkSystem {
   void GuestConnect();
   void GuestAwaitPosition();
   void GuestWaitGroup();
+  void TakeGroupRecords();
   void HostSync();
   void GuestSync();
   void SyncEnd();
   void BeginLink();
+  void BeginPromotion();
+  void BeginJoining();
+  void StatePromoteHost();
+  void StatePromoteGuest();
+  void PromoteHostAnnounce();
+  void PromoteHostGather();
+  void PromoteHostComplete();
+  void PromoteHostOpen();
+  void PromoteGuestAnnounce();
+  void PromoteGuestWait();
+  void TakeFollowerRecords();
+  bool EchoNextRecord();
+  bool AllLocalMembersFollowed() const;
+  void CopyMissingLocalMembers();
+  void SwitchToOnlineKey(uint64_t key);
+  bool SendRetried(int32_t type, const uint8_t *item, int32_t destination);
   void Finish(int32_t members);
   void Abort();
   void EndMatching(CBaseMatchingInfo *info);
@@ -136,6 +159,7 @@ class CNetworkSystem {
   // The matching records.
   void BuildRecord(int32_t position, bool own, uint8_t out[kPeerRecordBytes]) const;
   void StoreRecord(const uint8_t record[kPeerRecordBytes], bool fromHost);
+  static int32_t RecordPosition(const uint8_t record[kPeerRecordBytes]);
   NetEndpoint OwnEndpoint(int32_t kind) const;
   bool InOwnSubnet(uint32_t address) const;
   bool SendTo(int32_t type, const uint8_t *item, int32_t destination);
@@ -147,6 +171,7 @@ class CNetworkSystem {
   NetStateRunner<CNetworkSystem> runner_;
   CRecvDataManager *store_;
   std::function<bool(wbq_net_property *)> readProperty_;
+  std::function<bool()> matchingMode_;
   uint16_t linkPort_ = 0;
   bool onlineEstablished_ = false, localEstablished_ = false;
   OnlineMatchingInfo online_;

@@ -57,6 +57,7 @@ class CP2PTcpSystem {
   int32_t GetKeepAliveCount(int32_t position) const;
   bool IsPositionPresent(int32_t position) const;
   void SetKeyIndex(int32_t index) { keyIndex_ = index; }
+  int32_t GetKeyIndex() const { return keyIndex_; }
   void SetOwnPosition(int32_t position) { ownPosition_ = position; }
   void SetKey0(uint64_t key) { keys_[kKeyOnline] = key; }
   int32_t GetKeyIndexOf(int32_t position) const { return ValidPosition(position) ? positionKey_[position] : kKeyNone; }

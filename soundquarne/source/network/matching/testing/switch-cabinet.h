@@ -1,8 +1,8 @@
 // A whole cabinet for tests of several in one program: its network system
 // on the in-memory shop network at its address (host order), with a store
-// of its own and a network property naming that address in 127.0.0.0/8.
-// One cabinet may hold the program's own network system instead, gone
-// with the cabinet.
+// of its own and a network property naming that address (or another one)
+// in 127.0.0.0/8. One cabinet may hold the program's own network system
+// instead, gone with the cabinet.
 #ifndef NETWORK_MATCHING_SWITCH_CABINET_H
 #define NETWORK_MATCHING_SWITCH_CABINET_H
 
@@ -15,14 +15,15 @@
 namespace switch_net {
 
 struct Cabinet {
-  Cabinet(Switch *net, uint32_t address, LanSettings lan, bool programOwn = false)
+  Cabinet(Switch *net, uint32_t address, LanSettings lan, bool programOwn = false, uint32_t propertyAddress = 0)
       : address(address), transport(net, address), programOwn(programOwn) {
     NetworkSetup setup;
     setup.transport = &transport;
     setup.store = &store;
     setup.lan = std::move(lan);
-    setup.readProperty = [address](wbq_net_property *property) {
-      *property = wbq_net_property{address, 0, 0xff000000u, 0, 0};
+    uint32_t named = propertyAddress ? propertyAddress : address;
+    setup.readProperty = [named](wbq_net_property *property) {
+      *property = wbq_net_property{named, 0, 0xff000000u, 0, 0};
       return true;
     };
     if (programOwn) {

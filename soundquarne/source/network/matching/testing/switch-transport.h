@@ -111,7 +111,7 @@ class SwitchTransport : public PeerTransport {
   }
   int TcpSend(int link, const void *data, int size) override {
     std::shared_ptr<Pipe> pipe = link == -1 ? client_ : (link >= 0 && link < 16 ? server_[link] : nullptr);
-    if (!pipe || pipe->closed) return -8;
+    if (!pipe || pipe->closed || failTcpSends) return -8;
     const uint8_t *bytes = static_cast<const uint8_t *>(data);
     (link == -1 ? pipe->toServer : pipe->toClient).emplace_back(bytes, bytes + size);
     return 0;
@@ -164,6 +164,7 @@ class SwitchTransport : public PeerTransport {
   uint32_t Address() const { return address_; }
   uint16_t UdpPort() const { return udpPort_; }
   int connectRequests = 0;
+  bool failTcpSends = false;  // every TCP send fails, the links stay
 
  private:
   Switch *net_;

@@ -2,7 +2,8 @@
 # Cabinets as separate kzm-matchpeer processes on 127.0.0.2 up, each on
 # the credit library's shop network at its own address, searching one
 # group on one datagram port: two, then four close one group with one host
-# and hold the same records, also while a fifth process floods one of them
+# and hold the same records (two also once they took their group online
+# together), also while a fifth process floods one of them
 # with datagrams of a bad checksum, another product, another session key
 # and a member's position claimed from its own address, which it drops and
 # counts; a guest stopped by its process id is closed by the
@@ -60,6 +61,17 @@ check_group() {
 start 2 2 3 --close-after 60
 wait "${pids[@]}"
 check_group 2 2 "two"
+
+# Two close their group and then take it online together, each as its
+# play starts: both follow their host and hold the same records online.
+port=$((port + 1))
+start 2 2 3 --close-after 60 --online-after 30
+wait "${pids[@]}"
+for i in 2 3; do
+  grep -q "^online 6$" "out-$i.txt" || fail "online: 127.0.0.$i did not go online: $(tr '\n' ' ' <"out-$i.txt")"
+done
+[[ $(grep -c "^online-record" out-2.txt) == 2 && "$(grep "^online-record" out-2.txt)" == "$(grep "^online-record" out-3.txt)" ]] ||
+  fail "online: the two hold other records"
 
 # Four close theirs without being asked.
 port=$((port + 1))

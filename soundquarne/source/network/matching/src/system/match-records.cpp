@@ -20,6 +20,8 @@ NetEndpoint GetEndpoint(const uint8_t *in) { return NetEndpoint{GetLe32(in), Get
 
 }  // namespace
 
+int32_t CNetworkSystem::RecordPosition(const uint8_t record[kPeerRecordBytes]) { return record[kPositionAt]; }
+
 NetEndpoint CNetworkSystem::OwnEndpoint(int32_t kind) const {
   wbq_net_property property = {};
   NetEndpoint endpoint = NetEndpointOf(readProperty_(&property) ? &property : nullptr, kind);
@@ -56,7 +58,7 @@ void CNetworkSystem::BuildRecord(int32_t position, bool own, uint8_t out[kPeerRe
 }
 
 void CNetworkSystem::StoreRecord(const uint8_t record[kPeerRecordBytes], bool fromHost) {
-  int32_t position = record[kPositionAt];
+  int32_t position = RecordPosition(record);
   if (position >= kPeerPositions) return;
   MatchingPlayerEntry entry;
   std::memcpy(entry.bytes, record, kMatchingEntryBytes);

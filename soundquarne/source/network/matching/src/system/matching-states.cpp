@@ -35,7 +35,18 @@ void CNetworkSystem::StateSearch() {
       tcp_->Reset();
       BeginLink();
       break;
-    default: Abort(); break;
+    default:
+      // A group that went online plays on as it is when the game server
+      // cannot list it.
+      if (mode_ == kModeOnline && localEstablished_) {
+        uint8_t close = 1;
+        if (tcp_->Send(kPeerDecision, &close, kToAll)) return Finish(active_->GetMemberCount());
+        Abort();
+        StopLocalMatching();
+        return;
+      }
+      Abort();
+      break;
   }
 }
 
@@ -182,9 +193,9 @@ void CNetworkSystem::GuestAwaitPosition() {
   }
 }
 
-void CNetworkSystem::GuestWaitGroup() {
+// After every fourth record the members are the entries in use.
+void CNetworkSystem::TakeGroupRecords() {
   if (runner_.FramesInStep() == 0) progress_.received = progress_.echoed = 0;
-  if (!tcp_->HasAnyLink()) return Abort();
   uint8_t record[kPeerRecordBytes];
   while (store_->Pop(kPeerRecord, record)) {
     StoreRecord(record, true);
@@ -194,6 +205,11 @@ void CNetworkSystem::GuestWaitGroup() {
     active_->SetMemberCount(members);
     progress_.received = progress_.echoed = 0;
   }
+}
+
+void CNetworkSystem::GuestWaitGroup() {
+  if (!tcp_->HasAnyLink()) return Abort();
+  TakeGroupRecords();
   uint8_t decision;
   while (store_->Pop(kPeerDecision, &decision))
     if (decision != 0) return Finish(active_->GetMemberCount());

@@ -2,6 +2,7 @@
 // and what it sends.
 #include "network-system.h"
 
+#include "gamehelper-cabinet.h"
 #include "net-byte-order.h"
 
 namespace {
@@ -19,8 +20,10 @@ CNetworkSystem::CNetworkSystem(const NetworkSetup &setup)
       udp_(std::make_unique<CP2PUdpSystem>(setup.transport, setup.store)),
       matching_(std::make_unique<CMatchingSystem>(setup.lan)),
       store_(setup.store),
-      readProperty_(setup.readProperty) {
+      readProperty_(setup.readProperty),
+      matchingMode_(setup.matchingMode) {
   if (!readProperty_) readProperty_ = [](wbq_net_property *property) { return wbq_net_property_get(property) == WBQ_OK; };
+  if (!matchingMode_) matchingMode_ = IsMatchingModeEnabled;
   tcp_->Init();
   udp_->Init();
   tcp_->SetPeerLostHandler([this](int32_t position) { OnPeerLost(position); });
@@ -96,20 +99,19 @@ void CNetworkSystem::StartLocalMatching(const MatchingPlayerEntry &entry, int32_
   runner_.Change(&CNetworkSystem::StateSearch);
 }
 
-// An in-store session is not taken online with its members: it stays the
-// active one and goes on as it is, so that the group matched in the shop
-// plays together; without one the online matching starts afresh.
+// An established in-store group goes online together; without one the
+// online matching starts afresh.
 void CNetworkSystem::StartOnlineMatching(const MatchingPlayerEntry &entry, int32_t entryParameter,
                                          int32_t timeoutSeconds, bool joinOnly) {
   if (onlineEstablished_) StopOnlineMatching();
-  if (localEstablished_) {
+  if (localEstablished_)
     store_->ClearList(kPeerCloseRequest);
-    return;
-  }
-  Reset();
+  else
+    Reset();
   Begin(kModeOnline, &online_, entry, timeoutSeconds);
   entryParameter_ = entryParameter;
   tcp_->Listen(linkPort_);
+  if (localEstablished_) return BeginPromotion();
   NetEndpoint own = OwnEndpoint(1);
   own.port = tcp_->GetListenPort();
   if (!matching_->OnlineEntryStart(joinOnly ? kEntryJoinOnly : kEntryAny, OwnEndpoint(0), own.address, 1, 4,
@@ -120,12 +122,26 @@ void CNetworkSystem::StartOnlineMatching(const MatchingPlayerEntry &entry, int32
   runner_.Change(&CNetworkSystem::StateSearch);
 }
 
+// With an in-store group established the cabinet goes back to it: the
+// peers that joined online are let go and the group's own key is used.
 void CNetworkSystem::StopOnlineMatching() {
   onlineEstablished_ = false;
   syncDone_ = true;
   ownEntryFlag_ = false;
   entryParameter_ = -1;
-  EndMatching(&online_);
+  if (!localEstablished_) return EndMatching(&online_);
+  progress_ = Progress();
+  online_.SetMatchState(kMatchIdle);
+  for (int32_t p = 0; p < kPeerPositions; ++p) online_.SetHasEntry(p, false);
+  matching_->MatchingEndSearch();
+  active_ = &local_;
+  mode_ = kModeLocal;
+  g_modeIndex = kModeLocal;
+  tcp_->SetKeyIndex(kKeyLocal);
+  udp_->SetKeyIndex(kKeyLocal);
+  tcp_->StopAccepting();
+  tcp_->KeepOnly();
+  Idle();
 }
 
 void CNetworkSystem::StopLocalMatching() {

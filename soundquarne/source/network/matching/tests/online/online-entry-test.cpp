@@ -5,9 +5,12 @@
 
 #include <filesystem>
 
+#include "kzm-net.h"
 #include "network-loopback.h"
 #include "matching-system.h"
+#include "net/net.h"
 #include "network-system.h"
+#include "pair-shop.h"
 #include "switch-transport.h"
 #include "wbq-host.h"
 
@@ -165,6 +168,88 @@ TEST_F(OnlineEntryTest, JoinOnlyOnlineMatchingWithNobodyListedEndsAlone) {
   }));
   EXPECT_FALSE(system.IsMatchingEnabled());
   EXPECT_EQ(system.GetOnlineMatchingState(), kMatchAlone);
+}
+
+// A pair matched in the shop goes online together with the matching mode
+// on: the host lists its two free places through the request machine,
+// hosts the online group with its member, and closes it on its exit
+// request with both members.
+class PromotionOnlineTest : public OnlineEntryTest {
+ protected:
+  // The shop's search needs the core's network, which the loopback's boot
+  // leaves out.
+  static void SetUpTestSuite() { kzm_net_boot(nullptr); }
+  static void TearDownTestSuite() { kzm_net_shutdown(); }
+  void TearDown() override {
+    host.reset();
+    guest.reset();
+    OnlineEntryTest::TearDown();
+  }
+  struct Cabinet {
+    Cabinet(switch_net::Switch *net, uint32_t address, uint32_t other, uint16_t shopPort)
+        : transport(net, address) {
+      NetworkSetup setup;
+      setup.transport = &transport;
+      setup.store = &store;
+      setup.lan = switch_net::PairShop(address, other, shopPort);
+      setup.linkPort = 0;
+      setup.matchingMode = [] { return true; };
+      system = std::make_unique<CNetworkSystem>(setup);
+    }
+    switch_net::SwitchTransport transport;
+    CRecvDataManager store;
+    std::unique_ptr<CNetworkSystem> system;
+  };
+  // Both cabinets and the request machine, frame by frame, until done;
+  // the wait is for the request machine's thread, so it has a time bound.
+  template <typename Done>
+  bool StepUntil(Done done) {
+    return mirt_test::WaitFor([&] {
+      for (int32_t frame = 0; frame < 60 && !done(); ++frame) {
+        OvmServ::Update();
+        host->system->Update();
+        guest->system->Update();
+      }
+      return done();
+    });
+  }
+  bool Both(int32_t state) {
+    return host->system->GetActiveMatchingState() == state && guest->system->GetActiveMatchingState() == state;
+  }
+
+  switch_net::Switch net;
+  std::unique_ptr<Cabinet> host, guest;
+};
+
+TEST_F(PromotionOnlineTest, APromotedPairListsItsFreePlacesAndClosesOnline) {
+  const uint32_t kHost = 0x7f000002u, kGuest = 0x7f000003u;
+  uint16_t shopPort = switch_net::FreeShopPort(kHost);
+  host = std::make_unique<Cabinet>(&net, kHost, kGuest, shopPort);
+  guest = std::make_unique<Cabinet>(&net, kGuest, kHost, shopPort);
+  MatchingPlayerEntry entry{};
+  entry.bytes[0] = 1;
+  host->system->StartLocalMatching(entry, 4, 45, true);
+  guest->system->StartLocalMatching(entry, 4, 45, false);
+  ASSERT_TRUE(StepUntil([&] { return host->system->GetLocalMatchingInfo().GetMemberCount() == 2; }));
+  host->system->RequestMatchingExit();
+  ASSERT_TRUE(StepUntil([&] { return Both(kMatchMatched); }));
+
+  host->system->StartOnlineMatching(entry, 3, 30, false);
+  guest->system->StartOnlineMatching(entry, 3, 30, false);
+  ASSERT_TRUE(StepUntil([&] { return Both(kMatchLinking); }));
+  EXPECT_EQ(OvmServ::GetEntryStartState(), 0);
+  EXPECT_TRUE(host->system->IsHost());
+  EXPECT_EQ(guest->system->GetOwnPosition(), 1);
+  EXPECT_EQ(guest->system->GetOnlineMatchingInfo().GetMatchId(), (int64_t)kOwn);
+  EXPECT_TRUE(host->system->RequestMatchingExit());
+  ASSERT_TRUE(StepUntil([&] { return Both(kMatchMatched); }));
+  for (Cabinet *cabinet : {host.get(), guest.get()}) {
+    const OnlineMatchingInfo &online = cabinet->system->GetOnlineMatchingInfo();
+    EXPECT_EQ(online.GetMemberCount(), 2);
+    EXPECT_TRUE(online.HasEntry(0));
+    EXPECT_TRUE(online.HasEntry(1));
+    EXPECT_TRUE(cabinet->system->IsMatchingEnabled());
+  }
 }
 
 }  // namespace online_test
