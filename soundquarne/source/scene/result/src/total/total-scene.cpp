@@ -213,6 +213,7 @@ void CTotalResultScene::OnDetachScene() {
   pleaseWait_ = nullptr;
   floorInfection_ = nullptr;
   packetBlockBonus_ = nullptr;
+  specialBonus_ = nullptr;
   pbInfection_ = nullptr;
   ranking_ = nullptr;
   vpGetWindow_ = nullptr;
