@@ -5,33 +5,15 @@
 #include "device-input.h"
 #include "tl2d-layer.h"
 #include "total-result-scene.h"
+#include "total/total-binding.h"
 #include "ui-bonus-panel.h"
-
-namespace {
-
-// The panel runs in the scene's bindings like a menu part.
-class CSpecialBonusBinding : public CMenuComponentBase {
- public:
-  explicit CSpecialBonusBinding(CBonusPointPanel *panel) : panel_(panel) {}
-  ~CSpecialBonusBinding() override { delete panel_; }
-  bool Update() override {
-    panel_->Update();
-    return true;
-  }
-  void Draw() override { panel_->Draw(); }
-
- private:
-  CBonusPointPanel *panel_;
-};
-
-}  // namespace
 
 using Scene = CTotalResultScene;
 
 CMenuComponentBase *CTotalResultScene::CreateSpecialBonus() {
   specialBonus_ = new CBonusPointPanel;
   specialBonus_->Create(kBonusPanelFestival);
-  return new CSpecialBonusBinding(specialBonus_);
+  return new total::COwnedBinding(specialBonus_);
 }
 
 void Scene::StateFuncSpecialBonus() {
