@@ -10,7 +10,9 @@
 // shutdown. Drawn with GL on Mesa over the
 // content's graphics, the frame after the panel's intro shows the title,
 // the track slot of the credit's stage and the rolled blocks where the
-// manifests put them.
+// manifests put them; the festival energy of the day that the entry gave
+// comes in on the festival bonus cut-in, its total and its card drawn on
+// the panel.
 #include <climits>
 #include <cstring>
 #include <fstream>
@@ -32,7 +34,10 @@
 namespace {
 
 constexpr int kFrameLimit = 24000;
-const char kIntroPicture[] = "total-intro.png";
+const char kIntroPicture[] = "total-intro.png", kSpecialBonusPicture[] = "total-special-bonus.png";
+// A frame of the cut-in's opening, before START can close it.
+constexpr int kSpecialBonusOpenFor = 8;
+constexpr int32_t kDailyFestivalEnergy = 0;
 constexpr int32_t kBonusPackets = 300, kBonusBlocks = 40, kBoostedBlocks = 50;
 
 // One credit: the card entry's mode select leaves play mode 0, the music
@@ -51,6 +56,7 @@ void EnterPlayerWithBonus() {
   std::strcpy(profile->code, "C0DE12345678");
   profile->block_booster = 2;
   AddPlayerBlocks(kBoostedBlocks, true);
+  ASSERT_TRUE(AddLiveEnergyBonus(kDailyFestivalEnergy));
   std::vector<uint64_t> memory(1 << 14);
   const std::string xml =
       "<common><extend><info><extend_id __type=\"u32\">7</extend_id><extend_type __type=\"u32\">3</extend_type>"
@@ -89,6 +95,8 @@ bool TraceHolds(const std::string &text) {
 TEST_F(TotalResultRunTest, AFailedEventSaveIsToldAndTheChainEndsWithNothingLost) {
   GameConfig config;
   ASSERT_TRUE(app_test::PrepareHeadlessRunFolder(&config));
+  // The cut-in's texts are drawn in the default font set's faces.
+  app_test::LinkPrintFonts();
   config.recording_executor = false;
   config.stub_scenes = kOneCredit;
   std::ofstream("input.txt") << app_test::StartPresses(5, kFrameLimit);
@@ -104,7 +112,7 @@ TEST_F(TotalResultRunTest, AFailedEventSaveIsToldAndTheChainEndsWithNothingLost)
     SetApp(&app);
     app.SetPacing(false);
     ASSERT_TRUE(app.Start()) << Logged();
-    bool entered = false, pictured = false;
+    bool entered = false, pictured = false, bonusPictured = false;
     for (int frame = 0; frame < kFrameLimit; ++frame) {
       app.RunFrame();
       std::string log = Logged();
@@ -118,6 +126,10 @@ TEST_F(TotalResultRunTest, AFailedEventSaveIsToldAndTheChainEndsWithNothingLost)
       if (entered && !pictured && TraceHolds("TR.StateFuncBoosterBonus")) {
         config.png_at.push_back({app.GetFrameCount() + 1, kIntroPicture});
         pictured = true;
+      }
+      if (entered && !bonusPictured && TraceHolds("TR.StateFuncSpecialBonus")) {
+        config.png_at.push_back({app.GetFrameCount() + kSpecialBonusOpenFor, kSpecialBonusPicture});
+        bonusPictured = true;
       }
       failureShown = failureShown || log.find("the event save failed") != std::string::npos;
       if (log.find("Flow: 5: 16 returned 0 -> 33") != std::string::npos && trace.empty()) {
@@ -171,6 +183,20 @@ TEST_F(TotalResultRunTest, AFailedEventSaveIsToldAndTheChainEndsWithNothingLost)
       app_test::Lit("result_num/num_b01_usr"), app_test::Lit("result_num/num_b02_usr")};
   for (const std::string &failure : picture_check::CheckRegions(picture, layout, checks)) ADD_FAILURE() << failure;
   EXPECT_GE(saved, kBonusPackets);
+
+  // The cut-in's strip as made; the total and the card written on the
+  // panel's plain ground. A centred text stands about its clip's corner in
+  // the generated layouts, so only a part of it lies in the clip's box.
+  ASSERT_TRUE(picture_check::ReadPng(kSpecialBonusPicture, &picture, &error)) << error;
+  uint32_t ground = 0;
+  ASSERT_TRUE(picture_check::ImageMean(layout, "sp_bonus_2/sp_bonus_2_panel", picture_check::Options().font, &ground,
+                                       &error))
+      << error;
+  const std::vector<picture_check::Check> bonusChecks = {
+      app_test::DrawnAsMade("sp_bonus_2/sp_bonus_2_title"),
+      app_test::Differing("sp_bonus_2/bonus_bar_usr/bonus_le_usr", ground, 0.002, 0.8),
+      app_test::Differing("sp_bonus_2/fes_bd_usr", ground, 0.002, 0.8)};
+  for (const std::string &failure : picture_check::CheckRegions(picture, layout, bonusChecks)) ADD_FAILURE() << failure;
 }
 
 }  // namespace

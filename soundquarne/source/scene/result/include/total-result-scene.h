@@ -18,6 +18,7 @@
 class MenuFrame;
 class CMenuBG2;
 class CMenuComponentBase;
+class CBonusPointPanel;
 class CPBInfectionPanel;
 class CTotalResultComponent;
 class CTotalResultExtendEventComponent;
@@ -102,6 +103,7 @@ class CTotalResultScene : public CPJOBaseScene {
   CGeneratorError_OLD *GetGeneratorError() const { return generatorError_; }
   MemorialPrintController *GetTotalMemorial() const { return memorialTotal_; }
   MemorialPrintGuide *GetMemorialGuide() const { return memorialGuide_; }
+  const CBonusPointPanel *GetSpecialBonus() const { return specialBonus_; }
 
  private:
   struct Binding {
@@ -116,13 +118,16 @@ class CTotalResultScene : public CPJOBaseScene {
   void FollowSaveFailure();
   void DrawSaveFailure();
   void Trace(const char *state);
-  // The event windows: the bonus window, the infection panel, the
-  // ranking, point and ticket windows and the floor infection.
+  // The event windows: the bonus window, the festival bonus cut-in, the
+  // infection panel, the ranking, point and ticket windows and the floor
+  // infection.
   void CreateEventWindows();
   bool ShowEventBonus(int32_t index);
   void StepEventBonusWindow();
   // The stamp windows and the track liberation, made when the scene loads.
   void CreateStampWindows();
+  // The festival bonus cut-in and its binding.
+  CMenuComponentBase *CreateSpecialBonus();
   template <class Window, class SetUp>
   void RunStampCards(const char *name, Window *window, int32_t kind, bool weekly, SetUp setUp,
                      void (CTotalResultScene::*next)());
@@ -160,6 +165,7 @@ class CTotalResultScene : public CPJOBaseScene {
   int32_t eventBonusIndex_ = -1;
   CTotalResultFloorInfectionComponent *floorInfection_ = nullptr;
   CTotalResultPacketBlockBonusComponent *packetBlockBonus_ = nullptr;
+  CBonusPointPanel *specialBonus_ = nullptr;
   CPBInfectionPanel *pbInfection_ = nullptr;
   CTotalResultSomethingRanking *ranking_ = nullptr;
   CTotalResultVpGetWindow *vpGetWindow_ = nullptr;

@@ -18,7 +18,7 @@ constexpr int32_t kBonusHoldFrames = 300;
 constexpr int32_t kBonusPackage = 264;
 enum { kBonusPanelPlayer = 0, kBonusPanelFestival = 1 };
 
-struct BonusEntry {
+struct BonusPointEntry {
   int32_t kind;
   int32_t points;
 };
@@ -45,7 +45,7 @@ class CBonusPointPanel {
   void Release() { layers_.Release(); }
 
   TL2D::CLayer *GetLayer() const { return layers_.GetLayer(0); }
-  const std::vector<BonusEntry> &GetShownEntries() const { return shown_; }
+  const std::vector<BonusPointEntry> &GetShownEntries() const { return shown_; }
   const CULKazariFontMcOff &GetCardTitle(int32_t n) const { return titles_[n]; }
   const CULKazariFontMcOff &GetCardPoints(int32_t n) const { return points_[n]; }
   const CULKazariFontMcOff &GetTotalText() const { return total_; }
@@ -70,8 +70,8 @@ class CBonusPointPanel {
   Runner runner_;
   GraphicUtility::CLayerSet layers_;
   bool closeRequest_ = false;
-  std::vector<BonusEntry> source_;
-  std::vector<BonusEntry> shown_;
+  std::vector<BonusPointEntry> source_;
+  std::vector<BonusPointEntry> shown_;
   int32_t pointsPerKind_[kBonusKindCount] = {};
   CULKazariFontMcOff titles_[kBonusCardCount];
   CULKazariFontMcOff points_[kBonusCardCount];

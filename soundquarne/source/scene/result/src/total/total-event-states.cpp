@@ -46,6 +46,7 @@ using Scene = CTotalResultScene;
 void CTotalResultScene::CreateEventWindows() {
   floorInfection_ = MakeEventWindow<CTotalResultFloorInfectionComponent>(kFloorInfectionPriority);
   packetBlockBonus_ = MakeEventWindow<CTotalResultPacketBlockBonusComponent>(kEventWindowPriority);
+  CMenuComponentBase *specialBonus = CreateSpecialBonus();
   pbInfection_ = new CPBInfectionPanel;
   if (!pbInfection_->Create(kTotalInfectionPanelKind, kEventWindowPriority)) {
     delete pbInfection_;
@@ -55,7 +56,7 @@ void CTotalResultScene::CreateEventWindows() {
   ticketGetWindow_ = MakeEventWindow<CTotalResultTicketGetWindow>(kEventWindowPriority);
   ranking_ = MakeEventWindow<CTotalResultSomethingRanking>(kEventWindowPriority);
   for (CMenuComponentBase *window : std::initializer_list<CMenuComponentBase *>{
-           floorInfection_, packetBlockBonus_, pbInfection_, vpGetWindow_, ticketGetWindow_, ranking_})
+           floorInfection_, packetBlockBonus_, specialBonus, pbInfection_, vpGetWindow_, ticketGetWindow_, ranking_})
     RegisterComponent(window, true);
 }
 

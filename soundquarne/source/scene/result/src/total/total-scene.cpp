@@ -25,6 +25,7 @@
 #include "kzm-log.h"
 #include "ovm-serv.h"
 #include "result-extend-event.h"
+#include "result-memorial-print.h"
 #include "scene-generator-error.h"
 #include "tl2d-graphic-utility.h"
 #include "tl2d-layer.h"
@@ -45,8 +46,10 @@ constexpr int32_t kExtendEventPriority = 60;
 const int32_t kTotalPackages[] = {167, 168, 43,  44,  75,  76,  45,  46,  178, 83,  87,  89,  213,
                                   150, 151, 161, 106, 116, 54,  169, 174, 190, 212, 264, 265, 266,
                                   239, 240, 241, 242, 243, 244, 245, 246, 247, 248, 249};
-// The title's package and the main panel's skill frames, beside the list.
-const int32_t kTotalExtraPackages[] = {8, 72};
+// The title's package, the main panel's skill frames and the memorial
+// offer's question, beside the list: the track result, which loads the
+// question too, releases it when it ends.
+const int32_t kTotalExtraPackages[] = {8, 72, kMemorialQuestionPackage};
 const GraphicUtility::LayerDefinition kTitleLayer = {8, "top_title_totalresult", 39, 1, false};
 
 }  // namespace
@@ -213,6 +216,7 @@ void CTotalResultScene::OnDetachScene() {
   pleaseWait_ = nullptr;
   floorInfection_ = nullptr;
   packetBlockBonus_ = nullptr;
+  specialBonus_ = nullptr;
   pbInfection_ = nullptr;
   ranking_ = nullptr;
   vpGetWindow_ = nullptr;

@@ -16,27 +16,13 @@
 #include "tl2d-package-loader.h"
 #include "total-result-panel.h"
 #include "total-result-scene.h"
+#include "total/total-binding.h"
 #include "ui-music-unlock-window.h"
 
 namespace {
 
 constexpr int32_t kUnlockWindowPriority = 60, kStampCardPriority = 60, kIkiikiPriority = 56, kWeeklyPriority = 60;
 constexpr int32_t kHarvestPackage = 218;
-
-// The track liberation runs in the scene's bindings like a menu part.
-class CTrackLiberationBinding : public CMenuComponentBase {
- public:
-  explicit CTrackLiberationBinding(TrackLiberationComponent::CTrackLiberationComponent *window) : window_(window) {}
-  ~CTrackLiberationBinding() override { delete window_; }
-  bool Update() override {
-    window_->Update();
-    return true;
-  }
-  void Draw() override { window_->Draw(); }
-
- private:
-  TrackLiberationComponent::CTrackLiberationComponent *window_;
-};
 
 int32_t FullWeeklyMask(int32_t squares) { return squares >= 31 ? -1 : (1 << squares) - 1; }
 
@@ -60,7 +46,7 @@ void CTotalResultScene::CreateStampWindows() {
   trackLiberation_ = new TrackLiberationComponent::CTrackLiberationComponent;
   trackLiberation_->Reset();
   trackLiberation_->Prepare();
-  RegisterComponent(new CTrackLiberationBinding(trackLiberation_), true);
+  RegisterComponent(new total::COwnedBinding(trackLiberation_), true);
 }
 
 bool CTotalResultScene::HandOutStampRewards(bool final) {

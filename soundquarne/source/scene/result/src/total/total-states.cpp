@@ -124,7 +124,6 @@ void Scene::StateFuncAfterFloorInfection() {
   PassOn("StateFuncAfterFloorInfection", &Scene::StateFuncCampaignLottery);
 }
 void Scene::StateFuncCampaignLottery() { PassOn("StateFuncCampaignLottery", &Scene::StateFuncSpecialBonus); }
-void Scene::StateFuncSpecialBonus() { PassOn("StateFuncSpecialBonus", &Scene::StateFuncMemorialSetup); }
 
 // ---- The end: the panel and the title play out behind the closing shutter ----
 

@@ -1,6 +1,7 @@
 // The total result's last states, run frame by frame to its end with START
 // pressed through the chain: the memorial offer, which explains a card
-// once and asks for it on its keypad key; and the last wait, which
+// once and asks for it on its keypad key, and whose one purchase, paid,
+// queues the card and leaves the offer spent; and the last wait, which
 // without a generated card pending passes at once and opens no window,
 // and with one still printing opens the print error window with its
 // message and holds the chain until SERVICE gives the print up, then
@@ -9,6 +10,7 @@
 
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -20,6 +22,7 @@
 #include "device-table.h"
 #include "events/total-scene-fixture.h"
 #include "gamedata-manager.h"
+#include "gamehelper-genesis.h"
 #include "gamehelper-player.h"
 #include "gamehelper-printed-cards.h"
 #include "network-answers.h"
@@ -44,6 +47,7 @@ std::string StartPressesThroughTheChain() {
 class TotalPrintStateTest : public TotalSceneTest {
  protected:
   void TearDown() override {
+    UnloadGenesisCardCatalog();
     SetMemorialPaymentHooks(nullptr);
     TotalSceneTest::TearDown();
   }
@@ -98,6 +102,15 @@ const MemorialPaymentHooks kPrinterOnly = {nullptr, nullptr, nullptr, nullptr, n
                                            TwoCardsFree, nullptr, nullptr, nullptr, nullptr};
 constexpr int32_t kTotalInfoSeen = 32, kTotalMemorialKey = 9;
 
+// The pad's bit of a key (the pad is wired in its own order); 0 when none.
+uint16_t KeyWord(CCardUnitDevice *unit, int32_t key) {
+  for (int32_t bit = 0; bit < 16; ++bit) {
+    unit->ApplyKeyWord(static_cast<uint16_t>(1u << bit));
+    if (unit->IsKeyHeld(key)) return static_cast<uint16_t>(1u << bit);
+  }
+  return 0;
+}
+
 TEST_F(TotalPrintStateTest, TheMemorialOfferExplainsOnceAndAsksForTheCardOnItsKey) {
   ASSERT_TRUE(network_testing::DeliverCommonAnswer(
       "<qn5_common><event><info><event_id __type=\"str\">TOTAL_MEMORIAL_ENABLE</event_id></info></event></qn5_common>"));
@@ -108,14 +121,9 @@ TEST_F(TotalPrintStateTest, TheMemorialOfferExplainsOnceAndAsksForTheCardOnItsKe
   ASSERT_GE(Reach(scene, "StateFuncMemorialSetup"), 0) << ::testing::PrintToString(ReadDebugTrace());
   CCardUnitDevice *unit = GetCardUnitDevice();
   ASSERT_NE(unit, nullptr);
-  // The pad's bit of key 9 (the pad is wired in its own order), down
-  // every other frame so that it is pressed in any frame between two
-  // START presses.
-  uint16_t nine = 0;
-  for (int32_t bit = 0; bit < 16 && nine == 0; ++bit) {
-    unit->ApplyKeyWord(static_cast<uint16_t>(1u << bit));
-    if (unit->IsKeyHeld(kTotalMemorialKey)) nine = static_cast<uint16_t>(1u << bit);
-  }
+  // Key 9 down every other frame, so that it is pressed in any frame
+  // between two START presses.
+  const uint16_t nine = KeyWord(unit, kTotalMemorialKey);
   for (; frame_ < kTotalSceneFrameLimit && !Traced("StateFuncEnd");
        StepScene(scene, [&] { unit->ApplyKeyWord(frame_ % 2 == 0 ? nine : 0); })) {
   }
@@ -127,6 +135,65 @@ TEST_F(TotalPrintStateTest, TheMemorialOfferExplainsOnceAndAsksForTheCardOnItsKe
   ASSERT_NE(scene.GetTotalMemorial(), nullptr);
   EXPECT_TRUE(scene.GetTotalMemorial()->IsIdle());
   EXPECT_EQ(CountRealGeneratorCards(kRealGeneratorAnyState, kMemorialCardKind), 0);
+  DetachScene(scene);
+}
+
+// A printer that takes cards and a coin charge the cabinet always pays.
+bool CoinPayable(int32_t kind) { return kind == kMemorialPayCoin; }
+MemorialPrice OneCredit(int32_t kind) {
+  return kind == kMemorialPayCoin ? MemorialPrice{kMemorialPayCoin, kMemorialGroupCoin, 1} : MemorialPrice{0, 0, 0};
+}
+bool ChargeTaken(int32_t, int32_t) { return true; }
+int32_t ChargePaid(int32_t) { return kMemorialChargePaid; }
+void ChargeForgotten() {}
+constexpr int32_t kTotalMemorialCard = 853;
+const MemorialPaymentHooks kCoinsPaid = {CoinPayable, OneCredit, ChargeTaken, ChargePaid, ChargeForgotten,
+                                         TwoCardsFree, nullptr, nullptr, nullptr, nullptr};
+
+// The purchase runs in its own state: the total memorial bought on key 9
+// is queued once, the offer comes back spent and the key starts nothing
+// more.
+TEST_F(TotalPrintStateTest, ABoughtMemorialIsQueuedOnceAndTheOfferComesBackSpent) {
+  ASSERT_TRUE(network_testing::DeliverCommonAnswer(
+      "<qn5_common><event><info><event_id __type=\"str\">TOTAL_MEMORIAL_ENABLE</event_id></info></event></qn5_common>"));
+  SetMemorialPaymentHooks(&kCoinsPaid);
+  SetPlayerMainParamFlag(kTotalInfoSeen);
+  // The card catalog holds the total memorial's face.
+  std::filesystem::create_directories(root_ + "/data/others");
+  std::ofstream(root_ + "/data/others/genesis_card.xml")
+      << "<genesis_card_data><card id=\"" << kTotalMemorialCard << "\"><info><valid __type=\"u8\">1</valid>"
+      << "<volume_type __type=\"u8\">5</volume_type></info></card></genesis_card_data>";
+  ASSERT_TRUE(LoadGenesisCardCatalog());
+  CTotalResultScene scene;
+  Script("100000 button 3 up\n");  // the buttons stay up
+  AttachScene(scene);
+  ASSERT_GE(Reach(scene, "StateFuncMemorialSelect"), 0) << ::testing::PrintToString(ReadDebugTrace());
+  CCardUnitDevice *unit = GetCardUnitDevice();
+  ASSERT_NE(unit, nullptr);
+  const uint16_t nine = KeyWord(unit, kTotalMemorialKey);
+  for (int32_t i = 0; i < kStartEvery && !Traced("StateFuncMemorialPrint"); ++i)
+    StepScene(scene, [&] { unit->ApplyKeyWord(i % 2 == 0 ? nine : 0); });
+  ASSERT_TRUE(Traced("StateFuncMemorialPrint"));
+  MemorialPrintController *memorial = scene.GetTotalMemorial();
+  ASSERT_NE(memorial, nullptr);
+  auto asking = [&] {
+    const MemorialPrintWindow *window = memorial->GetWindow();
+    return window && window->GetQuestionLayer() && !window->IsIdle() && memorial->IsBusy();
+  };
+  for (int32_t i = 0; i < kHeldFrames && !asking(); ++i) StepScene(scene);
+  ASSERT_TRUE(asking());
+  musicselect_test::StopIoScript();
+  // The knob turns to yes, START answers.
+  Script("0 knob 0 512\n1 knob 1 512\n6 knob 0 460\n14 button 3 down\n15 button 3 up\n");
+  ClearDebugTraces();
+  ASSERT_GE(Reach(scene, "StateFuncMemorialSelect"), 0) << ::testing::PrintToString(ReadDebugTrace());
+  EXPECT_EQ(CountRealGeneratorCards(kRealGeneratorAnyState, kMemorialCardKind), 1)
+      << ::testing::PrintToString(ReadDebugTrace());
+  unit = GetCardUnitDevice();
+  ASSERT_NE(unit, nullptr);
+  for (int32_t i = 0; i < 10; ++i) StepScene(scene, [&] { unit->ApplyKeyWord(i % 2 == 0 ? nine : 0); });
+  EXPECT_FALSE(Traced("StateFuncMemorialPrint")) << "the offer is spent";
+  EXPECT_EQ(CountRealGeneratorCards(kRealGeneratorAnyState, kMemorialCardKind), 1);
   DetachScene(scene);
 }
 

@@ -64,7 +64,7 @@ void CBonusPointPanel::Fill() {
   }
   int32_t total = 0;
   for (int32_t &points : pointsPerKind_) points = 0;
-  for (const BonusEntry &entry : source_) {
+  for (const BonusPointEntry &entry : source_) {
     if (entry.kind >= 0 && entry.kind < kBonusKindCount) pointsPerKind_[entry.kind] += entry.points;
     total += entry.points;
   }
