@@ -24,6 +24,7 @@ class CTotalResultExtendEventComponent;
 class CTotalResultFloorInfectionComponent;
 class CTotalResultPacketBlockBonusComponent;
 class CTotalResultSomethingRanking;
+class CVeskCDCampaignComponent;
 class CTotalResultTicketGetWindow;
 class CTotalResultVpGetWindow;
 class CMusicUnlockWindow;
@@ -102,6 +103,7 @@ class CTotalResultScene : public CPJOBaseScene {
   CGeneratorError_OLD *GetGeneratorError() const { return generatorError_; }
   MemorialPrintController *GetTotalMemorial() const { return memorialTotal_; }
   MemorialPrintGuide *GetMemorialGuide() const { return memorialGuide_; }
+  const CVeskCDCampaignComponent *GetCampaign() const { return campaign_; }
 
  private:
   struct Binding {
@@ -139,6 +141,8 @@ class CTotalResultScene : public CPJOBaseScene {
   void FollowGeneratorPrints();
   void FollowCardRemind();
   void UpdateGeneratorError();
+  // No campaign window, or one that has ended.
+  bool IsCampaignDone() const;
   // The one-window states pass on until their windows exist.
   void PassOn(const char *name, void (CTotalResultScene::*next)());
 
@@ -162,6 +166,7 @@ class CTotalResultScene : public CPJOBaseScene {
   CTotalResultPacketBlockBonusComponent *packetBlockBonus_ = nullptr;
   CPBInfectionPanel *pbInfection_ = nullptr;
   CTotalResultSomethingRanking *ranking_ = nullptr;
+  CVeskCDCampaignComponent *campaign_ = nullptr;
   CTotalResultVpGetWindow *vpGetWindow_ = nullptr;
   CTotalResultTicketGetWindow *ticketGetWindow_ = nullptr;
   CMusicUnlockWindow *unlockWindow_ = nullptr;

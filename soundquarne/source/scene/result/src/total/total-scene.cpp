@@ -24,6 +24,7 @@
 #include "gamehelper-skill.h"
 #include "kzm-log.h"
 #include "ovm-serv.h"
+#include "result-campaign-window.h"
 #include "result-extend-event.h"
 #include "scene-generator-error.h"
 #include "tl2d-graphic-utility.h"
@@ -167,6 +168,9 @@ void CTotalResultScene::OnLoaded() {
   RegisterComponent(pleaseWait_, true);
   CreateEventWindows();
   CreateStampWindows();
+  campaign_ = new CVeskCDCampaignComponent;
+  campaign_->Setup(menuFrame_);
+  RegisterComponent(campaign_, true);
   SetUpMenuTimer();
   StartMusic();
   states_.Init(this, &CTotalResultScene::StateFuncInitialCommunication);
@@ -215,6 +219,7 @@ void CTotalResultScene::OnDetachScene() {
   packetBlockBonus_ = nullptr;
   pbInfection_ = nullptr;
   ranking_ = nullptr;
+  campaign_ = nullptr;
   vpGetWindow_ = nullptr;
   ticketGetWindow_ = nullptr;
   unlockWindow_ = nullptr;
