@@ -21,6 +21,7 @@
 class CULKazariFont;
 class MenuFrame;
 
+constexpr char kCampaignModule[] = "CVeskCDCampaignComponent";
 constexpr int32_t kCampaignBoardPackage = 182, kCampaignCardPackage = 89;
 constexpr int32_t kCampaignPriority = 60;
 // The frames of the board's wait for a knob turn before the draw starts

@@ -9,6 +9,7 @@
 #include "result-campaign-window.h"
 #include "result-stamp-window-parts.h"
 #include "gamehelper-appeal-frame.h"
+#include "kzm-log.h"
 #include "tl2d-graphic-utility.h"
 #include "tl2d-guide-text.h"
 #include "tl2d-layer.h"
@@ -19,7 +20,8 @@
 namespace {
 
 constexpr int32_t kCampaignLampWave = 14, kCampaignLampAfterCards = 16;
-constexpr int32_t kCampaignDecideSound = 180, kCampaignDrumSound = 181, kCampaignJackpotSound = 182, kCampaignCardSound = 59;
+constexpr int32_t kCampaignDecideSound = 180, kCampaignDrumSound = 181, kCampaignJackpotSound = 182;
+constexpr int32_t kCampaignCardSound = 59;
 constexpr int32_t kCampaignDrumFrame = 430;
 constexpr int32_t kCampaignBoardSeconds = 5, kCampaignNoticeSeconds = 3600, kCampaignCardSeconds = 3;
 constexpr int32_t kCampaignNoticeAfterFrames = 301;
@@ -111,8 +113,11 @@ void Window::StateFuncTop() {
       runner_.SetStep(4);
       return;
     case 4:
-      if (board->GetCurrentFrame() == kCampaignDrumFrame) total::Sound().PlayVoice(total::kSystemBank, kCampaignDrumSound, false);
+      if (board->GetCurrentFrame() == kCampaignDrumFrame)
+        total::Sound().PlayVoice(total::kSystemBank, kCampaignDrumSound, false);
       if (!CampaignReachedLabel(board, "tosen_loop")) return;
+      log_info(kCampaignModule, "campaign lottery: %d draws shown, %d packets and %d blocks won", drawCount_,
+               wonPackets_, wonBlocks_);
       lampPattern_ = kCampaignLampWave;
       revealIndex_ = kCampaignDraws + 1;
       runner_.SetStep(5);

@@ -21,7 +21,6 @@
 
 namespace {
 
-const char kCampaignModule[] = "CVeskCDCampaignComponent";
 constexpr int32_t kCampaignWarmUpPriority = 90, kCampaignBoardSubPriority = 5;
 constexpr int32_t kCampaignRevealSound = 160;
 constexpr int32_t kCampaignFontCapacity = 4096, kCampaignFontWidth = 2048, kCampaignFontHeight = 1024;
@@ -66,7 +65,8 @@ CVeskCDCampaignComponent::~CVeskCDCampaignComponent() { Release(); }
 // so that a board its package cannot make is known before a play needs it.
 void CVeskCDCampaignComponent::WarmUpBoard() {
   g_boardWarmedUp = true;
-  if (!LoadCampaignPackage(kCampaignBoardPackage) || !layers_.Create(kCampaignLayout, kCampaignLayers, kCampaignWarmUpPriority)) {
+  if (!LoadCampaignPackage(kCampaignBoardPackage) ||
+      !layers_.Create(kCampaignLayout, kCampaignLayers, kCampaignWarmUpPriority)) {
     log_warning(kCampaignModule, "the lottery board cannot be made");
   } else if (TL2D::CLayer *board = layers_.GetLayer(kCampaignBoard)) {
     board->SetSubPriority(kCampaignBoardSubPriority);
@@ -104,6 +104,7 @@ bool CVeskCDCampaignComponent::BuildBoard() {
   }
   for (int32_t i = kCampaignJackpot; i < kCampaignLayers; ++i)
     if (TL2D::CLayer *layer = layers_.GetLayer(i)) layer->Stop(false);
+  ReleaseTexts();
   CreateFontSet(&fontSet_, kCampaignFontCapacity, kCampaignFontWidth, kCampaignFontHeight);
   SetFontFace(&fontSet_, 0, kCampaignFontFace, kCampaignCharset);
   static const float kWhite[4] = {1, 1, 1, 1};

@@ -117,6 +117,9 @@ TEST_F(CampaignWindowTest, EachDrawShowsItsOutcomeAndPointsAddOverTheDraws) {
   for (int32_t i = 0; i < kCampaignDraws; ++i) EXPECT_STREQ(window.GetRevealedMovie(i), movies[i]) << i;
   EXPECT_STREQ(window.GetText(0)->GetText(), GraphicUtility::JapaneseText(u"[c:333]30pc. 2blc. ゲット"));
   EXPECT_FALSE(window.GetText(1)->IsVisible());
+  // Bound to the result movie's text place under the draw's clip.
+  Frame(window);
+  EXPECT_TRUE(window.GetText(0)->IsPlaced());
   EXPECT_STREQ(window.GetText(2)->GetText(), GraphicUtility::JapaneseText(u"[c:333]8blc. ゲット"));
   EXPECT_STREQ(window.GetText(3)->GetText(), GraphicUtility::JapaneseText(u"[c:333]アピールカードをゲットしました。"));
   std::vector<int32_t> cards;

@@ -51,11 +51,15 @@ TEST_F(TotalCampaignStateTest, TheBoardShowsTheDrawsAndTheirPointsReachThePlayer
       const TL2D::CLayer *board = scene.GetCampaign()->GetLayer(kCampaignBoard);
       if (board && board->IsVisible()) boardShown = true;
       // Nothing is granted while the window runs.
-      if (scene.GetCampaign()->IsActive()) EXPECT_EQ(GetPlayerPackets(), packets);
+      if (scene.GetCampaign()->IsActive()) {
+        EXPECT_EQ(GetPlayerPackets(), packets);
+      }
     }
     ASSERT_TRUE(Traced("StateFuncSpecialBonus"));
     EXPECT_EQ(boardShown, c.draws > 0);
-    if (c.draws == 0) EXPECT_LE(frame_ - lottery, 3);
+    if (c.draws == 0) {
+      EXPECT_LE(frame_ - lottery, 3);
+    }
     EXPECT_EQ(GetPlayerPackets() - packets, c.packets);
     EXPECT_EQ(GetPlayerBlocks() - blocks, c.blocks);
     EXPECT_EQ(CountCampaignDraws(), 0);

@@ -33,11 +33,16 @@ class TotalSceneTest : public EventWindowTest {
       if (line.find(wanted) != std::string::npos) return true;
     return false;
   }
-  void AttachScene(CTotalResultScene &scene) {
+  // The trace cleared, the request machine up and the scene attached.
+  void StartScene(CTotalResultScene &scene) {
     ClearDebugTraces();
     OvmServ::Init();
     frame_ = 0;
     ASSERT_TRUE(scene.OnAttachScene(0));
+  }
+  void AttachScene(CTotalResultScene &scene) {
+    StartScene(scene);
+    if (HasFatalFailure()) return;
     scene.LoadInThread();
     scene.OnLoaded();
   }
@@ -46,10 +51,8 @@ class TotalSceneTest : public EventWindowTest {
   // its drawing on (for windows that reveal as they draw). The bound only
   // catches a hang.
   void AttachDrawnScene(CTotalResultScene &scene) {
-    ClearDebugTraces();
-    OvmServ::Init();
-    frame_ = 0;
-    ASSERT_TRUE(scene.OnAttachScene(0));
+    StartScene(scene);
+    if (HasFatalFailure()) return;
     scene.StartLoadThread();
     const auto bound = std::chrono::steady_clock::now() + std::chrono::minutes(5);
     while (!scene.IsLoaded() && std::chrono::steady_clock::now() < bound) TL2D::WaitForPlayerJobs(50);
