@@ -7,12 +7,15 @@
 // to card out and game over, and what the play granted is in the player's
 // profile and the card-out save document; the stamp windows, made though
 // the play has no card to show, leave no object of the device alive at
-// shutdown. Drawn with GL on Mesa over the
+// shutdown. The campaign's answer drew two draws, packets and blocks and
+// a blank: the knob turning every 40 frames starts the lottery's draw, and
+// what it won is granted with the rest. Drawn with GL on Mesa over the
 // content's graphics, the frame after the panel's intro shows the title,
-// the track slot of the credit's stage and the rolled blocks where the
-// manifests put them; the festival energy of the day that the entry gave
-// comes in on the festival bonus cut-in, its total and its card drawn on
-// the panel.
+// the track slot of the credit's stage and the rolled blocks, and the
+// frame after the draws are revealed the board's count, the draws'
+// results and marks, where the manifests put them; the festival energy of
+// the day that the entry gave comes in on the festival bonus cut-in, its
+// total and its card drawn on the panel.
 #include <climits>
 #include <cstring>
 #include <fstream>
@@ -26,6 +29,7 @@
 #include "gamehelper-player.h"
 #include "kzm-property.h"
 #include "picture-check.h"
+#include "result-campaign-lottery.h"
 #include "ovm-serv.h"
 #include "support/headless-run-folder.h"
 #include "support/platform-fixture.h"
@@ -34,11 +38,13 @@
 namespace {
 
 constexpr int kFrameLimit = 24000;
-const char kIntroPicture[] = "total-intro.png", kSpecialBonusPicture[] = "total-special-bonus.png";
+const char kIntroPicture[] = "total-intro.png", kBoardPicture[] = "campaign-board.png",
+           kSpecialBonusPicture[] = "total-special-bonus.png";
 // A frame of the cut-in's opening, before START can close it.
 constexpr int kSpecialBonusOpenFor = 8;
 constexpr int32_t kDailyFestivalEnergy = 0;
 constexpr int32_t kBonusPackets = 300, kBonusBlocks = 40, kBoostedBlocks = 50;
+constexpr int32_t kCampaignPackets = 30, kCampaignBlocks = 2;
 
 // One credit: the card entry's mode select leaves play mode 0, the music
 // select's stub hands over no chart, so the play returns at once, and the
@@ -68,6 +74,30 @@ void EnterPlayerWithBonus() {
   ASSERT_NE(doc, nullptr);
   GetExtendGameData()->ReadExtend(property_node_traversal(property_search(doc, nullptr, "/"), PROP_TRAVERSE_FIRST));
   property_destroy(doc);
+  // The campaign's draws as its answer would leave them.
+  GetCampaignLotteryTable()->draws[0] = {1, 1, 0, 0, kCampaignPackets, kCampaignBlocks};
+  GetCampaignLotteryTable()->draws[1] = {2, 1, 0, 0, 0, 0};
+}
+
+// START every 10 frames, a knob turn every 40.
+std::string StartPressesAndKnobTurns(int first, int limit) {
+  std::string lines = app_test::StartPresses(first, limit);
+  for (int frame = first; frame < limit; frame += 40)
+    lines += std::to_string(frame + 2) + " knob 0 " + (frame / 40 % 2 ? "600" : "512") + "\n";
+  return lines;
+}
+
+// The region shows the package image the game set on it (with a text
+// over it: the wider tolerance).
+picture_check::Check Showing(const picture_check::Layout &layout, const std::string &region, const char *image,
+                             int tolerance = 12) {
+  picture_check::Check check = app_test::DrawnAsMade(region);
+  check.tolerance = tolerance;
+  uint32_t mean = 0;
+  std::string error;
+  EXPECT_TRUE(picture_check::NamedImageMean(layout, image, picture_check::Options().font, &mean, &error)) << error;
+  check.colour = mean;
+  return check;
 }
 
 // The packets this play earned as the card-out save sends them; -1 when
@@ -99,7 +129,7 @@ TEST_F(TotalResultRunTest, AFailedEventSaveIsToldAndTheChainEndsWithNothingLost)
   app_test::LinkPrintFonts();
   config.recording_executor = false;
   config.stub_scenes = kOneCredit;
-  std::ofstream("input.txt") << app_test::StartPresses(5, kFrameLimit);
+  std::ofstream("input.txt") << StartPressesAndKnobTurns(5, kFrameLimit);
   config.input_file = "input.txt";
   ClearQuitRequest();
   uint32_t packetsBefore = 0, packetsAfter = 0, blocksBefore = 0, blocksAfter = 0;
@@ -112,7 +142,7 @@ TEST_F(TotalResultRunTest, AFailedEventSaveIsToldAndTheChainEndsWithNothingLost)
     SetApp(&app);
     app.SetPacing(false);
     ASSERT_TRUE(app.Start()) << Logged();
-    bool entered = false, pictured = false, bonusPictured = false;
+    bool entered = false, pictured = false, boardPictured = false, bonusPictured = false;
     for (int frame = 0; frame < kFrameLimit; ++frame) {
       app.RunFrame();
       std::string log = Logged();
@@ -126,6 +156,10 @@ TEST_F(TotalResultRunTest, AFailedEventSaveIsToldAndTheChainEndsWithNothingLost)
       if (entered && !pictured && TraceHolds("TR.StateFuncBoosterBonus")) {
         config.png_at.push_back({app.GetFrameCount() + 1, kIntroPicture});
         pictured = true;
+      }
+      if (!boardPictured && log.find("campaign lottery: 2 draws shown") != std::string::npos) {
+        config.png_at.push_back({app.GetFrameCount() + 1, kBoardPicture});
+        boardPictured = true;
       }
       if (entered && !bonusPictured && TraceHolds("TR.StateFuncSpecialBonus")) {
         config.png_at.push_back({app.GetFrameCount() + kSpecialBonusOpenFor, kSpecialBonusPicture});
@@ -168,9 +202,10 @@ TEST_F(TotalResultRunTest, AFailedEventSaveIsToldAndTheChainEndsWithNothingLost)
     ASSERT_LT(line, trace.size()) << "no " << wanted << " in its place";
   }
   // The bonuses stay with the player for card out's save: the first play's,
-  // and the booster's over what the play earned boosted, one booster used.
-  EXPECT_EQ(packetsAfter, packetsBefore + kBonusPackets);
-  EXPECT_EQ(blocksAfter, blocksBefore + kBonusBlocks + kBoostedBlocks);
+  // the booster's over what the play earned boosted, one booster used, and
+  // the campaign's.
+  EXPECT_EQ(packetsAfter, packetsBefore + kBonusPackets + kCampaignPackets);
+  EXPECT_EQ(blocksAfter, blocksBefore + kBonusBlocks + kBoostedBlocks + kCampaignBlocks);
   EXPECT_EQ(boostersLeft, 1);
 
   picture_check::Picture picture;
@@ -182,7 +217,14 @@ TEST_F(TotalResultRunTest, AFailedEventSaveIsToldAndTheChainEndsWithNothingLost)
       app_test::DrawnAsMade("top_title_totalresult/top_title_totalresult_pic"), app_test::Lit("total_all/fuda01_usr"),
       app_test::Lit("result_num/num_b01_usr"), app_test::Lit("result_num/num_b02_usr")};
   for (const std::string &failure : picture_check::CheckRegions(picture, layout, checks)) ADD_FAILURE() << failure;
-  EXPECT_GE(saved, kBonusPackets);
+  EXPECT_GE(saved, kBonusPackets + kCampaignPackets);
+
+  ASSERT_TRUE(picture_check::ReadPng(kBoardPicture, &picture, &error)) << error;
+  const std::vector<picture_check::Check> board = {
+      Showing(layout, "chusen_top/chu_num_usr", "chu_num_02"), Showing(layout, "chusen_top/eff_01_usr", "tosen_03"),
+      Showing(layout, "chusen_top/eff_02_usr", "tosen_04"),
+      Showing(layout, "chusen_top/tosen_01_usr", "kekka_3_pic", 24)};
+  for (const std::string &failure : picture_check::CheckRegions(picture, layout, board)) ADD_FAILURE() << failure;
 
   // The cut-in's strip as made; the total and the card written on the
   // panel's plain ground. A centred text stands about its clip's corner in

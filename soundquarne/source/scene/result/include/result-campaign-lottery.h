@@ -34,7 +34,10 @@ void ReadCampaignLotteryAnswer(property_node node);
 // The leading draws with a lot id above 0.
 int32_t CountCampaignDraws();
 CampaignOutcome GetCampaignOutcome(const CampaignDraw &draw);
-// The packets and blocks of the drawn draws of points, summed (saturating).
+// Adds a draw of points' packets and blocks to the sums (saturating);
+// other draws add nothing.
+void AddCampaignDrawPoints(const CampaignDraw &draw, int32_t *packets, int32_t *blocks);
+// The packets and blocks of the drawn draws of points, summed.
 void SumCampaignPoints(int32_t *packets, int32_t *blocks);
 // The appeal cards the draws give, in order, up to four; 0 ends the list.
 void ListCampaignAppealCards(int32_t cards[kCampaignDraws]);

@@ -25,6 +25,7 @@ class CTotalResultExtendEventComponent;
 class CTotalResultFloorInfectionComponent;
 class CTotalResultPacketBlockBonusComponent;
 class CTotalResultSomethingRanking;
+class CVeskCDCampaignComponent;
 class CTotalResultTicketGetWindow;
 class CTotalResultVpGetWindow;
 class CMusicUnlockWindow;
@@ -104,6 +105,7 @@ class CTotalResultScene : public CPJOBaseScene {
   MemorialPrintController *GetTotalMemorial() const { return memorialTotal_; }
   MemorialPrintGuide *GetMemorialGuide() const { return memorialGuide_; }
   const CBonusPointPanel *GetSpecialBonus() const { return specialBonus_; }
+  const CVeskCDCampaignComponent *GetCampaign() const { return campaign_; }
 
  private:
   struct Binding {
@@ -144,6 +146,8 @@ class CTotalResultScene : public CPJOBaseScene {
   void FollowGeneratorPrints();
   void FollowCardRemind();
   void UpdateGeneratorError();
+  // No campaign window, or one that has ended.
+  bool IsCampaignDone() const;
   // The one-window states pass on until their windows exist.
   void PassOn(const char *name, void (CTotalResultScene::*next)());
 
@@ -168,6 +172,7 @@ class CTotalResultScene : public CPJOBaseScene {
   CBonusPointPanel *specialBonus_ = nullptr;
   CPBInfectionPanel *pbInfection_ = nullptr;
   CTotalResultSomethingRanking *ranking_ = nullptr;
+  CVeskCDCampaignComponent *campaign_ = nullptr;
   CTotalResultVpGetWindow *vpGetWindow_ = nullptr;
   CTotalResultTicketGetWindow *ticketGetWindow_ = nullptr;
   CMusicUnlockWindow *unlockWindow_ = nullptr;

@@ -49,14 +49,15 @@ CampaignOutcome GetCampaignOutcome(const CampaignDraw &draw) {
   return CampaignOutcome::kBlank;
 }
 
+void AddCampaignDrawPoints(const CampaignDraw &draw, int32_t *packets, int32_t *blocks) {
+  if (GetCampaignOutcome(draw) != CampaignOutcome::kPoints) return;
+  *packets = AddSaturating(*packets, draw.packet > 0 ? draw.packet : 0);
+  *blocks = AddSaturating(*blocks, draw.block > 0 ? draw.block : 0);
+}
+
 void SumCampaignPoints(int32_t *packets, int32_t *blocks) {
   *packets = *blocks = 0;
-  for (int32_t i = 0; i < CountCampaignDraws(); ++i) {
-    const CampaignDraw &draw = g_campaignTable.draws[i];
-    if (GetCampaignOutcome(draw) != CampaignOutcome::kPoints) continue;
-    *packets = AddSaturating(*packets, draw.packet > 0 ? draw.packet : 0);
-    *blocks = AddSaturating(*blocks, draw.block > 0 ? draw.block : 0);
-  }
+  for (int32_t i = 0; i < CountCampaignDraws(); ++i) AddCampaignDrawPoints(g_campaignTable.draws[i], packets, blocks);
 }
 
 void ListCampaignAppealCards(int32_t cards[kCampaignDraws]) {

@@ -24,6 +24,7 @@
 #include "gamehelper-skill.h"
 #include "kzm-log.h"
 #include "ovm-serv.h"
+#include "result-campaign-window.h"
 #include "result-extend-event.h"
 #include "result-memorial-print.h"
 #include "scene-generator-error.h"
@@ -170,6 +171,9 @@ void CTotalResultScene::OnLoaded() {
   RegisterComponent(pleaseWait_, true);
   CreateEventWindows();
   CreateStampWindows();
+  campaign_ = new CVeskCDCampaignComponent;
+  campaign_->Setup(menuFrame_);
+  RegisterComponent(campaign_, true);
   SetUpMenuTimer();
   StartMusic();
   states_.Init(this, &CTotalResultScene::StateFuncInitialCommunication);
@@ -219,6 +223,7 @@ void CTotalResultScene::OnDetachScene() {
   specialBonus_ = nullptr;
   pbInfection_ = nullptr;
   ranking_ = nullptr;
+  campaign_ = nullptr;
   vpGetWindow_ = nullptr;
   ticketGetWindow_ = nullptr;
   unlockWindow_ = nullptr;

@@ -123,7 +123,6 @@ void Scene::StateFuncBoosterBonus() {
 void Scene::StateFuncAfterFloorInfection() {
   PassOn("StateFuncAfterFloorInfection", &Scene::StateFuncCampaignLottery);
 }
-void Scene::StateFuncCampaignLottery() { PassOn("StateFuncCampaignLottery", &Scene::StateFuncSpecialBonus); }
 
 // ---- The end: the panel and the title play out behind the closing shutter ----
 
@@ -132,7 +131,7 @@ void Scene::StateFuncEnd() {
   CShutter *shutter = CShutter::GetInstance();
   switch (states_.GetStep()) {
     case 0:
-      if (!mainPanel_->IsIdle()) return;
+      if (!mainPanel_->IsIdle() || !IsCampaignDone()) return;
       if (titleLayer_) titleLayer_->SetFrameLabel("out", false, true);
       shutter->Close(true, false, 0);
       total::Sound().PlayVoice(total::kSystemBank, kTotalOutSound, false);
@@ -144,7 +143,8 @@ void Scene::StateFuncEnd() {
     case 1: {
       bool titleOut = !titleLayer_ || titleLayer_->IsAtLastFrame();
       bool analyzerOut = !skillAnalyzer_ || skillAnalyzer_->IsHidden();
-      if (mainPanel_->IsHidden() && titleOut && analyzerOut && shutter->GetState() == kTotalShutterClosed)
+      if (mainPanel_->IsHidden() && titleOut && analyzerOut && IsCampaignDone() &&
+          shutter->GetState() == kTotalShutterClosed)
         states_.SetStep(2);
       return;
     }

@@ -5,6 +5,7 @@
 #ifndef RESULT_TESTS_TOTAL_SCENE_FIXTURE_H
 #define RESULT_TESTS_TOTAL_SCENE_FIXTURE_H
 
+#include <chrono>
 #include <functional>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "app-shutter.h"
 #include "events/events-fixture.h"
 #include "ovm-serv.h"
+#include "tl2d-player-jobs.h"
 #include "total-result-scene.h"
 
 namespace result_events_test {
@@ -31,13 +33,34 @@ class TotalSceneTest : public EventWindowTest {
       if (line.find(wanted) != std::string::npos) return true;
     return false;
   }
-  void AttachScene(CTotalResultScene &scene) {
+  // The trace cleared, the request machine up and the scene attached.
+  void StartScene(CTotalResultScene &scene) {
     ClearDebugTraces();
     OvmServ::Init();
     frame_ = 0;
     ASSERT_TRUE(scene.OnAttachScene(0));
+  }
+  void AttachScene(CTotalResultScene &scene) {
+    StartScene(scene);
+    if (HasFatalFailure()) return;
     scene.LoadInThread();
     scene.OnLoaded();
+  }
+  // As the shell runs it: loaded on its thread while this thread runs the
+  // thread's calls into the 2D engine, then its loaded phase, which turns
+  // its drawing on (for windows that reveal as they draw). The bound only
+  // catches a hang.
+  void AttachDrawnScene(CTotalResultScene &scene) {
+    StartScene(scene);
+    if (HasFatalFailure()) return;
+    scene.StartLoadThread();
+    const auto bound = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+    while (!scene.IsLoaded() && std::chrono::steady_clock::now() < bound) TL2D::WaitForPlayerJobs(50);
+    ASSERT_TRUE(scene.IsLoaded());
+    scene.JoinLoadThread();
+    scene.OnMove(false, 0);
+    scene.OnMove(false, 0);
+    ASSERT_TRUE(scene.IsDrawEnabled());
   }
   // keys: what a device reads this frame, set after the devices update.
   void StepScene(CTotalResultScene &scene, const std::function<void()> &keys = nullptr) {
