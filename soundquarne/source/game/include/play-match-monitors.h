@@ -102,6 +102,8 @@ struct MatchPanelRecord {
   // parts of the title.
   int32_t skillName = 0, appealCard = 0, crew = 0, crewLevel = 0, crewRarity = 0, ratingClass = 0;
   int32_t titleParts[3] = {};
+  // The creator titles the player holds: their floor under the card.
+  uint32_t titleBits = 0;
   // The texts drawn below the cells: the title line (empty while titles
   // are off) and the appeal card's eight texts, two rows of four; markup.
   std::string title;
@@ -143,6 +145,18 @@ TL2D::CLayer *CreatePanelMovie(int32_t cell, const MatchPanelRecord &panel, int3
 void FillPanelMarks(TL2D::CLayer *layer, int32_t cell, const MatchPanelRecord &panel);
 // The appeal card's picture on "card_usr", or the clip hidden without it.
 void PutPanelCard(TL2D::CLayer *layer, const ThreadedTextureLoader::TextureAndInfo &card);
+// The creator title's floor movie of package 68 by the panel's form: the
+// own waiting panel the full floors, the other forms their small ones.
+const char *PanelFloorMovie(bool own, bool game, uint32_t titleBits);
+// The layers over a panel movie's clips while its cell is drawn, in its
+// draw group: the skill emblem of package 72 on "rank_usr" at twice the
+// clip's scale (none for a level without one) and the title's floor on a
+// shown "card_usr", scaled like the clip (0.7 on a playing side panel).
+struct PanelMarkLayers {
+  TL2D::CLayer *emblem = nullptr, *floor = nullptr;
+  void Create(TL2D::CLayer *movie, const MatchPanelRecord &panel, int32_t group);
+  void Destroy();
+};
 extern const char *const kPanelNameClips[8];
 // The cell's skill badge picture shows the panel's skill name at its
 // level; nothing without the skill data or for a level it does not know.

@@ -182,6 +182,8 @@ void PlayerPanelTarget::RenderCell(int32_t cell) {
   for (const RECT &rect : rects) device->Clear(1, &rect, D3DCLEAR_TARGET, kClearCell, 1.0f, 0);
   TL2D::CLayer *movie = panel.present ? CreatePanelMovie(cell, panel, kPanelDrawGroup) : nullptr;
   PutPanelCard(movie, cards_[cell]);
+  PanelMarkLayers marks;
+  marks.Create(movie, panel, kPanelDrawGroup);
   lineWidths_[cell] = lineOffsets_[cell] = 0;
   if (screen_) screen_->SetUV(screenQuads_[cell][1], PanelBoxTexels(line));
   for (const PanelCellItem &item : LayoutPanelCell(cell, panel)) {
@@ -195,6 +197,7 @@ void PlayerPanelTarget::RenderCell(int32_t cell) {
   TL2D::DrawGroup(kPanelDrawGroup);
   TL2D::EndRenderHookPass();
   TL2D::RenderTargetEnd(&rt_);
+  marks.Destroy();
   if (movie) movie->Destroy();
   // Images not drawn (a full primitive) must not reach the next cell.
   if (cellImages_) cellImages_->ReleaseAllQuads();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "gamehelper-appeal-frame.h"
+#include "gamehelper-skill.h"
 #include "hud/hud-fixture.h"
 #include "play-crew.h"
 #include "tl2d-graphic-utility.h"
@@ -484,6 +485,103 @@ TEST_F(hud2_Monitors, APanelShowsItsAppealCardsPictureOrHidesItsPlace) {
   PutPanelCard(movie, card);
   EXPECT_TRUE(shown());
   movie->Destroy();
+}
+
+TEST(hud2_MonitorRules, ATitleFloorFollowsThePanelsFormAndTheCreatorTitle) {
+  enum : uint32_t { kArtist = 1u << 5, kStaff = 1u << 6, kChampion = 1u << 9, kFinalist = 1u << 10 };
+  const struct {
+    bool own, game;
+    uint32_t bits;
+    const char *floor;
+  } cases[] = {
+      {true, false, 0, "ap_floor"},
+      {true, false, kArtist, "qrne_artist"},
+      {true, false, kStaff, "qrne_staff"},
+      {true, false, kChampion | kArtist, "vqt_campion"},
+      {true, false, kFinalist, "vqt_fainalist"},
+      {true, true, 0, "s_ap_floor_game"},
+      {true, true, kStaff, "s_qrne_game"},
+      {false, false, 0, "s_ap_floor_mathing"},
+      {false, false, kFinalist, "s_qrne_mathing"},
+      {false, true, 0, "s_ap_floor_game_side"},
+      {false, true, kArtist, "s_qrne_game_side"},
+      {false, true, kChampion, "s_qrne_vqt_side"},
+  };
+  for (const auto &c : cases)
+    EXPECT_STREQ(PanelFloorMovie(c.own, c.game, c.bits), c.floor) << c.own << c.game << " " << c.bits;
+  MatchPanelRecord panel = ReadMatchPanelRecord(MarkedEntry("AB", 0, 0, 0));
+  EXPECT_EQ(panel.titleBits, 0u);
+  PlayerEntryRecord entry = MarkedEntry("AB", 0, 0, 0);
+  entry.bytes[97] = 0x02;  // bit 9 of the little-endian creator items
+  EXPECT_EQ(ReadMatchPanelRecord(entry).titleBits, (uint32_t)kChampion);
+}
+
+TEST_F(hud2_Monitors, TheEmblemAndTheFloorStandOverTheBadgeAndTheCardOfTheirCell) {
+  ThreadedTextureLoader::TextureAndInfo card = GetAppealCardTexture(4001);
+  ASSERT_TRUE(card.texture && card.texture->GetTextureId() != 0);
+  struct Placed {
+    float x, y, scaleX, scaleY;
+  };
+  auto placed = [](TL2D::CLayer *layer) {
+    Placed p = {};
+    layer->GetRootClip()->GetPosition(&p.x, &p.y);
+    layer->GetRootClip()->GetScale(&p.scaleX, &p.scaleY);
+    return p;
+  };
+  // Where a clip of the movie stands on the target, at its scale.
+  auto atClip = [&placed](TL2D::CLayer *movie, const char *path) {
+    TL2D::CMovieClip clip;
+    EXPECT_TRUE(clip.Init(movie->GetLayerId(), path)) << path;
+    Placed at = placed(movie), inside = {};
+    clip.GetPosition(&inside.x, &inside.y);
+    clip.GetScale(&inside.scaleX, &inside.scaleY);
+    return Placed{at.x + inside.x, at.y + inside.y, inside.scaleX, inside.scaleY};
+  };
+  const struct {
+    int32_t cell, skill;
+    bool own, game, withCard;
+    float floorScale;  // 0: the clip's
+  } cases[] = {
+      {1, 4, false, false, true, 0},
+      {2, 12, false, true, true, 0.7f},
+      {3, 1, true, true, true, 0},
+      {0, 0, false, false, false, 0},  // no emblem for level 0, no floor without a card
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.cell);
+    MatchPanelRecord panel = ReadMatchPanelRecord(MarkedEntry("AB", 0, 0, 0));
+    panel.skill = c.skill;
+    panel.own = c.own;
+    panel.game = c.game;
+    TL2D::ResetClipPool(TL2D::GetClipPool());
+    TL2D::CLayer *movie = CreatePanelMovie(c.cell, panel, 9);
+    ASSERT_NE(movie, nullptr);
+    PutPanelCard(movie, c.withCard ? card : ThreadedTextureLoader::TextureAndInfo{});
+    PanelMarkLayers marks;
+    marks.Create(movie, panel, 9);
+    ASSERT_EQ(marks.emblem != nullptr, c.skill > 0);
+    if (marks.emblem) {
+      Placed badge = atClip(movie, "rank_usr"), emblem = placed(marks.emblem);
+      EXPECT_EQ(std::string(marks.emblem->GetName()), GetSkillLevelSpriteName(c.skill, true));
+      EXPECT_FLOAT_EQ(emblem.x, badge.x);
+      EXPECT_FLOAT_EQ(emblem.y, badge.y);
+      EXPECT_FLOAT_EQ(emblem.scaleX, 2 * badge.scaleX);
+      EXPECT_FLOAT_EQ(emblem.scaleY, 2 * badge.scaleY);
+    }
+    ASSERT_EQ(marks.floor != nullptr, c.withCard);
+    if (marks.floor) {
+      Placed cardAt = atClip(movie, "card_usr"), floor = placed(marks.floor);
+      EXPECT_EQ(std::string(marks.floor->GetName()), PanelFloorMovie(c.own, c.game, 0));
+      EXPECT_FLOAT_EQ(floor.x, cardAt.x);
+      EXPECT_FLOAT_EQ(floor.y, cardAt.y);
+      EXPECT_FLOAT_EQ(floor.scaleX, c.floorScale > 0 ? c.floorScale : cardAt.scaleX);
+      EXPECT_FLOAT_EQ(floor.scaleY, c.floorScale > 0 ? c.floorScale : cardAt.scaleY);
+    }
+    marks.Destroy();
+    EXPECT_EQ(marks.emblem, nullptr);
+    EXPECT_EQ(marks.floor, nullptr);
+    movie->Destroy();
+  }
 }
 
 TEST(hud2_MonitorRules, ACellsTitleAndCardTextsStandInTheStripsBelowTheCells) {
