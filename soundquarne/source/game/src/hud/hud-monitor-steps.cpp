@@ -12,8 +12,10 @@
 #include "play-layer-controllers.h"
 #include "play-matching.h"
 #include "play-pads.h"
+#include "play-work.h"
 #include "tl2d-layer-set.h"
 #include "tl2d-layer.h"
+#include "ui-kazari-font.h"
 
 namespace {
 
@@ -117,6 +119,7 @@ void cPlayHud::CompleteMatching(int32_t state) {
     intro_->SetFrameLabel("game_start", true, true);
     intro_->SetVisible(true);
   }
+  SendCrewPictureOut();
 }
 
 void cPlayHud::ReleaseMonitorResources() { panels_.Release(); }

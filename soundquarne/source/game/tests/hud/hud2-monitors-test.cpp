@@ -20,6 +20,8 @@
 #include "play-match-monitors.h"
 #include "tl2d-layer-set.h"
 #include "tl2d-layer.h"
+#include "tl2d-package-table.h"
+#include "tl2d-package.h"
 #include "tl2d-movie-clip.h"
 
 namespace {
@@ -582,6 +584,55 @@ TEST_F(hud2_Monitors, TheEmblemAndTheFloorStandOverTheBadgeAndTheCardOfTheirCell
     EXPECT_EQ(marks.floor, nullptr);
     movie->Destroy();
   }
+}
+
+TEST(hud2_MonitorRules, TheCrewPictureNeedsTheCrewsPackageTheMatchingModeAndAMatchedPlay) {
+  const struct {
+    const char *package;
+    bool mode, matched, used;
+  } cases[] = {
+      {"chara/chara_01a_c001.ifs", true, true, true},
+      {"chara/chara_01a_c001.ifs", false, true, false},
+      {"chara/chara_01a_c001.ifs", true, false, false},
+      {"", true, true, false},
+      {nullptr, true, true, false},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(UsesMatchingCrewPicture(c.package, c.mode, c.matched), c.used) << c.mode << c.matched;
+}
+
+TEST_F(hud2_Monitors, TheCrewPictureTakesTheCrewsMovieAndSendsItOut) {
+  TL2D::PackageSlot *crew = TL2D::GetPackageSlotTable()->LoadByName(nullptr, "chara/chara_01a_c001.ifs", 0, false);
+  ASSERT_NE(crew, nullptr) << "crew 1's character animation";
+  for (bool special : {false, true}) {
+    SCOPED_TRACE(special);
+    TL2D::ResetClipPool(TL2D::GetClipPool());
+    TL2D::CLayer *row = nullptr;
+    ASSERT_TRUE(GraphicUtility::CreateLayerByPackageId(&row, 31, "chara_usr", 52, 1, false));
+    PutMatchingCrewPicture(row, crew, special);
+    EXPECT_EQ(row->GetCurrentFrame(), row->GetLabelFrame("mat_in"));
+    EXPECT_EQ(row->GetEffectBlock().flags, (int32_t)0x80000001);
+    TL2D::CMovieClip mode, match;
+    ASSERT_TRUE(mode.Init(row->GetLayerId(), "mode_chara_usr"));
+    ASSERT_TRUE(match.Init(row->GetLayerId(), "mach_chara_usr"));
+    // Crew 1's package holds the animation, not the special crew's movie.
+    EXPECT_EQ(mode.IsVisible(), !special);
+    if (!special) {
+      EXPECT_FLOAT_EQ(mode.GetScaleX(), 1.7f);
+      EXPECT_FLOAT_EQ(mode.GetScaleY(), 1.7f);
+      ASSERT_GE(mode.GetLabelFrame("out"), 0) << "the animation stands on the clip";
+      EXPECT_EQ(mode.GetCurrentFrame(), mode.GetLabelFrame("in"));
+      SendMatchingCrewPictureOut(row, false);
+      EXPECT_EQ(mode.GetCurrentFrame(), mode.GetLabelFrame("out"));
+    }
+    row->Destroy();
+  }
+  PutMatchingCrewPicture(nullptr, crew, false);
+  TL2D::CLayer *row = nullptr;
+  ASSERT_TRUE(GraphicUtility::CreateLayerByPackageId(&row, 31, "chara_usr", 52, 1, false));
+  PutMatchingCrewPicture(row, nullptr, false);
+  EXPECT_EQ(row->GetCurrentFrame(), 0) << "no crew package: the picture stays as it is";
+  row->Destroy();
 }
 
 TEST(hud2_MonitorRules, ACellsTitleAndCardTextsStandInTheStripsBelowTheCells) {
