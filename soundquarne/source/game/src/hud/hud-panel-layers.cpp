@@ -3,6 +3,7 @@
 // over the appeal card. They stand in the cell's draw group, so only the
 // target's pass draws them, and they go with the movie.
 #include "gamehelper-skill.h"
+#include "ixa-layer.h"
 #include "play-match-monitors.h"
 #include "tl2d-graphic-utility.h"
 #include "tl2d-layer.h"
@@ -28,12 +29,13 @@ TL2D::CLayer *CreateOverClip(TL2D::CLayer *movie, const char *clipPath, int32_t 
     if (layer) layer->Destroy();
     return nullptr;
   }
-  float x = 0, y = 0, movieX = 0, movieY = 0, scaleX = 1, scaleY = 1;
+  // The clip's place in the movie, through the movie layer's placement.
+  float x = 0, y = 0, scaleX = 1, scaleY = 1, m[6] = {1, 0, 0, 1, 0, 0};
   clip.GetPosition(&x, &y);
-  movie->GetRootClip()->GetPosition(&movieX, &movieY);
+  ixa_layer_get_matrix(movie->GetLayerId(), m);
   clip.GetScale(&scaleX, &scaleY);
   layer->SetSubPriority(group);
-  layer->SetPosition(movieX + x, movieY + y);
+  layer->SetPosition(m[0] * x + m[2] * y + m[4], m[1] * x + m[3] * y + m[5]);
   if (fixedScale > 0)
     layer->SetScale(fixedScale, fixedScale);
   else

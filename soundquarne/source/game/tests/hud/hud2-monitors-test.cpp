@@ -13,6 +13,7 @@
 #include "gamehelper-appeal-frame.h"
 #include "gamehelper-skill.h"
 #include "hud/hud-fixture.h"
+#include "ixa-layer.h"
 #include "play-crew.h"
 #include "tl2d-graphic-utility.h"
 #include "matching/matching-state.h"
@@ -526,18 +527,22 @@ TEST_F(hud2_Monitors, TheEmblemAndTheFloorStandOverTheBadgeAndTheCardOfTheirCell
   };
   auto placed = [](TL2D::CLayer *layer) {
     Placed p = {};
-    layer->GetRootClip()->GetPosition(&p.x, &p.y);
+    float m[6] = {};
+    ixa_layer_get_matrix(layer->GetLayerId(), m);
+    p.x = m[4], p.y = m[5];
     layer->GetRootClip()->GetScale(&p.scaleX, &p.scaleY);
     return p;
   };
-  // Where a clip of the movie stands on the target, at its scale.
-  auto atClip = [&placed](TL2D::CLayer *movie, const char *path) {
+  // Where a clip of the movie stands on the target, at its scale: the
+  // movie stands at its cell, a waiting panel 2 pixels lower.
+  auto atClip = [](TL2D::CLayer *movie, int32_t cell, bool game, const char *path) {
     TL2D::CMovieClip clip;
     EXPECT_TRUE(clip.Init(movie->GetLayerId(), path)) << path;
-    Placed at = placed(movie), inside = {};
+    Placed inside = {};
     clip.GetPosition(&inside.x, &inside.y);
     clip.GetScale(&inside.scaleX, &inside.scaleY);
-    return Placed{at.x + inside.x, at.y + inside.y, inside.scaleX, inside.scaleY};
+    PanelBox box = PanelCellBox(cell);
+    return Placed{box.x + inside.x, box.y + (game ? 0 : 2) + inside.y, inside.scaleX, inside.scaleY};
   };
   const struct {
     int32_t cell, skill;
@@ -563,7 +568,7 @@ TEST_F(hud2_Monitors, TheEmblemAndTheFloorStandOverTheBadgeAndTheCardOfTheirCell
     marks.Create(movie, panel, 9);
     ASSERT_EQ(marks.emblem != nullptr, c.skill > 0);
     if (marks.emblem) {
-      Placed badge = atClip(movie, "rank_usr"), emblem = placed(marks.emblem);
+      Placed badge = atClip(movie, c.cell, c.game, "rank_usr"), emblem = placed(marks.emblem);
       EXPECT_EQ(std::string(marks.emblem->GetName()), GetSkillLevelSpriteName(c.skill, true));
       EXPECT_FLOAT_EQ(emblem.x, badge.x);
       EXPECT_FLOAT_EQ(emblem.y, badge.y);
@@ -572,7 +577,7 @@ TEST_F(hud2_Monitors, TheEmblemAndTheFloorStandOverTheBadgeAndTheCardOfTheirCell
     }
     ASSERT_EQ(marks.floor != nullptr, c.withCard);
     if (marks.floor) {
-      Placed cardAt = atClip(movie, "card_usr"), floor = placed(marks.floor);
+      Placed cardAt = atClip(movie, c.cell, c.game, "card_usr"), floor = placed(marks.floor);
       EXPECT_EQ(std::string(marks.floor->GetName()), PanelFloorMovie(c.own, c.game, 0));
       EXPECT_FLOAT_EQ(floor.x, cardAt.x);
       EXPECT_FLOAT_EQ(floor.y, cardAt.y);
