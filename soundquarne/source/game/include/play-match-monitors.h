@@ -143,6 +143,9 @@ TL2D::CLayer *CreatePanelMovie(int32_t cell, const MatchPanelRecord &panel, int3
 // cell, the appeal card's picture, the rating icon while the rating event
 // runs, the title's cover without a title.
 void FillPanelMarks(TL2D::CLayer *layer, int32_t cell, const MatchPanelRecord &panel);
+// The crew's icon on "chara_icon_usr" and its rarity's frame on
+// "icon_flame_usr", each clip hidden without its picture.
+void PutPanelCrew(TL2D::CLayer *layer, const MatchPanelRecord &panel);
 // The appeal card's picture on "card_usr", or the clip hidden without it.
 void PutPanelCard(TL2D::CLayer *layer, const ThreadedTextureLoader::TextureAndInfo &card);
 // The creator title's floor movie of package 68 by the panel's form: the
@@ -269,7 +272,20 @@ class PlayerPanelTarget {
 class MatchingMonitor {
  public:
   enum { kSideGone = 7, kSideLeaving = 6, kPlaying = 4, kMatchingDone = 3, kEndLayout = 5 };
+  MatchingMonitor() = default;
+  MatchingMonitor(const MatchingMonitor &) = delete;
+  MatchingMonitor &operator=(const MatchingMonitor &) = delete;
+  ~MatchingMonitor() { ReleaseOwnLayer(); }
   void Create(int32_t index, int32_t state, MonitorMessage *message);
+  // A side monitor's own layer while it waits: "mach_moni01" of the
+  // monitor package, stopped and hidden, on its parent's monitor clip with
+  // the panel on its own "moni01_usr" ("monitor_usr" once the player is
+  // there); it plays in state 1, goes to "moni_match" with the player's
+  // crew in state 2 and hides in state 7. None for the own monitor or
+  // without the package.
+  void CreateOwnLayer(int32_t priority);
+  void ReleaseOwnLayer();
+  TL2D::CLayer *OwnLayer() const { return ownLayer_; }
   void SetParent(TL2D::CLayer *parent) { parent_ = parent; }
   TL2D::CLayer *Parent() const { return parent_; }
   // -1 steps to the next state.
@@ -284,10 +300,12 @@ class MatchingMonitor {
 
  private:
   void Place(PlayerPanelTarget *panels) const;
+  void PlaceOwnLayer(PlayerPanelTarget *panels);
   bool ParentPast(const char *label) const;
 
   int32_t index_ = 0, state_ = kSideGone;
-  TL2D::CLayer *parent_ = nullptr;
+  TL2D::CLayer *parent_ = nullptr, *ownLayer_ = nullptr;
+  bool crewShown_ = false;
   MonitorMessage *message_ = nullptr;
 };
 

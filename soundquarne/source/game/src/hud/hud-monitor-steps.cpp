@@ -20,8 +20,9 @@
 namespace {
 
 enum { kRankTasks = 8, kMaxShownScore = 10000000, kGaugeFull = 10000 };
-// The panels stand above the HUD's monitor frames.
-enum { kPanelScreenPriority = 9 };
+// The panels stand above the HUD's monitor frames; a waiting side
+// monitor's own layer behind its panel.
+enum { kPanelScreenPriority = 9, kOwnLayerPriority = 10 };
 
 int32_t MemberScore(int32_t position) {
   MatchStatusRecord status;
@@ -42,6 +43,7 @@ void cPlayHud::CreateMonitorResources() {
     bool isOwn = monitor == kOwnMatchMonitor;
     int32_t first = matched ? 0 : isOwn ? (int32_t)MatchingMonitor::kMatchingDone : (int32_t)MatchingMonitor::kSideGone;
     monitors_[monitor].Create(monitor, first, &messages_[monitor]);
+    if (matched) monitors_[monitor].CreateOwnLayer(kHudBasePriority + (int32_t)kOwnLayerPriority);
     monitorRows_[monitor] = kHudRowUpperPanel;
   }
   panels_.SetPanel(kOwnMatchMonitor, OwnPanelRecord(own));
@@ -82,6 +84,7 @@ void cPlayHud::ShowMonitorsGameIn() {
     bool isOwn = monitor == kOwnMatchMonitor;
     monitorRows_[monitor] = isOwn ? kHudRowSideMonitor : kHudRowTopFrame;
     shown.SetParent(RowLayer(monitorRows_[monitor]));
+    shown.ReleaseOwnLayer();
     MatchPanelRecord panel = panels_.Panel(monitor);
     panel.game = panel.present;
     panels_.SetPanel(monitor, panel);
@@ -122,7 +125,10 @@ void cPlayHud::CompleteMatching(int32_t state) {
   SendCrewPictureOut();
 }
 
-void cPlayHud::ReleaseMonitorResources() { panels_.Release(); }
+void cPlayHud::ReleaseMonitorResources() {
+  for (MatchingMonitor &monitor : monitors_) monitor.ReleaseOwnLayer();
+  panels_.Release();
+}
 
 void cPlayHud::UpdateMonitors() {
   int32_t players = GetMatchMemberCount();

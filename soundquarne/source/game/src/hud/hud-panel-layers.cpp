@@ -3,7 +3,6 @@
 // over the appeal card. They stand in the cell's draw group, so only the
 // target's pass draws them, and they go with the movie.
 #include "gamehelper-skill.h"
-#include "ixa-layer.h"
 #include "play-match-monitors.h"
 #include "tl2d-graphic-utility.h"
 #include "tl2d-layer.h"
@@ -29,13 +28,12 @@ TL2D::CLayer *CreateOverClip(TL2D::CLayer *movie, const char *clipPath, int32_t 
     if (layer) layer->Destroy();
     return nullptr;
   }
-  // The clip's place in the movie, through the movie layer's placement.
-  float x = 0, y = 0, scaleX = 1, scaleY = 1, m[6] = {1, 0, 0, 1, 0, 0};
+  // The clip's place is read where the movie layer stands.
+  float x = 0, y = 0, scaleX = 1, scaleY = 1;
   clip.GetPosition(&x, &y);
-  ixa_layer_get_matrix(movie->GetLayerId(), m);
   clip.GetScale(&scaleX, &scaleY);
   layer->SetSubPriority(group);
-  layer->SetPosition(m[0] * x + m[2] * y + m[4], m[1] * x + m[3] * y + m[5]);
+  layer->SetPosition(x, y);
   if (fixedScale > 0)
     layer->SetScale(fixedScale, fixedScale);
   else

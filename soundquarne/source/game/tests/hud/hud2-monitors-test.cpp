@@ -257,6 +257,58 @@ TEST(hud2_MonitorRules, MonitorStatesStepOnAndOpenOrCloseTheirMessages) {
   }
 }
 
+TEST_F(hud2_Monitors, AWaitingSideMonitorStandsOnItsOwnLayerWithItsPlayersCrew) {
+  PlayerPanelTarget panels;
+  ASSERT_TRUE(panels.Create(49));
+  GraphicUtility::CLayerSet rows;
+  ASSERT_TRUE(rows.Allocate(1));
+  TL2D::CLayer *waiting = rows.CreateLayerAt(0, 31, "maching_ue", 40, 1, true);
+  ASSERT_NE(waiting, nullptr);
+  MonitorMessage messages[kMatchMonitors];
+  MatchingMonitor side, own;
+  own.Create(kOwnMatchMonitor, 0, &messages[3]);
+  own.CreateOwnLayer(50);
+  EXPECT_EQ(own.OwnLayer(), nullptr) << "the own monitor has none";
+  side.Create(0, 0, &messages[0]);
+  side.CreateOwnLayer(50);
+  TL2D::CLayer *layer = side.OwnLayer();
+  ASSERT_NE(layer, nullptr);
+  EXPECT_FALSE(layer->IsVisible());
+  side.SetParent(waiting);
+  // Monitor 0 stands on the waiting panel's "moni02_usr" (280, 500), its
+  // panel on its own clip there.
+  side.Step(&panels);
+  EXPECT_EQ(side.State(), 1);
+  EXPECT_TRUE(layer->IsVisible()) << "it plays in state 1";
+  float m[6] = {};
+  ixa_layer_get_matrix(layer->GetLayerId(), m);
+  EXPECT_FLOAT_EQ(m[4], 280);
+  EXPECT_FLOAT_EQ(m[5], 500);
+  TL2D::CMovieClip place;
+  ASSERT_TRUE(place.Init(layer->GetLayerId(), "moni01_usr"));
+  EXPECT_EQ(place.GetPositionX(), 280) << "the panel's place is the waiting panel's";
+  EXPECT_EQ(place.GetPositionY(), 500);
+  EXPECT_FALSE(panels.IsOnScreen(0)) << "no player yet";
+  MatchPanelRecord player;
+  player.present = true;
+  player.crew = 1;
+  player.crewRarity = 2;
+  panels.SetPanel(0, player);
+  side.Step(&panels);
+  EXPECT_EQ(side.State(), 2);
+  EXPECT_EQ(layer->GetCurrentFrame(), layer->GetLabelFrame("moni_match"));
+  side.Step(&panels);
+  EXPECT_TRUE(panels.IsOnScreen(0));
+  TL2D::CMovieClip icon, frame;
+  ASSERT_TRUE(icon.Init(layer->GetLayerId(), "chara_icon_usr"));
+  ASSERT_TRUE(frame.Init(layer->GetLayerId(), "icon_flame_usr"));
+  EXPECT_TRUE(icon.IsVisible() && frame.IsVisible()) << "the crew's icon in its rarity's frame";
+  side.SetState(MatchingMonitor::kSideGone);
+  EXPECT_FALSE(layer->IsVisible());
+  side.ReleaseOwnLayer();
+  EXPECT_EQ(side.OwnLayer(), nullptr);
+}
+
 TEST_F(hud2_Monitors, AMonitorStandsOnItsParentsClipWhileItsPlayerIsThere) {
   PlayerPanelTarget panels;
   ASSERT_TRUE(panels.Create(49));
@@ -534,15 +586,18 @@ TEST_F(hud2_Monitors, TheEmblemAndTheFloorStandOverTheBadgeAndTheCardOfTheirCell
     return p;
   };
   // Where a clip of the movie stands on the target, at its scale: the
-  // movie stands at its cell, a waiting panel 2 pixels lower.
+  // movie stands at its cell, a waiting panel 2 pixels lower, and the
+  // manifests put the badge at (200, 110) and the card at (24, 200).
   auto atClip = [](TL2D::CLayer *movie, int32_t cell, bool game, const char *path) {
     TL2D::CMovieClip clip;
     EXPECT_TRUE(clip.Init(movie->GetLayerId(), path)) << path;
-    Placed inside = {};
-    clip.GetPosition(&inside.x, &inside.y);
-    clip.GetScale(&inside.scaleX, &inside.scaleY);
+    Placed at = {};
+    clip.GetScale(&at.scaleX, &at.scaleY);
+    bool badge = std::string(path) == "rank_usr";
     PanelBox box = PanelCellBox(cell);
-    return Placed{box.x + inside.x, box.y + (game ? 0 : 2) + inside.y, inside.scaleX, inside.scaleY};
+    at.x = (float)box.x + (badge ? 200 : 24);
+    at.y = (float)box.y + (game ? 0 : 2) + (badge ? 110 : 200);
+    return at;
   };
   const struct {
     int32_t cell, skill;
@@ -724,6 +779,8 @@ TEST_F(hud2_Monitors, AMatchedIntroWaitsThenSendsItsEmptyMonitorsAway) {
   EXPECT_EQ(GetPlayMatchingState(&subState), kMatchModePlay) << "the own entry started the matching";
   EXPECT_EQ(subState, 1);
   for (int32_t monitor = 0; monitor < kMatchMonitors; ++monitor) EXPECT_EQ(hud->Monitor(monitor).State(), 0);
+  for (int32_t monitor = 0; monitor < kOwnMatchMonitor; ++monitor)
+    EXPECT_NE(hud->Monitor(monitor).OwnLayer(), nullptr) << "side monitor " << monitor << " waits on its own layer";
   Frame(*hud, -10);
   EXPECT_EQ(hud->state, 1) << "the waiting panel is in";
   ASSERT_NE(hud->Headphone(), nullptr);
@@ -740,9 +797,12 @@ TEST_F(hud2_Monitors, AMatchedIntroWaitsThenSendsItsEmptyMonitorsAway) {
   for (int32_t i = 0; i < 200 && !hud->IsIntroDone(); ++i) Frame(*hud, -10);
   ASSERT_TRUE(hud->IsIntroDone());
   Frame(*hud, 0);
-  // No peer entered the slots: every side monitor has left.
-  for (int32_t monitor = 0; monitor < kOwnMatchMonitor; ++monitor)
+  // No peer entered the slots: every side monitor has left, its own layer
+  // with it.
+  for (int32_t monitor = 0; monitor < kOwnMatchMonitor; ++monitor) {
     EXPECT_EQ(hud->Monitor(monitor).State(), MatchingMonitor::kSideGone) << monitor;
+    EXPECT_EQ(hud->Monitor(monitor).OwnLayer(), nullptr) << monitor;
+  }
   EXPECT_EQ(hud->Monitor(kOwnMatchMonitor).State(), MatchingMonitor::kPlaying);
   EXPECT_STREQ(cPlayHud::TopFrameMovie(2), "top_frame");
   // The track's end: the matched end's message, then the end layouts.
