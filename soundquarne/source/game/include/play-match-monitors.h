@@ -275,7 +275,10 @@ class MatchingMonitor {
   MatchingMonitor() = default;
   MatchingMonitor(const MatchingMonitor &) = delete;
   MatchingMonitor &operator=(const MatchingMonitor &) = delete;
-  ~MatchingMonitor() { ReleaseOwnLayer(); }
+  ~MatchingMonitor() {
+    ReleaseOwnLayer();
+    ReleaseSkipLayer();
+  }
   void Create(int32_t index, int32_t state, MonitorMessage *message);
   // A side monitor's own layer while it waits: "mach_moni01" of the
   // monitor package, stopped and hidden, on its parent's monitor clip with
@@ -286,6 +289,15 @@ class MatchingMonitor {
   void CreateOwnLayer(int32_t priority);
   void ReleaseOwnLayer();
   TL2D::CLayer *OwnLayer() const { return ownLayer_; }
+  // The mark of a player who skips the wait: "skip_other" of the monitor
+  // package on a side monitor's parent clip "skip01_usr" .. "skip03_usr"
+  // (monitors 0 to 2), "skip_player" on the own monitor's "skip00_usr";
+  // stopped and hidden until then, gone with the monitor's player.
+  void CreateSkipLayer(int32_t priority);
+  void ReleaseSkipLayer();
+  // The player's skip flag this frame; true in the frame the mark comes up.
+  bool ShowSkip(bool skips);
+  TL2D::CLayer *SkipLayer() const { return skipLayer_; }
   void SetParent(TL2D::CLayer *parent) { parent_ = parent; }
   TL2D::CLayer *Parent() const { return parent_; }
   // -1 steps to the next state.
@@ -304,8 +316,8 @@ class MatchingMonitor {
   bool ParentPast(const char *label) const;
 
   int32_t index_ = 0, state_ = kSideGone;
-  TL2D::CLayer *parent_ = nullptr, *ownLayer_ = nullptr;
-  bool crewShown_ = false;
+  TL2D::CLayer *parent_ = nullptr, *ownLayer_ = nullptr, *skipLayer_ = nullptr;
+  bool crewShown_ = false, skipShown_ = false;
   MonitorMessage *message_ = nullptr;
 };
 

@@ -19,6 +19,8 @@ constexpr const char *kMonitorPlayingClips[kMatchMonitors] = {"monitor01_usr", "
 // the layer's place.
 enum { kMonitorPackage = 31 };
 constexpr int32_t kOwnLayerOriginX = -720, kOwnLayerOriginY = 170;
+// The parents' places of the skip marks of monitors 0, 1, 2 and the own.
+constexpr const char *kSkipClips[kMatchMonitors] = {"skip01_usr", "skip02_usr", "skip03_usr", "skip00_usr"};
 
 // The panel on a clip of a layer, or hidden without its player, the layer
 // or the clip.
@@ -58,6 +60,10 @@ void MatchingMonitor::SetState(int32_t state) {
       crewShown_ = false;
     }
     if (state == kSideGone) ownLayer_->SetVisible(false);
+  }
+  if (state == kSideGone && !IsOwn()) {
+    if (skipLayer_) skipLayer_->SetVisible(false);
+    if (parent_) GraphicUtility::SetMovieClipVisible(parent_, kSkipClips[index_], false);
   }
   if (!message_) return;
   if (state == 2 || state == kEndLayout) message_->Enable(true);
@@ -122,4 +128,31 @@ void MatchingMonitor::PlaceOwnLayer(PlayerPanelTarget *panels) {
     crewShown_ = true;
   }
   ShowPanelOnClip(panels, index_, ownLayer_, state_ == 2 ? "monitor_usr" : "moni01_usr");
+}
+
+void MatchingMonitor::CreateSkipLayer(int32_t priority) {
+  ReleaseSkipLayer();
+  if (!GraphicUtility::CreateLayerByPackageId(&skipLayer_, kMonitorPackage, IsOwn() ? "skip_player" : "skip_other",
+                                              priority,
+                                              GraphicUtility::kLayerStoppedFlag | GraphicUtility::kLayerCentredFlag,
+                                              false))
+    ReleaseSkipLayer();
+}
+
+void MatchingMonitor::ReleaseSkipLayer() {
+  if (skipLayer_) skipLayer_->Destroy();
+  skipLayer_ = nullptr;
+  skipShown_ = false;
+}
+
+bool MatchingMonitor::ShowSkip(bool skips) {
+  TL2D::CMovieClip place;
+  if (!skips || skipShown_ || !skipLayer_ || state_ >= kSideLeaving || !parent_ ||
+      !place.Init(parent_->GetLayerId(), kSkipClips[index_]))
+    return false;
+  skipLayer_->SetPosition(place.GetPositionX() + place.GetWidth() / 2, place.GetPositionY() + place.GetHeight() / 2);
+  skipLayer_->SetFrame(0, true, true);
+  skipLayer_->Play(true);
+  skipShown_ = true;
+  return true;
 }

@@ -22,7 +22,7 @@ namespace {
 enum { kRankTasks = 8, kMaxShownScore = 10000000, kGaugeFull = 10000 };
 // The panels stand above the HUD's monitor frames; a waiting side
 // monitor's own layer behind its panel.
-enum { kPanelScreenPriority = 9, kOwnLayerPriority = 10 };
+enum { kPanelScreenPriority = 9, kOwnLayerPriority = 10, kSkipPriority = 11 };
 
 int32_t MemberScore(int32_t position) {
   MatchStatusRecord status;
@@ -44,6 +44,7 @@ void cPlayHud::CreateMonitorResources() {
     int32_t first = matched ? 0 : isOwn ? (int32_t)MatchingMonitor::kMatchingDone : (int32_t)MatchingMonitor::kSideGone;
     monitors_[monitor].Create(monitor, first, &messages_[monitor]);
     if (matched) monitors_[monitor].CreateOwnLayer(kHudBasePriority + (int32_t)kOwnLayerPriority);
+    if (matched) monitors_[monitor].CreateSkipLayer(kHudBasePriority + (int32_t)kSkipPriority);
     monitorRows_[monitor] = kHudRowUpperPanel;
   }
   panels_.SetPanel(kOwnMatchMonitor, OwnPanelRecord(own));
@@ -126,7 +127,10 @@ void cPlayHud::CompleteMatching(int32_t state) {
 }
 
 void cPlayHud::ReleaseMonitorResources() {
-  for (MatchingMonitor &monitor : monitors_) monitor.ReleaseOwnLayer();
+  for (MatchingMonitor &monitor : monitors_) {
+    monitor.ReleaseOwnLayer();
+    monitor.ReleaseSkipLayer();
+  }
   panels_.Release();
 }
 
@@ -147,6 +151,7 @@ void cPlayHud::UpdateMonitors() {
       panel.dimmed = shown.dimmed || (panel.present && !IsMemberConnected(position));
       panels_.SetPanel(monitor, panel);
     }
+    monitors_[monitor].ShowSkip(MemberSkips(position));
     messages_[monitor].Enable(players > 1);
     if (monitor != kOwnMatchMonitor) {
       int32_t number = followers_[monitor].Follow(GetMemberMessage(position));

@@ -309,6 +309,46 @@ TEST_F(hud2_Monitors, AWaitingSideMonitorStandsOnItsOwnLayerWithItsPlayersCrew) 
   EXPECT_EQ(side.OwnLayer(), nullptr);
 }
 
+TEST_F(hud2_Monitors, ASkipMarkComesUpOnceOnItsMonitorsPlaceAndGoesWithThePlayer) {
+  GraphicUtility::CLayerSet rows;
+  ASSERT_TRUE(rows.Allocate(1));
+  TL2D::CLayer *waiting = rows.CreateLayerAt(0, 31, "maching_ue", 40, 1, true);
+  ASSERT_NE(waiting, nullptr);
+  const struct {
+    int32_t monitor;
+    const char *clip;
+    float x, y;  // the centre of the parent's clip
+  } cases[] = {{0, "skip01_usr", 360, 636}, {1, "skip02_usr", 120, 636}, {kOwnMatchMonitor, "skip00_usr", 85, 196}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.monitor);
+    MonitorMessage message;
+    MatchingMonitor monitor;
+    monitor.Create(c.monitor, 2, &message);
+    monitor.SetParent(waiting);
+    EXPECT_FALSE(monitor.ShowSkip(true)) << "no mark without its layer";
+    monitor.CreateSkipLayer(51);
+    TL2D::CLayer *mark = monitor.SkipLayer();
+    ASSERT_NE(mark, nullptr);
+    EXPECT_STREQ(mark->GetName(), c.monitor == kOwnMatchMonitor ? "skip_player" : "skip_other");
+    EXPECT_FALSE(mark->IsVisible());
+    EXPECT_FALSE(monitor.ShowSkip(false));
+    EXPECT_FALSE(mark->IsVisible());
+    EXPECT_TRUE(monitor.ShowSkip(true));
+    EXPECT_TRUE(mark->IsVisible());
+    float m[6] = {};
+    ixa_layer_get_matrix(mark->GetLayerId(), m);
+    EXPECT_FLOAT_EQ(m[4], c.x);
+    EXPECT_FLOAT_EQ(m[5], c.y);
+    EXPECT_FALSE(monitor.ShowSkip(true)) << "once";
+    if (c.monitor == kOwnMatchMonitor) continue;
+    monitor.SetState(MatchingMonitor::kSideGone);
+    EXPECT_FALSE(mark->IsVisible());
+    TL2D::CMovieClip place;
+    ASSERT_TRUE(place.Init(waiting->GetLayerId(), c.clip));
+    EXPECT_FALSE(place.IsVisible()) << "the parent's place goes too";
+  }
+}
+
 TEST_F(hud2_Monitors, AMonitorStandsOnItsParentsClipWhileItsPlayerIsThere) {
   PlayerPanelTarget panels;
   ASSERT_TRUE(panels.Create(49));
