@@ -257,13 +257,24 @@ TEST(hud2_MonitorRules, MonitorStatesStepOnAndOpenOrCloseTheirMessages) {
   }
 }
 
-TEST_F(hud2_Monitors, AWaitingSideMonitorStandsOnItsOwnLayerWithItsPlayersCrew) {
+// A matched play's waiting panel as the monitors' parent, and the panels'
+// target they stand their panels on.
+struct WaitingRoom {
   PlayerPanelTarget panels;
-  ASSERT_TRUE(panels.Create(49));
   GraphicUtility::CLayerSet rows;
-  ASSERT_TRUE(rows.Allocate(1));
-  TL2D::CLayer *waiting = rows.CreateLayerAt(0, 31, "maching_ue", 40, 1, true);
-  ASSERT_NE(waiting, nullptr);
+  TL2D::CLayer *waiting = nullptr;
+  bool Open() {
+    if (!panels.Create(49) || !rows.Allocate(1)) return false;
+    waiting = rows.CreateLayerAt(0, 31, "maching_ue", 40, 1, true);
+    return waiting != nullptr;
+  }
+};
+
+TEST_F(hud2_Monitors, AWaitingSideMonitorStandsOnItsOwnLayerWithItsPlayersCrew) {
+  WaitingRoom room;
+  ASSERT_TRUE(room.Open());
+  PlayerPanelTarget &panels = room.panels;
+  TL2D::CLayer *waiting = room.waiting;
   MonitorMessage messages[kMatchMonitors];
   MatchingMonitor side, own;
   own.Create(kOwnMatchMonitor, 0, &messages[3]);
@@ -310,10 +321,9 @@ TEST_F(hud2_Monitors, AWaitingSideMonitorStandsOnItsOwnLayerWithItsPlayersCrew) 
 }
 
 TEST_F(hud2_Monitors, ASkipMarkComesUpOnceOnItsMonitorsPlaceAndGoesWithThePlayer) {
-  GraphicUtility::CLayerSet rows;
-  ASSERT_TRUE(rows.Allocate(1));
-  TL2D::CLayer *waiting = rows.CreateLayerAt(0, 31, "maching_ue", 40, 1, true);
-  ASSERT_NE(waiting, nullptr);
+  WaitingRoom room;
+  ASSERT_TRUE(room.Open());
+  TL2D::CLayer *waiting = room.waiting;
   const struct {
     int32_t monitor;
     const char *clip;
@@ -350,12 +360,10 @@ TEST_F(hud2_Monitors, ASkipMarkComesUpOnceOnItsMonitorsPlaceAndGoesWithThePlayer
 }
 
 TEST_F(hud2_Monitors, AMonitorStandsOnItsParentsClipWhileItsPlayerIsThere) {
-  PlayerPanelTarget panels;
-  ASSERT_TRUE(panels.Create(49));
-  GraphicUtility::CLayerSet rows;
-  ASSERT_TRUE(rows.Allocate(1));
-  TL2D::CLayer *waiting = rows.CreateLayerAt(0, 31, "maching_ue", 40, 1, true);
-  ASSERT_NE(waiting, nullptr);
+  WaitingRoom room;
+  ASSERT_TRUE(room.Open());
+  PlayerPanelTarget &panels = room.panels;
+  TL2D::CLayer *waiting = room.waiting;
   MonitorMessage messages[kMatchMonitors];
   MatchingMonitor side, own;
   side.Create(1, 0, &messages[1]);
