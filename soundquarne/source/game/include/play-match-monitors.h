@@ -226,6 +226,9 @@ class PlayerPanelTarget {
   // Draws the changed cells; how many were drawn.
   int32_t Render();
   int32_t TextureId() const { return texture_ ? texture_->GetTextureId() : 0; }
+  // The gauge box of the cell's playing panel as it was last drawn; 0 x 0
+  // before.
+  const PanelBox &GaugeBox(int32_t cell) const { return gaugeBoxes_[cell & 3]; }
   // A monitor's panel (and its location line below it) on the screen over
   // a box, or hidden; dimmed panels darken their lower corners. A shown
   // location line wider than its box moves on by a pixel each time.
@@ -261,6 +264,7 @@ class PlayerPanelTarget {
   // The skill and skill name each cell's badge picture shows (-1 none).
   int32_t badges_[kMatchMonitors][2] = {{-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}};
   int32_t screenQuads_[kMatchMonitors][2] = {{-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}};
+  PanelBox gaugeBoxes_[kMatchMonitors] = {};
 };
 
 // One monitor through a matched play. Side monitors 0..2: 0 placed on
@@ -278,6 +282,7 @@ class MatchingMonitor {
   ~MatchingMonitor() {
     ReleaseOwnLayer();
     ReleaseSkipLayer();
+    ReleaseGaugeLayer();
   }
   void Create(int32_t index, int32_t state, MonitorMessage *message);
   // A side monitor's own layer while it waits: "mach_moni01" of the
@@ -298,6 +303,16 @@ class MatchingMonitor {
   // The player's skip flag this frame; true in the frame the mark comes up.
   bool ShowSkip(bool skips);
   TL2D::CLayer *SkipLayer() const { return skipLayer_; }
+  // A side monitor's gauge while the game runs: the bar of the player's
+  // gauge kind from the panel package, hidden until the monitor plays; with
+  // the matching done it stands 160 pixels left of and 53 below its
+  // parent's playing clip at the clip's alpha, and it shows the player's
+  // percent of the panel's gauge box.
+  void CreateGaugeLayer(int32_t gaugeKind, int32_t priority);
+  void ReleaseGaugeLayer();
+  TL2D::CLayer *GaugeLayer() const { return gaugeLayer_; }
+  int32_t GaugeWidth() const { return gaugeWidth_; }
+  static const char *GaugeMovie(int32_t gaugeKind);
   void SetParent(TL2D::CLayer *parent) { parent_ = parent; }
   TL2D::CLayer *Parent() const { return parent_; }
   // -1 steps to the next state.
@@ -313,11 +328,13 @@ class MatchingMonitor {
  private:
   void Place(PlayerPanelTarget *panels) const;
   void PlaceOwnLayer(PlayerPanelTarget *panels);
+  void StepGauge(const PlayerPanelTarget &panels);
   bool ParentPast(const char *label) const;
 
   int32_t index_ = 0, state_ = kSideGone;
-  TL2D::CLayer *parent_ = nullptr, *ownLayer_ = nullptr, *skipLayer_ = nullptr;
+  TL2D::CLayer *parent_ = nullptr, *ownLayer_ = nullptr, *skipLayer_ = nullptr, *gaugeLayer_ = nullptr;
   bool crewShown_ = false, skipShown_ = false;
+  int32_t gaugeWidth_ = 0;
   MonitorMessage *message_ = nullptr;
 };
 

@@ -21,6 +21,11 @@ enum { kMonitorPackage = 31 };
 constexpr int32_t kOwnLayerOriginX = -720, kOwnLayerOriginY = 170;
 // The parents' places of the skip marks of monitors 0, 1, 2 and the own.
 constexpr const char *kSkipClips[kMatchMonitors] = {"skip01_usr", "skip02_usr", "skip03_usr", "skip00_usr"};
+// A side monitor's gauge: its bars by gauge kind (effective, carried hard,
+// excessive, blastive) and its place beside its parent's playing clip.
+enum { kPanelPackage = 161, kGaugeShiftX = -160, kGaugeShiftY = 53 };
+constexpr const char *kGaugeMovies[4] = {"moni_gauge_yoko", "moni_skill_gauge_yoko", "moni_excessive_gauge_yoko",
+                                         "moni_blastive_gauge_yoko"};
 
 // The panel on a clip of a layer, or hidden without its player, the layer
 // or the clip.
@@ -61,6 +66,7 @@ void MatchingMonitor::SetState(int32_t state) {
     }
     if (state == kSideGone) ownLayer_->SetVisible(false);
   }
+  if (state == kPlaying && gaugeLayer_) gaugeLayer_->Play(true);
   if (state == kSideGone && !IsOwn()) {
     if (skipLayer_) skipLayer_->SetVisible(false);
     if (parent_) GraphicUtility::SetMovieClipVisible(parent_, kSkipClips[index_], false);
@@ -87,6 +93,7 @@ void MatchingMonitor::Step(PlayerPanelTarget *panels) {
     PlaceOwnLayer(panels);
   else
     Place(panels);
+  if (gaugeLayer_ && (state_ == kMatchingDone || state_ == kPlaying)) StepGauge(*panels);
   if (IsOwn()) {
     if (state_ == 0 && ParentPast("mat_loop")) SetState(-1);
     return;
@@ -155,4 +162,33 @@ bool MatchingMonitor::ShowSkip(bool skips) {
   skipLayer_->Play(true);
   skipShown_ = true;
   return true;
+}
+
+const char *MatchingMonitor::GaugeMovie(int32_t gaugeKind) {
+  return kGaugeMovies[gaugeKind < 0 ? 0 : gaugeKind > 3 ? 3 : gaugeKind];
+}
+
+void MatchingMonitor::CreateGaugeLayer(int32_t gaugeKind, int32_t priority) {
+  ReleaseGaugeLayer();
+  if (IsOwn() || !GraphicUtility::CreateLayerByPackageId(&gaugeLayer_, kPanelPackage, GaugeMovie(gaugeKind), priority,
+                                                         GraphicUtility::kLayerStoppedFlag, false))
+    ReleaseGaugeLayer();
+}
+
+void MatchingMonitor::ReleaseGaugeLayer() {
+  if (gaugeLayer_) gaugeLayer_->Destroy();
+  gaugeLayer_ = nullptr;
+  gaugeWidth_ = 0;
+}
+
+void MatchingMonitor::StepGauge(const PlayerPanelTarget &panels) {
+  TL2D::CMovieClip place;
+  if (state_ == kMatchingDone && parent_ && place.Init(parent_->GetLayerId(), kMonitorPlayingClips[index_])) {
+    gaugeLayer_->SetPosition(place.GetPositionX() + kGaugeShiftX, place.GetPositionY() + kGaugeShiftY);
+    gaugeLayer_->SetMultiplyColorPercent(place.GetAlphaPercent(), 1.0f, 1.0f, 1.0f);
+  }
+  const PanelBox &box = panels.GaugeBox(index_);
+  int32_t percent = panels.Panel(index_).gaugePercent;
+  gaugeWidth_ = box.width * (percent < 0 ? 0 : percent > 100 ? 100 : percent) / 100;
+  gaugeLayer_->SetRect(0, 0, gaugeWidth_, box.height);
 }

@@ -22,7 +22,7 @@ namespace {
 enum { kRankTasks = 8, kMaxShownScore = 10000000, kGaugeFull = 10000 };
 // The panels stand above the HUD's monitor frames; a waiting side
 // monitor's own layer behind its panel.
-enum { kPanelScreenPriority = 9, kOwnLayerPriority = 10, kSkipPriority = 11 };
+enum { kGaugePriority = 8, kPanelScreenPriority = 9, kOwnLayerPriority = 10, kSkipPriority = 11 };
 
 int32_t MemberScore(int32_t position) {
   MatchStatusRecord status;
@@ -89,6 +89,7 @@ void cPlayHud::ShowMonitorsGameIn() {
     MatchPanelRecord panel = panels_.Panel(monitor);
     panel.game = panel.present;
     panels_.SetPanel(monitor, panel);
+    if (panel.game && !isOwn) shown.CreateGaugeLayer(panel.gaugeKind, kHudBasePriority + (int32_t)kGaugePriority);
     if (isOwn)
       shown.SetState(MatchingMonitor::kPlaying);
     else if (!panels_.Panel(monitor).present && shown.State() < MatchingMonitor::kSideLeaving)
@@ -130,6 +131,7 @@ void cPlayHud::ReleaseMonitorResources() {
   for (MatchingMonitor &monitor : monitors_) {
     monitor.ReleaseOwnLayer();
     monitor.ReleaseSkipLayer();
+    monitor.ReleaseGaugeLayer();
   }
   panels_.Release();
 }

@@ -184,6 +184,9 @@ void PlayerPanelTarget::RenderCell(int32_t cell) {
   PutPanelCard(movie, cards_[cell]);
   PanelMarkLayers marks;
   marks.Create(movie, panel, kPanelDrawGroup);
+  TL2D::CMovieClip gauge;
+  if (movie && panel.game && gauge.Init(movie->GetLayerId(), "gauge_usr"))
+    gaugeBoxes_[cell] = PanelBox{gauge.GetPositionX(), gauge.GetPositionY(), gauge.GetWidth(), gauge.GetHeight()};
   lineWidths_[cell] = lineOffsets_[cell] = 0;
   if (screen_) screen_->SetUV(screenQuads_[cell][1], PanelBoxTexels(line));
   for (const PanelCellItem &item : LayoutPanelCell(cell, panel)) {

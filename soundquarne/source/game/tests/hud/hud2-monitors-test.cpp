@@ -359,6 +359,57 @@ TEST_F(hud2_Monitors, ASkipMarkComesUpOnceOnItsMonitorsPlaceAndGoesWithThePlayer
   }
 }
 
+TEST_F(hud2_Monitors, ASideMonitorsGaugeStandsBesideItsPlaceAndShowsThePlayersShare) {
+  const struct {
+    int32_t kind;
+    const char *movie;
+  } movies[] = {{0, "moni_gauge_yoko"}, {1, "moni_skill_gauge_yoko"}, {2, "moni_excessive_gauge_yoko"},
+                {3, "moni_blastive_gauge_yoko"}, {7, "moni_blastive_gauge_yoko"}, {-1, "moni_gauge_yoko"}};
+  for (const auto &m : movies) EXPECT_STREQ(MatchingMonitor::GaugeMovie(m.kind), m.movie) << m.kind;
+  GraphicUtility::CLayerSet rows;
+  ASSERT_TRUE(rows.Allocate(1));
+  TL2D::CLayer *top = rows.CreateLayerAt(0, 161, "top_frame", 56, 1, true);
+  ASSERT_NE(top, nullptr);
+  PlayerPanelTarget panels;
+  ASSERT_TRUE(panels.Create(49));
+  MatchPanelRecord player;
+  player.present = player.game = true;
+  player.gaugeKind = 2;
+  player.gaugePercent = 50;
+  panels.SetPanel(0, player);
+  EXPECT_EQ(panels.Render(), 1);
+  EXPECT_EQ(panels.GaugeBox(0).width, 240) << "the playing panel's gauge box";
+  EXPECT_EQ(panels.GaugeBox(0).height, 16);
+  MonitorMessage messages[kMatchMonitors];
+  MatchingMonitor own, side;
+  own.Create(kOwnMatchMonitor, MatchingMonitor::kPlaying, &messages[3]);
+  own.CreateGaugeLayer(0, 48);
+  EXPECT_EQ(own.GaugeLayer(), nullptr) << "the own monitor has none";
+  side.Create(0, MatchingMonitor::kMatchingDone, &messages[0]);
+  side.SetParent(top);
+  side.CreateGaugeLayer(player.gaugeKind, 48);
+  TL2D::CLayer *gauge = side.GaugeLayer();
+  ASSERT_NE(gauge, nullptr);
+  EXPECT_STREQ(gauge->GetName(), "moni_excessive_gauge_yoko");
+  EXPECT_FALSE(gauge->IsVisible());
+  // Monitor 0 plays on the top frame's "monitor01_usr" at (40, 220); the
+  // frame has no "monitor_loop", so the monitor plays at once.
+  side.Step(&panels);
+  float m[6] = {};
+  ixa_layer_get_matrix(gauge->GetLayerId(), m);
+  EXPECT_FLOAT_EQ(m[4], 40 - 160);
+  EXPECT_FLOAT_EQ(m[5], 220 + 53);
+  EXPECT_EQ(side.GaugeWidth(), 120);
+  EXPECT_EQ(side.State(), MatchingMonitor::kPlaying);
+  EXPECT_TRUE(gauge->IsVisible());
+  player.gaugePercent = 150;  // a peer's own byte
+  panels.SetPanel(0, player);
+  side.Step(&panels);
+  EXPECT_EQ(side.GaugeWidth(), 240);
+  side.ReleaseGaugeLayer();
+  EXPECT_EQ(side.GaugeLayer(), nullptr);
+}
+
 TEST_F(hud2_Monitors, AMonitorStandsOnItsParentsClipWhileItsPlayerIsThere) {
   WaitingRoom room;
   ASSERT_TRUE(room.Open());
