@@ -62,13 +62,15 @@ class MonitorMessage {
   bool Show(int32_t number, int32_t row, bool restart);
   void Step();
   void Close() { shown_ = -1, frames_ = 0; }
+  // How many times a message was shown (from its start).
+  int32_t Openings() const { return openings_; }
   int32_t Shown() const { return shown_; }
   int32_t Row() const { return row_; }
   int32_t FramesLeft() const { return frames_; }
 
  private:
   bool enabled_ = false;
-  int32_t shown_ = -1, row_ = 0, frames_ = 0;
+  int32_t shown_ = -1, row_ = 0, frames_ = 0, openings_ = 0;
 };
 
 // The own monitor's message buttons: BT A..D (pad bits 1, 2, 4, 8) without
@@ -283,6 +285,7 @@ class MatchingMonitor {
     ReleaseOwnLayer();
     ReleaseSkipLayer();
     ReleaseGaugeLayer();
+    ReleaseMessageFrame();
   }
   void Create(int32_t index, int32_t state, MonitorMessage *message);
   // A side monitor's own layer while it waits: "mach_moni01" of the
@@ -313,6 +316,15 @@ class MatchingMonitor {
   TL2D::CLayer *GaugeLayer() const { return gaugeLayer_; }
   int32_t GaugeWidth() const { return gaugeWidth_; }
   static const char *GaugeMovie(int32_t gaugeKind);
+  // The frame a message shows in: "message_frame" of the monitor package,
+  // centred, stopped and hidden; a message shown plays it from its start
+  // with its inner clip "message_naka_usr" hidden, a message gone sends it
+  // to "mes_out" and it hides once played out. A waiting side monitor keeps
+  // it on its own layer's "moni01_mes_usr", the own monitor's end layout
+  // 80 pixels above its parent's "moni_side_mes_usr".
+  void CreateMessageFrame(int32_t priority);
+  void ReleaseMessageFrame();
+  TL2D::CLayer *MessageFrame() const { return messageFrame_; }
   void SetParent(TL2D::CLayer *parent) { parent_ = parent; }
   TL2D::CLayer *Parent() const { return parent_; }
   // -1 steps to the next state.
@@ -329,12 +341,15 @@ class MatchingMonitor {
   void Place(PlayerPanelTarget *panels) const;
   void PlaceOwnLayer(PlayerPanelTarget *panels);
   void StepGauge(const PlayerPanelTarget &panels);
+  void StepMessageFrame();
+  void PlaceMessageFrame();
   bool ParentPast(const char *label) const;
 
   int32_t index_ = 0, state_ = kSideGone;
   TL2D::CLayer *parent_ = nullptr, *ownLayer_ = nullptr, *skipLayer_ = nullptr, *gaugeLayer_ = nullptr;
-  bool crewShown_ = false, skipShown_ = false;
-  int32_t gaugeWidth_ = 0;
+  TL2D::CLayer *messageFrame_ = nullptr;
+  bool crewShown_ = false, skipShown_ = false, messageClosing_ = false;
+  int32_t gaugeWidth_ = 0, openingsSeen_ = 0;
   MonitorMessage *message_ = nullptr;
 };
 

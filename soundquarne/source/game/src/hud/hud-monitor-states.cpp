@@ -24,6 +24,9 @@ constexpr const char *kSkipClips[kMatchMonitors] = {"skip01_usr", "skip02_usr", 
 // A side monitor's gauge: its bars by gauge kind (effective, carried hard,
 // excessive, blastive) and its place beside its parent's playing clip.
 enum { kPanelPackage = 161, kGaugeShiftX = -160, kGaugeShiftY = 53 };
+// The message frame's places: a waiting side monitor's own layer clip,
+// and above the own monitor's clip in its end layout.
+enum { kOwnMessageRise = 80 };
 constexpr const char *kGaugeMovies[4] = {"moni_gauge_yoko", "moni_skill_gauge_yoko", "moni_excessive_gauge_yoko",
                                          "moni_blastive_gauge_yoko"};
 
@@ -94,6 +97,7 @@ void MatchingMonitor::Step(PlayerPanelTarget *panels) {
   else
     Place(panels);
   if (gaugeLayer_ && (state_ == kMatchingDone || state_ == kPlaying)) StepGauge(*panels);
+  StepMessageFrame();
   if (IsOwn()) {
     if (state_ == 0 && ParentPast("mat_loop")) SetState(-1);
     return;
@@ -191,4 +195,48 @@ void MatchingMonitor::StepGauge(const PlayerPanelTarget &panels) {
   int32_t percent = panels.Panel(index_).gaugePercent;
   gaugeWidth_ = box.width * (percent < 0 ? 0 : percent > 100 ? 100 : percent) / 100;
   gaugeLayer_->SetRect(0, 0, gaugeWidth_, box.height);
+}
+
+void MatchingMonitor::CreateMessageFrame(int32_t priority) {
+  ReleaseMessageFrame();
+  if (!GraphicUtility::CreateLayerByPackageId(&messageFrame_, kMonitorPackage, "message_frame", priority,
+                                              GraphicUtility::kLayerStoppedFlag | GraphicUtility::kLayerCentredFlag,
+                                              false))
+    ReleaseMessageFrame();
+  openingsSeen_ = message_ ? message_->Openings() : 0;
+}
+
+void MatchingMonitor::ReleaseMessageFrame() {
+  if (messageFrame_) messageFrame_->Destroy();
+  messageFrame_ = nullptr;
+  messageClosing_ = false;
+}
+
+void MatchingMonitor::PlaceMessageFrame() {
+  TL2D::CMovieClip place;
+  if (!IsOwn() && state_ == 2 && ownLayer_ && place.Init(ownLayer_->GetLayerId(), "moni01_mes_usr"))
+    messageFrame_->SetPosition(place.GetPositionX(), place.GetPositionY());
+  else if (IsOwn() && state_ == kEndLayout && parent_ && place.Init(parent_->GetLayerId(), "moni_side_mes_usr"))
+    messageFrame_->SetPosition(place.GetPositionX(), place.GetPositionY() - kOwnMessageRise);
+}
+
+void MatchingMonitor::StepMessageFrame() {
+  if (!messageFrame_ || !message_) return;
+  PlaceMessageFrame();
+  if (message_->Openings() != openingsSeen_) {
+    openingsSeen_ = message_->Openings();
+    messageFrame_->SetFrame(0, true, true);
+    messageFrame_->Play(true);
+    GraphicUtility::SetMovieClipVisible(messageFrame_, "message_naka_usr", false);
+    messageClosing_ = false;
+    return;
+  }
+  if (!messageFrame_->IsVisible()) return;
+  if (!messageClosing_ && message_->Shown() < 0) {
+    messageFrame_->SetFrameLabel("mes_out", true, true);
+    messageClosing_ = true;
+  } else if (messageClosing_ && messageFrame_->IsAtLastFrame()) {
+    messageFrame_->SetVisible(false);
+    messageClosing_ = false;
+  }
 }

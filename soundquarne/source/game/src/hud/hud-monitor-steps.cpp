@@ -22,7 +22,7 @@ namespace {
 enum { kRankTasks = 8, kMaxShownScore = 10000000, kGaugeFull = 10000 };
 // The panels stand above the HUD's monitor frames; a waiting side
 // monitor's own layer behind its panel.
-enum { kGaugePriority = 8, kPanelScreenPriority = 9, kOwnLayerPriority = 10, kSkipPriority = 11 };
+enum { kMessagePriority = 8, kGaugePriority = 8, kPanelScreenPriority = 9, kOwnLayerPriority = 10, kSkipPriority = 11 };
 
 int32_t MemberScore(int32_t position) {
   MatchStatusRecord status;
@@ -43,9 +43,11 @@ void cPlayHud::CreateMonitorResources() {
     bool isOwn = monitor == kOwnMatchMonitor;
     int32_t first = matched ? 0 : isOwn ? (int32_t)MatchingMonitor::kMatchingDone : (int32_t)MatchingMonitor::kSideGone;
     monitors_[monitor].Create(monitor, first, &messages_[monitor]);
-    if (matched) monitors_[monitor].CreateOwnLayer(kHudBasePriority + (int32_t)kOwnLayerPriority);
-    if (matched) monitors_[monitor].CreateSkipLayer(kHudBasePriority + (int32_t)kSkipPriority);
     monitorRows_[monitor] = kHudRowUpperPanel;
+    if (!matched) continue;
+    monitors_[monitor].CreateOwnLayer(kHudBasePriority + (int32_t)kOwnLayerPriority);
+    monitors_[monitor].CreateSkipLayer(kHudBasePriority + (int32_t)kSkipPriority);
+    monitors_[monitor].CreateMessageFrame(kHudBasePriority + (int32_t)kMessagePriority);
   }
   panels_.SetPanel(kOwnMatchMonitor, OwnPanelRecord(own));
 }
@@ -132,6 +134,7 @@ void cPlayHud::ReleaseMonitorResources() {
     monitor.ReleaseOwnLayer();
     monitor.ReleaseSkipLayer();
     monitor.ReleaseGaugeLayer();
+    monitor.ReleaseMessageFrame();
   }
   panels_.Release();
 }

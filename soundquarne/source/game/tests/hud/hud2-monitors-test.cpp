@@ -410,6 +410,53 @@ TEST_F(hud2_Monitors, ASideMonitorsGaugeStandsBesideItsPlaceAndShowsThePlayersSh
   EXPECT_EQ(side.GaugeLayer(), nullptr);
 }
 
+TEST_F(hud2_Monitors, AMessagesFramePlaysFromItsStartForEachMessageAndGoesOutAfterIt) {
+  WaitingRoom room;
+  ASSERT_TRUE(room.Open());
+  MonitorMessage message;
+  MatchingMonitor side;
+  side.Create(1, 2, &message);
+  side.SetParent(room.waiting);
+  side.CreateOwnLayer(50);
+  side.CreateMessageFrame(48);
+  TL2D::CLayer *frame = side.MessageFrame();
+  ASSERT_NE(frame, nullptr);
+  EXPECT_FALSE(frame->IsVisible());
+  side.Step(&room.panels);
+  EXPECT_FALSE(frame->IsVisible()) << "no message yet";
+  // Monitor 1 waits on "moni01_usr" (40, 500); its own layer's message
+  // place is 100 right of the panel's and 20 above it.
+  float m[6] = {};
+  ixa_layer_get_matrix(frame->GetLayerId(), m);
+  EXPECT_FLOAT_EQ(m[4], 140);
+  EXPECT_FLOAT_EQ(m[5], 480);
+  ASSERT_TRUE(message.Show(2, 0, false));
+  side.Step(&room.panels);
+  EXPECT_TRUE(frame->IsVisible());
+  EXPECT_EQ(frame->GetCurrentFrame(), 0);
+  TL2D::CMovieClip inner;
+  ASSERT_TRUE(inner.Init(frame->GetLayerId(), "message_naka_usr"));
+  EXPECT_FALSE(inner.IsVisible()) << "the text stands there";
+  for (int32_t i = 0; i < 30; ++i) {
+    TL2D::Advance(1.0f / 60.0f);
+    side.Step(&room.panels);
+  }
+  ASSERT_GT(frame->GetCurrentFrame(), 0);
+  // The same message again starts the frame over.
+  ASSERT_TRUE(message.Show(2, 0, true));
+  side.Step(&room.panels);
+  EXPECT_EQ(frame->GetCurrentFrame(), 0);
+  for (int32_t i = 0; i < MonitorMessage::kShowFrames; ++i) message.Step();
+  ASSERT_EQ(message.Shown(), -1);
+  side.Step(&room.panels);
+  EXPECT_EQ(frame->GetCurrentFrame(), frame->GetLabelFrame("mes_out"));
+  for (int32_t i = 0; i < 40 && frame->IsVisible(); ++i) {
+    TL2D::Advance(1.0f / 60.0f);
+    side.Step(&room.panels);
+  }
+  EXPECT_FALSE(frame->IsVisible()) << "played out";
+}
+
 TEST_F(hud2_Monitors, AMonitorStandsOnItsParentsClipWhileItsPlayerIsThere) {
   WaitingRoom room;
   ASSERT_TRUE(room.Open());
