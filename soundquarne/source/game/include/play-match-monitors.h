@@ -15,6 +15,7 @@
 #include "tl2d-ixa-texture.h"
 #include "tl2d-render-target.h"
 #include "tl2d-texture-loader.h"
+#include "tl2d-values.h"
 #include "ui-fontset.h"
 
 namespace TL2D {
@@ -238,6 +239,11 @@ class PlayerPanelTarget {
   int32_t LineOffset(int32_t cell) const { return lineOffsets_[cell & 3]; }
   void HideOnScreen(int32_t cell);
   bool IsOnScreen(int32_t cell) const { return onScreen_[cell & 3]; }
+  // A monitor's message on the screen, below the panels: the cell's card
+  // text `text` (0..7) of the strips over a box, in a colour; or hidden.
+  void ShowMessage(int32_t cell, int32_t text, const PanelBox &box, const TL2D::Color &colour);
+  void HideMessage(int32_t cell);
+  bool IsMessageShown(int32_t cell) const { return messageShown_[cell & 3]; }
 
  private:
   bool CreateCellDrawing(int32_t screenPriority);
@@ -256,9 +262,9 @@ class PlayerPanelTarget {
   TL2D::IxaTexturePtr texture_;
   TL2D::RenderTarget rt_;
   FontSetHandle fonts_;
-  TL2D::CTexturePrim *cellImages_ = nullptr, *screen_ = nullptr;
+  TL2D::CTexturePrim *cellImages_ = nullptr, *screen_ = nullptr, *messages_ = nullptr;
   MatchPanelRecord panels_[kMatchMonitors];
-  bool dirty_[kMatchMonitors] = {}, onScreen_[kMatchMonitors] = {};
+  bool dirty_[kMatchMonitors] = {}, onScreen_[kMatchMonitors] = {}, messageShown_[kMatchMonitors] = {};
   int32_t lineWidths_[kMatchMonitors] = {}, lineOffsets_[kMatchMonitors] = {};
   // Each cell's appeal card picture, fetched when its card changes.
   ThreadedTextureLoader::TextureAndInfo cards_[kMatchMonitors];
@@ -266,6 +272,7 @@ class PlayerPanelTarget {
   // The skill and skill name each cell's badge picture shows (-1 none).
   int32_t badges_[kMatchMonitors][2] = {{-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}};
   int32_t screenQuads_[kMatchMonitors][2] = {{-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}};
+  int32_t messageQuads_[kMatchMonitors] = {-1, -1, -1, -1};
   PanelBox gaugeBoxes_[kMatchMonitors] = {};
 };
 
@@ -319,7 +326,8 @@ class MatchingMonitor {
   // The frame a message shows in: "message_frame" of the monitor package,
   // centred, stopped and hidden; a message shown plays it from its start
   // with its inner clip "message_naka_usr" hidden, a message gone sends it
-  // to "mes_out" and it hides once played out. A waiting side monitor keeps
+  // to "mes_out" and it hides once played out; while it shows, the
+  // message's card text stands over that clip. A waiting side monitor keeps
   // it on its own layer's "moni01_mes_usr", the own monitor's end layout
   // 80 pixels above its parent's "moni_side_mes_usr".
   void CreateMessageFrame(int32_t priority);
@@ -341,7 +349,8 @@ class MatchingMonitor {
   void Place(PlayerPanelTarget *panels) const;
   void PlaceOwnLayer(PlayerPanelTarget *panels);
   void StepGauge(const PlayerPanelTarget &panels);
-  void StepMessageFrame();
+  void StepMessageFrame(PlayerPanelTarget *panels);
+  void ShowMessageText(PlayerPanelTarget *panels) const;
   void PlaceMessageFrame();
   bool ParentPast(const char *label) const;
 
@@ -349,7 +358,7 @@ class MatchingMonitor {
   TL2D::CLayer *parent_ = nullptr, *ownLayer_ = nullptr, *skipLayer_ = nullptr, *gaugeLayer_ = nullptr;
   TL2D::CLayer *messageFrame_ = nullptr;
   bool crewShown_ = false, skipShown_ = false, messageClosing_ = false;
-  int32_t gaugeWidth_ = 0, openingsSeen_ = 0;
+  int32_t gaugeWidth_ = 0, openingsSeen_ = 0, messageText_ = 0;
   MonitorMessage *message_ = nullptr;
 };
 

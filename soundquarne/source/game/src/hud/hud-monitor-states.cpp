@@ -97,7 +97,7 @@ void MatchingMonitor::Step(PlayerPanelTarget *panels) {
   else
     Place(panels);
   if (gaugeLayer_ && (state_ == kMatchingDone || state_ == kPlaying)) StepGauge(*panels);
-  StepMessageFrame();
+  StepMessageFrame(panels);
   if (IsOwn()) {
     if (state_ == 0 && ParentPast("mat_loop")) SetState(-1);
     return;
@@ -220,23 +220,36 @@ void MatchingMonitor::PlaceMessageFrame() {
     messageFrame_->SetPosition(place.GetPositionX(), place.GetPositionY() - kOwnMessageRise);
 }
 
-void MatchingMonitor::StepMessageFrame() {
+void MatchingMonitor::StepMessageFrame(PlayerPanelTarget *panels) {
   if (!messageFrame_ || !message_) return;
   PlaceMessageFrame();
   if (message_->Openings() != openingsSeen_) {
     openingsSeen_ = message_->Openings();
+    // The message's text is the card's text of its number in its row.
+    messageText_ = message_->Shown() + 4 * (message_->Row() & 1);
     messageFrame_->SetFrame(0, true, true);
     messageFrame_->Play(true);
     GraphicUtility::SetMovieClipVisible(messageFrame_, "message_naka_usr", false);
     messageClosing_ = false;
-    return;
-  }
-  if (!messageFrame_->IsVisible()) return;
-  if (!messageClosing_ && message_->Shown() < 0) {
+  } else if (messageFrame_->IsVisible() && !messageClosing_ && message_->Shown() < 0) {
     messageFrame_->SetFrameLabel("mes_out", true, true);
     messageClosing_ = true;
-  } else if (messageClosing_ && messageFrame_->IsAtLastFrame()) {
+  } else if (messageFrame_->IsVisible() && messageClosing_ && messageFrame_->IsAtLastFrame()) {
     messageFrame_->SetVisible(false);
     messageClosing_ = false;
   }
+  ShowMessageText(panels);
+}
+
+void MatchingMonitor::ShowMessageText(PlayerPanelTarget *panels) const {
+  TL2D::CMovieClip inner;
+  if (!messageFrame_->IsVisible() || !inner.Init(messageFrame_->GetLayerId(), "message_naka_usr")) {
+    panels->HideMessage(index_);
+    return;
+  }
+  // A pixel larger than the frame's inner place on each side.
+  PanelBox box = {inner.GetPositionX() - 1, inner.GetPositionY() - 1, inner.GetWidth() + 2, inner.GetHeight() + 2};
+  TL2D::Color colour(1, 1, 1, 1);
+  inner.GetColor(&colour.alpha, &colour.red, &colour.green, &colour.blue);
+  panels->ShowMessage(index_, messageText_, box, colour);
 }

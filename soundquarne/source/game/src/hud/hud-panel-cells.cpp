@@ -217,17 +217,25 @@ bool PlayerPanelTarget::CreateCellDrawing(int32_t screenPriority) {
   screen_ = new TL2D::CTexturePrim;
   screen_->Create(screenPriority, 2 * kMatchMonitors);
   IDirect3DTexture9 *texture = texture_->GetTexture();
+  // The messages stand below the panels.
+  messages_ = new TL2D::CTexturePrim;
+  messages_->Create(screenPriority - 2, kMatchMonitors);
   for (int32_t cell = 0; cell < kMatchMonitors; ++cell) {
     TL2D::QuadTexels panel = PanelBoxTexels(PanelCellBox(cell)), location = PanelBoxTexels(PanelLocationBox(cell));
     screenQuads_[cell][0] = screen_->AddQuad(texture, TL2D::kQuadKeep | TL2D::kQuadHidden, nullptr, nullptr, &panel);
     screenQuads_[cell][1] = screen_->AddQuad(texture, TL2D::kQuadKeep | TL2D::kQuadHidden, nullptr, nullptr, &location);
+    TL2D::QuadTexels text = PanelBoxTexels(PanelAppealTextBox(PanelAppealTextNumber(cell, 0)));
+    messageQuads_[cell] = messages_->AddQuad(texture, TL2D::kQuadKeep | TL2D::kQuadHidden, nullptr, nullptr, &text);
   }
-  return screenQuads_[kMatchMonitors - 1][1] >= 0;
+  return screenQuads_[kMatchMonitors - 1][1] >= 0 && messageQuads_[kMatchMonitors - 1] >= 0;
 }
 
 void PlayerPanelTarget::ReleaseCellDrawing() {
   delete screen_;
   screen_ = nullptr;
+  delete messages_;
+  messages_ = nullptr;
+  for (int32_t cell = 0; cell < kMatchMonitors; ++cell) messageQuads_[cell] = -1, messageShown_[cell] = false;
   delete cellImages_;
   cellImages_ = nullptr;
   ReleaseFontSet(&fonts_);
@@ -272,4 +280,22 @@ void PlayerPanelTarget::HideOnScreen(int32_t cell) {
   if (!screen_ || cell < 0 || cell >= kMatchMonitors) return;
   for (int32_t quad : screenQuads_[cell]) screen_->SetQuadVisible(quad, false);
   onScreen_[cell] = false;
+}
+
+void PlayerPanelTarget::ShowMessage(int32_t cell, int32_t text, const PanelBox &box, const TL2D::Color &colour) {
+  if (!messages_ || cell < 0 || cell >= kMatchMonitors) return;
+  int32_t quad = messageQuads_[cell];
+  messages_->SetUV(quad, PanelBoxTexels(PanelAppealTextBox(PanelAppealTextNumber(cell, text))));
+  messages_->SetPosition(quad, PanelBoxPosition((float)box.x, (float)box.y, (float)box.width, (float)box.height));
+  TL2D::QuadColors colours;
+  for (TL2D::PrimitiveColor &corner : colours.colors) corner = TL2D::PrimitiveColor{colour.red, colour.green, colour.blue, colour.alpha};
+  messages_->SetColors(quad, colours);
+  messages_->SetQuadVisible(quad, true);
+  messageShown_[cell] = true;
+}
+
+void PlayerPanelTarget::HideMessage(int32_t cell) {
+  if (!messages_ || cell < 0 || cell >= kMatchMonitors) return;
+  messages_->SetQuadVisible(messageQuads_[cell], false);
+  messageShown_[cell] = false;
 }

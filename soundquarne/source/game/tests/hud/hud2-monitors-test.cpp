@@ -424,6 +424,7 @@ TEST_F(hud2_Monitors, AMessagesFramePlaysFromItsStartForEachMessageAndGoesOutAft
   EXPECT_FALSE(frame->IsVisible());
   side.Step(&room.panels);
   EXPECT_FALSE(frame->IsVisible()) << "no message yet";
+  EXPECT_FALSE(room.panels.IsMessageShown(1));
   // Monitor 1 waits on "moni01_usr" (40, 500); its own layer's message
   // place is 100 right of the panel's and 20 above it.
   float m[6] = {};
@@ -437,6 +438,8 @@ TEST_F(hud2_Monitors, AMessagesFramePlaysFromItsStartForEachMessageAndGoesOutAft
   TL2D::CMovieClip inner;
   ASSERT_TRUE(inner.Init(frame->GetLayerId(), "message_naka_usr"));
   EXPECT_FALSE(inner.IsVisible()) << "the text stands there";
+  EXPECT_TRUE(room.panels.IsMessageShown(1));
+  EXPECT_FALSE(room.panels.IsMessageShown(0));
   for (int32_t i = 0; i < 30; ++i) {
     TL2D::Advance(1.0f / 60.0f);
     side.Step(&room.panels);
@@ -455,6 +458,7 @@ TEST_F(hud2_Monitors, AMessagesFramePlaysFromItsStartForEachMessageAndGoesOutAft
     side.Step(&room.panels);
   }
   EXPECT_FALSE(frame->IsVisible()) << "played out";
+  EXPECT_FALSE(room.panels.IsMessageShown(1)) << "its text with it";
 }
 
 TEST_F(hud2_Monitors, AMonitorStandsOnItsParentsClipWhileItsPlayerIsThere) {
