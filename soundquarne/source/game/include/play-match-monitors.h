@@ -347,6 +347,8 @@ class MatchingMonitor {
 
  private:
   void Place(PlayerPanelTarget *panels) const;
+  // What a side monitor's layers do as it enters a state.
+  void EnterSideLayers(int32_t state);
   void PlaceOwnLayer(PlayerPanelTarget *panels);
   void StepGauge(const PlayerPanelTarget &panels);
   void StepMessageFrame(PlayerPanelTarget *panels);

@@ -308,6 +308,9 @@ TEST_F(hud2_Monitors, AWaitingSideMonitorStandsOnItsOwnLayerWithItsPlayersCrew) 
   side.Step(&panels);
   EXPECT_EQ(side.State(), 2);
   EXPECT_EQ(layer->GetCurrentFrame(), layer->GetLabelFrame("moni_match"));
+  TL2D::CMovieClip waitingMessage;
+  ASSERT_TRUE(waitingMessage.Init(waiting->GetLayerId(), "moni01_mes_usr"));
+  EXPECT_FALSE(waitingMessage.IsVisible()) << "monitor 0's message frame takes its place";
   side.Step(&panels);
   EXPECT_TRUE(panels.IsOnScreen(0));
   TL2D::CMovieClip icon, frame;
