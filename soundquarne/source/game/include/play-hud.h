@@ -25,6 +25,7 @@ namespace TL2D {
 class CBoxFillPrim;
 class CLayer;
 class CSprite;
+class PackageSlot;
 }
 namespace GraphicUtility {
 class CLayerSet;
@@ -69,6 +70,18 @@ int32_t BuildHudLayerRows(int32_t kind, int32_t package, const char *text, bool 
 // An outside text as literal markup: its first `limit` bytes (up to a
 // NUL) between "[esc:]" and "[/esc]", drawn as they are.
 std::string EscapedMarkup(const char *text, size_t limit);
+
+// The crew's picture of a matched play: the crew has a graphics package,
+// the cabinet's matching mode is on and the play is matched.
+bool UsesMatchingCrewPicture(const char *crewPackage, bool matchingMode, bool matched);
+// Row 8's "chara_usr" takes the crew's package: the special crew's
+// "mach_neu" on "mach_chara_usr", else its "chara_anime" from "in" on
+// "mode_chara_usr" (held at its end), 1.7 times, the other clip hidden.
+// Nothing without the layer or the package.
+void PutMatchingCrewPicture(TL2D::CLayer *row, TL2D::PackageSlot *crewPackage, bool special);
+// The matching is complete: the special movie to "mach_go", else the
+// animation to "out".
+void SendMatchingCrewPictureOut(TL2D::CLayer *row, bool special);
 
 // The jacket of a music and difficulty on the play's panels, from the
 // game's jacket loader.
@@ -362,6 +375,9 @@ class cPlayHud : public cPlayFramePart {
   void ReleaseIntroControls();
   void StepHeadphoneKeys();
   void DrawControls();
+  bool UsesCrewPicture() const;
+  void CreateCrewPicture();
+  void SendCrewPictureOut();
   void CreateMonitorResources();
   void ReleaseMonitorResources();
   static MatchPanelRecord OwnPanelRecord(int32_t own);

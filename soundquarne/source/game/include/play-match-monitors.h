@@ -15,6 +15,7 @@
 #include "tl2d-ixa-texture.h"
 #include "tl2d-render-target.h"
 #include "tl2d-texture-loader.h"
+#include "tl2d-values.h"
 #include "ui-fontset.h"
 
 namespace TL2D {
@@ -62,13 +63,15 @@ class MonitorMessage {
   bool Show(int32_t number, int32_t row, bool restart);
   void Step();
   void Close() { shown_ = -1, frames_ = 0; }
+  // How many times a message was shown (from its start).
+  int32_t Openings() const { return openings_; }
   int32_t Shown() const { return shown_; }
   int32_t Row() const { return row_; }
   int32_t FramesLeft() const { return frames_; }
 
  private:
   bool enabled_ = false;
-  int32_t shown_ = -1, row_ = 0, frames_ = 0;
+  int32_t shown_ = -1, row_ = 0, frames_ = 0, openings_ = 0;
 };
 
 // The own monitor's message buttons: BT A..D (pad bits 1, 2, 4, 8) without
@@ -102,6 +105,8 @@ struct MatchPanelRecord {
   // parts of the title.
   int32_t skillName = 0, appealCard = 0, crew = 0, crewLevel = 0, crewRarity = 0, ratingClass = 0;
   int32_t titleParts[3] = {};
+  // The creator titles the player holds: their floor under the card.
+  uint32_t titleBits = 0;
   // The texts drawn below the cells: the title line (empty while titles
   // are off) and the appeal card's eight texts, two rows of four; markup.
   std::string title;
@@ -141,8 +146,23 @@ TL2D::CLayer *CreatePanelMovie(int32_t cell, const MatchPanelRecord &panel, int3
 // cell, the appeal card's picture, the rating icon while the rating event
 // runs, the title's cover without a title.
 void FillPanelMarks(TL2D::CLayer *layer, int32_t cell, const MatchPanelRecord &panel);
+// The crew's icon on "chara_icon_usr" and its rarity's frame on
+// "icon_flame_usr", each clip hidden without its picture.
+void PutPanelCrew(TL2D::CLayer *layer, const MatchPanelRecord &panel);
 // The appeal card's picture on "card_usr", or the clip hidden without it.
 void PutPanelCard(TL2D::CLayer *layer, const ThreadedTextureLoader::TextureAndInfo &card);
+// The creator title's floor movie of package 68 by the panel's form: the
+// own waiting panel the full floors, the other forms their small ones.
+const char *PanelFloorMovie(bool own, bool game, uint32_t titleBits);
+// The layers over a panel movie's clips while its cell is drawn, in its
+// draw group: the skill emblem of package 72 on "rank_usr" at twice the
+// clip's scale (none for a level without one) and the title's floor on a
+// shown "card_usr", scaled like the clip (0.7 on a playing side panel).
+struct PanelMarkLayers {
+  TL2D::CLayer *emblem = nullptr, *floor = nullptr;
+  void Create(TL2D::CLayer *movie, const MatchPanelRecord &panel, int32_t group);
+  void Destroy();
+};
 extern const char *const kPanelNameClips[8];
 // The cell's skill badge picture shows the panel's skill name at its
 // level; nothing without the skill data or for a level it does not know.
@@ -209,6 +229,9 @@ class PlayerPanelTarget {
   // Draws the changed cells; how many were drawn.
   int32_t Render();
   int32_t TextureId() const { return texture_ ? texture_->GetTextureId() : 0; }
+  // The gauge box of the cell's playing panel as it was last drawn; 0 x 0
+  // before.
+  const PanelBox &GaugeBox(int32_t cell) const { return gaugeBoxes_[cell & 3]; }
   // A monitor's panel (and its location line below it) on the screen over
   // a box, or hidden; dimmed panels darken their lower corners. A shown
   // location line wider than its box moves on by a pixel each time.
@@ -216,6 +239,11 @@ class PlayerPanelTarget {
   int32_t LineOffset(int32_t cell) const { return lineOffsets_[cell & 3]; }
   void HideOnScreen(int32_t cell);
   bool IsOnScreen(int32_t cell) const { return onScreen_[cell & 3]; }
+  // A monitor's message on the screen, below the panels: the cell's card
+  // text `text` (0..7) of the strips over a box, in a colour; or hidden.
+  void ShowMessage(int32_t cell, int32_t text, const PanelBox &box, const TL2D::Color &colour);
+  void HideMessage(int32_t cell);
+  bool IsMessageShown(int32_t cell) const { return messageShown_[cell & 3]; }
 
  private:
   bool CreateCellDrawing(int32_t screenPriority);
@@ -234,9 +262,9 @@ class PlayerPanelTarget {
   TL2D::IxaTexturePtr texture_;
   TL2D::RenderTarget rt_;
   FontSetHandle fonts_;
-  TL2D::CTexturePrim *cellImages_ = nullptr, *screen_ = nullptr;
+  TL2D::CTexturePrim *cellImages_ = nullptr, *screen_ = nullptr, *messages_ = nullptr;
   MatchPanelRecord panels_[kMatchMonitors];
-  bool dirty_[kMatchMonitors] = {}, onScreen_[kMatchMonitors] = {};
+  bool dirty_[kMatchMonitors] = {}, onScreen_[kMatchMonitors] = {}, messageShown_[kMatchMonitors] = {};
   int32_t lineWidths_[kMatchMonitors] = {}, lineOffsets_[kMatchMonitors] = {};
   // Each cell's appeal card picture, fetched when its card changes.
   ThreadedTextureLoader::TextureAndInfo cards_[kMatchMonitors];
@@ -244,6 +272,8 @@ class PlayerPanelTarget {
   // The skill and skill name each cell's badge picture shows (-1 none).
   int32_t badges_[kMatchMonitors][2] = {{-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}};
   int32_t screenQuads_[kMatchMonitors][2] = {{-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}};
+  int32_t messageQuads_[kMatchMonitors] = {-1, -1, -1, -1};
+  PanelBox gaugeBoxes_[kMatchMonitors] = {};
 };
 
 // One monitor through a matched play. Side monitors 0..2: 0 placed on
@@ -255,7 +285,54 @@ class PlayerPanelTarget {
 class MatchingMonitor {
  public:
   enum { kSideGone = 7, kSideLeaving = 6, kPlaying = 4, kMatchingDone = 3, kEndLayout = 5 };
+  MatchingMonitor() = default;
+  MatchingMonitor(const MatchingMonitor &) = delete;
+  MatchingMonitor &operator=(const MatchingMonitor &) = delete;
+  ~MatchingMonitor() {
+    ReleaseOwnLayer();
+    ReleaseSkipLayer();
+    ReleaseGaugeLayer();
+    ReleaseMessageFrame();
+  }
   void Create(int32_t index, int32_t state, MonitorMessage *message);
+  // A side monitor's own layer while it waits: "mach_moni01" of the
+  // monitor package, stopped and hidden, on its parent's monitor clip with
+  // the panel on its own "moni01_usr" ("monitor_usr" once the player is
+  // there); it plays in state 1, goes to "moni_match" with the player's
+  // crew in state 2 and hides in state 7. None for the own monitor or
+  // without the package.
+  void CreateOwnLayer(int32_t priority);
+  void ReleaseOwnLayer();
+  TL2D::CLayer *OwnLayer() const { return ownLayer_; }
+  // The mark of a player who skips the wait: "skip_other" of the monitor
+  // package on a side monitor's parent clip "skip01_usr" .. "skip03_usr"
+  // (monitors 0 to 2), "skip_player" on the own monitor's "skip00_usr";
+  // stopped and hidden until then, gone with the monitor's player.
+  void CreateSkipLayer(int32_t priority);
+  void ReleaseSkipLayer();
+  // The player's skip flag this frame; true in the frame the mark comes up.
+  bool ShowSkip(bool skips);
+  TL2D::CLayer *SkipLayer() const { return skipLayer_; }
+  // A side monitor's gauge while the game runs: the bar of the player's
+  // gauge kind from the panel package, hidden until the monitor plays; with
+  // the matching done it stands 160 pixels left of and 53 below its
+  // parent's playing clip at the clip's alpha, and it shows the player's
+  // percent of the panel's gauge box.
+  void CreateGaugeLayer(int32_t gaugeKind, int32_t priority);
+  void ReleaseGaugeLayer();
+  TL2D::CLayer *GaugeLayer() const { return gaugeLayer_; }
+  int32_t GaugeWidth() const { return gaugeWidth_; }
+  static const char *GaugeMovie(int32_t gaugeKind);
+  // The frame a message shows in: "message_frame" of the monitor package,
+  // centred, stopped and hidden; a message shown plays it from its start
+  // with its inner clip "message_naka_usr" hidden, a message gone sends it
+  // to "mes_out" and it hides once played out; while it shows, the
+  // message's card text stands over that clip. A waiting side monitor keeps
+  // it on its own layer's "moni01_mes_usr", the own monitor's end layout
+  // 80 pixels above its parent's "moni_side_mes_usr".
+  void CreateMessageFrame(int32_t priority);
+  void ReleaseMessageFrame();
+  TL2D::CLayer *MessageFrame() const { return messageFrame_; }
   void SetParent(TL2D::CLayer *parent) { parent_ = parent; }
   TL2D::CLayer *Parent() const { return parent_; }
   // -1 steps to the next state.
@@ -270,10 +347,20 @@ class MatchingMonitor {
 
  private:
   void Place(PlayerPanelTarget *panels) const;
+  // What a side monitor's layers do as it enters a state.
+  void EnterSideLayers(int32_t state);
+  void PlaceOwnLayer(PlayerPanelTarget *panels);
+  void StepGauge(const PlayerPanelTarget &panels);
+  void StepMessageFrame(PlayerPanelTarget *panels);
+  void ShowMessageText(PlayerPanelTarget *panels) const;
+  void PlaceMessageFrame();
   bool ParentPast(const char *label) const;
 
   int32_t index_ = 0, state_ = kSideGone;
-  TL2D::CLayer *parent_ = nullptr;
+  TL2D::CLayer *parent_ = nullptr, *ownLayer_ = nullptr, *skipLayer_ = nullptr, *gaugeLayer_ = nullptr;
+  TL2D::CLayer *messageFrame_ = nullptr;
+  bool crewShown_ = false, skipShown_ = false, messageClosing_ = false;
+  int32_t gaugeWidth_ = 0, openingsSeen_ = 0, messageText_ = 0;
   MonitorMessage *message_ = nullptr;
 };
 

@@ -107,7 +107,7 @@ int32_t BuildHudLayerRows(int32_t kind, int32_t package, const char *text, bool 
 
 void cPlayHud::CreateLayerSet(int32_t package, int32_t style) {
   HudLayerRow rows[kHudMaxRows];
-  int32_t count = BuildHudLayerRows(background_, package, layerText.c_str(), false, partRows_, rows);
+  int32_t count = BuildHudLayerRows(background_, package, layerText.c_str(), UsesCrewPicture(), partRows_, rows);
   rows_ = new GraphicUtility::CLayerSet;
   if (!rows_->Allocate(count)) return;
   for (int32_t i = 0; i < count; ++i) {

@@ -69,6 +69,7 @@ void cPlayHud::CreateLayers() {
   CreateCover();
   ReadFrameAnchor();
   intro_ = Make(kHudIntroPackage, "loading_shita", 2, 1, true);
+  CreateCrewPicture();
   if (rows_) rows_->StopAll();
   io_ = Make(kHudFramePackage, "io", 19, kCentred, true);
   hud_ = Make(kHudPackage, "hud", 15, 1, true);

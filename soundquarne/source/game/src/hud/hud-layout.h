@@ -29,6 +29,7 @@ enum {
   kHudRowSideMonitor = 5,
   kHudRowPart0 = 6,
   kHudRowUpperPanel = 7,
+  kHudRowCrew = 8,
   kHudRowPart1 = 9,
   kHudRowPart2 = 10
 };

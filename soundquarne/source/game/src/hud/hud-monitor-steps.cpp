@@ -12,14 +12,17 @@
 #include "play-layer-controllers.h"
 #include "play-matching.h"
 #include "play-pads.h"
+#include "play-work.h"
 #include "tl2d-layer-set.h"
 #include "tl2d-layer.h"
+#include "ui-kazari-font.h"
 
 namespace {
 
 enum { kRankTasks = 8, kMaxShownScore = 10000000, kGaugeFull = 10000 };
-// The panels stand above the HUD's monitor frames.
-enum { kPanelScreenPriority = 9 };
+// The panels stand above the HUD's monitor frames; a waiting side
+// monitor's own layer behind its panel.
+enum { kMessagePriority = 8, kGaugePriority = 8, kPanelScreenPriority = 9, kOwnLayerPriority = 10, kSkipPriority = 11 };
 
 int32_t MemberScore(int32_t position) {
   MatchStatusRecord status;
@@ -41,6 +44,10 @@ void cPlayHud::CreateMonitorResources() {
     int32_t first = matched ? 0 : isOwn ? (int32_t)MatchingMonitor::kMatchingDone : (int32_t)MatchingMonitor::kSideGone;
     monitors_[monitor].Create(monitor, first, &messages_[monitor]);
     monitorRows_[monitor] = kHudRowUpperPanel;
+    if (!matched) continue;
+    monitors_[monitor].CreateOwnLayer(kHudBasePriority + (int32_t)kOwnLayerPriority);
+    monitors_[monitor].CreateSkipLayer(kHudBasePriority + (int32_t)kSkipPriority);
+    monitors_[monitor].CreateMessageFrame(kHudBasePriority + (int32_t)kMessagePriority);
   }
   panels_.SetPanel(kOwnMatchMonitor, OwnPanelRecord(own));
 }
@@ -80,9 +87,11 @@ void cPlayHud::ShowMonitorsGameIn() {
     bool isOwn = monitor == kOwnMatchMonitor;
     monitorRows_[monitor] = isOwn ? kHudRowSideMonitor : kHudRowTopFrame;
     shown.SetParent(RowLayer(monitorRows_[monitor]));
+    shown.ReleaseOwnLayer();
     MatchPanelRecord panel = panels_.Panel(monitor);
     panel.game = panel.present;
     panels_.SetPanel(monitor, panel);
+    if (panel.game && !isOwn) shown.CreateGaugeLayer(panel.gaugeKind, kHudBasePriority + (int32_t)kGaugePriority);
     if (isOwn)
       shown.SetState(MatchingMonitor::kPlaying);
     else if (!panels_.Panel(monitor).present && shown.State() < MatchingMonitor::kSideLeaving)
@@ -117,9 +126,18 @@ void cPlayHud::CompleteMatching(int32_t state) {
     intro_->SetFrameLabel("game_start", true, true);
     intro_->SetVisible(true);
   }
+  SendCrewPictureOut();
 }
 
-void cPlayHud::ReleaseMonitorResources() { panels_.Release(); }
+void cPlayHud::ReleaseMonitorResources() {
+  for (MatchingMonitor &monitor : monitors_) {
+    monitor.ReleaseOwnLayer();
+    monitor.ReleaseSkipLayer();
+    monitor.ReleaseGaugeLayer();
+    monitor.ReleaseMessageFrame();
+  }
+  panels_.Release();
+}
 
 void cPlayHud::UpdateMonitors() {
   int32_t players = GetMatchMemberCount();
@@ -138,6 +156,7 @@ void cPlayHud::UpdateMonitors() {
       panel.dimmed = shown.dimmed || (panel.present && !IsMemberConnected(position));
       panels_.SetPanel(monitor, panel);
     }
+    monitors_[monitor].ShowSkip(MemberSkips(position));
     messages_[monitor].Enable(players > 1);
     if (monitor != kOwnMatchMonitor) {
       int32_t number = followers_[monitor].Follow(GetMemberMessage(position));

@@ -74,6 +74,7 @@ bool MonitorMessage::Show(int32_t number, int32_t row, bool restart) {
   shown_ = number;
   row_ = row;
   frames_ = kShowFrames;
+  ++openings_;
   return true;
 }
 

@@ -182,6 +182,11 @@ void PlayerPanelTarget::RenderCell(int32_t cell) {
   for (const RECT &rect : rects) device->Clear(1, &rect, D3DCLEAR_TARGET, kClearCell, 1.0f, 0);
   TL2D::CLayer *movie = panel.present ? CreatePanelMovie(cell, panel, kPanelDrawGroup) : nullptr;
   PutPanelCard(movie, cards_[cell]);
+  PanelMarkLayers marks;
+  marks.Create(movie, panel, kPanelDrawGroup);
+  TL2D::CMovieClip gauge;
+  if (movie && panel.game && gauge.Init(movie->GetLayerId(), "gauge_usr"))
+    gaugeBoxes_[cell] = PanelBox{gauge.GetPositionX(), gauge.GetPositionY(), gauge.GetWidth(), gauge.GetHeight()};
   lineWidths_[cell] = lineOffsets_[cell] = 0;
   if (screen_) screen_->SetUV(screenQuads_[cell][1], PanelBoxTexels(line));
   for (const PanelCellItem &item : LayoutPanelCell(cell, panel)) {
@@ -195,6 +200,7 @@ void PlayerPanelTarget::RenderCell(int32_t cell) {
   TL2D::DrawGroup(kPanelDrawGroup);
   TL2D::EndRenderHookPass();
   TL2D::RenderTargetEnd(&rt_);
+  marks.Destroy();
   if (movie) movie->Destroy();
   // Images not drawn (a full primitive) must not reach the next cell.
   if (cellImages_) cellImages_->ReleaseAllQuads();
@@ -211,17 +217,25 @@ bool PlayerPanelTarget::CreateCellDrawing(int32_t screenPriority) {
   screen_ = new TL2D::CTexturePrim;
   screen_->Create(screenPriority, 2 * kMatchMonitors);
   IDirect3DTexture9 *texture = texture_->GetTexture();
+  // The messages stand below the panels.
+  messages_ = new TL2D::CTexturePrim;
+  messages_->Create(screenPriority - 2, kMatchMonitors);
   for (int32_t cell = 0; cell < kMatchMonitors; ++cell) {
     TL2D::QuadTexels panel = PanelBoxTexels(PanelCellBox(cell)), location = PanelBoxTexels(PanelLocationBox(cell));
     screenQuads_[cell][0] = screen_->AddQuad(texture, TL2D::kQuadKeep | TL2D::kQuadHidden, nullptr, nullptr, &panel);
     screenQuads_[cell][1] = screen_->AddQuad(texture, TL2D::kQuadKeep | TL2D::kQuadHidden, nullptr, nullptr, &location);
+    TL2D::QuadTexels text = PanelBoxTexels(PanelAppealTextBox(PanelAppealTextNumber(cell, 0)));
+    messageQuads_[cell] = messages_->AddQuad(texture, TL2D::kQuadKeep | TL2D::kQuadHidden, nullptr, nullptr, &text);
   }
-  return screenQuads_[kMatchMonitors - 1][1] >= 0;
+  return screenQuads_[kMatchMonitors - 1][1] >= 0 && messageQuads_[kMatchMonitors - 1] >= 0;
 }
 
 void PlayerPanelTarget::ReleaseCellDrawing() {
   delete screen_;
   screen_ = nullptr;
+  delete messages_;
+  messages_ = nullptr;
+  for (int32_t cell = 0; cell < kMatchMonitors; ++cell) messageQuads_[cell] = -1, messageShown_[cell] = false;
   delete cellImages_;
   cellImages_ = nullptr;
   ReleaseFontSet(&fonts_);
@@ -266,4 +280,22 @@ void PlayerPanelTarget::HideOnScreen(int32_t cell) {
   if (!screen_ || cell < 0 || cell >= kMatchMonitors) return;
   for (int32_t quad : screenQuads_[cell]) screen_->SetQuadVisible(quad, false);
   onScreen_[cell] = false;
+}
+
+void PlayerPanelTarget::ShowMessage(int32_t cell, int32_t text, const PanelBox &box, const TL2D::Color &colour) {
+  if (!messages_ || cell < 0 || cell >= kMatchMonitors) return;
+  int32_t quad = messageQuads_[cell];
+  messages_->SetUV(quad, PanelBoxTexels(PanelAppealTextBox(PanelAppealTextNumber(cell, text))));
+  messages_->SetPosition(quad, PanelBoxPosition((float)box.x, (float)box.y, (float)box.width, (float)box.height));
+  TL2D::QuadColors colours;
+  for (TL2D::PrimitiveColor &corner : colours.colors) corner = TL2D::PrimitiveColor{colour.red, colour.green, colour.blue, colour.alpha};
+  messages_->SetColors(quad, colours);
+  messages_->SetQuadVisible(quad, true);
+  messageShown_[cell] = true;
+}
+
+void PlayerPanelTarget::HideMessage(int32_t cell) {
+  if (!messages_ || cell < 0 || cell >= kMatchMonitors) return;
+  messages_->SetQuadVisible(messageQuads_[cell], false);
+  messageShown_[cell] = false;
 }

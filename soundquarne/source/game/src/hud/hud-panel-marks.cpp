@@ -28,14 +28,6 @@ void FillPanelName(TL2D::CLayer *layer, const std::string &name) {
     GraphicUtility::SetMovieClipVisible(layer, kPanelNameClips[i], false);
 }
 
-void FillPanelCrew(TL2D::CLayer *layer, const MatchPanelRecord &panel) {
-  const char *icon = panel.crew > 0 ? GetCrewIconName(panel.crew, panel.crewLevel) : nullptr;
-  GraphicUtility::SetMovieClipTextureOrHide(layer, "chara_icon_usr", icon);
-  // The lower rarities have no frame.
-  const char *frame = icon ? GetRarityFrameName(panel.crewRarity) : nullptr;
-  GraphicUtility::SetMovieClipTextureOrHide(layer, "icon_flame_usr", frame && frame[0] ? frame : nullptr);
-  for (const char *clip : kPanelFurtherCrewClips) GraphicUtility::SetMovieClipVisible(layer, clip, false);
-}
 
 bool HasTitle(const MatchPanelRecord &panel) {
   for (int32_t part : panel.titleParts)
@@ -44,6 +36,14 @@ bool HasTitle(const MatchPanelRecord &panel) {
 }
 
 }  // namespace
+
+void PutPanelCrew(TL2D::CLayer *layer, const MatchPanelRecord &panel) {
+  const char *icon = panel.crew > 0 ? GetCrewIconName(panel.crew, panel.crewLevel) : nullptr;
+  GraphicUtility::SetMovieClipTextureOrHide(layer, "chara_icon_usr", icon);
+  // The lower rarities have no frame.
+  const char *frame = icon ? GetRarityFrameName(panel.crewRarity) : nullptr;
+  GraphicUtility::SetMovieClipTextureOrHide(layer, "icon_flame_usr", frame && frame[0] ? frame : nullptr);
+}
 
 void PutPanelCard(TL2D::CLayer *layer, const ThreadedTextureLoader::TextureAndInfo &card) {
   if (!layer) return;
@@ -57,7 +57,8 @@ void PutPanelCard(TL2D::CLayer *layer, const ThreadedTextureLoader::TextureAndIn
 
 void FillPanelMarks(TL2D::CLayer *layer, int32_t cell, const MatchPanelRecord &panel) {
   FillPanelName(layer, panel.name);
-  FillPanelCrew(layer, panel);
+  PutPanelCrew(layer, panel);
+  for (const char *clip : kPanelFurtherCrewClips) GraphicUtility::SetMovieClipVisible(layer, clip, false);
   GraphicUtility::SetMovieClipTexture(layer, "rank_usr", GetSkillBadgeName(cell & 3));
   GraphicUtility::SetMovieClipTextureOrHide(layer, "icon_usr",
                                             IsEventActive("ZEMTRA_ENABLE") ? GetIconMName(panel.ratingClass) : nullptr);

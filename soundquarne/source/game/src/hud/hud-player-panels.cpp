@@ -8,6 +8,7 @@
 #include "gamehelper-appeal-frame.h"
 #include "gamehelper-crews.h"
 #include "gamehelper-player.h"
+#include "matching/player-entry-layout.h"
 #include "play-hud.h"
 #include "play-match-monitors.h"
 #include "play-work.h"
@@ -47,6 +48,7 @@ MatchPanelRecord ReadMatchPanelRecord(const PlayerEntryRecord &entry) {
   panel.crew = entry.bytes[kEntryCrew];
   panel.crewRarity = entry.bytes[kEntryCrewRarity];
   for (int32_t i = 0; i < 3; ++i) panel.titleParts[i] = EntryInt32(entry, kEntryTitleParts + 4 * i);
+  panel.titleBits = (uint32_t)EntryInt32(entry, kEntryCreatorItemsAt);
   return panel;
 }
 
@@ -59,6 +61,7 @@ void SetPanelMarksFromProfile(MatchPanelRecord *panel) {
   panel->crewRarity = GetCrewRarity(panel->crew);
   const PlayerInfoData *profile = GetPlayerInfoRecord();
   panel->ratingClass = profile ? profile->zemtra_class : 0;
+  panel->titleBits = GetOwnedCreatorItemBits();
 }
 
 void SetPanelLevel(MatchPanelRecord *panel) {

@@ -166,6 +166,7 @@ void cPlayHud::AdvanceIntroPhase() {
     // Without matching the intro goes straight to the game-in.
     if (io_) io_->Play(true);
     if (intro_) intro_->SetFrameLabel("game_start", true, true);
+    if (TL2D::CLayer *crew = RowLayer(kHudRowCrew)) crew->Play(true);
     state = IsMatching() ? 1 : kPhaseGameIn;
   } else if (state < 6) {
     ++state;
@@ -218,6 +219,7 @@ void cPlayHud::StepIntro() {
         delete loadingDigits_;
         loadingDigits_ = nullptr;
         ReleaseIntroControls();
+        if (rows_) rows_->ReleaseLayer(kHudRowCrew);
         if (bar_) bar_->Play(true);
         ShowLaneFrame();
         SetMatchingTimers();

@@ -14,8 +14,9 @@
 namespace {
 
 constexpr int32_t kSelectBackgroundPackage = 7;
-// The judgement line (15) comes with the play's own.
-constexpr int32_t kPlayPackages[] = {96, 97, 12, 18, 16, 13, 14, 161, 17, 116, 8, 9, 178, 191, 31, 15};
+// The judgement line (15) comes with the play's own; the panels' title
+// floors (68) and skill emblems (72) too.
+constexpr int32_t kPlayPackages[] = {96, 97, 12, 18, 16, 13, 14, 161, 17, 116, 8, 9, 178, 191, 31, 15, 68, 72};
 constexpr int32_t kPlayPackageCount = (int32_t)(sizeof kPlayPackages / sizeof kPlayPackages[0]);
 
 // The frame package loaded with the play's, -1 none.

@@ -1,7 +1,8 @@
 // The play HUD over its swatch packages (8 the common parts, 13 the HUD,
-// 15 the lane frame, 18 the marks, 31 the matching panels, 116 the crew
-// icons, 161 the monitors, 178 the level plates, 191 the rating icons) on
-// the recording device, started once for a suite.
+// 15 the lane frame, 18 the marks, 31 the matching panels, 68 the title
+// floors, 72 the skill emblems, 116 the crew icons, 161 the monitors, 178
+// the level plates, 191 the rating icons) on the recording device, started
+// once for a suite.
 #ifndef PLAY_TESTS_HUD_FIXTURE_H
 #define PLAY_TESTS_HUD_FIXTURE_H
 
@@ -24,7 +25,7 @@ class HudTest : public field_test::FieldTest {
  protected:
   static void SetUpTestSuite() {
     FieldTest::SetUpTestSuite();
-    for (int32_t id : {8, 13, 15, 18, 31, 116, 161, 178, 191}) {
+    for (int32_t id : {8, 13, 15, 18, 31, 68, 72, 116, 161, 178, 191}) {
       GraphicPackagePath path = GetGraphicPackagePath(id);
       ASSERT_NE(TL2D::GetPackageSlotTable()->LoadByName(nullptr, path.text, 0, false), nullptr)
           << path.text;

@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "gamehelper-appeal-frame.h"
+#include "gamehelper-skill.h"
 #include "hud/hud-fixture.h"
+#include "ixa-layer.h"
 #include "play-crew.h"
 #include "tl2d-graphic-utility.h"
 #include "matching/matching-state.h"
@@ -19,6 +21,8 @@
 #include "play-match-monitors.h"
 #include "tl2d-layer-set.h"
 #include "tl2d-layer.h"
+#include "tl2d-package-table.h"
+#include "tl2d-package.h"
 #include "tl2d-movie-clip.h"
 
 namespace {
@@ -253,13 +257,218 @@ TEST(hud2_MonitorRules, MonitorStatesStepOnAndOpenOrCloseTheirMessages) {
   }
 }
 
-TEST_F(hud2_Monitors, AMonitorStandsOnItsParentsClipWhileItsPlayerIsThere) {
+// A matched play's waiting panel as the monitors' parent, and the panels'
+// target they stand their panels on.
+struct WaitingRoom {
   PlayerPanelTarget panels;
-  ASSERT_TRUE(panels.Create(49));
+  GraphicUtility::CLayerSet rows;
+  TL2D::CLayer *waiting = nullptr;
+  bool Open() {
+    if (!panels.Create(49) || !rows.Allocate(1)) return false;
+    waiting = rows.CreateLayerAt(0, 31, "maching_ue", 40, 1, true);
+    return waiting != nullptr;
+  }
+};
+
+TEST_F(hud2_Monitors, AWaitingSideMonitorStandsOnItsOwnLayerWithItsPlayersCrew) {
+  WaitingRoom room;
+  ASSERT_TRUE(room.Open());
+  PlayerPanelTarget &panels = room.panels;
+  TL2D::CLayer *waiting = room.waiting;
+  MonitorMessage messages[kMatchMonitors];
+  MatchingMonitor side, own;
+  own.Create(kOwnMatchMonitor, 0, &messages[3]);
+  own.CreateOwnLayer(50);
+  EXPECT_EQ(own.OwnLayer(), nullptr) << "the own monitor has none";
+  side.Create(0, 0, &messages[0]);
+  side.CreateOwnLayer(50);
+  TL2D::CLayer *layer = side.OwnLayer();
+  ASSERT_NE(layer, nullptr);
+  EXPECT_FALSE(layer->IsVisible());
+  side.SetParent(waiting);
+  // Monitor 0 stands on the waiting panel's "moni02_usr" (280, 500), its
+  // panel on its own clip there.
+  side.Step(&panels);
+  EXPECT_EQ(side.State(), 1);
+  EXPECT_TRUE(layer->IsVisible()) << "it plays in state 1";
+  float m[6] = {};
+  ixa_layer_get_matrix(layer->GetLayerId(), m);
+  EXPECT_FLOAT_EQ(m[4], 280);
+  EXPECT_FLOAT_EQ(m[5], 500);
+  TL2D::CMovieClip place;
+  ASSERT_TRUE(place.Init(layer->GetLayerId(), "moni01_usr"));
+  EXPECT_EQ(place.GetPositionX(), 280) << "the panel's place is the waiting panel's";
+  EXPECT_EQ(place.GetPositionY(), 500);
+  EXPECT_FALSE(panels.IsOnScreen(0)) << "no player yet";
+  MatchPanelRecord player;
+  player.present = true;
+  player.crew = 1;
+  player.crewRarity = 2;
+  panels.SetPanel(0, player);
+  side.Step(&panels);
+  EXPECT_EQ(side.State(), 2);
+  EXPECT_EQ(layer->GetCurrentFrame(), layer->GetLabelFrame("moni_match"));
+  TL2D::CMovieClip waitingMessage;
+  ASSERT_TRUE(waitingMessage.Init(waiting->GetLayerId(), "moni01_mes_usr"));
+  EXPECT_FALSE(waitingMessage.IsVisible()) << "monitor 0's message frame takes its place";
+  side.Step(&panels);
+  EXPECT_TRUE(panels.IsOnScreen(0));
+  TL2D::CMovieClip icon, frame;
+  ASSERT_TRUE(icon.Init(layer->GetLayerId(), "chara_icon_usr"));
+  ASSERT_TRUE(frame.Init(layer->GetLayerId(), "icon_flame_usr"));
+  EXPECT_TRUE(icon.IsVisible() && frame.IsVisible()) << "the crew's icon in its rarity's frame";
+  side.SetState(MatchingMonitor::kSideGone);
+  EXPECT_FALSE(layer->IsVisible());
+  side.ReleaseOwnLayer();
+  EXPECT_EQ(side.OwnLayer(), nullptr);
+}
+
+TEST_F(hud2_Monitors, ASkipMarkComesUpOnceOnItsMonitorsPlaceAndGoesWithThePlayer) {
+  WaitingRoom room;
+  ASSERT_TRUE(room.Open());
+  TL2D::CLayer *waiting = room.waiting;
+  const struct {
+    int32_t monitor;
+    const char *clip;
+    float x, y;  // the centre of the parent's clip
+  } cases[] = {{0, "skip01_usr", 360, 636}, {1, "skip02_usr", 120, 636}, {kOwnMatchMonitor, "skip00_usr", 85, 196}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.monitor);
+    MonitorMessage message;
+    MatchingMonitor monitor;
+    monitor.Create(c.monitor, 2, &message);
+    monitor.SetParent(waiting);
+    EXPECT_FALSE(monitor.ShowSkip(true)) << "no mark without its layer";
+    monitor.CreateSkipLayer(51);
+    TL2D::CLayer *mark = monitor.SkipLayer();
+    ASSERT_NE(mark, nullptr);
+    EXPECT_STREQ(mark->GetName(), c.monitor == kOwnMatchMonitor ? "skip_player" : "skip_other");
+    EXPECT_FALSE(mark->IsVisible());
+    EXPECT_FALSE(monitor.ShowSkip(false));
+    EXPECT_FALSE(mark->IsVisible());
+    EXPECT_TRUE(monitor.ShowSkip(true));
+    EXPECT_TRUE(mark->IsVisible());
+    float m[6] = {};
+    ixa_layer_get_matrix(mark->GetLayerId(), m);
+    EXPECT_FLOAT_EQ(m[4], c.x);
+    EXPECT_FLOAT_EQ(m[5], c.y);
+    EXPECT_FALSE(monitor.ShowSkip(true)) << "once";
+    if (c.monitor == kOwnMatchMonitor) continue;
+    monitor.SetState(MatchingMonitor::kSideGone);
+    EXPECT_FALSE(mark->IsVisible());
+    TL2D::CMovieClip place;
+    ASSERT_TRUE(place.Init(waiting->GetLayerId(), c.clip));
+    EXPECT_FALSE(place.IsVisible()) << "the parent's place goes too";
+  }
+}
+
+TEST_F(hud2_Monitors, ASideMonitorsGaugeStandsBesideItsPlaceAndShowsThePlayersShare) {
+  const struct {
+    int32_t kind;
+    const char *movie;
+  } movies[] = {{0, "moni_gauge_yoko"}, {1, "moni_skill_gauge_yoko"}, {2, "moni_excessive_gauge_yoko"},
+                {3, "moni_blastive_gauge_yoko"}, {7, "moni_blastive_gauge_yoko"}, {-1, "moni_gauge_yoko"}};
+  for (const auto &m : movies) EXPECT_STREQ(MatchingMonitor::GaugeMovie(m.kind), m.movie) << m.kind;
   GraphicUtility::CLayerSet rows;
   ASSERT_TRUE(rows.Allocate(1));
-  TL2D::CLayer *waiting = rows.CreateLayerAt(0, 31, "maching_ue", 40, 1, true);
-  ASSERT_NE(waiting, nullptr);
+  TL2D::CLayer *top = rows.CreateLayerAt(0, 161, "top_frame", 56, 1, true);
+  ASSERT_NE(top, nullptr);
+  PlayerPanelTarget panels;
+  ASSERT_TRUE(panels.Create(49));
+  MatchPanelRecord player;
+  player.present = player.game = true;
+  player.gaugeKind = 2;
+  player.gaugePercent = 50;
+  panels.SetPanel(0, player);
+  EXPECT_EQ(panels.Render(), 1);
+  EXPECT_EQ(panels.GaugeBox(0).width, 240) << "the playing panel's gauge box";
+  EXPECT_EQ(panels.GaugeBox(0).height, 16);
+  MonitorMessage messages[kMatchMonitors];
+  MatchingMonitor own, side;
+  own.Create(kOwnMatchMonitor, MatchingMonitor::kPlaying, &messages[3]);
+  own.CreateGaugeLayer(0, 48);
+  EXPECT_EQ(own.GaugeLayer(), nullptr) << "the own monitor has none";
+  side.Create(0, MatchingMonitor::kMatchingDone, &messages[0]);
+  side.SetParent(top);
+  side.CreateGaugeLayer(player.gaugeKind, 48);
+  TL2D::CLayer *gauge = side.GaugeLayer();
+  ASSERT_NE(gauge, nullptr);
+  EXPECT_STREQ(gauge->GetName(), "moni_excessive_gauge_yoko");
+  EXPECT_FALSE(gauge->IsVisible());
+  // Monitor 0 plays on the top frame's "monitor01_usr" at (40, 220); the
+  // frame has no "monitor_loop", so the monitor plays at once.
+  side.Step(&panels);
+  float m[6] = {};
+  ixa_layer_get_matrix(gauge->GetLayerId(), m);
+  EXPECT_FLOAT_EQ(m[4], 40 - 160);
+  EXPECT_FLOAT_EQ(m[5], 220 + 53);
+  EXPECT_EQ(side.GaugeWidth(), 120);
+  EXPECT_EQ(side.State(), MatchingMonitor::kPlaying);
+  EXPECT_TRUE(gauge->IsVisible());
+  player.gaugePercent = 150;  // a peer's own byte
+  panels.SetPanel(0, player);
+  side.Step(&panels);
+  EXPECT_EQ(side.GaugeWidth(), 240);
+  side.ReleaseGaugeLayer();
+  EXPECT_EQ(side.GaugeLayer(), nullptr);
+}
+
+TEST_F(hud2_Monitors, AMessagesFramePlaysFromItsStartForEachMessageAndGoesOutAfterIt) {
+  WaitingRoom room;
+  ASSERT_TRUE(room.Open());
+  MonitorMessage message;
+  MatchingMonitor side;
+  side.Create(1, 2, &message);
+  side.SetParent(room.waiting);
+  side.CreateOwnLayer(50);
+  side.CreateMessageFrame(48);
+  TL2D::CLayer *frame = side.MessageFrame();
+  ASSERT_NE(frame, nullptr);
+  EXPECT_FALSE(frame->IsVisible());
+  side.Step(&room.panels);
+  EXPECT_FALSE(frame->IsVisible()) << "no message yet";
+  EXPECT_FALSE(room.panels.IsMessageShown(1));
+  // Monitor 1 waits on "moni01_usr" (40, 500); its own layer's message
+  // place is 100 right of the panel's and 20 above it.
+  float m[6] = {};
+  ixa_layer_get_matrix(frame->GetLayerId(), m);
+  EXPECT_FLOAT_EQ(m[4], 140);
+  EXPECT_FLOAT_EQ(m[5], 480);
+  ASSERT_TRUE(message.Show(2, 0, false));
+  side.Step(&room.panels);
+  EXPECT_TRUE(frame->IsVisible());
+  EXPECT_EQ(frame->GetCurrentFrame(), 0);
+  TL2D::CMovieClip inner;
+  ASSERT_TRUE(inner.Init(frame->GetLayerId(), "message_naka_usr"));
+  EXPECT_FALSE(inner.IsVisible()) << "the text stands there";
+  EXPECT_TRUE(room.panels.IsMessageShown(1));
+  EXPECT_FALSE(room.panels.IsMessageShown(0));
+  for (int32_t i = 0; i < 30; ++i) {
+    TL2D::Advance(1.0f / 60.0f);
+    side.Step(&room.panels);
+  }
+  ASSERT_GT(frame->GetCurrentFrame(), 0);
+  // The same message again starts the frame over.
+  ASSERT_TRUE(message.Show(2, 0, true));
+  side.Step(&room.panels);
+  EXPECT_EQ(frame->GetCurrentFrame(), 0);
+  for (int32_t i = 0; i < MonitorMessage::kShowFrames; ++i) message.Step();
+  ASSERT_EQ(message.Shown(), -1);
+  side.Step(&room.panels);
+  EXPECT_EQ(frame->GetCurrentFrame(), frame->GetLabelFrame("mes_out"));
+  for (int32_t i = 0; i < 40 && frame->IsVisible(); ++i) {
+    TL2D::Advance(1.0f / 60.0f);
+    side.Step(&room.panels);
+  }
+  EXPECT_FALSE(frame->IsVisible()) << "played out";
+  EXPECT_FALSE(room.panels.IsMessageShown(1)) << "its text with it";
+}
+
+TEST_F(hud2_Monitors, AMonitorStandsOnItsParentsClipWhileItsPlayerIsThere) {
+  WaitingRoom room;
+  ASSERT_TRUE(room.Open());
+  PlayerPanelTarget &panels = room.panels;
+  TL2D::CLayer *waiting = room.waiting;
   MonitorMessage messages[kMatchMonitors];
   MatchingMonitor side, own;
   side.Create(1, 0, &messages[1]);
@@ -486,6 +695,159 @@ TEST_F(hud2_Monitors, APanelShowsItsAppealCardsPictureOrHidesItsPlace) {
   movie->Destroy();
 }
 
+TEST(hud2_MonitorRules, ATitleFloorFollowsThePanelsFormAndTheCreatorTitle) {
+  enum : uint32_t { kArtist = 1u << 5, kStaff = 1u << 6, kChampion = 1u << 9, kFinalist = 1u << 10 };
+  const struct {
+    bool own, game;
+    uint32_t bits;
+    const char *floor;
+  } cases[] = {
+      {true, false, 0, "ap_floor"},
+      {true, false, kArtist, "qrne_artist"},
+      {true, false, kStaff, "qrne_staff"},
+      {true, false, kChampion | kArtist, "vqt_campion"},
+      {true, false, kFinalist, "vqt_fainalist"},
+      {true, true, 0, "s_ap_floor_game"},
+      {true, true, kStaff, "s_qrne_game"},
+      {false, false, 0, "s_ap_floor_mathing"},
+      {false, false, kFinalist, "s_qrne_mathing"},
+      {false, true, 0, "s_ap_floor_game_side"},
+      {false, true, kArtist, "s_qrne_game_side"},
+      {false, true, kChampion, "s_qrne_vqt_side"},
+  };
+  for (const auto &c : cases)
+    EXPECT_STREQ(PanelFloorMovie(c.own, c.game, c.bits), c.floor) << c.own << c.game << " " << c.bits;
+  MatchPanelRecord panel = ReadMatchPanelRecord(MarkedEntry("AB", 0, 0, 0));
+  EXPECT_EQ(panel.titleBits, 0u);
+  PlayerEntryRecord entry = MarkedEntry("AB", 0, 0, 0);
+  entry.bytes[97] = 0x02;  // bit 9 of the little-endian creator items
+  EXPECT_EQ(ReadMatchPanelRecord(entry).titleBits, (uint32_t)kChampion);
+}
+
+TEST_F(hud2_Monitors, TheEmblemAndTheFloorStandOverTheBadgeAndTheCardOfTheirCell) {
+  ThreadedTextureLoader::TextureAndInfo card = GetAppealCardTexture(4001);
+  ASSERT_TRUE(card.texture && card.texture->GetTextureId() != 0);
+  struct Placed {
+    float x, y, scaleX, scaleY;
+  };
+  auto placed = [](TL2D::CLayer *layer) {
+    Placed p = {};
+    float m[6] = {};
+    ixa_layer_get_matrix(layer->GetLayerId(), m);
+    p.x = m[4], p.y = m[5];
+    layer->GetRootClip()->GetScale(&p.scaleX, &p.scaleY);
+    return p;
+  };
+  // Where a clip of the movie stands on the target, at its scale: the
+  // movie stands at its cell, a waiting panel 2 pixels lower, and the
+  // manifests put the badge at (200, 110) and the card at (24, 200).
+  auto atClip = [](TL2D::CLayer *movie, int32_t cell, bool game, const char *path) {
+    TL2D::CMovieClip clip;
+    EXPECT_TRUE(clip.Init(movie->GetLayerId(), path)) << path;
+    Placed at = {};
+    clip.GetScale(&at.scaleX, &at.scaleY);
+    bool badge = std::string(path) == "rank_usr";
+    PanelBox box = PanelCellBox(cell);
+    at.x = (float)box.x + (badge ? 200 : 24);
+    at.y = (float)box.y + (game ? 0 : 2) + (badge ? 110 : 200);
+    return at;
+  };
+  const struct {
+    int32_t cell, skill;
+    bool own, game, withCard;
+    float floorScale;  // 0: the clip's
+  } cases[] = {
+      {1, 4, false, false, true, 0},
+      {2, 12, false, true, true, 0.7f},
+      {3, 1, true, true, true, 0},
+      {0, 0, false, false, false, 0},  // no emblem for level 0, no floor without a card
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.cell);
+    MatchPanelRecord panel = ReadMatchPanelRecord(MarkedEntry("AB", 0, 0, 0));
+    panel.skill = c.skill;
+    panel.own = c.own;
+    panel.game = c.game;
+    TL2D::ResetClipPool(TL2D::GetClipPool());
+    TL2D::CLayer *movie = CreatePanelMovie(c.cell, panel, 9);
+    ASSERT_NE(movie, nullptr);
+    PutPanelCard(movie, c.withCard ? card : ThreadedTextureLoader::TextureAndInfo{});
+    PanelMarkLayers marks;
+    marks.Create(movie, panel, 9);
+    ASSERT_EQ(marks.emblem != nullptr, c.skill > 0);
+    if (marks.emblem) {
+      Placed badge = atClip(movie, c.cell, c.game, "rank_usr"), emblem = placed(marks.emblem);
+      EXPECT_EQ(std::string(marks.emblem->GetName()), GetSkillLevelSpriteName(c.skill, true));
+      EXPECT_FLOAT_EQ(emblem.x, badge.x);
+      EXPECT_FLOAT_EQ(emblem.y, badge.y);
+      EXPECT_FLOAT_EQ(emblem.scaleX, 2 * badge.scaleX);
+      EXPECT_FLOAT_EQ(emblem.scaleY, 2 * badge.scaleY);
+    }
+    ASSERT_EQ(marks.floor != nullptr, c.withCard);
+    if (marks.floor) {
+      Placed cardAt = atClip(movie, c.cell, c.game, "card_usr"), floor = placed(marks.floor);
+      EXPECT_EQ(std::string(marks.floor->GetName()), PanelFloorMovie(c.own, c.game, 0));
+      EXPECT_FLOAT_EQ(floor.x, cardAt.x);
+      EXPECT_FLOAT_EQ(floor.y, cardAt.y);
+      EXPECT_FLOAT_EQ(floor.scaleX, c.floorScale > 0 ? c.floorScale : cardAt.scaleX);
+      EXPECT_FLOAT_EQ(floor.scaleY, c.floorScale > 0 ? c.floorScale : cardAt.scaleY);
+    }
+    marks.Destroy();
+    EXPECT_EQ(marks.emblem, nullptr);
+    EXPECT_EQ(marks.floor, nullptr);
+    movie->Destroy();
+  }
+}
+
+TEST(hud2_MonitorRules, TheCrewPictureNeedsTheCrewsPackageTheMatchingModeAndAMatchedPlay) {
+  const struct {
+    const char *package;
+    bool mode, matched, used;
+  } cases[] = {
+      {"chara/chara_01a_c001.ifs", true, true, true},
+      {"chara/chara_01a_c001.ifs", false, true, false},
+      {"chara/chara_01a_c001.ifs", true, false, false},
+      {"", true, true, false},
+      {nullptr, true, true, false},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(UsesMatchingCrewPicture(c.package, c.mode, c.matched), c.used) << c.mode << c.matched;
+}
+
+TEST_F(hud2_Monitors, TheCrewPictureTakesTheCrewsMovieAndSendsItOut) {
+  TL2D::PackageSlot *crew = TL2D::GetPackageSlotTable()->LoadByName(nullptr, "chara/chara_01a_c001.ifs", 0, false);
+  ASSERT_NE(crew, nullptr) << "crew 1's character animation";
+  for (bool special : {false, true}) {
+    SCOPED_TRACE(special);
+    TL2D::ResetClipPool(TL2D::GetClipPool());
+    TL2D::CLayer *row = nullptr;
+    ASSERT_TRUE(GraphicUtility::CreateLayerByPackageId(&row, 31, "chara_usr", 52, 1, false));
+    PutMatchingCrewPicture(row, crew, special);
+    EXPECT_EQ(row->GetCurrentFrame(), row->GetLabelFrame("mat_in"));
+    EXPECT_EQ(row->GetEffectBlock().flags, (int32_t)0x80000001);
+    TL2D::CMovieClip mode, match;
+    ASSERT_TRUE(mode.Init(row->GetLayerId(), "mode_chara_usr"));
+    ASSERT_TRUE(match.Init(row->GetLayerId(), "mach_chara_usr"));
+    // Crew 1's package holds the animation, not the special crew's movie.
+    EXPECT_EQ(mode.IsVisible(), !special);
+    if (!special) {
+      EXPECT_FLOAT_EQ(mode.GetScaleX(), 1.7f);
+      EXPECT_FLOAT_EQ(mode.GetScaleY(), 1.7f);
+      ASSERT_GE(mode.GetLabelFrame("out"), 0) << "the animation stands on the clip";
+      EXPECT_EQ(mode.GetCurrentFrame(), mode.GetLabelFrame("in"));
+      SendMatchingCrewPictureOut(row, false);
+      EXPECT_EQ(mode.GetCurrentFrame(), mode.GetLabelFrame("out"));
+    }
+    row->Destroy();
+  }
+  PutMatchingCrewPicture(nullptr, crew, false);
+  TL2D::CLayer *row = nullptr;
+  ASSERT_TRUE(GraphicUtility::CreateLayerByPackageId(&row, 31, "chara_usr", 52, 1, false));
+  PutMatchingCrewPicture(row, nullptr, false);
+  EXPECT_EQ(row->GetCurrentFrame(), 0) << "no crew package: the picture stays as it is";
+  row->Destroy();
+}
+
 TEST(hud2_MonitorRules, ACellsTitleAndCardTextsStandInTheStripsBelowTheCells) {
   MatchPanelRecord panel;
   panel.present = true;
@@ -570,6 +932,8 @@ TEST_F(hud2_Monitors, AMatchedIntroWaitsThenSendsItsEmptyMonitorsAway) {
   EXPECT_EQ(GetPlayMatchingState(&subState), kMatchModePlay) << "the own entry started the matching";
   EXPECT_EQ(subState, 1);
   for (int32_t monitor = 0; monitor < kMatchMonitors; ++monitor) EXPECT_EQ(hud->Monitor(monitor).State(), 0);
+  for (int32_t monitor = 0; monitor < kOwnMatchMonitor; ++monitor)
+    EXPECT_NE(hud->Monitor(monitor).OwnLayer(), nullptr) << "side monitor " << monitor << " waits on its own layer";
   Frame(*hud, -10);
   EXPECT_EQ(hud->state, 1) << "the waiting panel is in";
   ASSERT_NE(hud->Headphone(), nullptr);
@@ -586,9 +950,12 @@ TEST_F(hud2_Monitors, AMatchedIntroWaitsThenSendsItsEmptyMonitorsAway) {
   for (int32_t i = 0; i < 200 && !hud->IsIntroDone(); ++i) Frame(*hud, -10);
   ASSERT_TRUE(hud->IsIntroDone());
   Frame(*hud, 0);
-  // No peer entered the slots: every side monitor has left.
-  for (int32_t monitor = 0; monitor < kOwnMatchMonitor; ++monitor)
+  // No peer entered the slots: every side monitor has left, its own layer
+  // with it.
+  for (int32_t monitor = 0; monitor < kOwnMatchMonitor; ++monitor) {
     EXPECT_EQ(hud->Monitor(monitor).State(), MatchingMonitor::kSideGone) << monitor;
+    EXPECT_EQ(hud->Monitor(monitor).OwnLayer(), nullptr) << monitor;
+  }
   EXPECT_EQ(hud->Monitor(kOwnMatchMonitor).State(), MatchingMonitor::kPlaying);
   EXPECT_STREQ(cPlayHud::TopFrameMovie(2), "top_frame");
   // The track's end: the matched end's message, then the end layouts.

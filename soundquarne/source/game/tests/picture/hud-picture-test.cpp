@@ -38,12 +38,14 @@ constexpr double kOwnPanelLeft = 860, kOwnPanelTop = 1450, kOwnPanelScale = 200.
 constexpr double kOwnPlatePoint = 0.3;
 // The movie's name letter clips (16 x 20 from (24, 28), 18 apart) and the
 // crew icon's (32 x 32 at (280, 110)). A letter is looked at near its
-// clip's left edge: later letters, wider than their clips, lie over the
-// right of it.
+// clip's left edge, above and below the caption across its middle: later
+// letters, wider than their clips, lie over the right of it.
 constexpr double kNameLeft = 24, kNameTop = 28, kNamePitch = 18, kNameHeight = 20, kNameInset = 4;
-// The panel movies' package, whose letters they show; the play's own
-// letters and the music select's have the same names.
-constexpr int kPanelLetterPackage = 31;
+// The panel movies' own package, whose letters a clip of theirs shows
+// before any other package's of the same name (the music select's, the
+// result plates' share the names).
+constexpr int kPanelLetterPackage = 161;
+constexpr double kPanelLetterWidth = 20;
 constexpr double kCrewIconCentre = 296, kCrewIconCentreY = 126;
 constexpr int32_t kShownCrew = 1;
 
@@ -85,26 +87,6 @@ TEST_F(field_HudPicture, AtFrame600TheTopFrameStandsOverThePlayAndTheIntroPanels
   EXPECT_TRUE(session_->Hud()->Panels().IsMade());
 }
 
-// At this frame a letter of the own panel is seen mixed with white, every
-// channel by one share: it counts as shown when at least half of it is its
-// own picture, the share read off its most saturated channel.
-bool ShowsUnderAVeil(uint32_t found, uint32_t swatch) {
-  double from[3], to[3];
-  int32_t most = 0;
-  for (int32_t channel = 0; channel < 3; ++channel) {
-    const int32_t shift = 16 - 8 * channel;
-    from[channel] = 255.0 - (int32_t)(swatch >> shift & 0xFF);
-    to[channel] = 255.0 - (int32_t)(found >> shift & 0xFF);
-    if (from[channel] > from[most]) most = channel;
-  }
-  if (from[most] < picture_swatch::kTolerance) return Near(found, swatch);
-  const double share = to[most] / from[most];
-  if (share < 0.5 || share > 1.1) return false;
-  for (int32_t channel = 0; channel < 3; ++channel)
-    if (std::abs(to[channel] - share * from[channel]) > picture_swatch::kTolerance) return false;
-  return true;
-}
-
 TEST_F(field_HudPicture, TheOwnPanelShowsItsCellsRankAndDigitsAtItsPlace) {
   cPlayHud *hud = session_->Hud();
   ASSERT_TRUE(hud->Panels().IsOnScreen(kOwnMatchMonitor));
@@ -122,11 +104,12 @@ TEST_F(field_HudPicture, TheOwnPanelShowsItsCellsRankAndDigitsAtItsPlace) {
     return At(picture, kOwnPanelLeft + x * kOwnPanelScale, kOwnPanelTop + y * kOwnPanelScale);
   };
   const char *letters[] = {"name_x", "name_y", "name_z"};
-  for (int32_t i = 0; i < 3; ++i) {
-    uint32_t found = onPanel(kNameLeft + kNamePitch * i + kNameInset, kNameTop + kNameHeight / 2);
-    EXPECT_TRUE(ShowsUnderAVeil(found, SwatchAt(layout_, letters[i], 0.5, 0.5, kPanelLetterPackage)))
-        << letters[i] << " " << std::hex << found;
-  }
+  for (int32_t i = 0; i < 3; ++i)
+    for (double v : {0.2, 0.8}) {
+      uint32_t found = onPanel(kNameLeft + kNamePitch * i + kNameInset, kNameTop + v * kNameHeight);
+      uint32_t swatch = SwatchAt(layout_, letters[i], kNameInset / kPanelLetterWidth, v, kPanelLetterPackage);
+      EXPECT_TRUE(Near(found, swatch)) << letters[i] << " " << v << " " << std::hex << found << " " << swatch;
+    }
   const char *icon = GetCrewIconName(kShownCrew, 0);
   ASSERT_NE(icon, nullptr);
   uint32_t crewFound = onPanel(kCrewIconCentre, kCrewIconCentreY);
