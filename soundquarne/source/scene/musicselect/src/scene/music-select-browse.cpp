@@ -11,6 +11,7 @@
 #include "device-table.h"
 #include "gamedata-manager.h"
 #include "gamehelper-charts.h"
+#include "gamehelper-player.h"
 #include "kzm-log.h"
 #include "musicselect-folders.h"
 #include "musicselect-scene.h"
