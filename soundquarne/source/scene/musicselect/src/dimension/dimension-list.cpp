@@ -4,6 +4,7 @@
 // leaving takes the layers away again. Without its packages the list has
 // no layers and its states go on as if every label had passed.
 #include <algorithm>
+#include <cstring>
 
 #include "device-buttons.h"
 #include "device-input.h"
@@ -32,6 +33,11 @@ const int32_t kDimensionPackageIds[] = {198, 199, 200, 201, 257, 258};
 const char kWindowMovie[] = "info_music_unlock";
 
 void voice(int32_t id) { TLSoundLib2017::CtrlSound::Get().PlayVoice(kSystemVoiceBank, id, false); }
+
+// Ids whose rows name one file share the loaded package.
+bool same_file(int32_t a, int32_t b) {
+  return std::strcmp(GetGraphicPackagePath(a).text, GetGraphicPackagePath(b).text) == 0;
+}
 
 bool passed(const TL2D::CLayer *layer, const char *label) {
   return !layer || GraphicUtility::IsLayerPastLabel(layer, label, 0);
@@ -223,13 +229,13 @@ int32_t COmegaDimensionList::GetFolderId() const {
 }
 
 // The layers of the group's kind from its packages, the other kinds'
-// released; the window comes only when its movie is there and the group
-// has reached a step it has not shown.
+// released unless they are the same files; the window comes only when its
+// movie is there and the group has reached a step it has not shown.
 bool COmegaDimensionList::BuildLayers(int32_t group) {
   ReleaseLayers();
   DimensionPackages needed = GetDimensionPackages(group);
   for (int32_t id : kDimensionPackageIds)
-    if (id != needed.layers && id != needed.jackets) GraphicUtility::ReleasePackage(id, false);
+    if (!same_file(id, needed.layers) && !same_file(id, needed.jackets)) GraphicUtility::ReleasePackage(id, false);
   for (int32_t id : {needed.layers, needed.jackets})
     if (!GraphicUtility::IsPackageLoaded(id))
       GraphicUtility::LoadPackage(id, GraphicUtility::kStageFromTable, false, GraphicUtility::kCurrentSceneKey);

@@ -2,13 +2,15 @@
 // driven by the I/O board's script: the window about newly opened tracks
 // waits for the scene's unlock, then for START, and the tracks it tells of
 // are revealed after it; a gate flips the page to its back, a difficulty
-// step refreshes the panels, and leaving takes the layers away.
+// step refreshes the panels, and leaving takes the layers away; a group of
+// the second kind comes in on its kind's packages.
 #include <string>
 #include <vector>
 
 #include "gamedata-manager.h"
 #include "gamehelper-player.h"
 #include "musicselect-dimension-list.h"
+#include "gamedata-music-records.h"
 #include "panels/panels-fixture.h"
 #include "tl2d-layer.h"
 #include "tl2d-movie-clip.h"
@@ -34,8 +36,11 @@ class EventListTest : public PanelsTest {
   }
   std::string PackageTable() const override {
     std::string table = PanelsTest::PackageTable();
-    table.insert(table.rfind("</packages>"), "<row id=\"198\" path=\"ver05/pkg_198.ifs\" stage=\"5\" mode=\"1\"/>"
-                                             "<row id=\"200\" path=\"ver05/pkg_200.ifs\" stage=\"5\" mode=\"1\"/>");
+    // The second kind's packages are the same files, as the content's
+    // table has them.
+    for (const char *row : {"198\" path=\"ver05/pkg_198", "199\" path=\"ver05/pkg_198", "200\" path=\"ver05/pkg_200",
+                            "201\" path=\"ver05/pkg_200"})
+      table.insert(table.rfind("</packages>"), std::string("<row id=\"") + row + ".ifs\" stage=\"5\" mode=\"1\"/>");
     return table;
   }
   // The first group's tracks open to an entered player, every first-step
@@ -124,6 +129,27 @@ TEST_F(EventListTest, AGateFlipsThePageADifficultyRefreshesThePanelsAndLeavingTa
   ASSERT_TRUE(RunUntil([this] { return list_.IsEmpty(); }, 100));
   EXPECT_EQ(list_.GetLayer(1), nullptr);
   EXPECT_EQ(list_.GetPanel(0), nullptr);
+}
+
+// Group 3 is of the second kind: packages 199 and 201, here the first
+// kind's files; entering it from group 1 leaves and comes in again.
+TEST_F(EventListTest, AGroupOfTheSecondKindComesInOnItsKindsPackages) {
+  for (int32_t id : {1183, 1181, 1187, 1179, 1180, 1186, 1178, 1177, 1185}) {
+    data_.AddMusic({id, "\xB1", "\xB1", {0, 4, 9, -1, 14}, 20200101, 3, 1});
+    for (int32_t d = 0; d < 5; ++d) GetMusicRecordGameData()->GetRecord(id, d)->forced_open = 1;
+  }
+  const int32_t kGroupThreeFolder = GetEventFolderPhaseId(3);
+  SetEventGroupShownStep(1, GetEventGroupStep(1));
+  SetEventGroupShownStep(3, GetEventGroupStep(3));
+  list_.Prepare(kGroupOneFolder, 0, false, false);
+  Frame(list_);
+  ASSERT_TRUE(Idle());
+  list_.Enter(kGroupThreeFolder, 0);
+  Frame(list_);
+  ASSERT_TRUE(RunUntil([this] { return list_.IsIdle() && list_.GetFolderId() == GetEventFolderPhaseId(3); }, 200));
+  ASSERT_NE(list_.GetLayer(1), nullptr);
+  EXPECT_EQ(list_.GetPanel(0)->GetCell(), 20);
+  EXPECT_STREQ(list_.GetPanel(0)->GetView().jacket, "img_01");
 }
 
 }  // namespace
