@@ -327,6 +327,27 @@ TEST_F(ListPictureTest, InformationPanelPlatesLevelsAndScore) {
   EXPECT_EQ(bar->GetCurrentFrame(), 56);
 }
 
+// The scene's panel with its level layer: the fourth plate's cover and
+// its texts of the selected chart's kind stand where the layer places them
+// over the panel at rest.
+TEST_F(ListPictureTest, TheLevelLayerShowsTheFourthPlatesCoverAndTexts) {
+  const MusicInfoData *music = GetMusicInfo()->GetMusicByIndex(0);
+  ASSERT_NE(music, nullptr);
+  ASSERT_NO_FATAL_FAILURE(OpenPanelOnScreen());
+  info_->SetMusic(MakeSelection(music->music_id, 0), true);
+  for (int32_t f = 0; f < 3; ++f) Frame();
+  const MusicInfoContent &c = info_->GetContent();
+  ASSERT_STRNE(c.fourthCover, "");
+  ASSERT_TRUE(info_->IsTitleShown());
+  picture_check::Picture picture;
+  ASSERT_NO_FATAL_FAILURE(ReadBack(&picture));
+  Expect(picture,
+         {{"level/cover4", Measure::Mean, ImageColour(c.fourthCover), 24},
+          {"level/tx4_1", Measure::Mean, ImageColour(c.fourthText), 24},
+          {"level/tx4_2", Measure::Mean, ImageColour(c.fourthText), 24}},
+         At(0, 0), "fourth plate");
+}
+
 // The panel at rest on the select screen, 30 frames after the screen's
 // entrance reached "selected_music": the chart's jacket, title and artist,
 
