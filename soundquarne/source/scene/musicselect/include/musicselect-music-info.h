@@ -177,9 +177,9 @@ class CMusicInfo : public CMenuComponentBase {
   // Rests idle. The panel's own five mini-jacket layers come from package
   // 35 when it is loaded.
   bool Setup(const Layers &layers);
-  // The scene's form: the best-score and rival windows on layers of the
-  // panel's own from package 35 (none when it is not loaded), hidden
-  // until they open.
+  // The scene's form: the level layer, the best-score and rival windows on
+  // layers of the panel's own from package 35 (none when it is not
+  // loaded), the windows hidden until they open.
   bool SetupOnScreen(TL2D::CLayer *scene);
   void Release() override;
   bool Update() override;
@@ -200,6 +200,7 @@ class CMusicInfo : public CMenuComponentBase {
   // title and the artist stay hidden.
   bool IsTitleShown() const { return titleShown_; }
   TL2D::CLayer *GetMiniJacketLayer(int32_t k) const { return miniLayers_.GetLayer(k); }
+  TL2D::CLayer *GetLevelLayer() const { return levelLayer_; }
   const CULKazariFont &GetTitleText() const { return title_; }
   const CULKazariFont &GetTempoText() const { return tempo_; }
   enum InfoText { kConditionText, kEnergyText, kEffectorText, kIllustratorText, kRateText, kLimitText, kInfoTexts };

@@ -89,7 +89,7 @@ class CMusicSelectScene : public CPJOBaseScene {
   void CloseOptions();
   void MoveOptionCursor(int32_t step);
   void EditOption(int32_t item);
-  void FollowCursor();
+  void FollowCursor(bool step_level = false);
   // The preview plays the selection's chart; a generated MIX has none
   // outside the pick folder.
   void FollowPreview();

@@ -21,10 +21,6 @@ const int32_t kPages[kDimensionPages][kDimensionCells] = {
     {58, 0, 59, 62, 64, 63, 60, 0, 61},
 };
 
-bool cleared(int32_t music_id, int32_t difficulty) {
-  return GetMusicRecordValue(music_id, difficulty) == kClearedValue;
-}
-
 // The limit lowered to below the first difficulty up to it (skipping the
 // fourth) that the test fails; from maximum it falls past the fourth.
 int32_t lowered(int32_t limit, bool (*holds)(int32_t, int32_t), int32_t value) {
@@ -38,14 +34,16 @@ int32_t lowered(int32_t limit, bool (*holds)(int32_t, int32_t), int32_t value) {
 bool group_cleared(int32_t group, int32_t difficulty) {
   for (int32_t n = 1; n < kEventFolderEntries; ++n) {
     const EventFolderEntry *e = GetEventFolderEntry(n);
-    if (e && e->phase == group && !cleared(e->music_id, difficulty)) return false;
+    if (e && e->phase == group && !IsDimensionChartCleared(e->music_id, difficulty)) return false;
   }
   return true;
 }
 
-bool track_cleared(int32_t music_id, int32_t difficulty) { return cleared(music_id, difficulty); }
-
 }  // namespace
+
+bool IsDimensionChartCleared(int32_t music_id, int32_t difficulty) {
+  return GetMusicRecordValue(music_id, difficulty) == kClearedValue;
+}
 
 int32_t GetDimensionPageCell(int32_t page, int32_t cell) {
   if (page < 0 || page >= kDimensionPages || cell < 0 || cell >= kDimensionCells) return 0;
@@ -58,7 +56,7 @@ int32_t GetReachableDifficulty(int32_t group, int32_t step) {
     const EventFolderEntry *e = GetEventFolderEntry(n);
     if (!e || e->phase != group) continue;
     if (e->required_phase != 0) limit = lowered(limit, group_cleared, e->required_phase);
-    if (e->tier < step) limit = lowered(limit, track_cleared, e->music_id);
+    if (e->tier < step) limit = lowered(limit, IsDimensionChartCleared, e->music_id);
   }
   return limit < 0 ? kNoReachableDifficulty : limit;
 }
@@ -69,7 +67,7 @@ int32_t GetEventGroupStep(int32_t group) {
     const EventFolderEntry *e = GetEventFolderEntry(n);
     if (!e || e->phase != group) continue;
     highest = std::max(highest, e->tier);
-    if (!cleared(e->music_id, 0) && (lowest_open < 0 || e->tier < lowest_open)) lowest_open = e->tier;
+    if (!IsDimensionChartCleared(e->music_id, 0) && (lowest_open < 0 || e->tier < lowest_open)) lowest_open = e->tier;
   }
   return lowest_open < 0 ? highest : std::min(highest, lowest_open);
 }

@@ -11,6 +11,7 @@
 #include "device-table.h"
 #include "gamedata-manager.h"
 #include "gamehelper-charts.h"
+#include "gamehelper-player.h"
 #include "kzm-log.h"
 #include "musicselect-folders.h"
 #include "musicselect-scene.h"
@@ -145,7 +146,9 @@ bool CMusicSelectScene::IsInFirstSeconds() const {
   return menuFrame_ && menuFrame_->IsTimerEnabled() && browsingFrames_ < kFirstFramesIgnored;
 }
 
-void CMusicSelectScene::FollowCursor() {
+// A difficulty step of the same chart moves the panel's level cursor,
+// which the difficulty state waits for; anything else is shown at once.
+void CMusicSelectScene::FollowCursor(bool step_level) {
   const CMusicList::PanelParameter &entry = list_->GetCurrentEntry();
   if (entry.kind == MusicSelect::kPanelFolder) {
     log_info(kBrowseModule, "cursor on folder %d", entry.folder.folderId);
@@ -153,8 +156,10 @@ void CMusicSelectScene::FollowCursor() {
   }
   MusicSelection remembered = list_->GetRememberedSelection();
   if (!(remembered == selection_)) {
+    bool same_chart = !remembered.mix_id && remembered.music_id == info_->GetSelectedMusic().music_id;
+    bool stepped = step_level && same_chart && info_->SetDifficulty(remembered.difficulty);
     selection_ = remembered;
-    info_->SetMusic(selection_, false);
+    if (!stepped) info_->SetMusic(selection_, false);
     FollowMixFolder();
     FollowPreview();
   }
@@ -209,7 +214,7 @@ void CMusicSelectScene::StateFuncSelect() {
   } else if (difficulty != 0) {
     if (list_->IsReady() && list_->ChangeDifficulty(difficulty > 0 ? 1 : -1)) {
       Voice(kSystemBank, kDifficultyVoice);
-      FollowCursor();
+      FollowCursor(true);
       states_.SetNextState(&CMusicSelectScene::StateFuncDifficulty);
     }
   } else if (!fxLTap_ || list_->IsSortWaiting()) {
@@ -295,7 +300,7 @@ void CMusicSelectScene::StateFuncDifficulty() {
   if (!IsTimeUp() && !HasWaitingPeerSelection() && difficulty != 0 && list_->IsReady() && !info_->IsLevelMoving() &&
       list_->GetCurrentKind() == MusicSelect::kPanelMusic && list_->ChangeDifficulty(difficulty > 0 ? 1 : -1)) {
     Voice(kSystemBank, kDifficultyVoice);
-    FollowCursor();
+    FollowCursor(true);
   }
   if (!info_->IsLevelMoving() && (list_->IsReady() || list_->IsIdle()))
     states_.SetNextState(&CMusicSelectScene::StateFuncSelect);

@@ -30,7 +30,7 @@ namespace {
 constexpr int32_t kScoreSplit = 10000;
 constexpr int32_t kMedalCount = 6, kGradeCount = 11;
 constexpr int32_t kReachedRecordValue = 2;
-constexpr int32_t kGaugeStep = 100;
+constexpr int32_t kEnergyPerGaugeFrame = 100;
 constexpr int32_t kHolderLetterKind = 2;
 constexpr int32_t kLargeGenre = 1, kGaugeSafeKind = 2, kFixedSafeKind = 3;
 constexpr int32_t kFinalTrackLimit = 2, kFinalTrackGuide = 33, kSecondTrackGuide = 32;
@@ -181,7 +181,7 @@ void fill_texts(MusicInfoContent *c, const MusicInfoData *music, int32_t d, cons
   uint32_t energy = GetPlayerBlasterEnergy();
   c->energy = FormatBlasterEnergy(energy);
   c->energyShown = mode.eventFolder == 0;
-  c->gaugeFrame = IsBlasterEnergyFull() ? -1 : (int32_t)(energy / kGaugeStep);
+  c->gaugeFrame = IsBlasterEnergyFull() ? -1 : (int32_t)(energy / kEnergyPerGaugeFrame);
   const MusicHiscoreData *best = GetMusicHiscoreGameData()->GetRecord(music->music_id, d);
   c->rate = "[c:000000][sz:16]";
   if (mode.showBestScores && best && best->cr != 0) c->rate += FormatScoreRate(best->cr);

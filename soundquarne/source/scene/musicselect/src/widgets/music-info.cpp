@@ -73,14 +73,16 @@ bool CMusicInfo::Setup(const Layers &layers) {
 }
 
 bool CMusicInfo::SetupOnScreen(TL2D::CLayer *scene) {
-  static const GraphicUtility::LayerDefinition kWindows[2] = {{kMusicSelectPackage, "score_top", 52, 1, false},
+  static const GraphicUtility::LayerDefinition kWindows[3] = {{kMusicSelectPackage, "level", 60, 1, false},
+                                                              {kMusicSelectPackage, "score_top", 52, 1, false},
                                                               {kMusicSelectPackage, "rival_ranking", 53, 1, false}};
   Layers layers;
   layers.scene = scene;
-  if (scene && FindLoadedGraphicPackage(kMusicSelectPackage) && windowLayers_.Create(kWindows, 2, 0)) {
+  if (scene && FindLoadedGraphicPackage(kMusicSelectPackage) && windowLayers_.Create(kWindows, 3, 0)) {
     windowLayers_.StopAll();
-    layers.best = windowLayers_.GetLayer(0);
-    layers.rival = windowLayers_.GetLayer(1);
+    layers.level = windowLayers_.GetLayer(0);
+    layers.best = windowLayers_.GetLayer(1);
+    layers.rival = windowLayers_.GetLayer(2);
   }
   return Setup(layers);
 }

@@ -11,7 +11,10 @@
 // The option panel, once its icon column has looped, still shows every
 // listed icon with its setting, and the level window on its board. The
 // blaster list, come in, shows its centre panel with the life mark and
-// its rows at their places.
+// its rows at their places. The event dimension list of the first group,
+// come in, shows each track's jacket and difficulty marks in its cell, the
+// closed gate's plain base in the centre and the cursor's frame round the
+// first cell.
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -19,6 +22,7 @@
 #include "d3d9lite/host_device.h"
 #include "gamehelper-music.h"
 #include "gamehelper-player.h"
+#include "gamehelper-charts.h"
 #include "graphics/graphics-fixture.h"
 #include "music-demo.h"
 #include "gamedata-blaster.h"
@@ -28,6 +32,7 @@
 #include "gamedata-manager.h"
 #include "gamedata-partner-player.h"
 #include "musicselect-blaster-list.h"
+#include "musicselect-dimension-list.h"
 #include "musicselect-helpers.h"
 #include "musicselect-list.h"
 #include "musicselect-mix-id-input.h"
@@ -320,6 +325,27 @@ TEST_F(ListPictureTest, InformationPanelPlatesLevelsAndScore) {
   TL2D::CMovieClip *bar = infoLayers_.GetLayer(0)->GetRootClip()->CreateChildMovieClip("ms_sel_usr/ib_gauge_usr/gaugebar_usr");
   ASSERT_TRUE(bar && bar->IsValid());
   EXPECT_EQ(bar->GetCurrentFrame(), 56);
+}
+
+// The scene's panel with its level layer: the fourth plate's cover and
+// its texts of the selected chart's kind stand where the layer places them
+// over the panel at rest.
+TEST_F(ListPictureTest, TheLevelLayerShowsTheFourthPlatesCoverAndTexts) {
+  const MusicInfoData *music = GetMusicInfo()->GetMusicByIndex(0);
+  ASSERT_NE(music, nullptr);
+  ASSERT_NO_FATAL_FAILURE(OpenPanelOnScreen());
+  info_->SetMusic(MakeSelection(music->music_id, 0), true);
+  for (int32_t f = 0; f < 3; ++f) Frame();
+  const MusicInfoContent &c = info_->GetContent();
+  ASSERT_STRNE(c.fourthCover, "");
+  ASSERT_TRUE(info_->IsTitleShown());
+  picture_check::Picture picture;
+  ASSERT_NO_FATAL_FAILURE(ReadBack(&picture));
+  Expect(picture,
+         {{"level/cover4", Measure::Mean, ImageColour(c.fourthCover), 24},
+          {"level/tx4_1", Measure::Mean, ImageColour(c.fourthText), 24},
+          {"level/tx4_2", Measure::Mean, ImageColour(c.fourthText), 24}},
+         At(0, 0), "fourth plate");
 }
 
 // The panel at rest on the select screen, 30 frames after the screen's
@@ -767,6 +793,85 @@ TEST_F(ListPictureTest, PickStripShowsEachPicksLevelAndDifficultyInItsSlot) {
             {"ap_jacket/ap_diff_usr", Measure::Coverage, kBlack, 8, 0.9, 1}},
            At(30.0f + 260.0f * (float)i, 1560.0f + (float)strip.GetOffset()), "pick " + std::to_string(i + 1));
   }
+}
+
+// The first group's eight tracks (the event data's, open to this player);
+// the first one cleared at the first difficulty, which shows its clear
+// jacket. The group has not reached its next step, so the next-page gate
+// in the centre is closed, and its step was shown before: no window.
+TEST_F(ListPictureTest, EventDimensionListShowsItsTracksInTheirCells) {
+  const int32_t kGroupOne[] = {1105, 1107, 1106, 1103, 1101, 1108, 1104, 1102};
+  std::string tree = PackageTree({{"event-dimension.xml", 198, "ver05/pkg_198.ifs"},
+                                  {"event-dimension.xml", 200, "ver05/pkg_200.ifs"}});
+  ASSERT_FALSE(tree.empty());
+  std::error_code error;
+  std::filesystem::copy(tree, root_, std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing,
+                        error);
+  ASSERT_FALSE(error) << error.message();
+  const std::string table = std::string(kGridPackageTable, sizeof kGridPackageTable - 1 - strlen("</packages>")) +
+                            "<row id=\"198\" path=\"ver05/pkg_198.ifs\" stage=\"5\" mode=\"1\"/>"
+                            "<row id=\"200\" path=\"ver05/pkg_200.ifs\" stage=\"5\" mode=\"1\"/></packages>";
+  ASSERT_EQ(ParseGraphicPackageTable(table.c_str(), table.size()), 0);
+  picture_check::Layout event;
+  std::string failure;
+  ASSERT_TRUE(picture_check::ReadLayout(std::string(MUSICSELECT_CONTENT_GRAPHICS) + "/event-dimension.xml", &event,
+                                        &failure))
+      << failure;
+  GetPlayerInfoRecord()->entered = 1;
+  for (int32_t id : kGroupOne) {
+    data_.AddMusic({id, "\xB1", "\xB1", {0, 4, 9, -1, 14}, 20200101, 3, 1});
+    for (int32_t d = 0; d < 5; ++d) GetMusicRecordGameData()->GetRecord(id, d)->forced_open = 1;
+  }
+  GetMusicRecordGameData()->SetChartOpenState(kGroupOne[0], 0, 2);
+  SetEventGroupShownStep(1, GetEventGroupStep(1));
+  MusicFontUtility::PreloadAllCharacters();
+  MusicSelectComponent::COmegaDimensionList list;
+  list.Setup();
+  list.Prepare(GetEventFolderPhaseId(1), 0, false, false);
+  auto frame = [&] {
+    list.Update();
+    list.Draw();
+    Frame();
+  };
+  frame();
+  for (int32_t f = 0; f < 200 && !list.IsIdle(); ++f) frame();
+  ASSERT_TRUE(list.IsIdle());
+  ASSERT_EQ(list.GetLayer(2), nullptr) << "no window for a step shown before";
+  frame();
+  picture_check::Picture picture;
+  ASSERT_NO_FATAL_FAILURE(ReadBack(&picture));
+  auto colour = [&](const char *image) {
+    uint32_t argb = 0;
+    std::string why;
+    EXPECT_TRUE(picture_check::NamedImageMean(event, image, kCaptionFont, &argb, &why)) << why;
+    return argb;
+  };
+  auto expect = [&](const std::vector<Check> &checks, int32_t cell) {
+    DimensionCellPlace at = GetDimensionCellPlace(cell);
+    for (const std::string &f : picture_check::CheckRegions(picture, event, checks, At((float)at.x, (float)at.y)))
+      ADD_FAILURE() << "cell " << cell << ": " << f;
+  };
+  ASSERT_EQ(list.GetCells(), (std::vector<int32_t>{1, 2, 3, 4, kDimensionClosed, 5, 6, 7, 8}));
+  for (int32_t cell = 0; cell < kDimensionCells; ++cell) {
+    const DimensionPanelView &view = list.GetPanel(cell)->GetView();
+    if (cell == 4) {
+      EXPECT_STREQ(view.jacket, "");
+      expect({{"o_music_base/o_music_base_pic", Measure::Mean, std::nullopt, 24}}, cell);
+      continue;
+    }
+    EXPECT_STREQ(view.jacket, cell == 0 ? "clear_img_01" : GetEventFolderRecord(list.GetCells()[cell])->image);
+    expect({{"o_music_base/jacket_usr", Measure::Mean, colour(view.jacket), 24},
+            {"o_music_base/diff_m_base", Measure::Mean, colour("o_diff_m_nov"), 24},
+            {"o_music_base/diff_base", Measure::Mean, colour("o_diff_nov"), 24}},
+           cell);
+  }
+  DimensionCellPlace first = GetDimensionCellPlace(0);
+  std::vector<Check> edges;
+  for (const char *edge : {"omega_cursor_edge_h", "omega_cursor_edge_v"})
+    edges.push_back({std::string("omega_cursor/") + edge, Measure::Mean, colour(edge), 24});
+  for (const std::string &f : picture_check::CheckRegions(picture, event, edges, At((float)first.x - 28, (float)first.y - 27)))
+    ADD_FAILURE() << "cursor: " << f;
+  list.Release();
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 // tracks' question marks, and the names kept hidden until the screen
 // reaches "selected_music".
 #include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
 
 #include "musicselect-music-info.h"
 #include "panels/panels-fixture.h"
@@ -159,6 +162,53 @@ TEST_F(InfoPanelTest, GeneratedTracksShowQuestionMarksAndTheNamesWaitForSelected
   EXPECT_TRUE(info_.IsTitleShown());
   info_.SetMusic(MakeSelection(11, 0), true);
   EXPECT_STREQ(info_.GetLevelFormat(), "ms_diff_num_s%d");
+}
+
+// Whether the layer's clip stands within the label's frames.
+bool IsWithinLabel(const TL2D::CLayer *layer, const char *label) {
+  int32_t first = layer->GetLabelFrame(label), end = INT32_MAX;
+  for (int32_t i = 0; i < layer->GetLabelCount(); ++i) {
+    int32_t frame = layer->GetLabelFrameByIndex(i);
+    if (frame > first && frame < end) end = frame;
+  }
+  int32_t now = layer->GetCurrentFrame();
+  return first >= 0 && now >= first && now < end;
+}
+
+// The scene's panel with its level layer: from the slide-in, every step of
+// the difficulty, up through each difficulty of a five-difficulty chart
+// and back down, comes to rest on the loop of the plate it lands on, so
+// the difficulty state never waits on a label the layer lacks; the fourth
+// plate's cover and texts stand on the layer.
+TEST_F(InfoPanelTest, EveryDifficultyStepComesToRestOnItsPlatesLoop) {
+  static const char *const kLoops[kMusicInfoSlots] = {"level_basic_loop", "level_ad_loop", "level_ex_loop",
+                                                      "level_4_loop", "level_5_loop"};
+  const GraphicUtility::LayerDefinition screen = {kMusicSelectPackage, "ms_all", 61, 1, true};
+  ASSERT_TRUE(layers_.Create(&screen, 1, 0));
+  ASSERT_TRUE(info_.SetupOnScreen(layers_.GetLayer(0)));
+  const TL2D::CLayer *level = info_.GetLevelLayer();
+  ASSERT_NE(level, nullptr);
+  for (const char *clip : {"cover4", "tx4_1", "tx4_2"}) EXPECT_GE(level->GetClipId(clip), 0) << clip;
+  auto settle = [&](const std::string &what) {
+    Frame(info_);
+    for (int32_t f = 0; f < 120 && !info_.IsSteady(); ++f) Frame(info_);
+    ASSERT_TRUE(info_.IsSteady()) << what << " still on " << info_.GetLevelLabel();
+    const char *loop = kLoops[info_.GetContent().selectedSlot];
+    EXPECT_TRUE(IsWithinLabel(level, loop)) << what << ": frame " << level->GetCurrentFrame() << ", not in " << loop;
+  };
+  info_.SetMusic(MakeSelection(10, 0), true);
+  info_.PlayLevelIn();
+  ASSERT_NO_FATAL_FAILURE(settle("slide-in"));
+  std::vector<int32_t> visited{0};
+  for (int32_t direction : {1, -1}) {
+    while (info_.ChangeDifficulty(direction)) {
+      visited.push_back(info_.GetSelectedMusic().difficulty);
+      ASSERT_NO_FATAL_FAILURE(settle("to difficulty " + std::to_string(visited.back())));
+      ASSERT_LT(visited.size(), 12u);
+    }
+  }
+  // The cursor's order puts the maximum before the fourth.
+  EXPECT_EQ(visited, (std::vector<int32_t>{0, 1, 2, 4, 3, 4, 2, 1, 0}));
 }
 
 }  // namespace

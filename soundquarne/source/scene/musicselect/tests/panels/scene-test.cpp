@@ -3,7 +3,8 @@
 // script, with no matching group: a partner's selection item is dropped,
 // a chart browsed to is decided through the option panel and handed over,
 // the pick folder's picks make a MIX, a blaster gate is decided and
-// handed over with its level, and the preview follows the cursor.
+// handed over with its level, the difficulty state comes back after each
+// step through every difficulty, and the preview follows the cursor.
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -84,6 +85,30 @@ TEST_F(SceneTest, AnItemFromNoPartnerIsDroppedAndTheChosenChartIsHandedOver) {
   ASSERT_TRUE(RunUntil(scene, "MusicSelect: option panel on", 400));
   ASSERT_TRUE(RunUntil(scene, "MusicSelect: hand-over", 600));
   EXPECT_EQ(log_.Count("MusicSelect: hand-over mid10-1"), 1);
+  scene.OnDetachScene();
+}
+
+// The left knob walks the first chart up through every difficulty and
+// back down, one step at a time: the information panel's level layer
+// comes to rest after each, so the difficulty state hands back to the
+// select state every time, and START still opens the option panel.
+TEST_F(SceneTest, TheDifficultyStateGoesThroughEveryDifficultyAndBack) {
+  std::string lines = "0 knob 0 512\n0 knob 1 512\n150 button 3 down\n151 button 3 up\n";
+  const int32_t kKnob[] = {532, 552, 572, 592, 572, 552, 532, 512};
+  for (int32_t k = 0; k < 8; ++k) lines += std::to_string(300 + 40 * k) + " knob 0 " + std::to_string(kKnob[k]) + "\n";
+  Script(lines + "700 button 3 down\n701 button 3 up\n");
+  CMusicSelectScene scene;
+  Start(&scene);
+  ASSERT_TRUE(RunUntil(scene, "MusicSelect: option panel on", 900));
+  std::vector<int32_t> walked;
+  for (const std::string &line : log_.Lines()) {
+    size_t at = line.find("cursor on mid10-");
+    if (at != std::string::npos) walked.push_back(std::stoi(line.substr(at + 16)));
+  }
+  // From the first difficulty, the cursor's order puts the maximum before
+  // the fourth.
+  EXPECT_EQ(walked, (std::vector<int32_t>{1, 2, 4, 3, 4, 2, 1, 0})) << "a step was not taken";
+  EXPECT_EQ(log_.Count("option panel on mid10-0"), 1);
   scene.OnDetachScene();
 }
 

@@ -45,8 +45,9 @@ class DimensionListTest : public GridTest {
   }
   void EnterIdle(int32_t folder, int32_t difficulty) {
     list_.Prepare(folder, difficulty, false, false);
+    // Without the packages nothing is drawn and no label holds the entrance.
     list_.Update();
-    list_.Update();
+    for (int32_t f = 0; f < 10 && !list_.IsIdle(); ++f) list_.Update();
     ASSERT_TRUE(list_.IsIdle());
   }
 
