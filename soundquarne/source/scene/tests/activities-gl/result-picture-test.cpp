@@ -115,19 +115,23 @@ TEST_F(ResultPictureTest, ThePlatesShowTheNameAPartnersTitleFloorAndItsChartsLev
   CResultScene scene;
   RunToMainState(scene);
   const picture_check::Picture picture = entry_test::ReadScreen(device);
-  // "GUEST" and a blank after it.
-  Expect(picture,
-         {Shows("moni_side_result/name_01_usr", "name_g"), Shows("moni_side_result/name_05_usr", "name_t"),
-          Shows("moni_side_result/name_06_usr", "moji_sp")},
-         kOwnX, kOwnY);
+  // The player's "GUEST" and the partner's "ALICE" from its entry, each
+  // with a blank after it.
+  const struct {
+    std::string plate;
+    const char *first, *fifth;
+    int x, y;
+  } kNames[] = {{"moni_side_result/", "name_g", "name_t", kOwnX, kOwnY},
+                {"moni_usr_result/", "name_a", "name_e", kPartnerX, kPartnerY}};
+  for (const auto &name : kNames)
+    Expect(picture,
+           {Shows(name.plate + "name_01_usr", name.first), Shows(name.plate + "name_05_usr", name.fifth),
+            Shows(name.plate + "name_06_usr", "moji_sp")},
+           name.x, name.y);
   Expect(picture, {{"qrne_artist/ap_floor_title_pic", Measure::Mean, std::nullopt, 24}}, kPartnerX + kCardX,
          kPartnerY + kCardY);
   Expect(picture, {Shows("level_s/level_usr", level)}, kPartnerX + kLevelX, kPartnerY + kLevelY);
-  // The partner's name from its entry, its class emblem and its crew.
-  Expect(picture,
-         {Shows("moni_usr_result/name_01_usr", "name_a"), Shows("moni_usr_result/name_05_usr", "name_e"),
-          Shows("moni_usr_result/name_06_usr", "moji_sp")},
-         kPartnerX, kPartnerY);
+  // The partner's class emblem and its crew.
   Expect(picture, {{"play_date_emblem_3/play_date_emblem", Measure::Mean, std::nullopt, 24}}, kPartnerX + kEmblemX,
          kPartnerY + kEmblemY);
   Expect(picture, {Shows("moni_usr_result/icon_flame_usr", frame)}, kPartnerX, kPartnerY);
