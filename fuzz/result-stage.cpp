@@ -5,8 +5,10 @@
 // pages, credit and record steps run over them. Afterwards the figures
 // lie in their ranges, every plate's amount in 0..9999, the monitor plates
 // count one to four with ranks among them, every update-page clip is a
-// glyph or empty, and the chart's record never falls below what it held.
+// glyph or empty, the plates' names and the partners' shops stay within
+// their fields, and the chart's record never falls below what it held.
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "fuzz-game-data.h"
@@ -72,7 +74,15 @@ void check_plates_and_pages(const StageResultData &stage, const ResultFigures &f
   ResultPlate monitor[kResultPlates];
   int32_t shown = BuildResultPlates(stage, figures, monitor);
   check(shown >= 1 && shown <= kResultPlates);
-  for (int32_t i = 0; i < shown; ++i) check(monitor[i].rank >= 0 && monitor[i].rank < shown);
+  for (int32_t i = 0; i < shown; ++i) {
+    check(monitor[i].rank >= 0 && monitor[i].rank < shown);
+    check(std::strlen(monitor[i].name) <= kStageNameBytes);
+  }
+  // A partner's shop stays one literal run of its field's bytes at most.
+  for (const StagePartnerResult &partner : stage.partners) {
+    std::string text = ResultPartnerText(partner);
+    check(text.empty() || text.compare(0, 25, "[c:FFFFFFFF][sz:16][esc:]") == 0);
+  }
   const MusicHiscoreData *hiscore = GetMusicHiscoreRecord((int32_t)stage.music_id, stage.player.difficulty);
   if (!hiscore) return;
   const ShopRankingEntry entries[kShopRankingEntries] = {{hiscore->area_score, hiscore->area_name},

@@ -16,13 +16,25 @@ enum { kStageSlots = 4, kStagePartners = 3, kStageSourceMusics = 16, kStageGauge
 // 3..12 the BLASTIVE levels 1..10.
 enum { kGaugeOptionEffective = 0, kGaugeOptionPermissive = 1 };
 
-// The play settings a stage was played with, as the play scene copied them.
+enum { kStageNameBytes = 8, kStageShopBytes = 58, kStageTitleParts = 3 };
+
+// The play settings a stage was played with, as the play scene copied them
+// from the player's matching entry. A partner's texts are its own bytes:
+// cut at their fields, always terminated, never markup.
 struct StagePlaySettings {
-  int32_t kind;  // 5 in a cleared record
+  int32_t kind;  // 5 in a cleared record, else the partner's matching side
   uint8_t gauge_option;
-  uint32_t status_word;
+  uint32_t status_word;  // the creator item bits: the titles the player holds
   int32_t appeal_card;
   int32_t play_mode;
+  char player_name[kStageNameBytes + 1];
+  char shop_name[kStageShopBytes + 1];
+  uint8_t rank_mark;                 // the score-holder stars, 0..9
+  uint8_t skill_level, skill_name;   // the skill badge's level and name
+  uint8_t skill_frame;               // the skill medal's frame kind, 0 none
+  uint8_t rating_class;              // 0..9
+  uint8_t crew, crew_level;          // crew 0 none
+  int32_t title_parts[kStageTitleParts];
 };
 
 struct StagePlayerResult {

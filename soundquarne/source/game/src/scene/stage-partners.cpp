@@ -1,20 +1,33 @@
-// A partner is stored with the clear mark its final record gives: the
-// normal gauge decides for a normal-gauge play or one switched by ARS,
-// the hard gauge otherwise. A partner whose link was gone when the play
-// ended is kept as absent.
+// A partner is stored with what its matching entry tells of the player
+// and with the clear mark its final record gives: the normal gauge decides
+// for a normal-gauge play or one switched by ARS, the hard gauge
+// otherwise. A partner whose link was gone when the play ended is kept as
+// absent. The entry is a peer's bytes: its texts are cut at their fields
+// and its marks outside their ranges read as none.
 #include <algorithm>
+#include <cstring>
 
 #include "gamehelper-reports.h"
 #include "matching/player-entry-layout.h"
 #include "net-byte-order.h"
 #include "play-matching.h"
 #include "play-note-data.h"
+#include "play-player-entry.h"
 #include "play-work.h"
 #include "scene/stage-partners.h"
 
 namespace {
 
-enum { kPartnerGaugePercent = 100 };
+enum { kPartnerGaugePercent = 100, kHolderRanks = 10, kSkillFrames = 3, kRatingClasses = 10, kCrews = 103 };
+
+// A text field of the entry, cut at its end whether or not it is closed.
+void ReadEntryText(char *out, const PlayerEntryRecord &entry, int32_t at, size_t bytes) {
+  size_t length = strnlen(reinterpret_cast<const char *>(entry.bytes + at), bytes);
+  std::memcpy(out, entry.bytes + at, length);
+  out[length] = '\0';
+}
+
+uint8_t Bounded(int32_t value, int32_t most) { return value >= 0 && value <= most ? (uint8_t)value : 0; }
 
 void FillStagePartner(const cGameSceneWork &work, int32_t position, const PlayerEntryRecord &entry,
                  const MatchStatusRecord &status, StagePartnerResult *out) {
@@ -24,9 +37,9 @@ void FillStagePartner(const cGameSceneWork &work, int32_t position, const Player
   int32_t score = std::clamp(status.score, 0, (int32_t)kScoreMax);
   out->player_index = position;
   out->entered = WasMemberConnected(position) ? 1 : 0;
+  ReadStageSettings(entry, &out->settings);
+  out->settings.kind = position;
   out->settings.gauge_option = (uint8_t)gaugeKind;
-  out->settings.appeal_card = GetLe16(entry.bytes + kEntryAppealCardAt);
-  out->settings.play_mode = (int32_t)GetLe32(entry.bytes + kEntryPlayModeAt);
   out->difficulty = entry.bytes[kEntryDifficultyAt];
   out->clear_mark = GetClearMark((uint32_t)score, gauge, (status.flags & kMatchFlagNoError) ? 0 : 1, gaugeKind, 0,
                                  (status.flags & kMatchFlagFinished) != 0, (status.flags & kMatchFlagCrashed) != 0,
@@ -41,6 +54,24 @@ void FillStagePartner(const cGameSceneWork &work, int32_t position, const Player
 }
 
 }  // namespace
+
+void ReadStageSettings(const PlayerEntryRecord &entry, StagePlaySettings *out) {
+  const uint8_t *b = entry.bytes;
+  out->gauge_option = b[kEntryGaugeKindAt];
+  out->status_word = GetLe32(b + kEntryCreatorItemsAt);
+  out->appeal_card = GetLe16(b + kEntryAppealCardAt);
+  out->play_mode = (int32_t)GetLe32(b + kEntryPlayModeAt);
+  ReadEntryText(out->player_name, entry, kEntryNameAt, kStageNameBytes);
+  ReadEntryText(out->shop_name, entry, kEntryShopAt, kStageShopBytes);
+  out->rank_mark = Bounded(GetEntryRank(entry), kHolderRanks - 1);
+  out->skill_level = b[kEntrySkillLevelAt];
+  out->skill_name = b[kEntrySkillNameIdAt];
+  out->skill_frame = Bounded(GetEntrySkillAnalyzer(entry), kSkillFrames);
+  out->rating_class = Bounded(b[kEntryRankClassAt], kRatingClasses - 1);
+  out->crew = Bounded(b[kEntryCrewIdAt], kCrews);
+  out->crew_level = b[kEntryCrewLevelAt];
+  for (int32_t i = 0; i < kStageTitleParts; ++i) out->title_parts[i] = (int32_t)GetLe32(b + kEntryTitleAt + 4 * i);
+}
 
 void FillStagePartners(const cGameSceneWork &work, StageResultData *stage) {
   SnapshotMatchResult();

@@ -68,6 +68,9 @@ int32_t CGameScene::SetStageResultGameData() {
   stage.music_id = (uint32_t)LogMax300(work.musicId, "SetStageResultGameData");
   stage.blaster_gate = work.blasterValue;
   StagePlayerResult &player = stage.player;
+  PlayerEntryRecord own;
+  BuildPlayerEntry(&own);
+  ReadStageSettings(own, &player.settings);
   int32_t score = std::clamp(work.score, 0, (int32_t)kScoreMax);
   int32_t gauge = work.GetCurrentGauge();
   player.settings.gauge_option = (uint8_t)work.gaugeKind;

@@ -11,6 +11,7 @@
 #include "chart-play-record.h"
 #include "gamedata-stage-result.h"
 #include "match-fixture.h"
+#include "net-byte-order.h"
 #include "play-hud.h"
 #include "play-player-entry.h"
 #include "play-scene.h"
@@ -73,7 +74,13 @@ class match_Publish : public MatchTest {
   static PlayerEntryRecord PartnerEntry() {
     PlayerEntryRecord entry = Entry();
     std::memcpy(entry.bytes + 1, "PARTNER", 7);
+    std::memcpy(entry.bytes + 10, "FAR SHOP", 8);
     SetEntryDifficulty(&entry, kPartnerDifficulty);
+    entry.bytes[71] = 255;
+    entry.bytes[72] = 3;    // score-holder stars
+    entry.bytes[112] = 6;   // rating class
+    const uint8_t crewValues[4] = {};
+    SetEntryCrew(&entry, 7, 1, crewValues);
     return entry;
   }
   // The shop group of two with this cabinet at own, each with its entry.
@@ -219,6 +226,8 @@ TEST_F(match_Publish, TheOwnEntryCarriesThePlayersFields) {
   EXPECT_EQ(entry.bytes[71], 255);
   EXPECT_EQ(entry.bytes[103], 8);
   EXPECT_STREQ(std::string((const char *)entry.bytes + 76, 17).c_str(), "NOCARD");
+  EXPECT_EQ(entry.bytes[72], 0) << "no card holds no score";
+  EXPECT_EQ(GetLe32(entry.bytes + 128), 10001u) << "the title's default first part";
 }
 
 TEST_F(match_Publish, AHostAndAGuestPlayTogetherAndKeepEachOther) {
@@ -244,6 +253,12 @@ TEST_F(match_Publish, AHostAndAGuestPlayTogetherAndKeepEachOther) {
     EXPECT_EQ(kept.difficulty, kPartnerDifficulty);
     EXPECT_EQ(kept.score, (uint32_t)kPartnerScore);
     EXPECT_EQ(kept.rates[0], 80);
+    EXPECT_EQ(kept.settings.kind, partner) << "its matching side";
+    EXPECT_STREQ(kept.settings.player_name, "PARTNER");
+    EXPECT_STREQ(kept.settings.shop_name, "FAR SHOP");
+    EXPECT_EQ(kept.settings.rank_mark, 3);
+    EXPECT_EQ(kept.settings.rating_class, 6);
+    EXPECT_EQ(kept.settings.crew, 7);
     // Each cabinet holds the other's entry.
     PlayerEntryRecord seen;
     ASSERT_EQ(GetSnapshotEntry(&seen, partner), 1);

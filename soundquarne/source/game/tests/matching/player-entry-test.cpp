@@ -1,11 +1,13 @@
 // The player entry's accessors: ranges that store 0, the skill value by
-// the skill form, the shown skill and rank, and the placeholder member.
+// the skill form, the shown skill and rank, and the placeholder member;
+// what the stage keeps of a peer's entry.
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include "net-byte-order.h"
 #include "play-player-entry.h"
+#include "scene/stage-partners.h"
 
 namespace {
 
@@ -87,6 +89,62 @@ TEST(match_Entry, APlaceLongerThanItsFieldIsCutAndTerminated) {
     EXPECT_EQ(member.entry.bytes[67], 0);
     EXPECT_EQ(member.entry.bytes[68], 0);  // the difficulty after it stays
   }
+}
+
+// A peer's entry is outside input: its texts are cut at their fields
+// whether or not they end there, and marks outside their ranges read as
+// none, while a well-formed entry is kept as it is.
+TEST(match_Entry, TheStageKeepsAPeersEntryWithinItsFields) {
+  struct Kept {
+    std::string name, shop;
+    int32_t rank, ratingClass, crew, skillFrame;
+  };
+  const uint8_t values[4] = {};
+  const int32_t title[3] = {11, 0, 33};
+  LocalMatchingMember sound(2, 5, values, title);
+  PlayerEntryRecord &fair = sound.entry;
+  std::memcpy(fair.bytes + 1, "ALICE\0\0\0\0", 9);
+  sound.SetPlace("SHOP[c:ff0000]");
+  fair.bytes[71] = 255;
+  fair.bytes[72] = 4;
+  fair.bytes[112] = 7;
+  fair.bytes[113] = 2;
+  SetEntrySkill(&fair, 5, 9, 2);
+  PutLe32(fair.bytes + 96, 1u << 9);
+  PutLe16(fair.bytes + 74, 4100);
+  LocalMatchingMember bad(2, 5, values, title);
+  PlayerEntryRecord &hostile = bad.entry;
+  std::memset(hostile.bytes + 1, 'N', 67);  // the name and the shop unclosed
+  hostile.bytes[71] = 255;
+  hostile.bytes[72] = 12;
+  hostile.bytes[112] = 200;
+  hostile.bytes[114] = 150;
+  PutLe32(hostile.bytes + 100, 5u << 1);  // an analyzer value past 3
+  const struct {
+    const PlayerEntryRecord *entry;
+    Kept kept;
+  } kCases[] = {{&fair, {"ALICE", "SHOP[c:ff0000]", 4, 7, 5, 2}},
+                {&hostile, {std::string(8, 'N'), std::string(58, 'N'), 0, 0, 0, 0}}};
+  for (const auto &c : kCases) {
+    StagePlaySettings s;
+    std::memset(&s, 0x5a, sizeof s);
+    ReadStageSettings(*c.entry, &s);
+    EXPECT_EQ(std::string(s.player_name), c.kept.name);
+    EXPECT_EQ(std::string(s.shop_name), c.kept.shop);
+    EXPECT_EQ(s.rank_mark, c.kept.rank) << c.kept.name;
+    EXPECT_EQ(s.rating_class, c.kept.ratingClass) << c.kept.name;
+    EXPECT_EQ(s.crew, c.kept.crew) << c.kept.name;
+    EXPECT_EQ(s.skill_frame, c.kept.skillFrame) << c.kept.name;
+    EXPECT_EQ(s.title_parts[0], 11) << c.kept.name;
+    EXPECT_EQ(s.title_parts[2], 33) << c.kept.name;
+  }
+  StagePlaySettings s;
+  ReadStageSettings(fair, &s);
+  EXPECT_EQ(s.status_word, 1u << 9) << "the creator titles";
+  EXPECT_EQ(s.appeal_card, 4100);
+  EXPECT_EQ(s.crew_level, 2);
+  EXPECT_EQ(s.skill_level, 5);
+  EXPECT_EQ(s.skill_name, 9);
 }
 
 }  // namespace

@@ -224,8 +224,18 @@ TEST_F(PlayRulesTest, RescueByRateAndByPartners) {
   }
   StageResultData s = Stage(10, 2, 1);
   s.partner_count = 2;
-  s.partners[0] = {0, 1, {5, 0, 0, 0, 0}, 2, 1, 0, 0, {40, 30}, 0, 0.0f};
-  s.partners[1] = {1, 0, {5, 1, 0, 0, 0}, 2, 1, 0, 0, {40, 30}, 0, 0.0f};
+  // The first entered on the effective gauge, the second absent on the
+  // permissive one.
+  for (int32_t j : {0, 1}) {
+    StagePartnerResult &p = s.partners[j];
+    p.player_index = j;
+    p.entered = j == 0;
+    p.settings.gauge_option = (uint8_t)j;
+    p.difficulty = 2;
+    p.clear_mark = 1;
+    p.rates[0] = 40;
+    p.rates[1] = 30;
+  }
   EXPECT_TRUE(CanRescuePartner(s, 0));
   EXPECT_FALSE(CanRescuePartner(s, 1));  // permissive
   EXPECT_FALSE(CanRescuePartner(s, 2));

@@ -90,6 +90,9 @@ class CResultScene : public CPJOBaseScene {
   const CULKazariFont *GetLocationText() const { return locationText_; }
   // The player's title on the own plate; empty while achievements are off.
   const CULKazariFont *GetPlayerTitleText() const { return playerTitle_; }
+  // Partner j's shop on its plate, and its title (null without one).
+  const CULKazariFont *GetPartnerText(int32_t j) const { return partnerTexts_[j]; }
+  const CULKazariFont *GetPartnerTitleText(int32_t j) const { return partnerTitles_[j]; }
   // Title (even) and artist (odd) of the music, or of each generated part.
   const CULKazariFont *GetMusicText(int32_t index) const { return musicTexts_[index]; }
   TL2D::CLayer *GetLayer(int32_t index) const { return layers_.GetLayer(index); }
@@ -126,11 +129,14 @@ class CResultScene : public CPJOBaseScene {
   void DrawMonitorPlates(bool first);
   void BuildPlateMarks();
   void DrawPlateMarks(int32_t index, TL2D::CLayer *plate, bool first);
+  void DrawTestModeSkillBadges(const struct StageResultData &stage);
   void ReleaseMonitorPlates();
   void CreateLocationText();
   void ShowLocationText(bool shown);
   void CreatePlayerTitleText(TL2D::CLayer *own);
   void ShowPlayerTitleText(bool shown);
+  void CreatePartnerTexts(const struct StageResultData &stage);
+  void ForEachMonitorText(void (*step)(CULKazariFont *text));
   void SetShopRanking(const struct StageResultData &stage);
   void ReleaseMarkPanels();
   void ShowBonusList();
@@ -193,6 +199,8 @@ class CResultScene : public CPJOBaseScene {
   CULComposition shopRanking_[kShopRankingPages];
   CULKazariFont *locationText_ = nullptr;
   CULKazariFont *playerTitle_ = nullptr;
+  CULKazariFont *partnerTexts_[kResultPlates - 1] = {};
+  CULKazariFont *partnerTitles_[kResultPlates - 1] = {};
   ResultRating ratingBefore_ = {}, ratingAfter_ = {};
   int32_t forceChange_ = kForceUnchanged;
   std::unique_ptr<FontSetHandle> ratingFont_;

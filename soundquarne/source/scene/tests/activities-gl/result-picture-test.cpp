@@ -5,15 +5,18 @@
 // class's emblem stands beside the grade panel and the change's plate at
 // its end, and crew 1's illustration from its result picture shows in its
 // place on the main layer. The side-monitor plates show the player's name
-// in its letters, a partner's creator-title floor over its card and the
-// level plate of the chart the partner played.
+// in its letters, a partner's name, creator-title floor over its card,
+// class emblem, crew frame and the level plate of the chart the partner
+// played.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "gamedata-manager.h"
+#include "gamehelper-crews.h"
 #include "gamehelper-player.h"
 #include "network-answers.h"
 #include "picture-check.h"
@@ -26,7 +29,8 @@ namespace {
 using picture_check::Measure;
 
 const std::initializer_list<const char *> kResultPictureManifests = {"result.xml",  "menu-frame.xml", "crew.xml",
-                                                                     "shutter.xml", "windows.xml",    "card-entry.xml"};
+                                                                     "shutter.xml", "windows.xml",    "card-entry.xml",
+                                                                     "crew-select.xml"};
 
 void ResultPicturePackages(std::vector<layoutgen::Package> *out) {
   entry_test::ManifestPackages(kResultPictureManifests, out);
@@ -78,7 +82,9 @@ TEST_F(ResultPictureTest, TheRatingsNewClassEmblemAndTheCrewsIllustration) {
 TEST_F(ResultPictureTest, ThePlatesShowTheNameAPartnersTitleFloorAndItsChartsLevel) {
   constexpr int kOwnX = 720, kOwnY = 740, kPartnerX = 380, kPartnerY = 0;  // "moni_side_result_usr", "monitor02_usr"
   constexpr int kCardX = 272, kCardY = 120, kLevelX = 196, kLevelY = 96;    // the plates' "card_usr", "level_usr"
+  constexpr int kEmblemX = 28, kEmblemY = -572;  // the partner plate's "icon_usr"
   constexpr uint32_t kArtistTitle = 1u << 5;
+  constexpr int32_t kPartnerCrew = 2;
   StageResultData stage;
   ClearStageResult(&stage);
   stage.music_id = 1;
@@ -89,7 +95,15 @@ TEST_F(ResultPictureTest, ThePlatesShowTheNameAPartnersTitleFloorAndItsChartsLev
   stage.partners[0].difficulty = 2;
   stage.partners[0].score = 8000000;
   stage.partners[0].settings.status_word = kArtistTitle;
+  stage.partners[0].settings.kind = 1;
+  std::strcpy(stage.partners[0].settings.player_name, "ALICE");
+  stage.partners[0].settings.rating_class = 2;
+  stage.partners[0].settings.crew = kPartnerCrew;
   GetStageResultGameData()->AddStage(stage);
+  const CrewLevelInfo *crew = GetCrewLevelInfo(kPartnerCrew, 0);
+  ASSERT_NE(crew, nullptr);
+  const char *frame = GetCrewRarityFrameName(kPartnerCrew);
+  ASSERT_TRUE(frame && frame[0]) << "a crew whose rarity has a frame";
   const MusicInfoData *music = AddLevelledMusic();
   ASSERT_NE(music, nullptr);
   const char *level = ResultMonitorLevelPlate(music->GetDifficultyKind(2));
@@ -101,14 +115,26 @@ TEST_F(ResultPictureTest, ThePlatesShowTheNameAPartnersTitleFloorAndItsChartsLev
   CResultScene scene;
   RunToMainState(scene);
   const picture_check::Picture picture = entry_test::ReadScreen(device);
-  // "GUEST" and a blank after it.
-  Expect(picture,
-         {Shows("moni_side_result/name_01_usr", "name_g"), Shows("moni_side_result/name_05_usr", "name_t"),
-          Shows("moni_side_result/name_06_usr", "moji_sp")},
-         kOwnX, kOwnY);
+  // The player's "GUEST" and the partner's "ALICE" from its entry, each
+  // with a blank after it.
+  const struct {
+    std::string plate;
+    const char *first, *fifth;
+    int x, y;
+  } kNames[] = {{"moni_side_result/", "name_g", "name_t", kOwnX, kOwnY},
+                {"moni_usr_result/", "name_a", "name_e", kPartnerX, kPartnerY}};
+  for (const auto &name : kNames)
+    Expect(picture,
+           {Shows(name.plate + "name_01_usr", name.first), Shows(name.plate + "name_05_usr", name.fifth),
+            Shows(name.plate + "name_06_usr", "moji_sp")},
+           name.x, name.y);
   Expect(picture, {{"qrne_artist/ap_floor_title_pic", Measure::Mean, std::nullopt, 24}}, kPartnerX + kCardX,
          kPartnerY + kCardY);
   Expect(picture, {Shows("level_s/level_usr", level)}, kPartnerX + kLevelX, kPartnerY + kLevelY);
+  // The partner's class emblem and its crew.
+  Expect(picture, {{"play_date_emblem_3/play_date_emblem", Measure::Mean, std::nullopt, 24}}, kPartnerX + kEmblemX,
+         kPartnerY + kEmblemY);
+  Expect(picture, {Shows("moni_usr_result/icon_flame_usr", frame)}, kPartnerX, kPartnerY);
   scene.OnDetachScene();
   GraphicUtility::ReleasePackages(kResident, (int32_t)std::size(kResident));
 }

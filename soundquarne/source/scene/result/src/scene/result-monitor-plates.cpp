@@ -1,7 +1,8 @@
 // The side-monitor plates: the player's own beside the result and the
 // matching partners' on the top frame, each showing its medal, score,
-// gauge, rank and gauge mode. A solo play shows no rank and no score on
-// its plate.
+// gauge, rank and gauge mode, with the place the player played at. A solo
+// play shows no rank and no score on its plate. The partners' shops and
+// titles are peers' texts, shown as literal markup.
 #include <cstdio>
 #include <string>
 
@@ -81,7 +82,9 @@ void CResultScene::BuildMonitorPlates(const StageResultData &stage) {
       plates_[j].SetVisible(false, false);
   }
   DrawMonitorPlates(true);
+  DrawTestModeSkillBadges(stage);
   CreateLocationText();
+  CreatePartnerTexts(stage);
 }
 
 void CResultScene::DrawMonitorPlates(bool first) {
@@ -144,19 +147,62 @@ void CResultScene::CreatePlayerTitleText(TL2D::CLayer *own) {
   playerTitle_->SetText("%s", title.c_str());
 }
 
+// Each partner's plate tells the partner's shop and stars, and while
+// achievements are on the title its parts name in this cabinet's texts.
+void CResultScene::CreatePartnerTexts(const StageResultData &stage) {
+  static const float kWhite[4] = {1, 1, 1, 1};
+  bool titles = IsEventActive("ACHIEVEMENT_ENABLE");
+  for (int32_t j = 0; j + 1 < plateCount_; ++j) {
+    TL2D::CLayer *plate = dynamic_cast<TL2D::CLayer *>(plates_[j + 1].GetLayer());
+    if (!plate) continue;
+    const StagePartnerResult &partner = stage.partners[j];
+    CULKazariFont *text = new CULKazariFont();
+    text->SetupWithFontSet(GetHudFontSet(), kLocationPriority, "", 0, 0, kWhite, false, 0, 0, 0, 0);
+    text->SetLayer(plate);
+    text->SetPlaceholderPath("location_usr");
+    text->SetFitToWidth(true);
+    text->SetText("[ds:1][dsc:66666666:CC666666][sz:16][c:ffffff]%s", ResultPartnerText(partner).c_str());
+    text->SetVisible(false);
+    partnerTexts_[j] = text;
+    if (!titles || !HasResultPartnerTitle(partner)) continue;
+    std::string title;
+    const int32_t *parts = partner.settings.title_parts;
+    AkaName_ComposeText(&title, parts[0], parts[1], parts[2]);
+    CULKazariFont *line = new CULKazariFont();
+    line->SetupWithFontSet(GetDefaultFontSet(), kPlayerTitlePriority, "", 0, 0, kWhite, false, 0, 0, 0, 0);
+    line->SetLayer(plate);
+    line->SetPlaceholderPath("sub_name_usr");
+    line->SetText("%s", title.c_str());
+    partnerTitles_[j] = line;
+  }
+}
+
+// The monitors' texts: the location and the partners' shops first, then
+// the titles.
+void CResultScene::ForEachMonitorText(void (*step)(CULKazariFont *text)) {
+  CULKazariFont *texts[] = {locationText_,    partnerTexts_[0],  partnerTexts_[1],  partnerTexts_[2],
+                            playerTitle_,     partnerTitles_[0], partnerTitles_[1], partnerTitles_[2]};
+  for (CULKazariFont *text : texts)
+    if (text) step(text);
+}
+
 void CResultScene::ShowLocationText(bool shown) {
   if (locationText_) locationText_->SetVisible(shown);
+  for (CULKazariFont *text : partnerTexts_)
+    if (text) text->SetVisible(shown);
 }
 
 void CResultScene::ShowPlayerTitleText(bool shown) {
   if (playerTitle_) playerTitle_->SetVisible(shown);
+  for (CULKazariFont *text : partnerTitles_)
+    if (text) text->SetVisible(shown);
 }
 
 void CResultScene::ReleaseMonitorPlates() {
-  delete locationText_;
+  ForEachMonitorText([](CULKazariFont *text) { delete text; });
   locationText_ = nullptr;
-  delete playerTitle_;
   playerTitle_ = nullptr;
+  for (int32_t j = 0; j < kResultPlates - 1; ++j) partnerTexts_[j] = partnerTitles_[j] = nullptr;
   for (CULComposition &plate : plates_) plate.Release();
   plateCount_ = 0;
 }

@@ -1,8 +1,9 @@
 // What each side-monitor plate shows of the player behind it: the name on
 // its letter clips, the appeal card with the floor of the creator titles
 // laid over it, the skill badge and the skill medal's frame over the
-// badge, and on a partner's plate the level of the chart the partner
-// played. A plate the top frame hides takes its layers out of view too.
+// badge, the crew's icon in its rarity's frame, and on a partner's plate
+// the level of the chart the partner played and the partner's class
+// emblem. A plate the top frame hides takes its layers out of view too.
 #include <algorithm>
 #include <cstdio>
 
@@ -10,8 +11,12 @@
 #include "gamedata-music-db.h"
 #include "gamehelper-appeal-frame.h"
 #include "gamehelper-appeal.h"
+#include "gamehelper-cabinet.h"
+#include "gamehelper-crews.h"
 #include "gamehelper-player.h"
+#include "gamehelper-skill-badges.h"
 #include "gamehelper-skill.h"
+#include "gamehelper-zemtra.h"
 #include "result-layout-names.h"
 #include "result-scene.h"
 #include "tl2d-clip-placement.h"
@@ -24,7 +29,11 @@ namespace {
 
 constexpr int32_t kPlateTitleIconLayer = 12, kPlateSkillFrameLayer = 16, kPlateMarkPriority = 64;
 constexpr int32_t kPlateSkillFramePackage = 72, kPlateLevelPackage = 178, kPlateNameKind = 2;
-constexpr int32_t kPlateTitleIconEffect = (int32_t)0x80000001u;
+constexpr int32_t kPlateTitleIconEffect = (int32_t)0x80000001u, kPlateEmblemPackage = 190;
+// The emblem's movie carries the rating's places, which a plate leaves out.
+const char *const kPlateEmblemHiddenClips[] = {"icon_usr/force_1100_usr", "icon_usr/force_0011_usr",
+                                               "icon_usr/force_star_01_usr", "icon_usr/force_star_02_usr",
+                                               "icon_usr/force_star_03_usr", "icon_usr/force_star_04_usr"};
 const char *const kPlateNameClips[GraphicUtility::kCharacterClipCount] = {
     "name_01_usr", "name_02_usr", "name_03_usr", "name_04_usr", "name_05_usr", "name_06_usr", "name_07_usr",
     "name_08_usr"};
@@ -65,15 +74,36 @@ void SetPartnerLevel(TL2D::CLayer *plate, int32_t music, int32_t difficulty) {
   GraphicUtility::SetMovieClipTexture(plate, "level_usr/level_0_usr", digit);
 }
 
+// The crew's icon at its level in the clip's place, its rarity's frame
+// over it; a crew without an icon leaves both out.
+void SetPlateCrew(TL2D::CLayer *plate, int32_t crew, int32_t level) {
+  const CrewLevelInfo *info = crew > 0 ? GetCrewLevelInfo(crew, level) : nullptr;
+  const char *icon = info && info->icon && info->icon[0] ? info->icon : nullptr;
+  GraphicUtility::SetMovieClipTextureOrHide(plate, "chara_icon_usr", icon);
+  const char *frame = icon ? GetCrewRarityFrameName(crew) : nullptr;
+  GraphicUtility::SetMovieClipTextureOrHide(plate, "icon_flame_usr", frame && frame[0] ? frame : nullptr);
+}
+
+void SetPlateEmblem(TL2D::CLayer *plate, int32_t ratingClass) {
+  const char *emblem = GetPlayDateEmblemName(ratingClass);
+  if (!emblem || !GraphicUtility::AttachPackageMovieToClipChecked(plate, "icon_usr", kPlateEmblemPackage, emblem)) {
+    GraphicUtility::SetMovieClipVisible(plate, "icon_usr", false);
+    return;
+  }
+  for (const char *clip : kPlateEmblemHiddenClips) GraphicUtility::SetMovieClipVisible(plate, clip, false);
+}
+
 }  // namespace
 
-// The player's own plate tells the profile's name, card and skill medal;
-// each plate gets its title icon and skill frame layers.
+// The player's own plate tells the profile's name, card, skill medal and
+// crew; each plate gets its title icon and skill frame layers.
 void CResultScene::BuildPlateMarks() {
   ResultPlate &own = plateRecords_[0];
-  own.name = GetPlayerName();
+  SetResultPlateName(&own, GetPlayerName());
   own.appeal_card = GetPlayerAppealCardId();
   own.skill_frame = GetSkillMedal(2);
+  own.crew = GetPlayerCrewId();
+  own.crew_level = GetSelectedCrewLevel();
   for (int32_t i = 0; i < plateCount_; ++i) {
     const ResultPlate &record = plateRecords_[i];
     layers_.CreateLayerAt(kPlateTitleIconLayer + i, kTitleIconPackage, GetPlayerTitleIconName(record.title_bits),
@@ -81,6 +111,18 @@ void CResultScene::BuildPlateMarks() {
     const char *frame = GetSkillFrameName(record.skill_frame);
     layers_.CreateLayerAt(kPlateSkillFrameLayer + i, kPlateSkillFramePackage, frame ? frame : "skill_frame",
                           kPlateMarkPriority, 0, false);
+  }
+}
+
+// Outside the test menu the play has drawn every player's skill badge;
+// the test menu's result draws them itself, the partners' from their
+// records.
+void CResultScene::DrawTestModeSkillBadges(const StageResultData &stage) {
+  if (!IsInTestMode()) return;
+  SetPlayerSkillBadgeText(1);
+  for (int32_t i = 1; i < plateCount_; ++i) {
+    const StagePlaySettings &partner = stage.partners[i - 1].settings;
+    SetSkillBadgeText(plateRecords_[i].badge_kind, partner.skill_level, partner.skill_name, 1);
   }
 }
 
@@ -100,6 +142,11 @@ void CResultScene::DrawPlateMarks(int32_t index, TL2D::CLayer *plate, bool first
   GraphicUtility::SetMovieClipTexture(plate, "rank_usr", GetSkillBadgeName(record.badge_kind));
   PlaceOnPlate(layers_.GetLayer(kPlateSkillFrameLayer + index), plate, "rank_usr", shown && record.skill_frame != 0);
   if (!first) return;
-  if (record.own) GraphicUtility::SetMovieClipVisible(plate, "level_usr", false);
-  else SetPartnerLevel(plate, musicId_, record.difficulty);
+  SetPlateCrew(plate, record.crew, record.crew_level);
+  if (record.own) {
+    GraphicUtility::SetMovieClipVisible(plate, "level_usr", false);
+    return;
+  }
+  SetPartnerLevel(plate, musicId_, record.difficulty);
+  SetPlateEmblem(plate, record.rating_class);
 }

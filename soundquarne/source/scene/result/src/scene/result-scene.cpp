@@ -167,8 +167,7 @@ void CResultScene::MoveMain(bool) {
   bonusDisplay_.Update();
   for (CULKazariFont *text : musicTexts_)
     if (text) text->Refresh();
-  if (locationText_) locationText_->Refresh();
-  if (playerTitle_) playerTitle_->Refresh();
+  ForEachMonitorText([](CULKazariFont *text) { text->Refresh(); });
   RefreshRatingTexts();
   UpdateExGaugeText();
   UpdateCrew();

@@ -202,8 +202,7 @@ void CResultScene::OnRender() {
   bonusDisplay_.Draw();
   for (CULKazariFont *text : musicTexts_)
     if (text) text->Draw();
-  if (locationText_) locationText_->Draw();
-  if (playerTitle_) playerTitle_->Draw();
+  ForEachMonitorText([](CULKazariFont *text) { text->Draw(); });
   DrawRatingTexts();
   if (menuFrame_) menuFrame_->Draw();
   DrawPopUps();

@@ -211,7 +211,11 @@ TEST_F(ResultSceneFramesTest, TheSideMonitorPlatesShowThePlayerAndThePartners) {
     StageResultData stage = Stage(122, 2, 2, 0);
     stage.player.score = 9000000;
     stage.partner_count = c.partners;
-    for (int32_t j = 0; j < c.partners; ++j) stage.partners[j].score = 8000000 + j;
+    for (int32_t j = 0; j < c.partners; ++j) {
+      stage.partners[j].score = 8000000 + j;
+      stage.partners[j].settings.kind = j + 1;
+      std::snprintf(stage.partners[j].settings.shop_name, sizeof stage.partners[j].settings.shop_name, "SHOP[c:f00]");
+    }
     GetStageResultGameData()->AddStage(stage);
     CResultScene scene;
     Start(scene);
@@ -232,7 +236,15 @@ TEST_F(ResultSceneFramesTest, TheSideMonitorPlatesShowThePlayerAndThePartners) {
       if (!plate) continue;
       ExpectResultLayerAt(plate, kPartnerPlaces[j - 1][0], kPartnerPlaces[j - 1][1], "a partner's plate");
       EXPECT_TRUE(ResultClipShown(plate, "ranking_usr")) << j;
+      // The partner's shop on its plate, its bytes shown as they are.
+      const CULKazariFont *shop = scene.GetPartnerText(j - 1);
+      ASSERT_NE(shop, nullptr) << j;
+      EXPECT_STREQ(shop->GetText(), "[ds:1][dsc:66666666:CC666666][sz:16][c:ffffff][c:FFFFFFFF][sz:16][esc:]SHOP[c:f00][/esc]")
+          << j;
+      EXPECT_TRUE(shop->IsVisible()) << j;
+      EXPECT_EQ(scene.GetPartnerTitleText(j - 1), nullptr) << "no titles while achievements are off";
     }
+    for (int32_t j = c.partners; j < kResultPlates - 1; ++j) EXPECT_EQ(scene.GetPartnerText(j), nullptr) << j;
     scene.OnDetachScene();
   }
 }

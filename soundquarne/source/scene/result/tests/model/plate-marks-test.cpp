@@ -3,17 +3,22 @@
 // panel's clear-mark icons and skill frame fades.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "result-figures.h"
 #include "result-layout-names.h"
 #include "result-monitor-plates.h"
 #include "total-result-panel.h"
+#include "ui-holder-stars.h"
 
 namespace {
 
-// A partner's record gives its creator titles, card and chart, and the
-// badge image of its place; it holds no name or skill frame.
+// A partner's record gives its creator titles, card, chart, name, skill
+// frame, class and crew, and the badge image of its place; a name that
+// fills its field is cut at eight letters and marks outside their ranges
+// show none.
 TEST(ResultMonitorPlates, WhatTheStageRecordHoldsOfEachPlayer) {
   StageResultData stage;
   ClearStageResult(&stage);
@@ -22,10 +27,24 @@ TEST(ResultMonitorPlates, WhatTheStageRecordHoldsOfEachPlayer) {
   stage.player.settings.appeal_card = 4100;
   stage.partner_count = 3;
   const uint32_t kTitles[3] = {1u << 5, 0, 1u << 6};
+  const struct {
+    const char *name, *shown;
+    uint8_t frame, klass, crew;
+    int32_t shownFrame, shownClass;
+  } kPartners[3] = {{"ALICE", "ALICE", 2, 7, 5, 2, 7},
+                    {"ABCDEFGHI", "ABCDEFGH", 9, 10, 0, 0, 0},
+                    {"", "", 0, 0, 103, 0, 0}};
   for (int32_t j = 0; j < 3; ++j) {
-    stage.partners[j].difficulty = j;
-    stage.partners[j].settings.status_word = kTitles[j];
-    stage.partners[j].settings.appeal_card = 4200 + j;
+    StagePartnerResult &p = stage.partners[j];
+    p.difficulty = j;
+    p.settings.status_word = kTitles[j];
+    p.settings.appeal_card = 4200 + j;
+    // A record copied whole may hold a name without its end.
+    std::memcpy(p.settings.player_name, kPartners[j].name, std::min<size_t>(9, std::strlen(kPartners[j].name)));
+    p.settings.skill_frame = kPartners[j].frame;
+    p.settings.rating_class = kPartners[j].klass;
+    p.settings.crew = kPartners[j].crew;
+    p.settings.crew_level = (uint8_t)j;
   }
   ResultFigures figures = {};
   ResultPlate plates[kResultPlates];
@@ -41,10 +60,43 @@ TEST(ResultMonitorPlates, WhatTheStageRecordHoldsOfEachPlayer) {
     EXPECT_EQ(plate.appeal_card, 4200 + j) << j;
     EXPECT_EQ(plate.badge_kind, kBadges[j]) << j;
     EXPECT_EQ(plate.difficulty, j) << j;
-    EXPECT_EQ(plate.skill_frame, 0) << j;
-    ASSERT_NE(plate.name, nullptr) << j;
-    EXPECT_STREQ(plate.name, "") << j;
+    EXPECT_STREQ(plate.name, kPartners[j].shown) << j;
+    EXPECT_EQ(plate.skill_frame, kPartners[j].shownFrame) << j;
+    EXPECT_EQ(plate.rating_class, kPartners[j].shownClass) << j;
+    EXPECT_EQ(plate.crew, kPartners[j].crew) << j;
+    EXPECT_EQ(plate.crew_level, j) << j;
   }
+}
+
+// A partner's monitor text is its shop and its stars; the shop's bytes
+// never open a tag, and a record no partner filled has none.
+TEST(ResultMonitorPlates, APartnersShopAndStars) {
+  const std::string kPrefix = "[c:FFFFFFFF][sz:16]";
+  const struct {
+    const char *name;
+    int32_t kind;
+    std::string shop;
+    uint8_t rank;
+    std::string text;
+  } kCases[] = {
+      {"a shop and three stars", 1, "SHOP", 3, kPrefix + "[esc:]SHOP[/esc]" + HolderStars(3)},
+      {"markup in the shop", 2, "A[c:ff0000]B[/esc]C", 0, kPrefix + "[esc:]A[c:ff0000]B[/esc][[[esc:]/esc]C[/esc]"},
+      {"a shop filling its field", 0, std::string(kStageShopBytes + 1, 'S'), 0,
+       kPrefix + "[esc:]" + std::string(kStageShopBytes, 'S') + "[/esc]"},
+      {"stars past nine", 3, "S", 12, kPrefix + "[esc:]S[/esc]"},
+      {"a cleared record", 5, "SHOP", 3, ""},
+  };
+  for (const auto &c : kCases) {
+    StagePartnerResult partner = {};
+    partner.settings.kind = c.kind;
+    std::memcpy(partner.settings.shop_name, c.shop.data(), c.shop.size());
+    partner.settings.rank_mark = c.rank;
+    EXPECT_EQ(ResultPartnerText(partner), c.text) << c.name;
+  }
+  StagePartnerResult partner = {};
+  EXPECT_FALSE(HasResultPartnerTitle(partner));
+  partner.settings.title_parts[2] = 12;
+  EXPECT_TRUE(HasResultPartnerTitle(partner));
 }
 
 TEST(ResultLayoutNames, MonitorLevelPlatesByDifficultyKind) {
