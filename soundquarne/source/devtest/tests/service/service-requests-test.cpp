@@ -80,10 +80,16 @@ TEST_F(ServiceRequestsTest, TheSaveSendsTheTestProfileAndPlaySettings) {
 }
 
 TEST_F(ServiceRequestsTest, TheShopReportAndThePlayEndCarryTheCabinetsIds) {
-  ASSERT_TRUE(OvmServ::StartShop(ServiceTestShopReport()));
+  const PcbStateReport report = ServiceTestShopReport();
+  EXPECT_STREQ(report.state_text, ":)");
+  EXPECT_STREQ(report.rom_id, GetRomIdText());
+  ASSERT_TRUE(OvmServ::StartShop(report));
+  // The report rides with the request; the document it sends is the
+  // operator's settings alone.
   const std::string sent = network_testing::SentContentText(OvmServ::kRequestShop);
-  EXPECT_EQ(SentMember(sent, "state"), "\":)\"") << sent;
-  EXPECT_EQ(SentMember(sent, "rom_id"), "\"" + std::string(GetRomIdText()) + "\"") << sent;
+  EXPECT_NE(SentMember(sent, "setting"), "(absent)") << sent;
+  EXPECT_EQ(SentMember(sent, "state"), "(absent)") << sent;
+  EXPECT_EQ(SentMember(sent, "rom_id"), "(absent)") << sent;
   // No configuration folder beside the test's: number 0.
   EXPECT_STREQ(ServiceTestPlayEnd().etc, "KzmConfigNo:0");
 }
