@@ -1,6 +1,5 @@
-// The module's process table: the boot scene, the flows, the overlays, and
-// a stub scene (stub-scene.h) for every scene the flows call that is not
-// built yet, each record to be replaced by its scene.
+// The module's process table: the boot scene, the flows, the overlays and
+// every scene the flows call.
 #include "app-shell-table.h"
 
 #include "app-flow.h"
@@ -25,7 +24,6 @@
 #include "devtest-scenes.h"
 #include "devtest-sound-check.h"
 #include "musicselect-scene.h"
-#include "stub-scene.h"
 #include "testmenu-menus.h"
 #include "ui-boot-scene.h"
 #include "ui-credit-footer.h"
@@ -50,10 +48,6 @@ const int32_t kStationPreloads[] = {75,  76,  56,  57,  239, 240, 241, 242, 243,
                                     245, 246, 247, 248, 249, 81,  82,  83,  kProcessTableEnd};
 constexpr int32_t kSceneList = 4;
 constexpr int32_t kOverlayList = 6;
-
-constexpr CProcessTable StubRecord(int32_t id, const char *name) {
-  return {id, kSceneList, MakeStubScene, name, kNoIds, kNoIds};
-}
 
 const CProcessTable kShellTable[] = {
     {kBootSceneProcessId, kSceneList, CreateBootScene, "BOOT", kNoIds, kNoIds},
