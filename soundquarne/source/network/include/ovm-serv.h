@@ -71,8 +71,8 @@ void Update();
 bool IsInitialised();
 // Stops the endpoint service and the transport's worker, breaking off the
 // call in flight and dropping the queued ones unsent: nothing waits for
-// the server. The request set stays, and requests fail until the next
-// Init.
+// the server. The request set stays and the machine goes on stepping, so
+// a request started before the next Init ends failed, unsent.
 void Shutdown();
 // How long one game-server call may take before it ends failed (30000 ms
 // unless set; tests take a short one).

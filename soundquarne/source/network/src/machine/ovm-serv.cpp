@@ -20,7 +20,11 @@
 
 namespace {
 
+// The request set exists and the machine steps; it steps on after a
+// shutdown, so that requests started then end failed instead of waiting.
 bool g_initialised;
+// Between Init and Shutdown.
+bool g_serving;
 char g_refid[kOvmTextSize];
 char g_dataid[kOvmTextSize];
 bool g_offset_known;
@@ -61,7 +65,7 @@ void Init() {
   ResetRequests();
   CreateJrpcTransport();
   StartEndpointTokenService();
-  g_initialised = true;
+  g_initialised = g_serving = true;
 }
 
 void Update() {
@@ -71,13 +75,13 @@ void Update() {
   if (g_endpoint_service) g_endpoint_service->Update();
 }
 
-bool IsInitialised() { return g_initialised; }
+bool IsInitialised() { return g_serving; }
 
 void Shutdown() {
   if (g_endpoint_service) g_endpoint_service->Stop();
   g_endpoint_service.reset();
   DeleteJrpcTransport();
-  g_initialised = false;
+  g_serving = false;
 }
 
 void SetCallTimeout(uint32_t milliseconds) { SetJrpcCallTimeout(milliseconds); }

@@ -31,8 +31,7 @@ TEST_F(UnreachableServiceTest, EachQueuedRequestEndsIdleInItsTurnWithNothingSent
   ASSERT_TRUE(OvmServ::StartLoadRival());
   ASSERT_TRUE(OvmServ::StartHiscore());
   std::vector<int> ended_at(4, -1);
-  // A generous bound: a few updates a request.
-  for (int update = 1; update <= 100; ++update) {
+  for (int update = 1; update <= 20; ++update) {
     OvmServ::Update();
     for (size_t i = 0; i < 4; ++i)
       if (ended_at[i] < 0 && OvmServ::GetKindState(kinds[i]) != 1) {
@@ -40,13 +39,8 @@ TEST_F(UnreachableServiceTest, EachQueuedRequestEndsIdleInItsTurnWithNothingSent
         EXPECT_EQ(OvmServ::GetKindState(kinds[i]), OvmServ::kStateIdle) << OvmServ::KindName(kinds[i]);
       }
   }
-  for (size_t i = 0; i < 4; ++i) {
-    SCOPED_TRACE(OvmServ::KindName(kinds[i]));
-    EXPECT_GT(ended_at[i], 0);
-    if (i > 0) {
-      EXPECT_GT(ended_at[i], ended_at[i - 1]);
-    }
-  }
+  // Each takes two pump steps: its pop, then the refused begin.
+  EXPECT_EQ(ended_at, (std::vector<int>{2, 4, 6, 8}));
   EXPECT_EQ(OvmServ::TotalRetries(), 0);
   // The transport logs every call it makes; none was made.
   EXPECT_EQ(log_.Count("WebRequest"), 0);

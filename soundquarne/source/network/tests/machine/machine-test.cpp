@@ -56,18 +56,35 @@ class MachineTest : public testing::Test {
     first_ = g_loop->server->RequestLog().size();
   }
   void Answers(const std::string &rows) { ASSERT_TRUE(g_loop->Answers(rows)); }
+  static bool Idle() {
+    return !OvmServ::IsMachineBusy() && OvmServ::GetLoadState() != 1 &&
+           OvmServ::GetLoadMusicState() != 1 && OvmServ::GetLoadRivalState() != 1 &&
+           OvmServ::GetSaveState() != 1 && OvmServ::GetHiscoreState() != 1 && OvmServ::GetCommonState() != 1;
+  }
   // Updates (each a frame) until the machine has nothing left to do.
-  int RunToIdle() {
-    int updates = 0;
+  static void RunToIdle() {
     mirt_test::WaitFor([&] {
-      for (int i = 0; i < 8; ++i, ++updates) OvmServ::Update();
-      bool idle = OvmServ::MachineState() != OvmServ::kMachinePoll && OvmServ::GetLoadState() != 1 &&
-                  OvmServ::GetLoadMusicState() != 1 && OvmServ::GetLoadRivalState() != 1 &&
-                  OvmServ::GetSaveState() != 1 && OvmServ::GetHiscoreState() != 1;
+      for (int i = 0; i < 8; ++i) OvmServ::Update();
+      bool idle = Idle();
       if (!idle) kzm_thread_delay(1);
       return idle;
     });
-    return updates;
+  }
+  // Updates one at a time until the machine has nothing left to do; the
+  // updates each pause between tries lasted.
+  static std::vector<int> PausesToIdle() {
+    std::vector<int> pauses;
+    bool pausing = false;
+    mirt_test::WaitFor([&] {
+      bool paused = OvmServ::MachineState() == OvmServ::kMachinePause;
+      OvmServ::Update();
+      if (paused && !pausing) pauses.push_back(0);
+      if (paused) ++pauses.back();
+      pausing = paused;
+      if (OvmServ::MachineState() == OvmServ::kMachinePoll) kzm_thread_delay(1);
+      return Idle();
+    });
+    return pauses;
   }
   // The methods logged since the case began, once the log holds count.
   std::vector<std::string> Methods(size_t count = 0) const {
@@ -102,6 +119,10 @@ TEST_F(MachineTest, AKindStartedTwiceBeforeItsTurnIsRefused) {
   ASSERT_TRUE(OvmServ::StartHiscore());
   EXPECT_FALSE(OvmServ::StartHiscore());
   EXPECT_EQ(OvmServ::GetHiscoreState(), OvmServ::kStateIdle);
+  // The first goes out under the refused start's word until it ends.
+  for (int i = 0; i < 3; ++i) OvmServ::Update();
+  EXPECT_EQ(OvmServ::MachineState(), OvmServ::kMachinePoll);
+  EXPECT_EQ(OvmServ::GetHiscoreState(), OvmServ::kStateIdle);
   RunToIdle();
   EXPECT_EQ(OvmServ::GetHiscoreState(), 0);
   EXPECT_EQ(Methods(1), (std::vector<std::string>{"qn5_hiscore"}));
@@ -126,25 +147,57 @@ TEST_F(MachineTest, AnswerCodesDecideTheTries) {
     Answers(c.rows);
     int retries = OvmServ::TotalRetries();
     ASSERT_TRUE(OvmServ::StartHiscore());
-    int updates = RunToIdle();
+    EXPECT_EQ(PausesToIdle(), std::vector<int>(c.tries - 1, 302));
     EXPECT_EQ(OvmServ::GetHiscoreState(), c.state);
     EXPECT_EQ(Methods(c.tries).size(), c.tries);
     EXPECT_EQ(OvmServ::TotalRetries() - retries, (int)c.tries - 1);
-    // Each pause lasts 302 updates.
-    EXPECT_GE(updates, 302 * ((int)c.tries - 1));
   }
 }
 
+// A request that fails, at once or after its tries, cancels the same kind
+// started again while it ran: that one is never sent, and its cancelled
+// entry takes a pump step of its own before the next kind's turn.
 TEST_F(MachineTest, AFailedRequestCancelsTheSameKindQueuedBehindIt) {
-  Answers("<answer method=\"qn5_hiscore\" times=\"0\" code=\"110\"/>");
-  ASSERT_TRUE(OvmServ::StartHiscore());
-  // Popped and running: a second start of the kind is queued behind it.
-  for (int i = 0; i < 3; ++i) OvmServ::Update();
-  ASSERT_TRUE(OvmServ::StartHiscore());
-  EXPECT_EQ(OvmServ::GetHiscoreState(), 1);
-  RunToIdle();
-  EXPECT_EQ(OvmServ::GetHiscoreState(), OvmServ::kStateIdle);
-  EXPECT_EQ(Methods(1).size(), 1u);
+  struct Case {
+    const char *rows;
+    bool started_again;
+    size_t tries;
+    int updates_to_next;  // from the failure to the next kind's begin
+  } cases[] = {
+      {"<answer method=\"qn5_hiscore\" code=\"110\"/>", false, 1, 2},
+      {"<answer method=\"qn5_hiscore\" code=\"110\"/>", true, 1, 3},
+      {"<answer method=\"qn5_hiscore\" times=\"3\" code=\"200\"/>", true, 3, 3},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << c.rows << (c.started_again ? ", started again" : ""));
+    first_ = g_loop->server->RequestLog().size();
+    // After these rows the server answers a hiscore request well.
+    Answers(c.rows);
+    ASSERT_TRUE(OvmServ::StartHiscore());
+    // Popped, begun and sent.
+    for (int i = 0; i < 3; ++i) OvmServ::Update();
+    ASSERT_EQ(OvmServ::MachineState(), OvmServ::kMachinePoll);
+    if (c.started_again) ASSERT_TRUE(OvmServ::StartHiscore());
+    ASSERT_TRUE(OvmServ::StartCommon());
+    mirt_test::WaitFor([] {
+      OvmServ::Update();
+      if (OvmServ::MachineState() == OvmServ::kMachinePoll) kzm_thread_delay(1);
+      return OvmServ::GetHiscoreState() != 1;
+    });
+    EXPECT_EQ(OvmServ::GetHiscoreState(), OvmServ::kStateIdle);
+    int updates = 0;
+    while (OvmServ::MachineState() != OvmServ::kMachineStart && updates < 10) {
+      OvmServ::Update();
+      ++updates;
+    }
+    EXPECT_EQ(updates, c.updates_to_next);
+    RunToIdle();
+    EXPECT_EQ(OvmServ::GetHiscoreState(), OvmServ::kStateIdle);
+    EXPECT_EQ(OvmServ::GetCommonState(), 0);
+    std::vector<std::string> sent(c.tries, "qn5_hiscore");
+    sent.push_back("qn5_common");
+    EXPECT_EQ(Methods(sent.size()), sent);
+  }
 }
 
 // A server that holds its answer past the call's time-out: the request

@@ -230,6 +230,21 @@ TEST_F(DemoRecordsTest, ARefusedSaveLeavesThePreviousRecord) {
   }
 }
 
+// With the transport gone after a save that went well (the machine steps
+// on after a shutdown), the next save is never sent and ends failed: the
+// earlier success is not reported for it.
+TEST_F(DemoRecordsTest, ASaveWithoutATransportAfterOneThatWentWellEndsFailed) {
+  Answers();
+  ASSERT_EQ(Play({}, 10, 0, 101).second, 0);
+  const size_t logged = g_loop->server->RequestLog().size();
+  OvmServ::Shutdown();
+  ASSERT_TRUE(OvmServ::StartSave());
+  RunToIdle();
+  EXPECT_EQ(OvmServ::GetSaveState(), OvmServ::kStateIdle);
+  EXPECT_EQ(OvmServ::TotalRetries(), 0);
+  EXPECT_EQ(g_loop->server->RequestLog().size(), logged);
+}
+
 // The "bizContent" of the last request of a method the server logged.
 std::string LastContentOf(const std::string &method) {
   const std::vector<std::string> lines = g_loop->server->RequestLog();
