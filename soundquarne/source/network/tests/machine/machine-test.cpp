@@ -200,6 +200,44 @@ TEST_F(MachineTest, AFailedRequestCancelsTheSameKindQueuedBehindIt) {
   }
 }
 
+// The player's identifiers live between a load and the reset between
+// players: a load empties them, a set keeps 40 characters, and the reset
+// ends the player's requests while the shop-wide kinds keep their last
+// answer.
+TEST_F(MachineTest, TheIdentifiersAndThePlayersRequestsLastUntilTheResetBetweenPlayers) {
+  Answers("");
+  OvmServ::SetRefId("OLDREF");
+  OvmServ::SetDataId("OLDDATA");
+  g_loop->core.reset_logged();
+  ASSERT_TRUE(OvmServ::StartLoad("E004010000000001"));
+  EXPECT_EQ(OvmServ::GetRefId(), nullptr);
+  EXPECT_EQ(OvmServ::GetDataId(), nullptr);
+  const std::string log = g_loop->core.logged();
+  EXPECT_NE(log.find("I:APP: dataid = \n"), std::string::npos) << log;
+  EXPECT_NE(log.find("I:APP:  refid = \n"), std::string::npos) << log;
+  ASSERT_TRUE(OvmServ::StartShop(PcbStateReport{}));
+  mirt_test::WaitFor([] {
+    OvmServ::Update();
+    bool running = OvmServ::GetShopState() == 1 || OvmServ::GetLoadState() == 1;
+    if (running) kzm_thread_delay(1);
+    return !running;
+  });
+  ASSERT_EQ(OvmServ::GetLoadState(), 0);
+  ASSERT_EQ(OvmServ::GetShopState(), 0);
+  const uint32_t next_report = *OvmServ::GetShopResult();
+
+  OvmServ::SetRefId(std::string(50, 'r').c_str());
+  OvmServ::SetDataId("DATA");
+  EXPECT_EQ(std::string(OvmServ::GetRefId()), std::string(40, 'r'));
+  EXPECT_STREQ(OvmServ::GetDataId(), "DATA");
+  OvmServ::ResetRequests();
+  EXPECT_EQ(OvmServ::GetRefId(), nullptr);
+  EXPECT_EQ(OvmServ::GetDataId(), nullptr);
+  EXPECT_EQ(OvmServ::GetLoadState(), OvmServ::kStateIdle);
+  EXPECT_EQ(OvmServ::GetShopState(), 0);
+  EXPECT_EQ(*OvmServ::GetShopResult(), next_report);
+}
+
 // A server that holds its answer past the call's time-out: the request
 // ends failed at the time-out, with no second try, and the transport is
 // free for the next request at once.
