@@ -354,7 +354,9 @@ TEST_F(MachineTest, AReportStartedWhileTheCommonRequestRunsGoesOutAfterIt) {
 namespace {
 
 // The content the server logs in the signed envelope is the content the
-// request built, for each kind that goes out to the server.
+// request built, for the kinds that go out without an entered player or a
+// card; the transport answers Frozen, like its other in-place kinds,
+// without the server.
 TEST_F(MachineTest, TheServerLogsTheContentEachKindBuilt) {
   Answers("");
   struct Case {
@@ -375,6 +377,16 @@ TEST_F(MachineTest, TheServerLogsTheContentEachKindBuilt) {
       {OvmServ::kRequestSaveFloorInfection, [] { return OvmServ::StartSaveFloorInfection(1, 350); }},
       {OvmServ::kRequestSerialCode, [] { return OvmServ::StartSerialCode("ABCDEFGHIJKLMNOP"); }},
       {OvmServ::kRequestLoadAutomation, [] { return OvmServ::StartLoadAutomation("MX501AAA0000"); }},
+      {OvmServ::kRequestHiscore, [] { return OvmServ::StartHiscore(); }},
+      {OvmServ::kRequestShop, [] { return OvmServ::StartShop(PcbStateReport{}); }},
+      {OvmServ::kRequestSaveMusic, [] { return OvmServ::StartSaveMusic(TrackResultRecord{}); }},
+      {OvmServ::kRequestSaveCourse, [] { return OvmServ::StartSaveCourse(SkillCourseSaveRecord{}); }},
+      {OvmServ::kRequestSaveCampaign, [] { return OvmServ::StartSaveCampaign(CampaignRecord{}); }},
+      {OvmServ::kRequestBuy,
+       [] {
+         static BuyRecord record{};
+         return OvmServ::StartBuy(&record);
+       }},
   };
   for (const Case &c : cases) {
     const char *name = OvmServ::KindName(c.kind);
