@@ -59,7 +59,8 @@ class MachineTest : public testing::Test {
   static bool Idle() {
     return !OvmServ::IsMachineBusy() && OvmServ::GetLoadState() != 1 &&
            OvmServ::GetLoadMusicState() != 1 && OvmServ::GetLoadRivalState() != 1 &&
-           OvmServ::GetSaveState() != 1 && OvmServ::GetHiscoreState() != 1 && OvmServ::GetCommonState() != 1;
+           OvmServ::GetSaveState() != 1 && OvmServ::GetHiscoreState() != 1 && OvmServ::GetCommonState() != 1 &&
+           OvmServ::GetShopState() != 1;
   }
   // Updates (each a frame) until the machine has nothing left to do.
   static void RunToIdle() {
@@ -216,12 +217,7 @@ TEST_F(MachineTest, TheIdentifiersAndThePlayersRequestsLastUntilTheResetBetweenP
   EXPECT_NE(log.find("I:APP: dataid = \n"), std::string::npos) << log;
   EXPECT_NE(log.find("I:APP:  refid = \n"), std::string::npos) << log;
   ASSERT_TRUE(OvmServ::StartShop(PcbStateReport{}));
-  mirt_test::WaitFor([] {
-    OvmServ::Update();
-    bool running = OvmServ::GetShopState() == 1 || OvmServ::GetLoadState() == 1;
-    if (running) kzm_thread_delay(1);
-    return !running;
-  });
+  RunToIdle();
   ASSERT_EQ(OvmServ::GetLoadState(), 0);
   ASSERT_EQ(OvmServ::GetShopState(), 0);
   const uint32_t next_report = *OvmServ::GetShopResult();
@@ -306,11 +302,7 @@ TEST_F(MachineTest, TheCabinetStateReportGoesOutAsTheShopRequest) {
   std::snprintf(report.state_text, sizeof report.state_text, "Moni:TOS0162,TaxMode:0,BasicRate:100/1,FirstFree:0");
   uint32_t before = (uint32_t)(kzm_time_clock_get(1) / 1000);
   ASSERT_TRUE(OvmServ::StartShop(report));
-  mirt_test::WaitFor([] {
-    OvmServ::Update();
-    if (OvmServ::GetShopState() == 1) kzm_thread_delay(1);
-    return OvmServ::GetShopState() != 1;
-  });
+  RunToIdle();
   EXPECT_NE(OvmServ::GetShopState(), 0xffff);
   ASSERT_NE(OvmServ::GetShopResult(), nullptr);
   EXPECT_GT(*OvmServ::GetShopResult(), before);
@@ -338,12 +330,7 @@ TEST_F(MachineTest, AReportStartedWhileTheCommonRequestRunsGoesOutAfterIt) {
   std::snprintf(report.state_text, sizeof report.state_text, "Moni:TOS0162");
   ASSERT_TRUE(OvmServ::StartShop(report));
   EXPECT_EQ(OvmServ::GetShopState(), 1);
-  mirt_test::WaitFor([] {
-    OvmServ::Update();
-    bool running = OvmServ::GetShopState() == 1 || OvmServ::GetCommonState() == 1;
-    if (running) kzm_thread_delay(1);
-    return !running;
-  });
+  RunToIdle();
   EXPECT_EQ(OvmServ::GetCommonState(), 0);
   EXPECT_EQ(OvmServ::GetShopState(), 0);
   EXPECT_EQ(Methods(2), (std::vector<std::string>{"qn5_common", "qn5_shop"}));
