@@ -10,6 +10,7 @@
 #include "play-hud.h"
 #include "play-layer-controllers.h"
 #include "play-matching.h"
+#include "play-work.h"
 #include "tl2d-graphic-utility.h"
 #include "tl2d-layer.h"
 

@@ -27,7 +27,7 @@ namespace {
 // target. The items stand in front of the panel movie (a lower priority
 // is nearer).
 enum { kPanelDrawGroup = 9, kPanelCellPriority = 1, kPanelCellImages = 16 };
-// The texts' primitive: three quads a monitor, and one spare.
+// The texts' primitive: three quads a monitor, with room to spare.
 enum { kPanelTextQuads = 17, kPanelTextsBelow = 2 };
 enum { kCellRankX = 300, kCellRankY = 24 };
 enum { kCellOnesX = 340, kCellDigitsY = 210, kCellDigitPitch = 32, kCellScoreDigits = 8, kCellLowDigits = 4 };
