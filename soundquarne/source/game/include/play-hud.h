@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "gamehelper-jacket.h"
 #include "play-match-monitors.h"
@@ -233,6 +234,9 @@ class cPlayHud : public cPlayFramePart {
   // The jacket on the HUD's jacket clip; each intro frame.
   void SetJacket();
   void ReleaseJacket();
+  // A generated music's part rows each show their source's jacket, the
+  // rows raised over the lanes.
+  void PutPartJackets();
   // The top frame with the title in row 1, by the matched players.
   void ShowTopMonitor();
   // Rows 1 and 5 and the HUD layer come in.
@@ -392,6 +396,10 @@ class cPlayHud : public cPlayFramePart {
   void UpdateMatchingWait();
   void StepMonitorsIn();
   void UpdateMonitors();
+  // The waiting room's music in the background music bank, by the play's
+  // music flag.
+  int32_t WaitingMusic() const;
+  bool MonitorTakesMessages(int32_t monitor, int32_t players) const;
   void UpdateMonitorRanking();
   void StepMonitors();
 
@@ -431,6 +439,12 @@ class cPlayHud : public cPlayFramePart {
   int32_t cursorFrames_ = -1, style_ = 0;
   // A generated music's source parts, one monitor row each.
   int32_t partRows_ = 0;
+  // The part rows' jackets, held as the play's own jacket is.
+  struct PartJacket {
+    int32_t musicId, grade;
+    JacketHandle jacket;
+  };
+  std::vector<PartJacket> partJackets_;
   bool popUpLocked_ = false;
   std::string titleLine_;
   float eventValues_[4] = {0.0f, 1.0f, 0.0f, 0.0f};

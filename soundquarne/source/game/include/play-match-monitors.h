@@ -232,13 +232,21 @@ class PlayerPanelTarget {
   // The gauge box of the cell's playing panel as it was last drawn; 0 x 0
   // before.
   const PanelBox &GaugeBox(int32_t cell) const { return gaugeBoxes_[cell & 3]; }
-  // A monitor's panel (and its location line below it) on the screen over
-  // a box, or hidden; dimmed panels darken their lower corners. A shown
-  // location line wider than its box moves on by a pixel each time.
+  // A monitor's panel on the screen over a box, with its location line and
+  // then its title line below it, or hidden; dimmed panels darken their
+  // lower corners. A shown location line wider than its box moves on by a
+  // pixel each time.
   void ShowOnScreen(int32_t cell, const PanelBox &box, float alpha);
   int32_t LineOffset(int32_t cell) const { return lineOffsets_[cell & 3]; }
   void HideOnScreen(int32_t cell);
   bool IsOnScreen(int32_t cell) const { return onScreen_[cell & 3]; }
+  // Once the matching is done a monitor's location and title lines are
+  // given back to the texts' primitive; the panel goes on without them.
+  void ReleaseLines(int32_t cell);
+  bool HasLines(int32_t cell) const { return lineQuads_[cell & 3][0] >= 0; }
+  // Where a shown panel's lines stand on the screen (0 x 0 hidden).
+  PanelBox LocationOnScreen(int32_t cell) const { return QuadBox(lineQuads_[cell & 3][0]); }
+  PanelBox TitleOnScreen(int32_t cell) const { return QuadBox(lineQuads_[cell & 3][1]); }
   // A monitor's message on the screen, below the panels: the cell's card
   // text `text` (0..7) of the strips over a box, in a colour; or hidden.
   void ShowMessage(int32_t cell, int32_t text, const PanelBox &box, const TL2D::Color &colour);
@@ -258,11 +266,14 @@ class PlayerPanelTarget {
   // The location line, measured; twice when wider than the panel.
   void DrawLine(int32_t cell, const PanelCellItem &line);
   void ScrollLine(int32_t cell);
+  PanelBox QuadBox(int32_t quad) const;
 
   TL2D::IxaTexturePtr texture_;
   TL2D::RenderTarget rt_;
   FontSetHandle fonts_;
-  TL2D::CTexturePrim *cellImages_ = nullptr, *screen_ = nullptr, *messages_ = nullptr;
+  // The screen's panels, one quad a monitor; below them their texts: a
+  // location, a title and a message quad a monitor.
+  TL2D::CTexturePrim *cellImages_ = nullptr, *screen_ = nullptr, *texts_ = nullptr;
   MatchPanelRecord panels_[kMatchMonitors];
   bool dirty_[kMatchMonitors] = {}, onScreen_[kMatchMonitors] = {}, messageShown_[kMatchMonitors] = {};
   int32_t lineWidths_[kMatchMonitors] = {}, lineOffsets_[kMatchMonitors] = {};
@@ -271,7 +282,8 @@ class PlayerPanelTarget {
   int32_t cardIds_[kMatchMonitors] = {-1, -1, -1, -1};
   // The skill and skill name each cell's badge picture shows (-1 none).
   int32_t badges_[kMatchMonitors][2] = {{-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}};
-  int32_t screenQuads_[kMatchMonitors][2] = {{-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}};
+  int32_t panelQuads_[kMatchMonitors] = {-1, -1, -1, -1};
+  int32_t lineQuads_[kMatchMonitors][2] = {{-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}};
   int32_t messageQuads_[kMatchMonitors] = {-1, -1, -1, -1};
   PanelBox gaugeBoxes_[kMatchMonitors] = {};
 };
@@ -319,6 +331,10 @@ class MatchingMonitor {
   // parent's playing clip at the clip's alpha, and it shows the player's
   // percent of the panel's gauge box.
   void CreateGaugeLayer(int32_t gaugeKind, int32_t priority);
+  // A player whose hard gauge gave way to the effective one: until the
+  // end layout the bar becomes the effective gauge's, playing on where the
+  // old one did; true in the call that changed it.
+  bool FallBackToEffectiveGauge();
   void ReleaseGaugeLayer();
   TL2D::CLayer *GaugeLayer() const { return gaugeLayer_; }
   int32_t GaugeWidth() const { return gaugeWidth_; }
@@ -329,7 +345,9 @@ class MatchingMonitor {
   // to "mes_out" and it hides once played out; while it shows, the
   // message's card text stands over that clip. A waiting side monitor keeps
   // it on its own layer's "moni01_mes_usr", the own monitor's end layout
-  // 80 pixels above its parent's "moni_side_mes_usr".
+  // 80 pixels above its parent's "moni_side_mes_usr". A side monitor's end
+  // layout takes "message_frame_gameend" in its place, centred at a fixed
+  // point of the top frame's row of monitors.
   void CreateMessageFrame(int32_t priority);
   void ReleaseMessageFrame();
   TL2D::CLayer *MessageFrame() const { return messageFrame_; }
@@ -351,16 +369,20 @@ class MatchingMonitor {
   void EnterSideLayers(int32_t state);
   void PlaceOwnLayer(PlayerPanelTarget *panels);
   void StepGauge(const PlayerPanelTarget &panels);
+  void PlaceGauge();
   void StepMessageFrame(PlayerPanelTarget *panels);
   void ShowMessageText(PlayerPanelTarget *panels) const;
   void PlaceMessageFrame();
+  void MakeMessageFrame(const char *movie);
   bool ParentPast(const char *label) const;
 
   int32_t index_ = 0, state_ = kSideGone;
   TL2D::CLayer *parent_ = nullptr, *ownLayer_ = nullptr, *skipLayer_ = nullptr, *gaugeLayer_ = nullptr;
   TL2D::CLayer *messageFrame_ = nullptr;
   bool crewShown_ = false, skipShown_ = false, messageClosing_ = false;
-  int32_t gaugeWidth_ = 0, openingsSeen_ = 0, messageText_ = 0;
+  int32_t gaugeWidth_ = 0, openingsSeen_ = 0, messageText_ = 0, messagePriority_ = 0;
+  // The gauge bar's kind and where it was placed last, at what alpha.
+  int32_t gaugeKind_ = 0, gaugePriority_ = 0, gaugeX_ = 0, gaugeY_ = 0, gaugeAlpha_ = 100;
   MonitorMessage *message_ = nullptr;
 };
 

@@ -1,9 +1,11 @@
-// The jacket of the music on the HUD's "hud_jac_usr", taken from the
-// game's jacket loader once and held while the HUD lives, so that a
-// jacket the loader releases keeps drawing until the play ends.
+// The jacket of the music on the HUD's "hud_jac_usr", and a generated
+// music's source jackets on its part rows, taken from the game's jacket
+// loader once and held while the HUD lives, so that a jacket the loader
+// releases keeps drawing until the play ends.
 #include <algorithm>
 
 #include "gamehelper-jacket.h"
+#include "genmusic-system.h"
 #include "hud/hud-layout.h"
 #include "play-hud.h"
 #include "play-work.h"
@@ -13,7 +15,8 @@
 
 namespace {
 
-enum { kHudJacketKind = 1 };
+enum { kHudJacketKind = 1, kPartJacketKind = 0, kPartRowY = -450 };
+constexpr const char *kPartJacketClips[2] = {"jacket_usr/jacket_1_usr", "jacket_usr/jacket_2_usr"};
 
 }  // namespace
 
@@ -31,7 +34,10 @@ void PutJacketOnClip(TL2D::CLayer *layer, const char *path, const JacketHandle &
   clip.SetPosition(region.displayWidth / 2, region.displayHeight / 2);
 }
 
+// The loader hands its jackets out as they come: each intro frame puts
+// those that are there.
 void cPlayHud::SetJacket() {
+  PutPartJackets();
   if (!hud_ || !work_) return;
   if (!jacket_) jacket_ = GetPlayJacketTexture(work_->musicId, work_->difficulty);
   PutJacketOnClip(hud_, "hud_jac_usr", jacket_);
@@ -45,4 +51,26 @@ void cPlayHud::ReleaseJacket() {
   if (jacket_ && work_)
     GetIndividualJacketLoader().Release(std::max(work_->musicId, 0), work_->difficulty, kHudJacketKind);
   jacket_ = nullptr;
+  for (const PartJacket &part : partJackets_)
+    GetIndividualJacketLoader().Release(std::max(part.musicId, 0), part.grade, kPartJacketKind);
+  partJackets_.clear();
+}
+
+void cPlayHud::PutPartJackets() {
+  if (partRows_ <= 0 || !RowLayer(kHudFixedRows)) return;
+  if (partJackets_.empty()) {
+    const auto *generated = VavodovevoZizeruzu::GetVavodovevoZizeruzuSystem()->GetGeneratedMusic();
+    if (!generated) return;
+    for (const SourcePart &part : generated->GetFoundParts()) {
+      if ((int32_t)partJackets_.size() == partRows_) break;
+      JacketHandle jacket = GetIndividualJacketLoader().Acquire(part.musicId, part.grade, kPartJacketKind);
+      partJackets_.push_back({part.musicId, part.grade, jacket});
+    }
+  }
+  for (int32_t n = 0; n < (int32_t)partJackets_.size(); ++n) {
+    TL2D::CLayer *row = RowLayer(kHudFixedRows + n);
+    if (!row) continue;
+    for (const char *clip : kPartJacketClips) PutJacketOnClip(row, clip, partJackets_[n].jacket);
+    row->SetPosition(0, kPartRowY);
+  }
 }

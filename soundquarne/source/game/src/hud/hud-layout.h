@@ -33,6 +33,20 @@ enum {
   kHudRowPart1 = 9,
   kHudRowPart2 = 10
 };
+// The HUD's voices: the system bank's, and the waiting room's music in the
+// background music bank.
+enum {
+  kHudSystemBank = 3,
+  kHudMessageVoice = 39,
+  kHudSkipVoice = 40,
+  kHudWaitingVoice = 43,
+  kHudMusicBank = 8,
+  kHudWaitingMusic = 5,
+  kHudWaitingMusicOther = 8
+};
+// Through the game's sound control; a bank or voice it lacks plays nothing.
+void PlayHudVoice(int32_t bank, int32_t voice, bool loop);
+void FadeOutHudVoice(int32_t bank, int32_t voice);
 // A jacket on a layer's clip, centred on it; nothing without the clip or
 // a loaded jacket.
 void PutJacketOnClip(TL2D::CLayer *layer, const char *clip, const JacketHandle &jacket);

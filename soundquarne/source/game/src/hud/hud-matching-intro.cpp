@@ -5,19 +5,28 @@
 // without it.
 #include <algorithm>
 
+#include "gamehelper-crews.h"
 #include "hud/hud-layout.h"
 #include "play-hud.h"
 #include "play-layer-controllers.h"
 #include "play-matching.h"
+#include "play-work.h"
+#include "tl2d-graphic-utility.h"
 #include "tl2d-layer.h"
 
 namespace {
 
 enum { kMonitorsInFrames = 50, kWaitingMessage = 3 };
+// The crew's picture frame at which it greets the waiting room.
+enum { kCrewGreetingFrame = 211 };
 
 bool LayerPast(const TL2D::CLayer *layer, const char *label) { return !layer || layer->IsPastLabel(label); }
 
 }  // namespace
+
+int32_t cPlayHud::WaitingMusic() const {
+  return work_ && work_->musicFlag ? kHudWaitingMusicOther : kHudWaitingMusic;
+}
 
 bool cPlayHud::IsMatching() const { return matchedPlayers_ > 1 || IsPlayMatchingActive(); }
 
@@ -45,6 +54,8 @@ void cPlayHud::UpdateMatchingIn() {
   }
   TL2D::CLayer *message = RowLayer(kHudRowMatchingMessage);
   if ((!message || message->IsVisible()) && LayerPast(intro_, "mat_loop")) {
+    PlayHudVoice(kHudMusicBank, WaitingMusic(), true);
+    PlayCrewSpecialVoice(0, -1);
     // The headphone indicator comes in with the waiting room.
     if (headphone_) headphone_->Activate();
     AdvanceIntroPhase();
@@ -62,6 +73,8 @@ void cPlayHud::UpdateMatchingWait() {
   MatchingMonitor &own = monitors_[kOwnMatchMonitor];
   if (own.State() < 2) own.SetState(2);
   if (matchedPlayers_ > 1 && upperPanel_) upperPanel_->SetMessage(kWaitingMessage);
+  TL2D::CLayer *crew = RowLayer(kHudRowCrew);
+  if (crew && UsesCrewPicture() && crew->GetCurrentFrame() == kCrewGreetingFrame) PlayCrewSpecialVoice(3, -1);
   if (!CanStartPlay()) return;
   if (matchedPlayers_ > 1) {
     state = 2;
@@ -72,7 +85,9 @@ void cPlayHud::UpdateMatchingWait() {
   phaseFrames_ = 0;
 }
 
+// The player's place on the HUD is the track cursor's from the game-in.
 void cPlayHud::StepMonitorsIn() {
+  if (hud_) GraphicUtility::SetMovieClipVisible(hud_, "your_psition_usr", false);
   if (monitorsIn_) return;
   if (!intro_ || intro_->GetCurrentFrame() >= intro_->GetLabelFrame("mat_out") + kMonitorsInFrames)
     ShowMonitorsGameIn();

@@ -52,9 +52,25 @@ const char *MatchingMonitor::GaugeMovie(int32_t gaugeKind) {
 
 void MatchingMonitor::CreateGaugeLayer(int32_t gaugeKind, int32_t priority) {
   ReleaseGaugeLayer();
+  gaugeKind_ = gaugeKind;
+  gaugePriority_ = priority;
   if (IsOwn() || !GraphicUtility::CreateLayerByPackageId(&gaugeLayer_, kPanelPackage, GaugeMovie(gaugeKind), priority,
                                                          GraphicUtility::kLayerStoppedFlag, false))
     ReleaseGaugeLayer();
+}
+
+bool MatchingMonitor::FallBackToEffectiveGauge() {
+  if (!gaugeLayer_ || gaugeKind_ == 0 || state_ > kPlaying) return false;
+  CreateGaugeLayer(0, gaugePriority_);
+  if (!gaugeLayer_) return true;
+  PlaceGauge();
+  if (state_ >= kPlaying && state_ <= kEndLayout) gaugeLayer_->Play(true);
+  return true;
+}
+
+void MatchingMonitor::PlaceGauge() {
+  gaugeLayer_->SetPosition(gaugeX_, gaugeY_);
+  gaugeLayer_->SetMultiplyColorPercent(gaugeAlpha_, 1.0f, 1.0f, 1.0f);
 }
 
 void MatchingMonitor::ReleaseGaugeLayer() {
@@ -66,8 +82,10 @@ void MatchingMonitor::ReleaseGaugeLayer() {
 void MatchingMonitor::StepGauge(const PlayerPanelTarget &panels) {
   TL2D::CMovieClip place;
   if (state_ == kMatchingDone && parent_ && place.Init(parent_->GetLayerId(), kPlayingClips[index_])) {
-    gaugeLayer_->SetPosition(place.GetPositionX() + kGaugeShiftX, place.GetPositionY() + kGaugeShiftY);
-    gaugeLayer_->SetMultiplyColorPercent(place.GetAlphaPercent(), 1.0f, 1.0f, 1.0f);
+    gaugeX_ = place.GetPositionX() + kGaugeShiftX;
+    gaugeY_ = place.GetPositionY() + kGaugeShiftY;
+    gaugeAlpha_ = place.GetAlphaPercent();
+    PlaceGauge();
   }
   const PanelBox &box = panels.GaugeBox(index_);
   int32_t percent = panels.Panel(index_).gaugePercent;

@@ -11,14 +11,21 @@ namespace {
 
 using namespace monitor_places;
 
-// The frame stands this far above the own monitor's end layout clip.
-enum { kOwnMessageRise = 80 };
+// The frame stands this far above the own monitor's end layout clip; the
+// side monitors' end frames on their row of the top frame.
+enum { kOwnMessageRise = 80, kEndMessageY = 300 };
+constexpr int32_t kEndMessageX[3] = {200, 530, 860};
 
 }  // namespace
 
 void MatchingMonitor::CreateMessageFrame(int32_t priority) {
+  messagePriority_ = priority;
+  MakeMessageFrame("message_frame");
+}
+
+void MatchingMonitor::MakeMessageFrame(const char *movie) {
   ReleaseMessageFrame();
-  if (!GraphicUtility::CreateLayerByPackageId(&messageFrame_, kMonitorPackage, "message_frame", priority,
+  if (!GraphicUtility::CreateLayerByPackageId(&messageFrame_, kMonitorPackage, movie, messagePriority_,
                                               GraphicUtility::kLayerStoppedFlag | GraphicUtility::kLayerCentredFlag,
                                               false))
     ReleaseMessageFrame();
@@ -37,6 +44,8 @@ void MatchingMonitor::PlaceMessageFrame() {
     messageFrame_->SetPosition(place.GetPositionX(), place.GetPositionY());
   else if (IsOwn() && state_ == kEndLayout && parent_ && place.Init(parent_->GetLayerId(), "moni_side_mes_usr"))
     messageFrame_->SetPosition(place.GetPositionX(), place.GetPositionY() - kOwnMessageRise);
+  else if (!IsOwn() && state_ == kEndLayout)
+    messageFrame_->SetPosition(kEndMessageX[index_], kEndMessageY);
 }
 
 void MatchingMonitor::StepMessageFrame(PlayerPanelTarget *panels) {

@@ -3,6 +3,7 @@
 // its messages may show. The parents are the HUD's rows; a parent or clip
 // the layout lacks leaves the panel hidden and a label it lacks counts as
 // passed, so a monitor never waits on a picture that is not there.
+#include "hud/hud-layout.h"
 #include "hud/hud-monitor-places.h"
 #include "play-match-monitors.h"
 #include "tl2d-graphic-utility.h"
@@ -60,12 +61,14 @@ void MatchingMonitor::SetState(int32_t state) {
 void MatchingMonitor::EnterSideLayers(int32_t state) {
   if (state == 1 && ownLayer_) ownLayer_->Play(true);
   if (state == 2) {
+    PlayHudVoice(kHudSystemBank, kHudWaitingVoice, false);
     if (ownLayer_) ownLayer_->SetFrameLabel("moni_match", true, true);
     crewShown_ = false;
     // The message frame takes the place of the waiting panel's own.
     if (parent_) GraphicUtility::SetMovieClipVisible(parent_, kParentMessageClips[index_], false);
   }
   if (state == kPlaying && gaugeLayer_) gaugeLayer_->Play(true);
+  if (state == kEndLayout && messageFrame_) MakeMessageFrame("message_frame_gameend");
   if (state == kSideGone) {
     for (TL2D::CLayer *layer : {ownLayer_, skipLayer_})
       if (layer) layer->SetVisible(false);
@@ -83,6 +86,8 @@ bool MatchingMonitor::ParentPast(const char *label) const { return !parent_ || p
 void MatchingMonitor::Place(PlayerPanelTarget *panels) const { ShowPanelOnClip(panels, index_, parent_, PanelClip()); }
 
 void MatchingMonitor::Step(PlayerPanelTarget *panels) {
+  // The matching done, the lines below the panel are not shown again.
+  if (state_ >= kMatchingDone) panels->ReleaseLines(index_);
   if (ownLayer_ && state_ <= 2)
     PlaceOwnLayer(panels);
   else

@@ -13,6 +13,7 @@
 #include "play-matching.h"
 #include "play-pads.h"
 #include "play-work.h"
+#include "tl2d-graphic-utility.h"
 #include "tl2d-layer-set.h"
 #include "tl2d-layer.h"
 #include "ui-kazari-font.h"
@@ -23,6 +24,8 @@ enum { kRankTasks = 8, kMaxShownScore = 10000000, kGaugeFull = 10000 };
 // The panels stand above the HUD's monitor frames; a waiting side
 // monitor's own layer behind its panel.
 enum { kMessagePriority = 8, kGaugePriority = 8, kPanelScreenPriority = 9, kOwnLayerPriority = 10, kSkipPriority = 11 };
+// The clear mark and its background over the end's monitors.
+constexpr int32_t kEndMarkPriority = 28;
 
 int32_t MemberScore(int32_t position) {
   MatchStatusRecord status;
@@ -100,17 +103,37 @@ void cPlayHud::ShowMonitorsGameIn() {
   if (title_) title_->SetVisible(true);
 }
 
-// The track is over: the side monitors to their end layout, the own one
-// too.
+// The track is over: the side monitors to their end layout, where a
+// player's panel is lit again whatever its gauge did; the own monitor too,
+// its side frame past its playing part when others played.
 void cPlayHud::StepMonitorsToEnd() {
-  for (int32_t monitor = 0; monitor < kOwnMatchMonitor; ++monitor) monitors_[monitor].SetState(-1);
-  monitors_[kOwnMatchMonitor].SetState(MatchingMonitor::kEndLayout);
+  for (int32_t monitor = 0; monitor < kOwnMatchMonitor; ++monitor) {
+    monitors_[monitor].SetState(-1);
+    MatchPanelRecord panel = panels_.Panel(monitor);
+    if (monitors_[monitor].State() != MatchingMonitor::kEndLayout || !panel.present) continue;
+    panel.dimmed = false;
+    panels_.SetPanel(monitor, panel);
+  }
+  MatchingMonitor &own = monitors_[kOwnMatchMonitor];
+  own.SetState(MatchingMonitor::kEndLayout);
+  TL2D::CLayer *frame = own.Parent();
+  int32_t end = frame ? frame->GetLabelFrame("monitor_end") : 0;
+  if (matchedPlayers_ > 1 && end > 0) frame->SetFrame(end + 1, true, true);
 }
 
-// The matched end's message over the marks, with the peers' skip marks.
+// The matched end's message over the marks, which stand in front of the
+// monitors; a crashed hard gauge shows no peer's skip mark.
 void cPlayHud::ShowMatchingEnd() {
-  if (rows_)
-    rows_->CreateLayerAt(kHudRowMatchingMessage, kHudCommonPackage, "_maching_end_mes", kHudBasePriority + 1, 1, true);
+  if (mark_) mark_->SetPriority(kHudBasePriority + kEndMarkPriority);
+  if (markBack_) markBack_->SetPriority(kHudBasePriority + kEndMarkPriority + 1);
+  TL2D::CLayer *message =
+      rows_ ? rows_->CreateLayerAt(kHudRowMatchingMessage, kHudCommonPackage, "_maching_end_mes", kHudBasePriority + 1, 1,
+                                   true)
+            : nullptr;
+  int32_t own = monitorMap_.MonitorPosition(kOwnMatchMonitor);
+  if (!message || !HardGauge() || !work_ || work_->GetCurrentGauge() != 0 || !MemberKeepsHardGauge(own)) return;
+  for (const char *clip : {"skip_01_usr", "skip_02_usr", "skip_03_usr"})
+    GraphicUtility::SetMovieClipVisible(message, clip, false);
 }
 
 // The matching is over: the side monitors to `state` (3, or 6 alone),
@@ -118,6 +141,8 @@ void cPlayHud::ShowMatchingEnd() {
 void cPlayHud::CompleteMatching(int32_t state) {
   for (int32_t monitor = 0; monitor < kOwnMatchMonitor; ++monitor) monitors_[monitor].SetState(state);
   monitors_[kOwnMatchMonitor].SetState(MatchingMonitor::kMatchingDone);
+  // The waiting room's music gives way to the track.
+  FadeOutHudVoice(kHudMusicBank, WaitingMusic());
   if (upperPanel_) upperPanel_->SetMessage(1);
   if (headphone_) headphone_->Deactivate();
   if (TL2D::CLayer *upper = RowLayer(kHudRowUpperPanel)) upper->SetFrameLabel("mat_comp", true, true);
@@ -139,8 +164,17 @@ void cPlayHud::ReleaseMonitorResources() {
   panels_.Release();
 }
 
+// Messages open while a monitor waits or shows its end layout, each only
+// with its player there and others to see it.
+bool cPlayHud::MonitorTakesMessages(int32_t monitor, int32_t players) const {
+  int32_t shown = monitors_[monitor].State();
+  bool open = shown == 2 || shown == MatchingMonitor::kEndLayout;
+  return players > 1 && open && (monitor == kOwnMatchMonitor || panels_.Panel(monitor).present);
+}
+
 void cPlayHud::UpdateMonitors() {
   int32_t players = GetMatchMemberCount();
+  bool messageShown = false;
   for (int32_t monitor = 0; monitor < kMatchMonitors; ++monitor) {
     int32_t position = monitorMap_.MonitorPosition(monitor);
     PlayerEntryRecord entry;
@@ -156,19 +190,24 @@ void cPlayHud::UpdateMonitors() {
       panel.dimmed = shown.dimmed || (panel.present && !IsMemberConnected(position));
       panels_.SetPanel(monitor, panel);
     }
-    monitors_[monitor].ShowSkip(MemberSkips(position));
-    messages_[monitor].Enable(players > 1);
+    // The own skip is heard where the matching takes it.
+    if (monitors_[monitor].ShowSkip(MemberSkips(position)) && monitor != kOwnMatchMonitor)
+      PlayHudVoice(kHudSystemBank, kHudSkipVoice, false);
+    messages_[monitor].Enable(MonitorTakesMessages(monitor, players));
     if (monitor != kOwnMatchMonitor) {
       int32_t number = followers_[monitor].Follow(GetMemberMessage(position));
-      if (number >= 0) messages_[monitor].Show(number, state == 6 ? 1 : 0, false);
+      if (number >= 0) messageShown |= messages_[monitor].Show(number, state == 6 ? 1 : 0, false);
     }
     messages_[monitor].Step();
   }
-  if (players > 1) {
+  if (players > 1 && messages_[kOwnMatchMonitor].IsEnabled()) {
     int32_t sent = StepOwnMessageButtons(GetButtonBits() & ~GetPreviousButtonBits(), IsStartHeld(),
                                          &messages_[kOwnMatchMonitor], state == 6 ? 1 : 0);
     if (sent >= 0) SetOwnMessage(sent);
+    messageShown |= sent > 0;
   }
+  // However many messages come up in a frame, they are heard once.
+  if (messageShown) PlayHudVoice(kHudSystemBank, kHudMessageVoice, false);
 }
 
 void cPlayHud::UpdateMonitorRanking() {
@@ -187,7 +226,10 @@ void cPlayHud::UpdateMonitorRanking() {
     if (GetLiveMemberStatus(&status, position)) {
       int32_t gauge = MemberKeepsHardGauge(position) ? status.hardGauge : status.normalGauge;
       panel.gaugePercent = gauge * 100 / kGaugeFull;
-      if (MemberKeepsHardGauge(position) && gauge == 0) panel.dimmed = true;
+      // A hard gauge the player no longer keeps fell back to the effective.
+      if (panel.gaugeKind != 0 && !MemberKeepsHardGauge(position)) monitors_[monitor].FallBackToEffectiveGauge();
+      bool lit = monitors_[monitor].State() == MatchingMonitor::kEndLayout;
+      if (MemberKeepsHardGauge(position) && gauge == 0 && !lit) panel.dimmed = true;
     }
     panels_.SetPanel(monitor, panel);
   }

@@ -27,6 +27,8 @@ namespace {
 // target. The items stand in front of the panel movie (a lower priority
 // is nearer).
 enum { kPanelDrawGroup = 9, kPanelCellPriority = 1, kPanelCellImages = 16 };
+// The texts' primitive: three quads a monitor, with room to spare.
+enum { kPanelTextQuads = 17, kPanelTextsBelow = 2 };
 enum { kCellRankX = 300, kCellRankY = 24 };
 enum { kCellOnesX = 340, kCellDigitsY = 210, kCellDigitPitch = 32, kCellScoreDigits = 8, kCellLowDigits = 4 };
 constexpr int32_t kCellMaxScore = 99999999;
@@ -188,7 +190,7 @@ void PlayerPanelTarget::RenderCell(int32_t cell) {
   if (movie && panel.game && gauge.Init(movie->GetLayerId(), "gauge_usr"))
     gaugeBoxes_[cell] = PanelBox{gauge.GetPositionX(), gauge.GetPositionY(), gauge.GetWidth(), gauge.GetHeight()};
   lineWidths_[cell] = lineOffsets_[cell] = 0;
-  if (screen_) screen_->SetUV(screenQuads_[cell][1], PanelBoxTexels(line));
+  if (texts_ && lineQuads_[cell][0] >= 0) texts_->SetUV(lineQuads_[cell][0], PanelBoxTexels(line));
   for (const PanelCellItem &item : LayoutPanelCell(cell, panel)) {
     if (item.text && item.content == panel.location)
       DrawLine(cell, item);
@@ -215,36 +217,37 @@ bool PlayerPanelTarget::CreateCellDrawing(int32_t screenPriority) {
   cellImages_->Create(kPanelCellPriority, kPanelCellImages);
   cellImages_->SetSubPriority(kPanelDrawGroup);
   screen_ = new TL2D::CTexturePrim;
-  screen_->Create(screenPriority, 2 * kMatchMonitors);
+  screen_->Create(screenPriority, kMatchMonitors);
+  texts_ = new TL2D::CTexturePrim;
+  texts_->Create(screenPriority - kPanelTextsBelow, kPanelTextQuads);
   IDirect3DTexture9 *texture = texture_->GetTexture();
-  // The messages stand below the panels.
-  messages_ = new TL2D::CTexturePrim;
-  messages_->Create(screenPriority - 2, kMatchMonitors);
+  constexpr uint32_t kKept = TL2D::kQuadKeep | TL2D::kQuadHidden;
   for (int32_t cell = 0; cell < kMatchMonitors; ++cell) {
     TL2D::QuadTexels panel = PanelBoxTexels(PanelCellBox(cell)), location = PanelBoxTexels(PanelLocationBox(cell));
-    screenQuads_[cell][0] = screen_->AddQuad(texture, TL2D::kQuadKeep | TL2D::kQuadHidden, nullptr, nullptr, &panel);
-    screenQuads_[cell][1] = screen_->AddQuad(texture, TL2D::kQuadKeep | TL2D::kQuadHidden, nullptr, nullptr, &location);
+    TL2D::QuadTexels title = PanelBoxTexels(PanelTitleBox(cell));
     TL2D::QuadTexels text = PanelBoxTexels(PanelAppealTextBox(PanelAppealTextNumber(cell, 0)));
-    messageQuads_[cell] = messages_->AddQuad(texture, TL2D::kQuadKeep | TL2D::kQuadHidden, nullptr, nullptr, &text);
+    panelQuads_[cell] = screen_->AddQuad(texture, kKept, nullptr, nullptr, &panel);
+    lineQuads_[cell][0] = texts_->AddQuad(texture, kKept, nullptr, nullptr, &location);
+    lineQuads_[cell][1] = texts_->AddQuad(texture, kKept, nullptr, nullptr, &title);
+    messageQuads_[cell] = texts_->AddQuad(texture, kKept, nullptr, nullptr, &text);
   }
-  return screenQuads_[kMatchMonitors - 1][1] >= 0 && messageQuads_[kMatchMonitors - 1] >= 0;
+  return panelQuads_[kMatchMonitors - 1] >= 0 && messageQuads_[kMatchMonitors - 1] >= 0;
 }
 
 void PlayerPanelTarget::ReleaseCellDrawing() {
   delete screen_;
   screen_ = nullptr;
-  delete messages_;
-  messages_ = nullptr;
-  for (int32_t cell = 0; cell < kMatchMonitors; ++cell) messageQuads_[cell] = -1, messageShown_[cell] = false;
-  delete cellImages_;
-  cellImages_ = nullptr;
-  ReleaseFontSet(&fonts_);
-  for (auto &quads : screenQuads_) quads[0] = quads[1] = -1;
-  for (bool &shown : onScreen_) shown = false;
+  delete texts_;
+  texts_ = nullptr;
   for (int32_t cell = 0; cell < kMatchMonitors; ++cell) {
+    panelQuads_[cell] = messageQuads_[cell] = lineQuads_[cell][0] = lineQuads_[cell][1] = -1;
+    onScreen_[cell] = messageShown_[cell] = false;
     lineWidths_[cell] = lineOffsets_[cell] = 0;
     badges_[cell][0] = badges_[cell][1] = -1;
   }
+  delete cellImages_;
+  cellImages_ = nullptr;
+  ReleaseFontSet(&fonts_);
 }
 
 void PlayerPanelTarget::ShowOnScreen(int32_t cell, const PanelBox &box, float alpha) {
@@ -257,45 +260,66 @@ void PlayerPanelTarget::ShowOnScreen(int32_t cell, const PanelBox &box, float al
     float grey = !dimmed ? 1.0f : corner < 2 ? kPanelDimmedTop : kPanelDimmedBottom;
     colours.colors[corner] = TL2D::PrimitiveColor{grey, grey, grey, alpha};
   }
-  screen_->SetPosition(screenQuads_[cell][0], PanelBoxPosition((float)box.x, (float)box.y, (float)box.width, height));
-  screen_->SetColors(screenQuads_[cell][0], colours);
-  screen_->SetPosition(screenQuads_[cell][1],
-                       PanelBoxPosition((float)box.x, (float)box.y + height, (float)box.width, lineHeight));
-  for (int32_t quad : screenQuads_[cell]) screen_->SetQuadVisible(quad, true);
+  screen_->SetPosition(panelQuads_[cell], PanelBoxPosition((float)box.x, (float)box.y, (float)box.width, height));
+  screen_->SetColors(panelQuads_[cell], colours);
+  screen_->SetQuadVisible(panelQuads_[cell], true);
+  for (int32_t line = 0; line < 2; ++line) {
+    int32_t quad = lineQuads_[cell][line];
+    if (quad < 0) continue;
+    float top = (float)box.y + height + lineHeight * (float)line;
+    texts_->SetPosition(quad, PanelBoxPosition((float)box.x, top, (float)box.width, lineHeight));
+    texts_->SetQuadVisible(quad, true);
+  }
   onScreen_[cell] = true;
   ScrollLine(cell);
 }
 
 void PlayerPanelTarget::ScrollLine(int32_t cell) {
   int32_t offset = NextPanelLineOffset(lineOffsets_[cell], lineWidths_[cell], kPanelWidth);
-  if (offset == lineOffsets_[cell]) return;
+  if (offset == lineOffsets_[cell] || lineQuads_[cell][0] < 0) return;
   lineOffsets_[cell] = offset;
   PanelBox line = PanelLocationBox(cell);
   line.x += offset;
-  TL2D::QuadTexels texels = PanelBoxTexels(line);
-  screen_->SetUV(screenQuads_[cell][1], texels);
+  texts_->SetUV(lineQuads_[cell][0], PanelBoxTexels(line));
 }
 
 void PlayerPanelTarget::HideOnScreen(int32_t cell) {
   if (!screen_ || cell < 0 || cell >= kMatchMonitors) return;
-  for (int32_t quad : screenQuads_[cell]) screen_->SetQuadVisible(quad, false);
+  screen_->SetQuadVisible(panelQuads_[cell], false);
+  for (int32_t quad : lineQuads_[cell])
+    if (quad >= 0) texts_->SetQuadVisible(quad, false);
   onScreen_[cell] = false;
 }
 
+void PlayerPanelTarget::ReleaseLines(int32_t cell) {
+  if (!texts_ || cell < 0 || cell >= kMatchMonitors) return;
+  for (int32_t &quad : lineQuads_[cell]) {
+    if (quad >= 0) texts_->ReleaseQuad(quad);
+    quad = -1;
+  }
+}
+
+PanelBox PlayerPanelTarget::QuadBox(int32_t quad) const {
+  const TL2D::TextureQuad *shown = texts_ && quad >= 0 ? texts_->GetQuad(quad) : nullptr;
+  if (!shown || (shown->flags & TL2D::kQuadHidden)) return PanelBox{0, 0, 0, 0};
+  const TL2D::QuadVertex &first = shown->vertices[0], &last = shown->vertices[3];
+  return PanelBox{(int32_t)first.x, (int32_t)first.y, (int32_t)(last.x - first.x), (int32_t)(last.y - first.y)};
+}
+
 void PlayerPanelTarget::ShowMessage(int32_t cell, int32_t text, const PanelBox &box, const TL2D::Color &colour) {
-  if (!messages_ || cell < 0 || cell >= kMatchMonitors) return;
+  if (!texts_ || cell < 0 || cell >= kMatchMonitors) return;
   int32_t quad = messageQuads_[cell];
-  messages_->SetUV(quad, PanelBoxTexels(PanelAppealTextBox(PanelAppealTextNumber(cell, text))));
-  messages_->SetPosition(quad, PanelBoxPosition((float)box.x, (float)box.y, (float)box.width, (float)box.height));
+  texts_->SetUV(quad, PanelBoxTexels(PanelAppealTextBox(PanelAppealTextNumber(cell, text))));
+  texts_->SetPosition(quad, PanelBoxPosition((float)box.x, (float)box.y, (float)box.width, (float)box.height));
   TL2D::QuadColors colours;
   for (TL2D::PrimitiveColor &corner : colours.colors) corner = TL2D::PrimitiveColor{colour.red, colour.green, colour.blue, colour.alpha};
-  messages_->SetColors(quad, colours);
-  messages_->SetQuadVisible(quad, true);
+  texts_->SetColors(quad, colours);
+  texts_->SetQuadVisible(quad, true);
   messageShown_[cell] = true;
 }
 
 void PlayerPanelTarget::HideMessage(int32_t cell) {
-  if (!messages_ || cell < 0 || cell >= kMatchMonitors) return;
-  messages_->SetQuadVisible(messageQuads_[cell], false);
+  if (!texts_ || cell < 0 || cell >= kMatchMonitors) return;
+  texts_->SetQuadVisible(messageQuads_[cell], false);
   messageShown_[cell] = false;
 }

@@ -13,6 +13,8 @@
 namespace {
 
 constexpr int32_t kRowTop = 1, kTopPriority = 16;
+// Over a generated music's part rows the frame stands higher.
+constexpr int32_t kPartsLayoutTopY = -512;
 constexpr float kTitleSpeed = 1.5f;
 constexpr int32_t kTitlePause = 120;
 
@@ -26,6 +28,7 @@ void cPlayHud::ShowTopMonitor() {
       rows_ ? rows_->CreateLayerAt(kRowTop, kHudMonitorPackage, TopFrameMovie(matchedPlayers_),
                                    kHudBasePriority + kTopPriority, 1, false)
             : nullptr;
+  if (top && partRows_ > 0) top->SetPosition(0, kPartsLayoutTopY);
   TL2D::CMovieClip clip;
   if (!top || !title_ || !clip.Init(top->GetLayerId(), "title_usr")) return;
   float scale = clip.GetScaleX();

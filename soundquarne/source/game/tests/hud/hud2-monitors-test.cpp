@@ -24,6 +24,7 @@
 #include "tl2d-package-table.h"
 #include "tl2d-package.h"
 #include "tl2d-movie-clip.h"
+#include "tlsound-ctrl.h"
 
 namespace {
 
@@ -409,6 +410,18 @@ TEST_F(hud2_Monitors, ASideMonitorsGaugeStandsBesideItsPlaceAndShowsThePlayersSh
   panels.SetPanel(0, player);
   side.Step(&panels);
   EXPECT_EQ(side.GaugeWidth(), 240);
+  // The player's hard gauge gives way: the effective gauge's bar plays on
+  // in its place, once.
+  ASSERT_TRUE(side.FallBackToEffectiveGauge());
+  gauge = side.GaugeLayer();
+  ASSERT_NE(gauge, nullptr);
+  EXPECT_STREQ(gauge->GetName(), "moni_gauge_yoko");
+  EXPECT_TRUE(gauge->IsVisible());
+  ixa_layer_get_matrix(gauge->GetLayerId(), m);
+  EXPECT_FLOAT_EQ(m[4], 40 - 160);
+  EXPECT_FLOAT_EQ(m[5], 220 + 53);
+  EXPECT_FALSE(side.FallBackToEffectiveGauge());
+  EXPECT_EQ(side.GaugeLayer(), gauge);
   side.ReleaseGaugeLayer();
   EXPECT_EQ(side.GaugeLayer(), nullptr);
 }
@@ -462,6 +475,91 @@ TEST_F(hud2_Monitors, AMessagesFramePlaysFromItsStartForEachMessageAndGoesOutAft
   }
   EXPECT_FALSE(frame->IsVisible()) << "played out";
   EXPECT_FALSE(room.panels.IsMessageShown(1)) << "its text with it";
+}
+
+TEST_F(hud2_Monitors, TheEndLayoutsPutTheMessageFramesOverTheEndsMonitors) {
+  GraphicUtility::CLayerSet rows;
+  ASSERT_TRUE(rows.Allocate(2));
+  TL2D::CLayer *top = rows.CreateLayerAt(0, 161, "top_frame", 56, 1, true);
+  TL2D::CLayer *side = rows.CreateLayerAt(1, 161, "monitor_side", 56, 1, true);
+  ASSERT_NE(top, nullptr);
+  ASSERT_NE(side, nullptr);
+  PlayerPanelTarget panels;
+  ASSERT_TRUE(panels.Create(49));
+  // A side monitor's end frame stands centred on its row of the top
+  // frame; the own one 80 above the side frame's message place (870, 1420).
+  const struct {
+    int32_t monitor;
+    TL2D::CLayer *parent;
+    const char *movie;
+    float x, y;
+  } cases[] = {{0, top, "message_frame_gameend", 200, 300}, {1, top, "message_frame_gameend", 530, 300},
+               {2, top, "message_frame_gameend", 860, 300}, {kOwnMatchMonitor, side, "message_frame", 870, 1340}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.monitor);
+    MonitorMessage message;
+    MatchingMonitor monitor;
+    monitor.Create(c.monitor, MatchingMonitor::kPlaying, &message);
+    monitor.SetParent(c.parent);
+    monitor.CreateMessageFrame(48);
+    ASSERT_NE(monitor.MessageFrame(), nullptr);
+    int32_t priority = monitor.MessageFrame()->GetPriority();
+    monitor.SetState(MatchingMonitor::kEndLayout);
+    TL2D::CLayer *frame = monitor.MessageFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_STREQ(frame->GetName(), c.movie);
+    EXPECT_EQ(frame->GetPriority(), priority) << "where the waiting frame stood";
+    EXPECT_FALSE(frame->IsVisible()) << "until a message shows";
+    monitor.Step(&panels);
+    float m[6] = {};
+    ixa_layer_get_matrix(frame->GetLayerId(), m);
+    EXPECT_FLOAT_EQ(m[4], c.x);
+    EXPECT_FLOAT_EQ(m[5], c.y);
+    ASSERT_TRUE(message.Show(1, 1, false));
+    monitor.Step(&panels);
+    EXPECT_TRUE(frame->IsVisible());
+    EXPECT_TRUE(panels.IsMessageShown(c.monitor));
+  }
+}
+
+TEST_F(hud2_Monitors, APanelsLinesStandBelowItUntilTheMatchingIsDone) {
+  PlayerPanelTarget panels;
+  ASSERT_TRUE(panels.Create(49));
+  MatchPanelRecord player;
+  player.present = true;
+  player.location = "[c:FFF][sz:16]SHOP";
+  player.title = "[sz:16]TITLE";
+  panels.SetPanel(1, player);
+  panels.Render();
+  // A panel at half its size: its lines are 10 high below its 145.
+  panels.ShowOnScreen(1, PanelBox{100, 200, 198, 0}, 1.0f);
+  const struct {
+    PanelBox shown;
+    int32_t x, y, width, height;
+  } lines[] = {{panels.LocationOnScreen(1), 100, 345, 198, 10}, {panels.TitleOnScreen(1), 100, 355, 198, 10}};
+  for (const auto &l : lines) {
+    EXPECT_EQ(l.shown.x, l.x);
+    EXPECT_EQ(l.shown.y, l.y);
+    EXPECT_EQ(l.shown.width, l.width);
+    EXPECT_EQ(l.shown.height, l.height);
+  }
+  panels.HideOnScreen(1);
+  EXPECT_EQ(panels.TitleOnScreen(1).width, 0) << "hidden with the panel";
+  // Waiting, a monitor keeps its lines; once the matching is done they are
+  // given back and the panel shows alone.
+  MonitorMessage message;
+  MatchingMonitor side;
+  side.Create(1, 2, &message);
+  side.Step(&panels);
+  EXPECT_TRUE(panels.HasLines(1));
+  side.SetState(MatchingMonitor::kMatchingDone);
+  side.Step(&panels);
+  EXPECT_FALSE(panels.HasLines(1));
+  panels.ShowOnScreen(1, PanelBox{100, 200, 198, 0}, 1.0f);
+  EXPECT_TRUE(panels.IsOnScreen(1));
+  EXPECT_EQ(panels.LocationOnScreen(1).width, 0);
+  EXPECT_EQ(panels.TitleOnScreen(1).width, 0);
+  EXPECT_TRUE(panels.HasLines(0)) << "the other monitors keep theirs";
 }
 
 TEST_F(hud2_Monitors, AMonitorStandsOnItsParentsClipWhileItsPlayerIsThere) {
@@ -921,6 +1019,91 @@ TEST_F(hud2_Monitors, ASinglePlayersHudHasItsPanelTargetAndNoRanking) {
   }
 }
 
+// The waiting room's sounds on the null back end over the demo's system
+// and background music banks.
+TEST_F(hud2_Monitors, TheWaitingRoomIsHeard) {
+  TLSoundLib2017::CtrlSound &sound = TLSoundLib2017::CtrlSound::Get();
+  TLSoundLib2017::SoundSettings settings;
+  settings.backend = "null";
+  settings.nullClock = "manual";
+  ASSERT_TRUE(sound.Boot(settings));
+  ASSERT_TRUE(sound.LoadBank(3, "/data/sound/sys_sd.q7w", 0));
+  ASSERT_TRUE(sound.LoadBank(8, "/data/sound/ver5/bgm_00.t8p", 0));
+  ASSERT_GT(sound.GetBankVoices(3).size(), 43u);
+  ASSERT_GT(sound.GetBankVoices(8).size(), 8u);
+  // A partner's monitor greets the room as its player comes in.
+  MonitorMessage message;
+  MatchingMonitor side;
+  side.Create(0, 1, &message);
+  EXPECT_FALSE(sound.IsVoicePlaying(3, 43));
+  side.SetState(-1);
+  EXPECT_TRUE(sound.IsVoicePlaying(3, 43));
+  // The room's music by the play's music flag, looped until the matching
+  // is done.
+  cGameSceneWork *work = GetGameSceneWork();
+  const struct {
+    bool flag;
+    int32_t voice, other;
+  } musics[] = {{false, 5, 8}, {true, 8, 5}};
+  for (const auto &m : musics) {
+    SCOPED_TRACE(m.flag);
+    sound.StopBank(8);
+    work->musicFlag = m.flag;
+    ResetPlayMatching();
+    auto hud = std::make_unique<cPlayHud>(work);
+    hud->SetMatchedPlayers(2);
+    const float colours[4][4] = {};
+    ASSERT_TRUE(hud->Init(0, 14, "", 16, colours, 0, 0));
+    Frame(*hud, -10);
+    ASSERT_EQ(hud->state, 1);
+    EXPECT_TRUE(sound.IsVoicePlaying(8, m.voice));
+    EXPECT_FALSE(sound.IsVoicePlaying(8, m.other));
+    hud->Release();
+  }
+  work->musicFlag = false;
+  sound.Shutdown();
+}
+
+// The device's texture memory taken up to less than the panels' target
+// needs; what it took is given back with it.
+struct FullTextureMemory {
+  std::vector<IDirect3DTexture9 *> taken;
+  explicit FullTextureMemory(IDirect3DDevice9 *device) {
+    for (UINT side : {2048u, 1024u})
+      while (device->GetAvailableTextureMem() >= 2 * side * side * 4) {
+        IDirect3DTexture9 *texture = nullptr;
+        if (device->CreateTexture(side, side, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &texture, nullptr) != D3D_OK)
+          break;
+        taken.push_back(texture);
+      }
+  }
+  ~FullTextureMemory() {
+    for (IDirect3DTexture9 *texture : taken) texture->Release();
+  }
+};
+
+TEST_F(hud2_Monitors, APanelTargetThatCannotBeMadeLeavesThePanelsUndrawnAndThePlayEnds) {
+  std::unique_ptr<cPlayHud> hud;
+  {
+    FullTextureMemory full(device());
+    ASSERT_LT(device()->GetAvailableTextureMem(), (UINT)PlayerPanelTarget::kWidth * PlayerPanelTarget::kHeight * 4);
+    hud = Make();
+  }
+  EXPECT_FALSE(hud->Panels().IsMade());
+  for (int32_t i = 0; i < 16; ++i) Frame(*hud, 100 + i);
+  EXPECT_FALSE(hud->Panels().IsOnScreen(kOwnMatchMonitor));
+  Forget();
+  hud->ShowClearMark(1);
+  int32_t finish = hud->GetFinishState();
+  for (int32_t i = 0; i < 1000 && finish != kHudFinishDone; ++i) {
+    Frame(*hud, 200 + i);
+    finish = hud->GetFinishState();
+  }
+  EXPECT_EQ(finish, kHudFinishDone) << "the play still ends";
+  EXPECT_EQ(Count("SetRenderTarget"), 0) << "nothing drawn into a target that is not there";
+  hud->Release();
+}
+
 TEST_F(hud2_Monitors, AMatchedIntroWaitsThenSendsItsEmptyMonitorsAway) {
   cGameSceneWork *work = GetGameSceneWork();
   ResetPlayMatching();
@@ -968,6 +1151,8 @@ TEST_F(hud2_Monitors, AMatchedIntroWaitsThenSendsItsEmptyMonitorsAway) {
   }
   EXPECT_EQ(hud->Monitor(kOwnMatchMonitor).State(), MatchingMonitor::kEndLayout);
   EXPECT_EQ(hud->Monitor(0).State(), MatchingMonitor::kSideGone);
+  ASSERT_NE(hud->RowLayer(5), nullptr);
+  EXPECT_TRUE(hud->RowLayer(5)->IsPastLabel("monitor_end")) << "the side frame's end layout";
   hud->Release();
 }
 
