@@ -193,6 +193,12 @@ void CNetworkSystem::GuestAwaitPosition() {
   }
 }
 
+int32_t CNetworkSystem::EntriesInUse() const {
+  int32_t members = 0;
+  for (int32_t p = 0; p < kPeerPositions; ++p) members += active_->GetEntry(p).bytes[0] != 0 ? 1 : 0;
+  return members;
+}
+
 // After every fourth record the members are the entries in use.
 void CNetworkSystem::TakeGroupRecords() {
   if (runner_.FramesInStep() == 0) progress_.received = progress_.echoed = 0;
@@ -200,9 +206,7 @@ void CNetworkSystem::TakeGroupRecords() {
   while (store_->Pop(kPeerRecord, record)) {
     StoreRecord(record, true);
     if (++progress_.received < kPeerPositions) continue;
-    int32_t members = 0;
-    for (int32_t p = 0; p < kPeerPositions; ++p) members += active_->GetEntry(p).bytes[0] != 0 ? 1 : 0;
-    active_->SetMemberCount(members);
+    active_->SetMemberCount(EntriesInUse());
     progress_.received = progress_.echoed = 0;
   }
 }
