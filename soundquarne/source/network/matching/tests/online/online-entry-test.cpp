@@ -335,6 +335,7 @@ TEST_F(PromotionOnlineTest, AnOnlineJoinerTakesThePlaceLeftAfterAMemberWasLetGo)
 
   AddCabinet(3, 4);
   System(3).StartOnlineMatching(MarkedEntry('a', 3), 3, 30, false);
+  ASSERT_TRUE(StepUntil([&] { return System(0).Tcp().GetAcceptedPeers() == 3; }));
   frames = 0;
   ASSERT_TRUE(StepUntil([&] {
     return Online(2, kMatchMatched) && System(3).GetOnlineMatchingInfo().GetMatchState() == kMatchMatched;
