@@ -115,9 +115,12 @@ void CNetworkSystem::HostAssign() {
   runner_.SetStep(2);
 }
 
+// A guest's record counts only for the guest's own position.
 void CNetworkSystem::HostCollect() {
   uint8_t record[kPeerRecordBytes];
-  while (store_->Pop(kPeerOwnRecord, record)) {
+  int32_t sender = kNoPosition;
+  while (store_->Pop(kPeerOwnRecord, record, &sender)) {
+    if (RecordPosition(record) != sender) continue;
     StoreRecord(record, false);
     ++progress_.receivedEntries;
   }
