@@ -1,13 +1,13 @@
 // Any bytes as the member's status items reaching the host of a group of
-// two matched in the shop, the host being the program's network system and
-// its play matching state under way (or, when bit 0 of the first byte is
-// set, collecting the final records). Each item is a route byte (bit 0:
-// over UDP as type 16, else over TCP as type 11; bit 1: from a stranger's
-// endpoint, else the guest's; bits 2..3: the sender position claimed), a
-// length byte and up to 36 bytes of the record, packed with the session
-// key into a packet for the link's receive path; the play takes a step
-// after each. Whatever arrives, the records the state holds keep their
-// positions and name only members.
+// two matched in the shop and taken online by the plays, the host being
+// the program's network system and its play matching state under way (or,
+// when bit 0 of the first byte is set, collecting the final records). Each
+// item is a route byte (bit 0: over UDP as type 16, else over TCP as type
+// 11; bit 1: from a stranger's endpoint, else the guest's; bits 2..3: the
+// sender position claimed), a length byte and up to 36 bytes of the
+// record, packed with the session key into a packet for the link's
+// receive path; the play takes a step after each. Whatever arrives, the
+// records the state holds keep their positions and name only members.
 #include <arpa/inet.h>
 
 #include <cstring>
@@ -57,11 +57,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   InitPlayMatching(0, 0);
   StartPlayMatching(1, entry);
   StepPlayMatching();
+  // The guest's play takes the group online with the host's.
+  guest.system->StartOnlineMatching(ToMatchingEntry(entry), 1, 30, false);
+  for (int32_t frame = 0; frame < 100 && host.system->GetOnlineMatchingState() != kMatchMatched; ++frame)
+    Step(host, guest);
+  check(host.system->GetOnlineMatchingState() == kMatchMatched);
   PlayMatchingState &s = MatchingState();
   s.memberCount = 2;
   s.mode = finalCollection ? kMatchModeEnd : kMatchModePlay;
   s.subState = finalCollection ? 7 : 4;
-  uint64_t key = (uint64_t)host.system->GetLocalMatchingInfo().GetMatchId();
+  uint64_t key = (uint64_t)host.system->GetOnlineMatchingInfo().GetMatchId();
 
   for (size_t at = 1; at + 2 <= size;) {
     uint8_t route = data[at];

@@ -67,6 +67,11 @@ int32_t ovu_jrpc_cancel(void *handle);
 int32_t ovu_jrpc_call(void *handle, const char *method_key, void *user, JrpcDone done, void *done_argument,
                       void *extra);
 
+// For tests against a loopback game server: while on, the requests the
+// client answers in place are sent to the endpoint like the others, so
+// that the server's answer reaches them. Off at start; process-wide.
+void ovu_jrpc_send_canned(bool on);
+
 namespace OvmServ {
 // Registers each method under "game." and its name; a name again replaces
 // the earlier record. The registry is process-wide.

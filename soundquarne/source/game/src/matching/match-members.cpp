@@ -197,7 +197,7 @@ void SnapshotMatchResult() {
   if (const CBaseMatchingInfo *info = MatchInfo()) {
     for (int32_t p = 0; p < kMatchPositions; ++p) {
       s.entrySnapshot[p] = EntryOf(*info, p);
-      s.connectedSnapshot[p] = info->HasEntry(p);
+      s.connectedSnapshot[p] = s.connectedSnapshot[p] || info->HasEntry(p);
     }
   } else {
     s.connectedSnapshot[0] = true;

@@ -34,8 +34,8 @@ PlayMatchingState &MatchingState();
 // The received items: the network system's store, the program's own
 // without one.
 CRecvDataManager &MatchStore();
-// The matching information the play reads: the in-store one while that
-// session goes on, else the online one; null without a network system.
+// The matching information the play reads, the online one; null without a
+// network system.
 const CBaseMatchingInfo *MatchInfo();
 MatchingPlayerEntry ToMatchingEntry(const PlayerEntryRecord &record);
 bool IsValidPosition(int32_t position);

@@ -134,11 +134,12 @@ CRecvDataManager &MatchStore() {
   return g_state.network ? g_state.network->Store() : *CRecvDataManager::GetInstance();
 }
 
+// The play's own matching is always the online one: a group formed in the
+// shop is taken online by it, with the play's entries and whoever joins
+// from outside.
 const CBaseMatchingInfo *MatchInfo() {
   CNetworkSystem *net = g_state.network;
-  if (!net) return nullptr;
-  return net->IsLocalMatchingEnabled() ? static_cast<const CBaseMatchingInfo *>(&net->GetLocalMatchingInfo())
-                                       : &net->GetOnlineMatchingInfo();
+  return net ? &net->GetOnlineMatchingInfo() : nullptr;
 }
 
 MatchingPlayerEntry ToMatchingEntry(const PlayerEntryRecord &record) {
@@ -261,6 +262,9 @@ bool WaitEndSync() {
 void FinishPlayMatching() {
   PlayMatchingState &s = g_state;
   if (s.active) {
+    // The stop lets the members go: who was still linked at the end is
+    // kept for the result first.
+    for (int32_t i = 0; i < kMatchPositions; ++i) s.connectedSnapshot[i] = IsMemberConnected(i);
     if (s.network) s.network->StopOnlineMatching();
   } else {
     for (int32_t i = 0; i < kMatchPositions; ++i) s.statusSnapshot[i] = s.received[i];

@@ -68,7 +68,8 @@ class MatchTest : public lan_test::LanTest {
     peers_.resize(kMatchPositions);
     for (int32_t p = 0; p < count; ++p) {
       auto cabinet = std::make_unique<switch_net::Cabinet>(&net_, Address(p), Settings(2 + p, count), p == own);
-      cabinet->system->StartLocalMatching(ToMatchingEntry(entries ? entries[p] : Entry()), kGroup, 45, false);
+      entries_[p] = entries ? entries[p] : Entry();
+      cabinet->system->StartLocalMatching(ToMatchingEntry(entries_[p]), kGroup, 45, false);
       if (p == own)
         own_ = std::move(cabinet);
       else
@@ -90,14 +91,20 @@ class MatchTest : public lan_test::LanTest {
     InitPlayMatching(0, 0);
     StartPlayMatching(1, Entry());
     StepPlayMatching();  // sub-state 1: the matching starts
-    // The partners' plays start theirs, so the group goes online together.
-    for (auto &peer : peers_)
-      if (peer) peer->system->StartOnlineMatching(ToMatchingEntry(Entry()), 1, 30, false);
+    PeersGoOnline();
+    for (int32_t f = 0; f < 300 && Own().GetOnlineMatchingState() != kMatchMatched; ++f) Pump(1);
     ASSERT_EQ(GetMatchingSucceedNum(), count);
     PlayMatchingState &s = MatchingState();
     s.memberCount = count;
     s.subState = 4;
     s.frameCounter = 0;
+  }
+  // The partners' plays start their matching as this one's does, each with
+  // the entry it joined the shop's group with, so the group goes online
+  // together.
+  void PeersGoOnline() {
+    for (int32_t p = 0; p < kMatchPositions; ++p)
+      if (peers_[p]) peers_[p]->system->StartOnlineMatching(ToMatchingEntry(entries_[p]), 1, 30, false);
   }
   // Every network system steps the frames, in the order of the addresses
   // (the order the guests join in).
@@ -135,6 +142,7 @@ class MatchTest : public lan_test::LanTest {
   std::unique_ptr<switch_net::Cabinet> own_;
   int32_t ownPosition_ = 0;
   std::vector<std::unique_ptr<switch_net::Cabinet>> peers_;
+  PlayerEntryRecord entries_[kMatchPositions];
 };
 
 }  // namespace match_test

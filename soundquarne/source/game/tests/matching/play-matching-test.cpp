@@ -1,7 +1,8 @@
 // The play matching state against peer cabinets matched in the shop: a
 // cabinet alone, the send slots of every position, which records replace
 // the held ones, the frozen tick, the clear line of a partner, the sync
-// flag, a member that dies, and items from strangers or naming no member.
+// flag, a member that dies, items from strangers or naming no member, and
+// a group of the shop that went online with the play.
 #include <cstring>
 
 #include "match-fixture.h"
@@ -240,6 +241,32 @@ TEST_F(match_State, StrangersAndRecordsOfNoMemberAreDropped) {
   EXPECT_EQ(GetReceivedMatchStatus(3).score, 0);
   EXPECT_TRUE(IsMemberActive(1));
   EXPECT_FALSE(IsMemberActive(3));
+}
+
+// The group closed in the shop goes online with the play: the play reads
+// the online session, with the entries the plays started it with rather
+// than those the group was formed with, and keeps the partner for the
+// result once its end has let the online session go.
+TEST_F(match_State, APromotedGroupsPlayReadsTheOnlineSession) {
+  Match(0, 2);
+  SetPlayMatchingActive(true);
+  InitPlayMatching(0, 0);
+  StartPlayMatching(1, Entry());
+  entries_[1] = Entry(1);  // what the partner's play publishes
+  Frame();
+  PeersGoOnline();
+  for (int32_t f = 0; f < 300 && SubState() < 3; ++f) Frame();
+  ASSERT_EQ(SubState(), 3) << "the group went online";
+  EXPECT_EQ(GetMatchingSucceedNum(), 2);
+  EXPECT_TRUE(IsMemberConnected(1));
+  EXPECT_EQ(GetMemberEntry(1).bytes[kEntryGaugeKindOffset], 1);
+  EXPECT_EQ(Own().GetLocalMatchingInfo().GetEntry(1).bytes[kEntryGaugeKindOffset], 0) << "the group's own";
+  FinishPlayMatching();
+  SnapshotMatchResult();
+  EXPECT_TRUE(WasMemberConnected(1));
+  PlayerEntryRecord kept;
+  ASSERT_EQ(GetSnapshotEntry(&kept, 1), 1);
+  EXPECT_EQ(kept.bytes[kEntryGaugeKindOffset], 1);
 }
 
 }  // namespace

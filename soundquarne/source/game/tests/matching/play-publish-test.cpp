@@ -126,11 +126,13 @@ class match_Publish : public MatchTest {
     Frame();
     hud.UpdateFrame(-10);
   }
-  // The waiting room as the HUD leaves it once its time is up: the play
-  // runs (mode 1, sub-state 4).
+  // The waiting room left once the group went online, or once its time is
+  // up: the play runs (mode 1, sub-state 4).
   void WaitForThePlay() {
     for (int32_t f = 0; f < 50 && SubState() < 2; ++f) Frame();
-    g_nowMs += 57000;
+    PeersGoOnline();
+    for (int32_t f = 0; f < 300 && SubState() < 3; ++f) Frame();
+    if (SubState() < 3) g_nowMs += 57000;
     for (int32_t f = 0; f < 50 && SubState() < 3; ++f) Frame();
     g_nowMs += 1000;
     for (int32_t f = 0; f < 50 && SubState() < 4; ++f) Frame();

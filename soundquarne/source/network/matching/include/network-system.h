@@ -129,6 +129,8 @@ class CNetworkSystem {
   void GuestAwaitPosition();
   void GuestWaitGroup();
   void TakeGroupRecords();
+  // The positions whose entry's first byte is set, left members' too.
+  int32_t EntriesInUse() const;
   void HostSync();
   void GuestSync();
   void SyncEnd();

@@ -14,6 +14,18 @@
 
 namespace switch_net {
 
+// The address (host order) of a test shop's cabinet i: 127.0.0.2 up.
+inline uint32_t CabinetAddress(int32_t i) { return 0x7f000002u + (uint32_t)i; }
+
+// An entry in use, told apart by the letter of its set and the cabinet's
+// number at byte 1.
+inline MatchingPlayerEntry MarkedEntry(char set, int32_t number) {
+  MatchingPlayerEntry entry{};
+  entry.bytes[0] = 1;
+  entry.bytes[1] = (uint8_t)(set + number);
+  return entry;
+}
+
 struct Cabinet {
   Cabinet(Switch *net, uint32_t address, LanSettings lan, bool programOwn = false, uint32_t propertyAddress = 0)
       : address(address), transport(net, address), programOwn(programOwn) {

@@ -152,13 +152,17 @@ void CNetworkSystem::SwitchToOnlineKey(uint64_t key) {
 }
 
 // The online key is the host's own address, the one online guests take
-// from the game server's list.
+// from the game server's list. A member that left or was let go keeps its
+// position and its entry, as after a member lost in the shop (guests take
+// the places of the accepted links in turn): it counts among the members,
+// the free places are the positions no peer was accepted at, and the next
+// round waits for the joiners' records alone.
 void CNetworkSystem::PromoteHostOpen() {
-  int32_t members = 0;
-  for (int32_t position = 0; position < kPeerPositions; ++position) members += active_->HasEntry(position) ? 1 : 0;
+  CopyMissingLocalMembers();
+  int32_t members = EntriesInUse();
   active_->SetMemberCount(members);
-  int32_t capacity = active_->GetCapacity();
-  int32_t places = matchingMode_() ? capacity - members : 0;
+  int32_t accepted = tcp_->GetAcceptedPeers();
+  int32_t places = matchingMode_() ? active_->GetCapacity() - 1 - accepted : 0;
   NetEndpoint own = OwnEndpoint(1);
   uint8_t item[10];
   PutLe64(item + kPromoteKeyAt, own.address);
@@ -166,11 +170,10 @@ void CNetworkSystem::PromoteHostOpen() {
   item[kPromoteFreeAt] = (uint8_t)(places > 0 ? places : 0);
   if (!tcp_->Send(kPeerPromote, item, kToAll)) return Abort();
   SwitchToOnlineKey(own.address);
-  // The followers' records count as received for the group's next round.
-  progress_.receivedEntries = members - 1;
+  progress_.receivedEntries = accepted;
   if (places <= 0) return Finish(members);
-  if (!matching_->OnlineEntryStart(kEntryHostOnly, OwnEndpoint(0), own.address, members, capacity, entryParameter_,
-                                   timeoutSeconds_))
+  if (!matching_->OnlineEntryStart(kEntryHostOnly, OwnEndpoint(0), own.address, members, members + places,
+                                   entryParameter_, timeoutSeconds_))
     return Abort();
   runner_.Change(&CNetworkSystem::StateSearch);
 }

@@ -115,9 +115,12 @@ void CNetworkSystem::HostAssign() {
   runner_.SetStep(2);
 }
 
+// A guest's record counts only for the guest's own position.
 void CNetworkSystem::HostCollect() {
   uint8_t record[kPeerRecordBytes];
-  while (store_->Pop(kPeerOwnRecord, record)) {
+  int32_t sender = kNoPosition;
+  while (store_->Pop(kPeerOwnRecord, record, &sender)) {
+    if (RecordPosition(record) != sender) continue;
     StoreRecord(record, false);
     ++progress_.receivedEntries;
   }
@@ -193,6 +196,12 @@ void CNetworkSystem::GuestAwaitPosition() {
   }
 }
 
+int32_t CNetworkSystem::EntriesInUse() const {
+  int32_t members = 0;
+  for (int32_t p = 0; p < kPeerPositions; ++p) members += active_->GetEntry(p).bytes[0] != 0 ? 1 : 0;
+  return members;
+}
+
 // After every fourth record the members are the entries in use.
 void CNetworkSystem::TakeGroupRecords() {
   if (runner_.FramesInStep() == 0) progress_.received = progress_.echoed = 0;
@@ -200,9 +209,7 @@ void CNetworkSystem::TakeGroupRecords() {
   while (store_->Pop(kPeerRecord, record)) {
     StoreRecord(record, true);
     if (++progress_.received < kPeerPositions) continue;
-    int32_t members = 0;
-    for (int32_t p = 0; p < kPeerPositions; ++p) members += active_->GetEntry(p).bytes[0] != 0 ? 1 : 0;
-    active_->SetMemberCount(members);
+    active_->SetMemberCount(EntriesInUse());
     progress_.received = progress_.echoed = 0;
   }
 }

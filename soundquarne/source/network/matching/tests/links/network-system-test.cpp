@@ -116,6 +116,26 @@ TEST_F(NetworkSystemTest, OnlyEntriesInUseCountAsMembersOnAGuest) {
   EXPECT_EQ(System(1).GetLocalMatchingInfo().GetMemberCount(), 2);
 }
 
+// A record naming another position than the guest that sent it (here
+// one waiting before the guest's own) is not taken: no entry appears for a
+// member that is not there.
+TEST_F(NetworkSystemTest, AGuestsRecordForAnotherPositionIsRefused) {
+  StartLocal(2);
+  uint8_t forged[kPeerRecordBytes] = {1, 'Z'};
+  forged[141] = 2;  // the position the record belongs to
+  ASSERT_TRUE(cabinets_[0]->store.Push(kPeerOwnRecord, forged, 1));
+  for (int32_t frame = 0; frame < 2000 && System(0).GetLocalMatchingInfo().GetMemberCount() < 2; ++frame) Step();
+  System(0).RequestMatchingExit();
+  ASSERT_LT(StepUntilEnded(), 3000);
+  for (int32_t i = 0; i < 2; ++i) {
+    const CBaseMatchingInfo &info = System(i).GetLocalMatchingInfo();
+    EXPECT_EQ(info.GetMemberCount(), 2) << i;
+    EXPECT_FALSE(info.HasEntry(2)) << i;
+    EXPECT_EQ(info.GetEntry(2).bytes[1], 0) << i;
+    EXPECT_EQ(info.GetEntry(1).bytes[1], 'B') << i;
+  }
+}
+
 TEST_F(NetworkSystemTest, SendFromTheHostIsRefused) {
   StartLocal(2);
   for (int32_t frame = 0; frame < 2000 && System(0).GetLocalMatchingInfo().GetMemberCount() < 2; ++frame) Step();

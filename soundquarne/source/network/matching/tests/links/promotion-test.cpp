@@ -11,6 +11,8 @@
 namespace promotion_test {
 
 using switch_net::Cabinet;
+using switch_net::CabinetAddress;
+using switch_net::MarkedEntry;
 
 const int32_t kGroup = 5;
 
@@ -18,14 +20,6 @@ class PromotionTest : public lan_test::LanTest {
  protected:
   void TearDown() override { cabinets_.clear(); }
 
-  static uint32_t Address(int32_t i) { return 0x7f000002u + (uint32_t)i; }
-  // first byte 1, a letter of the set and the cabinet's number at byte 1.
-  static MatchingPlayerEntry Entry(char set, int32_t number) {
-    MatchingPlayerEntry entry{};
-    entry.bytes[0] = 1;
-    entry.bytes[1] = (uint8_t)(set + number);
-    return entry;
-  }
   CNetworkSystem &System(int32_t i) { return *cabinets_[i]->system; }
   void Step(int32_t frames = 1) {
     for (int32_t f = 0; f < frames; ++f)
@@ -42,8 +36,9 @@ class PromotionTest : public lan_test::LanTest {
   void MatchInStore(int32_t count, uint32_t propertyBase = 0) {
     for (int32_t i = 0; i < count; ++i) {
       uint32_t property = propertyBase ? propertyBase + (uint32_t)i : 0;
-      cabinets_.push_back(std::make_unique<Cabinet>(&net_, Address(i), Settings(2 + i, count), false, property));
-      System(i).StartLocalMatching(Entry('A', i), kGroup, 45, i == 0);
+      cabinets_.push_back(
+          std::make_unique<Cabinet>(&net_, CabinetAddress(i), Settings(2 + i, count), false, property));
+      System(i).StartLocalMatching(MarkedEntry('A', i), kGroup, 45, i == 0);
     }
     StepUntil([&] { return System(0).GetLocalMatchingInfo().GetMemberCount() >= count; });
     Step(100);
@@ -55,7 +50,7 @@ class PromotionTest : public lan_test::LanTest {
     });
     for (int32_t i = 0; i < count; ++i) ASSERT_EQ(System(i).GetActiveMatchingState(), kMatchMatched) << i;
   }
-  void Promote(int32_t i) { System(i).StartOnlineMatching(Entry('a', i), 7, 30, false); }
+  void Promote(int32_t i) { System(i).StartOnlineMatching(MarkedEntry('a', i), 7, 30, false); }
   bool Joining(int32_t i) { return System(i).GetOnlineMatchingInfo().GetMatchState() == kMatchJoining; }
   // After the first frame, which starts the promotion, steps until none
   // of the first count cabinets is joining any more; the frames it took.
@@ -90,7 +85,7 @@ TEST_F(PromotionTest, APromotedGroupKeepsItsMembersUnderTheOnlineKey) {
       EXPECT_EQ(online.GetMemberCount(), count);
       EXPECT_EQ(system.GetOwnPosition(), i);
       EXPECT_EQ(system.IsHost(), i == 0);
-      EXPECT_EQ(online.GetMatchId(), (int64_t)Address(0));
+      EXPECT_EQ(online.GetMatchId(), (int64_t)CabinetAddress(0));
       EXPECT_EQ(system.Tcp().GetKeyIndex(), kKeyOnline);
       EXPECT_TRUE(system.IsMatchingEnabled());
       EXPECT_TRUE(system.IsLocalMatchingEnabled());
@@ -124,7 +119,7 @@ TEST_F(PromotionTest, TheGroupsKeyIsRefusedOnlineAndTakenAgainAfterTheStop) {
   ASSERT_LT(StepWhileJoining(2), 300);
   ASSERT_EQ(System(1).GetOnlineMatchingState(), kMatchMatched);
   EXPECT_EQ(System(1).GetOnlineMatchingInfo().GetMatchId(), (int64_t)kProperty);
-  EXPECT_EQ(System(1).GetLocalMatchingInfo().GetMatchId(), (int64_t)Address(0));
+  EXPECT_EQ(System(1).GetLocalMatchingInfo().GetMatchId(), (int64_t)CabinetAddress(0));
   uint8_t item[5] = {1};
   System(1).Tcp().SetKeyIndex(kKeyLocal);
   EXPECT_TRUE(System(1).Send(kPeerLobby, item));
@@ -146,7 +141,8 @@ TEST_F(PromotionTest, TheGroupsKeyIsRefusedOnlineAndTakenAgainAfterTheStop) {
 
 // The third member stays in the shop: the host moves on 900 frames after
 // the promotion's wait began and lets it go, and its datagrams are
-// refused from then on.
+// refused from then on. It keeps its place and entry among the members,
+// as a member lost in the shop does.
 TEST_F(PromotionTest, AMemberThatNeverFollowsIsLetGoAfter900Frames) {
   MatchInStore(3);
   uint16_t leftPort = System(2).Udp().GetBoundPort();
@@ -159,18 +155,19 @@ TEST_F(PromotionTest, AMemberThatNeverFollowsIsLetGoAfter900Frames) {
     SCOPED_TRACE(i);
     const OnlineMatchingInfo &online = System(i).GetOnlineMatchingInfo();
     EXPECT_EQ(online.GetMatchState(), kMatchMatched);
-    EXPECT_EQ(online.GetMemberCount(), 2);
+    EXPECT_EQ(online.GetMemberCount(), 3);
     EXPECT_TRUE(online.HasEntry(1));
     EXPECT_FALSE(online.HasEntry(2));
+    EXPECT_EQ(online.GetEntry(2).bytes[1], 'A' + 2);
   }
   Step(3);
   EXPECT_FALSE(System(2).IsMatchingEnabled());
   EXPECT_FALSE(System(0).Tcp().IsPositionPresent(2));
   uint8_t item[2] = {2};
   uint8_t packet[kPeerUdpBuffer];
-  int32_t size = BuildPeerPacket(packet, PeerHeader{Address(0), kPeerCloseRequest, 2, kToHost}, item);
+  int32_t size = BuildPeerPacket(packet, PeerHeader{CabinetAddress(0), kPeerCloseRequest, 2, kToHost}, item);
   ASSERT_EQ(cabinets_[2]->transport.UdpOpen(leftPort, nullptr), 0);
-  cabinets_[2]->transport.UdpSend(packet, size, Address(0), cabinets_[0]->system->Udp().GetBoundPort());
+  cabinets_[2]->transport.UdpSend(packet, size, CabinetAddress(0), cabinets_[0]->system->Udp().GetBoundPort());
   Step();
   EXPECT_EQ(System(0).Udp().Drops().Get(kDropSender), 1);
   EXPECT_EQ(cabinets_[0]->store.Count(kPeerCloseRequest), 0);
