@@ -19,10 +19,18 @@
 #include "device-table.h"
 #include "game-over-scene.h"
 #include "gamedata-boot-check.h"
+#include "gamedata-game-rules.h"
+#include "gamedata-manager.h"
+#include "gamedata-partner-player.h"
+#include "gamehelper-charts.h"
+#include "gameover/gameover-scene.h"
+#include "kzm-property.h"
 #include "layoutgen.h"
 #include "pwio-host.h"
 #include "pwio.h"
+#include "tl2d-engine.h"
 #include "tl2d-fixture.h"
+#include "tl2d-layer.h"
 #include "tl2d-package-loader.h"
 #include "tl2d-package-table.h"
 
@@ -61,6 +69,8 @@ class GameOverAttachTest : public app_component_test::ComponentTest {
     const std::string xml = layoutgen::TableXml(table_);
     ASSERT_EQ(ParseGraphicPackageTable(xml.data(), xml.size()), 0);
     ClearDataErrorReport();
+    InstallGameHelperRules();
+    CreateAllGameData();
   }
   void TearDown() override {
     if (traced_) {
@@ -69,6 +79,8 @@ class GameOverAttachTest : public app_component_test::ComponentTest {
       none.backend = PWIO_BACKEND_ABSENT;
       pwio_host_configure(&none);
     }
+    DestroyAllGameData();
+    SetGameRuleHooks(nullptr);
     ClearDataErrorReport();
     ClearGraphicPackageTable();
     ComponentTest::TearDown();
@@ -110,6 +122,25 @@ class GameOverAttachTest : public app_component_test::ComponentTest {
     ASSERT_TRUE(CreateIODevices());
   }
 
+  // The service's one game-over entry with the setting text.
+  static void ReadEntry(const std::string &setting) {
+    const std::string xml =
+        "<common><extend><info><extend_id __type=\"u32\">1</extend_id><extend_type __type=\"s32\">1</extend_type>"
+        "<param_num_1 __type=\"s32\">3</param_num_1><param_num_2 __type=\"s32\">0</param_num_2>"
+        "<param_num_3 __type=\"s32\">0</param_num_3><param_num_4 __type=\"s32\">5</param_num_4>"
+        "<param_num_5 __type=\"s32\">0</param_num_5><param_str_2 __type=\"str\">A</param_str_2>"
+        "<param_str_3 __type=\"str\">B</param_str_3><param_str_4 __type=\"str\">C</param_str_4>"
+        "<param_str_5 __type=\"str\">" + setting + "</param_str_5></info></extend></common>";
+    std::vector<uint64_t> memory((1u << 16) / 8);
+    property prop = property_mem_read(xml.data(), (uint32_t)xml.size(),
+                                      PROP_FLAG_READ | PROP_FLAG_WRITE | PROP_FLAG_CREATE | PROP_FLAG_APPEND,
+                                      memory.data(), (uint32_t)(memory.size() * 8));
+    ASSERT_NE(prop, nullptr);
+    GetExtendGameData()->Reset();
+    GetExtendGameData()->ReadExtend(property_node_traversal(property_search(prop, nullptr, "/"), PROP_TRAVERSE_FIRST));
+    property_destroy(prop);
+  }
+
   layoutgen::Table table_;
   tl2d_test::LogCapture log_;
   std::string trace_;
@@ -132,6 +163,54 @@ TEST_F(GameOverAttachTest, AMissingPackageFailsTheAttach) {
     ClearDataErrorReport();
     ASSERT_NO_FATAL_FAILURE(WritePackages());
   }
+}
+
+// The counts a log line "<text> <count>" carried.
+std::vector<int> LoggedCounts(tl2d_test::LogCapture &log, const std::string &text) {
+  std::vector<int> counts;
+  for (const std::string &line : log.Lines()) {
+    const size_t at = line.find(text);
+    if (at != std::string::npos) counts.push_back(std::stoi(line.substr(at + text.size())));
+  }
+  return counts;
+}
+
+// The show past the partner edition's stay: it ends there, the cabinet's
+// own stay of a minute runs on (its end is the timing rules' case).
+TEST_F(GameOverAttachTest, TheShowRunsItsCountsAndTheSettingDisablesItsLayers) {
+  constexpr int32_t kFrames = kGameOverShutterWait + kGameOverPartnerStay + 60;
+  const struct {
+    const char *name, *setting;
+    bool partner;
+    std::vector<int> ends;
+    bool banner, infoBehindBackdrop;
+  } kCases[] = {
+      {"as delivered", "", false, {}, true, false},
+      {"banner and window disabled", "thank: - info_win: -", false, {}, false, true},
+      {"the partner edition", "", true, {kGameOverPartnerStay + 1}, true, false},
+  };
+  for (const auto &c : kCases) {
+    ASSERT_NO_FATAL_FAILURE(ReadEntry(c.setting));
+    GetPlayerMirtInfo()->SetPlayerValue(c.partner ? 1 : 0);
+    tl2d_test::LogCapture log;
+    CGameoverScene scene;
+    ASSERT_TRUE(scene.OnAttach()) << c.name;
+    TL2D::CLayer *info = scene.GetLayer(kInfoWindowLayer), *backdrop = scene.GetLayer(kBackdropLayer);
+    ASSERT_TRUE(info && backdrop && scene.GetLayer(kThankLayer)) << c.name;
+    EXPECT_EQ(scene.GetLayer(kThankLayer)->IsVisible(), c.banner) << c.name;
+    EXPECT_EQ(info->GetPriority() < backdrop->GetPriority(), c.infoBehindBackdrop) << c.name;
+    for (int32_t frame = 0; frame < kFrames && log.Count("the show ends at count") == 0; ++frame) {
+      scene.OnMove(false, 0);
+      scene.OnRender();
+      TL2D::Period(1.0f / 60.0f);
+    }
+    EXPECT_EQ(LoggedCounts(log, "shown at count "), std::vector<int>{kGameOverShutterWait + 1}) << c.name;
+    EXPECT_EQ(LoggedCounts(log, "crew voice asked for at count "), std::vector<int>{kGameOverCrewVoiceCount})
+        << c.name;
+    EXPECT_EQ(LoggedCounts(log, "the show ends at count "), c.ends) << c.name;
+    scene.OnDetach();
+  }
+  GetPlayerMirtInfo()->SetPlayerValue(0);
 }
 
 TEST_F(GameOverAttachTest, TheDetachTurnsTheLightsOffAndTheAmplifierBackToTheAttract) {
