@@ -27,6 +27,7 @@
 #include "tl2d-guide-text.h"
 #include "tl2d-layer.h"
 #include "tl2d-package-loader.h"
+#include "ui-menu-frame.h"
 #include "wbq.h"
 
 namespace result_popups_test {
@@ -411,6 +412,40 @@ TEST_F(MemorialPrintTest, AQuestionThatCannotBeShownIsANo) {
   EXPECT_EQ(memorial_.GetWindow()->GetQuestionLayer(), nullptr);
   EXPECT_EQ(Credits(), 1);
   EXPECT_EQ(QueuedMemorials(), 0);
+}
+
+// A coin thrown in while a card is asked for gives the player the full
+// time again: 20 seconds, 15 for a track's card.
+TEST_F(MemorialPrintTest, ACoinDuringTheQuestionGivesTheFullTimeAgain) {
+  constexpr int32_t kLeft = 3;
+  StartCredit(1);
+  MenuFrame *frame = CreateMenuFrame(5, 40);
+  ASSERT_NE(frame, nullptr);
+  const struct {
+    int32_t kind, seconds;
+  } kCases[] = {{kMemorialTotal, 20}, {kMemorialTrack, 15}};
+  for (const auto &c : kCases) {
+    MemorialPrintController memorial;
+    active_ = &memorial;
+    ASSERT_TRUE(memorial.Create(0));
+    ASSERT_TRUE(memorial.IsAvailable(false, true)) << c.kind;
+    if (c.kind == kMemorialTrack) memorial.StartTrackMemorial(0, 1);
+    else memorial.StartTotalMemorial(1);
+    for (int32_t i = 0; i < 300 && !(memorial.IsBusy() && memorial.GetWindow()->GetQuestionLayer()); ++i)
+      Frame(memorial);
+    ASSERT_TRUE(memorial.IsBusy()) << c.kind;
+    frame->SetTimer(kLeft, true);
+    Frame(memorial);
+    EXPECT_EQ(frame->GetRemaining(), kLeft) << c.kind << ": no coin, no change";
+    ASSERT_EQ(wbq_credit_coin_throw(kCreditKindPlay, 1), WBQ_OK);
+    Frame(memorial);
+    EXPECT_EQ(frame->GetRemaining(), c.seconds) << c.kind;
+    memorial.RequestCancel();
+    for (int32_t i = 0; i < 300 && !memorial.IsIdle(); ++i) Frame(memorial);
+    memorial.Release();
+    active_ = &memorial_;
+  }
+  DestroyMenuFrame();
 }
 
 TEST_F(MemorialPrintTest, TheCardReminderPlaysOnlyOnAnIdleWindow) {
