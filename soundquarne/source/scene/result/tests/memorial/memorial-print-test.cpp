@@ -15,6 +15,7 @@
 #include "entry-payment.h"
 #include "gamedata-cabinet-setting.h"
 #include "gamedata-player.h"
+#include "gamedata-stage-result.h"
 #include "gamehelper-genesis.h"
 #include "gamehelper-player.h"
 #include "gamehelper-printed-cards.h"
@@ -313,6 +314,13 @@ TEST_F(MemorialPrintTest, PastTheEmoneyLimitThePinIsAskedAgain) {
 
 TEST_F(MemorialPrintTest, ACoinPurchaseTakesOneCreditAndQueuesOneCardOnce) {
   StartCredit(2);
+  // The play's one stage, with the titles the player wore.
+  StageResultData stage = {};
+  stage.music_id = 1;
+  stage.player.settings.title_parts[0] = 21;
+  stage.player.settings.title_parts[1] = 22;
+  stage.player.settings.title_parts[2] = 23;
+  GetStageResultGameData()->AddStage(stage);
   const uint32_t bought = GetPlayerInfoGameData()->GetPlayerInfoRecord()->print_card_count;
   Offer();
   RunToQuestion();
@@ -324,12 +332,18 @@ TEST_F(MemorialPrintTest, ACoinPurchaseTakesOneCreditAndQueuesOneCardOnce) {
   EXPECT_EQ(GetPlayerInfoGameData()->GetPlayerInfoRecord()->print_card_count, bought + 1);
   EXPECT_TRUE(Showed(texts, u"　　生成します。"));
   EXPECT_EQ(FirstFrameOf(kYesVoice) >= 0, true);
-  // The card's face reads the record: its template comes first.
+  // The card's face reads the record: its template, the titles and the
+  // stage.
   const RealGeneratorSlot *slot = nullptr;
   for (int32_t i = 0; i < kRealGeneratorSlots && !slot; ++i)
     if (GetRealGeneratorSlot(i)->kind == kMemorialCardKind) slot = GetRealGeneratorSlot(i);
   ASSERT_NE(slot, nullptr);
   EXPECT_EQ(slot->options.option_int[0], kTotalMemorialCard);
+  CourseResultView face;
+  UnpackCourseResultOptions(&slot->options, &face);
+  EXPECT_EQ(face.title_part_id, 21);
+  EXPECT_EQ(std::vector<int32_t>(face.carried, face.carried + 2), (std::vector<int32_t>{22, 23}));
+  EXPECT_EQ(face.tracks[0].music_id, 1);
   // The offer is spent: asked again it neither asks nor charges.
   EXPECT_FALSE(memorial_.IsAvailable(false, true));
   memorial_.StartTotalMemorial(1);
