@@ -82,6 +82,7 @@ void CGameoverScene::BuildLayers() {
     layers_.SetLayer(kBackdropLayer, base_);
     base_ = nullptr;
   }
+  for (int32_t i = 0; i < kGameOverCharacters; ++i) layers_.ResetEffect(kFirstCharacterLayer + i);
 }
 
 void CGameoverScene::HideDisabledLayers() {

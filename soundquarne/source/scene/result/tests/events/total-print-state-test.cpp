@@ -72,12 +72,18 @@ TEST_F(TotalPrintStateTest, NothingPendingPassesWithoutTheWindow) {
   DetachScene(scene);
 }
 
+// A card of the kind in the slot, in the state.
+RealGeneratorSlot *PutCard(int32_t index, int32_t kind, int32_t state) {
+  static const GenesisCardDefinition kCard = {};
+  RealGeneratorSlot *slot = GetRealGeneratorSlot(index);
+  slot->card = &kCard;
+  slot->kind = kind;
+  slot->state = state;
+  return slot;
+}
+
 TEST_F(TotalPrintStateTest, APrintingCardHoldsTheChainUntilServiceGivesItUp) {
-  static const GenesisCardDefinition kPrintingCard = {};
-  RealGeneratorSlot *slot = GetRealGeneratorSlot(3);
-  slot->card = &kPrintingCard;
-  slot->kind = 5;
-  slot->state = kSlotPrinting;
+  RealGeneratorSlot *slot = PutCard(3, 5, kSlotPrinting);
   CTotalResultScene scene;
   Attach(scene);
   ASSERT_GE(Reach(scene, "StateFuncGeneratorPrint"), 0) << ::testing::PrintToString(ReadDebugTrace());
@@ -102,11 +108,7 @@ TEST_F(TotalPrintStateTest, APrintingCardHoldsTheChainUntilServiceGivesItUp) {
 // chain ends.
 TEST_F(TotalPrintStateTest, ACardStillToComeOutIsRemindedBeforeTheEnd) {
   constexpr int32_t kRemindHold = 240;
-  static const GenesisCardDefinition kQueuedCard = {};
-  RealGeneratorSlot *slot = GetRealGeneratorSlot(2);
-  slot->card = &kQueuedCard;
-  slot->kind = 3;
-  slot->state = kSlotQueued;
+  PutCard(2, 3, kSlotQueued);
   CTotalResultScene scene;
   Attach(scene);
   const int32_t print = Reach(scene, "StateFuncGeneratorPrint");

@@ -12,6 +12,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app-scene.h"
 #include "component/component-fixture.h"
@@ -24,10 +25,10 @@
 #include "gamedata-partner-player.h"
 #include "gamehelper-charts.h"
 #include "gameover/gameover-scene.h"
-#include "kzm-property.h"
 #include "layoutgen.h"
 #include "pwio-host.h"
 #include "pwio.h"
+#include "support/extend-answer.h"
 #include "tl2d-engine.h"
 #include "tl2d-fixture.h"
 #include "tl2d-layer.h"
@@ -124,21 +125,13 @@ class GameOverAttachTest : public app_component_test::ComponentTest {
 
   // The service's one game-over entry with the setting text.
   static void ReadEntry(const std::string &setting) {
-    const std::string xml =
-        "<common><extend><info><extend_id __type=\"u32\">1</extend_id><extend_type __type=\"s32\">1</extend_type>"
+    result_test::ReadExtendAnswer(
+        "<info><extend_id __type=\"u32\">1</extend_id><extend_type __type=\"s32\">1</extend_type>"
         "<param_num_1 __type=\"s32\">3</param_num_1><param_num_2 __type=\"s32\">0</param_num_2>"
         "<param_num_3 __type=\"s32\">0</param_num_3><param_num_4 __type=\"s32\">5</param_num_4>"
         "<param_num_5 __type=\"s32\">0</param_num_5><param_str_2 __type=\"str\">A</param_str_2>"
         "<param_str_3 __type=\"str\">B</param_str_3><param_str_4 __type=\"str\">C</param_str_4>"
-        "<param_str_5 __type=\"str\">" + setting + "</param_str_5></info></extend></common>";
-    std::vector<uint64_t> memory((1u << 16) / 8);
-    property prop = property_mem_read(xml.data(), (uint32_t)xml.size(),
-                                      PROP_FLAG_READ | PROP_FLAG_WRITE | PROP_FLAG_CREATE | PROP_FLAG_APPEND,
-                                      memory.data(), (uint32_t)(memory.size() * 8));
-    ASSERT_NE(prop, nullptr);
-    GetExtendGameData()->Reset();
-    GetExtendGameData()->ReadExtend(property_node_traversal(property_search(prop, nullptr, "/"), PROP_TRAVERSE_FIRST));
-    property_destroy(prop);
+        "<param_str_5 __type=\"str\">" + setting + "</param_str_5></info>");
   }
 
   layoutgen::Table table_;

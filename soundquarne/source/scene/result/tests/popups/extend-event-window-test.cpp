@@ -3,12 +3,10 @@
 // time after the show's 10 frames and closes once, with its closing
 // sound, and the component is idle again with the record passed.
 #include <string>
-#include <vector>
 
-#include "gamedata-manager.h"
-#include "kzm-property.h"
 #include "popups/popups-fixture.h"
 #include "result-extend-event.h"
+#include "support/extend-answer.h"
 #include "tl2d-fixture.h"
 
 namespace result_popups_test {
@@ -17,21 +15,12 @@ namespace {
 // One type-14 entry: event 9, its text filled with the value at once,
 // shown for `minutes` of the entry's display parameter.
 void ReadExtendEvent(int minutes) {
-  const std::string xml =
-      "<common><extend><info><extend_id __type=\"u32\">4</extend_id><extend_type __type=\"s32\">14</extend_type>"
+  result_test::ReadExtendAnswer(
+      "<info><extend_id __type=\"u32\">4</extend_id><extend_type __type=\"s32\">14</extend_type>"
       "<param_num_1 __type=\"s32\">0</param_num_1><param_num_2 __type=\"s32\">9</param_num_2>"
       "<param_num_3 __type=\"s32\">2</param_num_3><param_num_4 __type=\"s32\">" + std::to_string(minutes) +
       "</param_num_4><param_num_5 __type=\"s32\">0</param_num_5><param_str_1 __type=\"str\">Constant:5</param_str_1>"
-      "<param_str_2 __type=\"str\">VALUE %d</param_str_2><param_str_3 __type=\"str\">VALUE %d</param_str_3>"
-      "</info></extend></common>";
-  std::vector<uint64_t> memory((1u << 16) / 8);
-  property prop = property_mem_read(xml.data(), (uint32_t)xml.size(),
-                                    PROP_FLAG_READ | PROP_FLAG_WRITE | PROP_FLAG_CREATE | PROP_FLAG_APPEND,
-                                    memory.data(), (uint32_t)(memory.size() * 8));
-  ASSERT_NE(prop, nullptr);
-  GetExtendGameData()->Reset();
-  GetExtendGameData()->ReadExtend(property_node_traversal(property_search(prop, nullptr, "/"), PROP_TRAVERSE_FIRST));
-  property_destroy(prop);
+      "<param_str_2 __type=\"str\">VALUE %d</param_str_2><param_str_3 __type=\"str\">VALUE %d</param_str_3></info>");
 }
 
 using ExtendEventWindowTest = PopupsTest;
