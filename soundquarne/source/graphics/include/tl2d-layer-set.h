@@ -84,6 +84,7 @@ class CLayerSet {
   void SetVisibleAll(bool visible);
   void SetScaleAll(float scale);
   void ResetEffectAll();
+  void ResetEffect(int32_t index);
   void CenterAll();
   void GotoLabelAll(const char *label);
   // Every layer from its label (deep), playing.

@@ -1,5 +1,5 @@
 // The operations on every layer of a set, in index order, skipping empty
-// entries.
+// entries; and the effect reset of one layer, which shares its value.
 #include "tl2d-layer-set.h"
 
 namespace GraphicUtility {
@@ -51,6 +51,10 @@ void CLayerSet::SetScaleAll(float scale) {
 
 void CLayerSet::ResetEffectAll() {
   FOR_EACH_LAYER(layer) layer->SetEffectKind(kResetEffectKind);
+}
+
+void CLayerSet::ResetEffect(int32_t index) {
+  if (TL2D::CLayer *layer = GetLayer(index)) layer->SetEffectKind(kResetEffectKind);
 }
 
 void CLayerSet::CenterAll() {

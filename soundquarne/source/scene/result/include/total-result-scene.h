@@ -137,7 +137,9 @@ class CTotalResultScene : public CPJOBaseScene {
   void CreateCourseWindows();
   void FollowCourseResult();
   bool TakeCourseSkill();
-  // The memorial offer: the controllers and the guide, made once.
+  // The memorial offer: the guide made with the scene's windows, the
+  // controllers once the offer comes.
+  void CreateMemorialGuide();
   void CreateMemorials();
   bool IsMemorialOk(MemorialPrintController *memorial, bool offered, bool requireIdle, bool refresh) const;
   void ShowMemorialInfo(bool show, int32_t param, bool total, bool totalOk, bool skillOk);

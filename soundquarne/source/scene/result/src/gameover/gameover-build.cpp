@@ -43,9 +43,9 @@ void CGameoverScene::Build() {
   CreateFontSet(&fontSet_, kFontCapacity, kFontWidth, kFontHeight);
   SetFontFace(&fontSet_, 0, "DFPMaruGothic-SB", kFontFaceSize);
   for (int32_t i = 0; i < kGameOverCharacters; ++i) BuildCharacter(i);
-  GraphicUtility::SetMovieClipVisible(Layer(kInfoWindowLayer), "text_usr", false);
+  GraphicUtility::SetMovieClipVisible(GetLayer(kInfoWindowLayer), "text_usr", false);
   BuildQrCode();
-  if (TL2D::CLayer *backdrop = Layer(kBackdropLayer)) backdrop->Stop(true);
+  if (TL2D::CLayer *backdrop = GetLayer(kBackdropLayer)) backdrop->Stop(true);
   menuFrame_ = CreateMenuFrame(kFarewellFrameMode, kFarewellFramePriority);
 }
 
@@ -82,11 +82,12 @@ void CGameoverScene::BuildLayers() {
     layers_.SetLayer(kBackdropLayer, base_);
     base_ = nullptr;
   }
+  for (int32_t i = 0; i < kGameOverCharacters; ++i) layers_.ResetEffect(kFirstCharacterLayer + i);
 }
 
 void CGameoverScene::HideDisabledLayers() {
   for (int32_t i = 0; i < kGameOverLayers; ++i) {
-    TL2D::CLayer *layer = Layer(i);
+    TL2D::CLayer *layer = GetLayer(i);
     if (!disabled_[i] || !layer) continue;
     if (i == kInfoWindowLayer) {
       layer->SetPriority(kDisabledInfoPriority);
@@ -98,7 +99,7 @@ void CGameoverScene::HideDisabledLayers() {
 }
 
 void CGameoverScene::BuildCharacter(int32_t index) {
-  TL2D::CLayer *layer = Layer(kFirstCharacterLayer + index);
+  TL2D::CLayer *layer = GetLayer(kFirstCharacterLayer + index);
   const GameOverCharacter &character = setup_.characters[index];
   char path[kGameOverNameBytes + 16];
   if (MakeGameOverPackagePath(character.picture, path, sizeof path) &&
@@ -106,7 +107,7 @@ void CGameoverScene::BuildCharacter(int32_t index) {
                                          GraphicUtility::kCurrentSceneKey))
     log_warning(gameover::kModule, "character %d: no picture package", index);
   if (!layer) return;
-  compositions_[index].Attach(Layer(kBackdropLayer), kHostClips[index], layer, 0);
+  compositions_[index].Attach(GetLayer(kBackdropLayer), kHostClips[index], layer, 0);
   compositions_[index].SetVisible(true, false);
   textures_[2 * index].Setup(layer, "chara_usr", character.picture, 0, 0, 0);
   textures_[2 * index + 1].Setup(layer, "chara_k_usr", character.picture, 0, 0, 0);
@@ -125,7 +126,7 @@ void CGameoverScene::BuildCharacter(int32_t index) {
 }
 
 void CGameoverScene::BuildQrCode() {
-  TL2D::CLayer *layer = Layer(kFirstCharacterLayer + kGameOverCharacters - 1);
+  TL2D::CLayer *layer = GetLayer(kFirstCharacterLayer + kGameOverCharacters - 1);
   if (!layer) return;
   const CCommonGameData *common = GetCommonGameData();
   const std::string url = common ? common->GetGameOverUrl() : std::string();

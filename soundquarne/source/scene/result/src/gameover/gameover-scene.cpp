@@ -2,7 +2,8 @@
 // loads packages 4 and 5 (the scene fails without them), builds, queues
 // the play-end request, ends the play in the cabinet's bookkeeping and
 // opens the shutter; detach releases everything, writes the game end to
-// the credit library's event log and turns the cabinet's outputs off.
+// the credit library's event log, sets the third amplifier channel back to
+// the attract's level and turns the lamps and LEDs off.
 // Nothing here waits on the play-end request: a server that refuses or
 // never answers it costs the player and the cabinet nothing.
 #include "app-debug-trace.h"
@@ -29,6 +30,8 @@ namespace {
 
 const int32_t kGameOverPackages[] = {4, 5};
 constexpr int32_t kAttachVoice = 44;
+// The attract loop's own level of the third amplifier channel.
+constexpr int32_t kDetachAuxVolume = 1;
 constexpr uint32_t kQrTextureUsage = 512;
 
 int32_t g_gameOverAttaches = 0;
@@ -108,6 +111,7 @@ void CGameoverScene::OnDetach() {
   wbq_eventlog_request_game_end();
   RaiseReportPlayEnd();
   FarewellSound().StopAll();
+  SetAuxVolumeLevel(kDetachAuxVolume);
   if (CJRMADevice *io = GetJRMADevice()) {
     io->SetAllLedColor(0, 0, 0);
     io->SetAllButtonLamps(false);

@@ -43,6 +43,10 @@ class CGameoverScene : public CBaseScene {
   void StateFuncFadeOut();
   void StateFuncReturn();
 
+  // Layer 0 the information window, 1 the banner, 2 to 4 the characters,
+  // 5 the backdrop; null before the build.
+  TL2D::CLayer *GetLayer(int32_t index) const { return layers_.GetLayer(index); }
+
  private:
   void Build();
   void BuildBase();
@@ -51,7 +55,6 @@ class CGameoverScene : public CBaseScene {
   void BuildCharacter(int32_t index);
   void BuildQrCode();
   void Release();
-  TL2D::CLayer *Layer(int32_t index) const { return layers_.GetLayer(index); }
 
   CStateFuncHolder<CGameoverScene> states_;
   GraphicUtility::CLayerSet layers_;

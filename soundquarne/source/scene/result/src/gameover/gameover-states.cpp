@@ -28,7 +28,7 @@ void Scene::StateFuncWaitShutter() {
   bool open = CShutter::GetInstance()->GetState() == kShutterOpen;
   if (!IsGameOverShutterWaitOver(open, states_.GetFramesInState())) return;
   log_info(gameover::kModule, "shown at count %d", states_.GetFramesInState());
-  if (TL2D::CLayer *backdrop = Layer(kBackdropLayer)) {
+  if (TL2D::CLayer *backdrop = GetLayer(kBackdropLayer)) {
     backdrop->SetPlaySpeed(1.0f);
     backdrop->Play(true);
   }

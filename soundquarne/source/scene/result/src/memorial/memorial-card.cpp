@@ -72,6 +72,13 @@ void FillMemorialSkill(int32_t kind, int32_t skill[5]) {
   std::memcpy(skill, values, sizeof values);
 }
 
+// The titles the player wore, as the play's last stage kept them.
+void FillMemorialTitles(int32_t parts[3]) {
+  const CStageResultGameData *results = GetStageResultGameData();
+  const StageResultData *last = results && results->GetStageCount() > 0 ? results->GetLastStage() : nullptr;
+  for (int32_t i = 0; i < kStageTitleParts; ++i) parts[i] = last ? last->player.settings.title_parts[i] : 0;
+}
+
 void FillMemorialStage(const StageResultData *stage, MemorialCardStage *out) {
   *out = MemorialCardStage{};
   if (!stage) {
@@ -115,6 +122,8 @@ MemorialCardLayout BuildMemorialCardLayout(int32_t kind, int32_t pictureIndex) {
   card.pictureIndex = card.backgroundId == 0 ? 1 : pictureIndex;
   std::snprintf(card.playerName, sizeof card.playerName, "%.9s", GetPlayerName());
   card.appealCardId = (int16_t)GetPlayerAppealCardId();
+  card.creatorBits = (int32_t)GetOwnedCreatorItemBits();
+  FillMemorialTitles(card.titleParts);
   FillMemorialSkill(kind, card.skill);
   const std::vector<const StageResultData *> stages = MemorialStages(kMemorialTotal);
   for (int32_t i = 0; i < kMemorialCardStages; ++i)

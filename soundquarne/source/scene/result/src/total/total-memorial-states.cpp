@@ -59,12 +59,13 @@ int32_t MemorialDesign() {
 
 using Scene = CTotalResultScene;
 
+void CTotalResultScene::CreateMemorialGuide() {
+  memorialGuide_ = new MemorialPrintGuide;
+  memorialGuide_->Create(kMemorialGuidePriority);
+  RegisterComponent(memorialGuide_, true);
+}
+
 void CTotalResultScene::CreateMemorials() {
-  if (!memorialGuide_) {
-    memorialGuide_ = new MemorialPrintGuide;
-    memorialGuide_->Create(kMemorialGuidePriority);
-    RegisterComponent(memorialGuide_, true);
-  }
   if (IsMemorialCoursePassed()) {
     memorialSkill_ = MakeMemorial();
     RegisterComponent(memorialSkill_, true);

@@ -47,10 +47,11 @@ constexpr int32_t kExtendEventPriority = 60;
 const int32_t kTotalPackages[] = {167, 168, 43,  44,  75,  76,  45,  46,  178, 83,  87,  89,  213,
                                   150, 151, 161, 106, 116, 54,  169, 174, 190, 212, 264, 265, 266,
                                   239, 240, 241, 242, 243, 244, 245, 246, 247, 248, 249};
-// The title's package, the main panel's skill frames and the memorial
-// offer's question, beside the list: the track result, which loads the
-// question too, releases it when it ends.
-const int32_t kTotalExtraPackages[] = {8, 72, kMemorialQuestionPackage};
+// The title's package, the main panel's skill frames, the memorial
+// offer's question and the reminder to take the printed cards, beside the
+// list: the track result, which loads the question too, releases it when
+// it ends, and the reminder shows only while its package is loaded.
+const int32_t kTotalExtraPackages[] = {8, 72, kMemorialQuestionPackage, kMemorialRemindPackage};
 const GraphicUtility::LayerDefinition kTitleLayer = {8, "top_title_totalresult", 39, 1, false};
 
 }  // namespace
@@ -174,6 +175,7 @@ void CTotalResultScene::OnLoaded() {
   campaign_ = new CVeskCDCampaignComponent;
   campaign_->Setup(menuFrame_);
   RegisterComponent(campaign_, true);
+  CreateMemorialGuide();
   SetUpMenuTimer();
   StartMusic();
   states_.Init(this, &CTotalResultScene::StateFuncInitialCommunication);
@@ -231,6 +233,9 @@ void CTotalResultScene::OnDetachScene() {
   ikiikiStamp_ = nullptr;
   weeklyStamp_ = nullptr;
   trackLiberation_ = nullptr;
+  memorialTotal_ = nullptr;
+  memorialSkill_ = nullptr;
+  memorialGuide_ = nullptr;
   if (menuFrame_) {
     DestroyMenuFrame();
     menuFrame_ = nullptr;

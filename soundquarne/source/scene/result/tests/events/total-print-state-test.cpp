@@ -5,7 +5,8 @@
 // without a generated card pending passes at once and opens no window,
 // and with one still printing opens the print error window with its
 // message and holds the chain until SERVICE gives the print up, then
-// plays out and the chain ends.
+// plays out and the chain ends; a card still to come out is reminded of
+// before the end.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -31,6 +32,7 @@
 #include "result-memorial-payment.h"
 #include "result-memorial-print.h"
 #include "scene-generator-error.h"
+#include "tl2d-layer.h"
 
 namespace result_events_test {
 namespace {
@@ -70,12 +72,18 @@ TEST_F(TotalPrintStateTest, NothingPendingPassesWithoutTheWindow) {
   DetachScene(scene);
 }
 
+// A card of the kind in the slot, in the state.
+RealGeneratorSlot *PutCard(int32_t index, int32_t kind, int32_t state) {
+  static const GenesisCardDefinition kCard = {};
+  RealGeneratorSlot *slot = GetRealGeneratorSlot(index);
+  slot->card = &kCard;
+  slot->kind = kind;
+  slot->state = state;
+  return slot;
+}
+
 TEST_F(TotalPrintStateTest, APrintingCardHoldsTheChainUntilServiceGivesItUp) {
-  static const GenesisCardDefinition kPrintingCard = {};
-  RealGeneratorSlot *slot = GetRealGeneratorSlot(3);
-  slot->card = &kPrintingCard;
-  slot->kind = 5;
-  slot->state = kSlotPrinting;
+  RealGeneratorSlot *slot = PutCard(3, 5, kSlotPrinting);
   CTotalResultScene scene;
   Attach(scene);
   ASSERT_GE(Reach(scene, "StateFuncGeneratorPrint"), 0) << ::testing::PrintToString(ReadDebugTrace());
@@ -92,6 +100,30 @@ TEST_F(TotalPrintStateTest, APrintingCardHoldsTheChainUntilServiceGivesItUp) {
   ASSERT_GE(Reach(scene, "StateFuncEnd"), 0);
   EXPECT_EQ(slot->state, kSlotAbandoned);
   EXPECT_TRUE(window->IsIdleAndSettled());
+  DetachScene(scene);
+}
+
+// A card that is not a generated one is still to come out of the printer:
+// no print error, but the reminder to take it plays its hold before the
+// chain ends.
+TEST_F(TotalPrintStateTest, ACardStillToComeOutIsRemindedBeforeTheEnd) {
+  constexpr int32_t kRemindHold = 240;
+  PutCard(2, 3, kSlotQueued);
+  CTotalResultScene scene;
+  Attach(scene);
+  const int32_t print = Reach(scene, "StateFuncGeneratorPrint");
+  ASSERT_GE(print, 0) << ::testing::PrintToString(ReadDebugTrace());
+  MemorialPrintController *memorial = scene.GetTotalMemorial();
+  ASSERT_NE(memorial, nullptr);
+  int32_t reminded = 0;
+  for (; frame_ < kTotalSceneFrameLimit && !Traced("StateFuncEnd"); StepScene(scene)) {
+    const MemorialPrintWindow *window = memorial->GetWindow();
+    if (window && window->GetRemindLayer() && window->GetRemindLayer()->IsVisible()) ++reminded;
+  }
+  ASSERT_TRUE(Traced("StateFuncEnd"));
+  EXPECT_GT(reminded, kRemindHold);
+  EXPECT_EQ(scene.GetGeneratorError()->GetLayerComponent("base"), nullptr) << "no print error";
+  EXPECT_EQ(memorial->GetWindow()->GetRemindLayer(), nullptr) << "the reminder is gone once it played out";
   DetachScene(scene);
 }
 
@@ -118,6 +150,8 @@ TEST_F(TotalPrintStateTest, TheMemorialOfferExplainsOnceAndAsksForTheCardOnItsKe
   ASSERT_EQ(GetPlayerMainParam(kTotalInfoSeen), 0);
   CTotalResultScene scene;
   Attach(scene);
+  ASSERT_NE(scene.GetMemorialGuide(), nullptr) << "made with the scene's windows";
+  EXPECT_FALSE(scene.GetMemorialGuide()->GetPictureLayer()->IsVisible());
   ASSERT_GE(Reach(scene, "StateFuncMemorialSetup"), 0) << ::testing::PrintToString(ReadDebugTrace());
   CCardUnitDevice *unit = GetCardUnitDevice();
   ASSERT_NE(unit, nullptr);

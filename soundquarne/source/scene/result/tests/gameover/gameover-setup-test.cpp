@@ -7,7 +7,7 @@
 
 #include "game-over-scene.h"
 #include "game-over-setup.h"
-#include "kzm-test-core.h"
+#include "tl2d-fixture.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ class GameOverSetupTest : public testing::Test {
   GameOverSetupTest() { InitGameOverSetup(&setup_); }
   void Parse(const std::string &text) { ParseGameOverSetting(text.c_str(), &setup_); }
 
-  kzm_test::booted_core core_;
+  tl2d_test::LogCapture log_;
   GameOverSetup setup_;
 };
 
@@ -74,7 +74,7 @@ TEST_F(GameOverSetupTest, ALongNameKeepsTheDefault) {
   EXPECT_EQ(setup_.movies[kInfoWindowLayer], name.substr(1)) << "63 characters fit";
   EXPECT_STREQ(setup_.movies[2], "chara01");
   EXPECT_STREQ(setup_.movies[3], "b");
-  EXPECT_TRUE(core_.wait_logged("a setting name of 64 characters keeps its default"));
+  EXPECT_EQ(log_.Count("a setting name of 64 characters keeps its default"), 1);
 }
 
 TEST_F(GameOverSetupTest, CharacterSpecificationForms) {

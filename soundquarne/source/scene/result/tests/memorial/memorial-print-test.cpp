@@ -15,6 +15,7 @@
 #include "entry-payment.h"
 #include "gamedata-cabinet-setting.h"
 #include "gamedata-player.h"
+#include "gamedata-stage-result.h"
 #include "gamehelper-genesis.h"
 #include "gamehelper-player.h"
 #include "gamehelper-printed-cards.h"
@@ -27,6 +28,7 @@
 #include "tl2d-guide-text.h"
 #include "tl2d-layer.h"
 #include "tl2d-package-loader.h"
+#include "ui-menu-frame.h"
 #include "wbq.h"
 
 namespace result_popups_test {
@@ -312,6 +314,13 @@ TEST_F(MemorialPrintTest, PastTheEmoneyLimitThePinIsAskedAgain) {
 
 TEST_F(MemorialPrintTest, ACoinPurchaseTakesOneCreditAndQueuesOneCardOnce) {
   StartCredit(2);
+  // The play's one stage, with the titles the player wore.
+  StageResultData stage = {};
+  stage.music_id = 1;
+  stage.player.settings.title_parts[0] = 21;
+  stage.player.settings.title_parts[1] = 22;
+  stage.player.settings.title_parts[2] = 23;
+  GetStageResultGameData()->AddStage(stage);
   const uint32_t bought = GetPlayerInfoGameData()->GetPlayerInfoRecord()->print_card_count;
   Offer();
   RunToQuestion();
@@ -323,12 +332,18 @@ TEST_F(MemorialPrintTest, ACoinPurchaseTakesOneCreditAndQueuesOneCardOnce) {
   EXPECT_EQ(GetPlayerInfoGameData()->GetPlayerInfoRecord()->print_card_count, bought + 1);
   EXPECT_TRUE(Showed(texts, u"　　生成します。"));
   EXPECT_EQ(FirstFrameOf(kYesVoice) >= 0, true);
-  // The card's face reads the record: its template comes first.
+  // The card's face reads the record: its template, the titles and the
+  // stage.
   const RealGeneratorSlot *slot = nullptr;
   for (int32_t i = 0; i < kRealGeneratorSlots && !slot; ++i)
     if (GetRealGeneratorSlot(i)->kind == kMemorialCardKind) slot = GetRealGeneratorSlot(i);
   ASSERT_NE(slot, nullptr);
   EXPECT_EQ(slot->options.option_int[0], kTotalMemorialCard);
+  CourseResultView face;
+  UnpackCourseResultOptions(&slot->options, &face);
+  EXPECT_EQ(face.title_part_id, 21);
+  EXPECT_EQ(std::vector<int32_t>(face.carried, face.carried + 2), (std::vector<int32_t>{22, 23}));
+  EXPECT_EQ(face.tracks[0].music_id, 1);
   // The offer is spent: asked again it neither asks nor charges.
   EXPECT_FALSE(memorial_.IsAvailable(false, true));
   memorial_.StartTotalMemorial(1);
@@ -411,6 +426,40 @@ TEST_F(MemorialPrintTest, AQuestionThatCannotBeShownIsANo) {
   EXPECT_EQ(memorial_.GetWindow()->GetQuestionLayer(), nullptr);
   EXPECT_EQ(Credits(), 1);
   EXPECT_EQ(QueuedMemorials(), 0);
+}
+
+// A coin thrown in while a card is asked for gives the player the full
+// time again: 20 seconds, 15 for a track's card.
+TEST_F(MemorialPrintTest, ACoinDuringTheQuestionGivesTheFullTimeAgain) {
+  constexpr int32_t kLeft = 3;
+  StartCredit(1);
+  MenuFrame *frame = CreateMenuFrame(5, 40);
+  ASSERT_NE(frame, nullptr);
+  const struct {
+    int32_t kind, seconds;
+  } kCases[] = {{kMemorialTotal, 20}, {kMemorialTrack, 15}};
+  for (const auto &c : kCases) {
+    MemorialPrintController memorial;
+    active_ = &memorial;
+    ASSERT_TRUE(memorial.Create(0));
+    ASSERT_TRUE(memorial.IsAvailable(false, true)) << c.kind;
+    if (c.kind == kMemorialTrack) memorial.StartTrackMemorial(0, 1);
+    else memorial.StartTotalMemorial(1);
+    for (int32_t i = 0; i < 300 && !(memorial.IsBusy() && memorial.GetWindow()->GetQuestionLayer()); ++i)
+      Frame(memorial);
+    ASSERT_TRUE(memorial.IsBusy()) << c.kind;
+    frame->SetTimer(kLeft, true);
+    Frame(memorial);
+    EXPECT_EQ(frame->GetRemaining(), kLeft) << c.kind << ": no coin, no change";
+    ASSERT_EQ(wbq_credit_coin_throw(kCreditKindPlay, 1), WBQ_OK);
+    Frame(memorial);
+    EXPECT_EQ(frame->GetRemaining(), c.seconds) << c.kind;
+    memorial.RequestCancel();
+    for (int32_t i = 0; i < 300 && !memorial.IsIdle(); ++i) Frame(memorial);
+    memorial.Release();
+    active_ = &memorial_;
+  }
+  DestroyMenuFrame();
 }
 
 TEST_F(MemorialPrintTest, TheCardReminderPlaysOnlyOnAnIdleWindow) {
