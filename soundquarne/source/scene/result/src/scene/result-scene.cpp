@@ -9,6 +9,7 @@
 #include "gamedata-boot-check.h"
 #include "gamedata-manager.h"
 #include "gamedata-music-db.h"
+#include "gamehelper-appeal-frame.h"
 #include "gamehelper-bonus.h"
 #include "gamehelper-cabinet.h"
 #include "gamehelper-play-mode.h"
@@ -27,7 +28,7 @@ constexpr int32_t kShutterPriority = 23;
 constexpr int32_t kMenuFrameMode = 4, kMenuFramePriority = 40, kMenuSeconds = 15, kEventSeconds = 99;
 constexpr int32_t kEventFolderMusic = 9, kGeneratedResultMusic = 10, kPlainResultMusic = 2;
 const int32_t kResultPackages[] = {41, 42, 161, 54, 55, 48, 116, 112, 45, 46, 169, 176, 190, 226};
-constexpr int32_t kGeneratorInfoPackage = 175, kGeneratorInfoSeenParameter = 30;
+constexpr int32_t kGeneratorInfoPackage = 175, kGeneratorInfoSeenParameter = 30, kWarmJacketKind = 2;
 
 int32_t g_attaches = 0;
 
@@ -118,7 +119,20 @@ void CResultScene::OnLoaded() {
   SetNextPhase(kPjoPhaseMain);
 }
 
+// The appeal cards of the plates and the normal-size jacket the next
+// screens ask for are loaded now, while the shutter is still closed. Both
+// caches belong to the main thread, so this is the loaded step's first
+// work rather than the load thread's.
+void CResultScene::WarmTextureCaches() {
+  const StageResultData &stage = LastStage();
+  GetAppealCardTexture(GetPlayerAppealCardId());
+  for (int32_t j = 0; j < stage.partner_count && j < kResultPlates - 1; ++j)
+    GetAppealCardTexture(stage.partners[j].settings.appeal_card);
+  GetIndividualJacketLoader().Acquire(musicId_, stage.player.difficulty, kWarmJacketKind);
+}
+
 void CResultScene::Create() {
+  WarmTextureCaches();
   CreateCourseLoading();
   CreditPlay();
   BuildLayout();
@@ -173,6 +187,7 @@ void CResultScene::MoveMain(bool) {
   UpdateCrew();
   if (saveMessageFrames_ > 0) --saveMessageFrames_;
   if (menuFrame_) menuFrame_->Update();
+  ToggleMonitorPlaces();
   if (finished_) FinishScene(0);
 }
 

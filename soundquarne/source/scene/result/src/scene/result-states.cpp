@@ -67,10 +67,10 @@ void CResultScene::StateFuncGradeReveal() {
   switch (states_.GetStep()) {
     case 0:
       for (int32_t index : {2, 3, 0, 1}) {
-        if (TL2D::CLayer *layer = layers_.GetLayer(index)) {
-          layer->SetVisible(true);
-          GraphicUtility::RestartLayer(layer);
-        }
+        TL2D::CLayer *layer = layers_.GetLayer(index);
+        if (!layer) continue;
+        layer->SetVisible(true);
+        if (index == 0 || index == 3) GraphicUtility::RestartLayer(layer);
       }
       ShowMarkPanels();
       DrawMonitorPlates(true);
@@ -202,7 +202,7 @@ void CResultScene::OnRender() {
   bonusDisplay_.Draw();
   for (CULKazariFont *text : musicTexts_)
     if (text) text->Draw();
-  ForEachMonitorText([](CULKazariFont *text) { text->Draw(); });
+  DrawMonitorTexts();
   DrawRatingTexts();
   if (menuFrame_) menuFrame_->Draw();
   DrawPopUps();

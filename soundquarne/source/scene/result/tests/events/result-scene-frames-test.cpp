@@ -13,6 +13,9 @@
 
 #include "app-shutter.h"
 #include "app-stage-loading.h"
+#include "device-card-unit.h"
+#include "device-input.h"
+#include "device-table.h"
 #include "events/events-fixture.h"
 #include "gamedata-cabinet-setting.h"
 #include "gamedata-manager.h"
@@ -220,11 +223,21 @@ TEST_F(ResultSceneFramesTest, TheSideMonitorPlatesShowThePlayerAndThePartners) {
     CResultScene scene;
     Start(scene);
     Step(scene, kRevealFrames);
+    bool solo = c.partners == 0;
     ASSERT_EQ(scene.GetMonitorPlateCount(), 1 + c.partners);
+    // A matched top frame stands in its monitors' loop.
+    TL2D::CLayer *frame = scene.GetLayer(2);
+    ASSERT_NE(frame, nullptr);
+    bool looped = false;
+    for (int32_t i = 0; i < frame->GetLabelCount(); ++i)
+      if (std::strcmp(frame->GetLabelName(i), "monitor_loop") == 0)
+        looped = frame->GetCurrentFrame() >= frame->GetLabelFrameByIndex(i);
+    EXPECT_EQ(looped, !solo);
+    // The normal-size jacket the next screens ask for is loaded already.
+    EXPECT_TRUE(GetIndividualJacketLoader().IsLoaded(122, 2, 2));
     TL2D::CLayerBase *own = scene.GetMonitorPlate(0).GetLayer();
     ExpectResultLayerAt(own, 720, 740, "the player's plate");
     EXPECT_TRUE(own->IsVisible());
-    bool solo = c.partners == 0;
     EXPECT_EQ(ResultClipShown(own, "ranking_usr"), !solo);
     EXPECT_EQ(ResultClipShown(own, "score_moni_usr/score01_usr"), !solo);
     EXPECT_EQ(ResultClipShown(own, "score_moni_usr/score08_usr"), !solo);
@@ -247,6 +260,43 @@ TEST_F(ResultSceneFramesTest, TheSideMonitorPlatesShowThePlayerAndThePartners) {
     for (int32_t j = c.partners; j < kResultPlates - 1; ++j) EXPECT_EQ(scene.GetPartnerText(j), nullptr) << j;
     scene.OnDetachScene();
   }
+}
+
+// Each press of the keypad's 00 takes the places off the monitors or puts
+// them back, however long it is held.
+TEST_F(ResultSceneFramesTest, TheKeypads00TogglesTheMonitorsPlacesOncePerPress) {
+  StageResultData stage = Stage(122, 2, 2, 0);
+  stage.partner_count = 1;
+  stage.partners[0].settings.kind = 1;
+  GetStageResultGameData()->AddStage(stage);
+  Script("");
+  CCardUnitDevice *unit = GetCardUnitDevice();
+  ASSERT_NE(unit, nullptr);
+  uint16_t doubleZero = 0;  // the pad is wired in its own order
+  for (int32_t bit = 0; bit < 16 && !doubleZero; ++bit) {
+    unit->ApplyKeyWord(static_cast<uint16_t>(1u << bit));
+    if (unit->IsKeyHeld(kKeyDoubleZero)) doubleZero = static_cast<uint16_t>(1u << bit);
+  }
+  unit->ApplyKeyWord(0);
+  CResultScene scene;
+  Start(scene);
+  // Held over frames 2..29, pressed again at frame 40.
+  const struct {
+    int32_t frame;
+    bool hidden;
+  } kFrames[] = {{1, false}, {4, true}, {35, true}, {44, false}};
+  int32_t at = 0;
+  for (const auto &f : kFrames) {
+    for (; at < f.frame; ++at) {
+      UpdateIODevices();
+      unit->ApplyKeyWord((at >= 2 && at < 30) || at == 40 ? doubleZero : 0);
+      scene.MoveMain(false);
+      scene.OnRender();
+      TL2D::Period(1.0f / 60.0f);
+    }
+    EXPECT_EQ(scene.AreMonitorPlacesHidden(), f.hidden) << "frame " << f.frame;
+  }
+  scene.OnDetachScene();
 }
 
 // The chart's two holders fill the four update pages, which stay hidden
