@@ -155,6 +155,8 @@ class CResultScene : public CPJOBaseScene {
   void CreateCourseLoading();
   void StepCourseLoading();
   void SwitchPage();
+  void ShowPageSwitchGuide();
+  void HoldFrameClips();
   void FireSoundCues();
   void ShowGradeIcon();
   void QueueMusicSave();

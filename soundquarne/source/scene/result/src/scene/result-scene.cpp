@@ -17,6 +17,7 @@
 #include "kzm-log.h"
 #include "play-scene.h"
 #include "result-credit.h"
+#include "tl2d-layer.h"
 #include "tl2d-package-loader.h"
 #include "ui-kazari-font.h"
 #include "ui-menu-frame.h"
@@ -178,6 +179,7 @@ void CResultScene::MoveMain(bool) {
   RefreshDetailCounts();
   DrawMonitorPlates(false);
   UpdatePopUps();
+  HoldFrameClips();
   bonusDisplay_.Update();
   for (CULKazariFont *text : musicTexts_)
     if (text) text->Refresh();
@@ -189,6 +191,16 @@ void CResultScene::MoveMain(bool) {
   if (menuFrame_) menuFrame_->Update();
   ToggleMonitorPlaces();
   if (finished_) FinishScene(0);
+}
+
+// The pages' gauges stand at the play's gauge whatever their pages play;
+// the top frame's message places belong to the play's monitors, not here.
+void CResultScene::HoldFrameClips() {
+  if (TL2D::CLayer *main = layers_.GetLayer(0))
+    for (const char *gauge : {"kantan_usr/gauge_usr", "syousai_usr/gauge_usr"})
+      main->SetFrameOfPath(gauge, figures_.gauge_percent, false, false);
+  if (TL2D::CLayer *frame = layers_.GetLayer(2))
+    for (const char *message : {"moni01_mes_usr", "moni02_mes_usr", "moni03_mes_usr"}) frame->SetChildVisible(message, false);
 }
 
 void CResultScene::OnDetachScene() {

@@ -9,6 +9,8 @@
 #include "app-stage-loading.h"
 #include "device-buttons.h"
 #include "device-input.h"
+#include "device-jrma.h"
+#include "device-table.h"
 #include "gamedata-manager.h"
 #include "gamedata-music-records.h"
 #include "gamedata-records.h"
@@ -72,6 +74,7 @@ void CResultScene::StateFuncGradeReveal() {
         layer->SetVisible(true);
         if (index == 0 || index == 3) GraphicUtility::RestartLayer(layer);
       }
+      if (main) main->SetChildVisible("kantan_usr/kirikae_usr", false);
       ShowMarkPanels();
       DrawMonitorPlates(true);
       ShowLocationText(true);
@@ -120,16 +123,28 @@ void CResultScene::SwitchPage() {
   SetPlayerMainParam(kDetailPageParameter, detailPage_ ? 1 : 0);
 }
 
+// The menu frame's button and timer come in, and the page switch's guide
+// with them.
+void CResultScene::ShowPageSwitchGuide() {
+  if (menuFrame_) {
+    menuFrame_->ShowButton(1);
+    menuFrame_->StartTimer();
+  }
+  TL2D::CLayer *main = layers_.GetLayer(0);
+  if (!main) return;
+  main->SetChildVisible("kantan_usr/kirikae_usr", true);
+  main->SetFrameLabelOfPath("kantan_usr", "in", false, true);
+}
+
 void CResultScene::StateFuncMain() {
   switch (states_.GetStep()) {
     case 0:
       states_.SetStep(1);
       break;
     case 1:
-      if (states_.GetFramesInStep() == 0 && menuFrame_) {
-        menuFrame_->ShowButton(1);
-        menuFrame_->StartTimer();
-      }
+      if (states_.GetFramesInStep() == 0) ShowPageSwitchGuide();
+      // The lamps blink while the player may leave.
+      if (CJRMADevice *board = GetJRMADevice()) board->UpdateButtonLamps(1, 1);
       StepCrewView();
       SwitchPage();
       if (IsButtonPressed(kInputStart) || (menuFrame_ && menuFrame_->IsTimeUp())) {
@@ -169,6 +184,10 @@ void CResultScene::FollowMusicSave() {
 
 void CResultScene::StateFuncOut() {
   FollowMusicSave();
+  if (states_.GetFramesInState() == 0) {
+    if (CJRMADevice *board = GetJRMADevice()) board->SetAllButtonLamps(false);
+    if (menuFrame_) menuFrame_->SetButtonOut(1);
+  }
   if (nextCourseTrack_ >= 0) {
     StepCourseLoading();
     return;
@@ -191,6 +210,10 @@ void CResultScene::StateFuncOut() {
 void CResultScene::StateFuncEnd() {
   const StageResultData *stage = GetStageResultGameData()->GetLastStage();
   if (IsPlayerEntered() && stage) UpdateMusicHiscore(musicId_, stage->player.difficulty, stage->player.score);
+  if (CJRMADevice *board = GetJRMADevice()) {
+    board->SetAllLedColor(0, 0, 0);
+    board->SetAllButtonLamps(false);
+  }
   if (nextCourseTrack_ < 0) Sound().FadeOutAll();
   finished_ = true;
 }

@@ -450,7 +450,8 @@ TEST_F(ResultSceneFramesTest, TheMusicPlateShowsTheMusicOrTheGeneratedParts) {
 
 // A guest's play opens no pop-up: the states between the reveal and the
 // main state pass in a frame or two each. The menu timer gives 15 seconds,
-// 99 in an event operation.
+// 99 in an event operation. The page switch's guide comes with the main
+// state, and the pages' gauges stand at the play's gauge.
 TEST_F(ResultSceneFramesTest, WithoutPopUpsTheMainStateFollowsTheReveal) {
   const struct {
     int32_t operation, seconds;
@@ -460,15 +461,26 @@ TEST_F(ResultSceneFramesTest, WithoutPopUpsTheMainStateFollowsTheReveal) {
     GetCabinetSettingGameData()->GetGameSettings()->operationMode = c.operation;
     GetStageResultGameData()->Reset();
     Enter(false);
-    Played(4, 200, 200, 200);
+    StageResultData stage = Stage(122, 2, 2, 0);
+    stage.player.gauge_rate = 0.73f;
+    GetStageResultGameData()->AddStage(stage);
     CResultScene scene;
     Start(scene);
     int32_t revealed = -1, frames = 0;
     for (; !scene.IsInMainState() && frames < kRevealFrames * 2; ++frames) {
       Step(scene, 1);
       if (revealed < 0 && scene.GetLayer(0)->IsPastLabel("loop")) revealed = frames;
+      if (frames == 1) EXPECT_FALSE(ResultClipShown(scene.GetLayer(0), "kantan_usr/kirikae_usr")) << "during the reveal";
     }
     ASSERT_TRUE(scene.IsInMainState());
+    Step(scene, 2);
+    TL2D::CLayer *main = scene.GetLayer(0);
+    EXPECT_TRUE(ResultClipShown(main, "kantan_usr/kirikae_usr"));
+    for (const char *gauge : {"kantan_usr/gauge_usr", "syousai_usr/gauge_usr"}) {
+      TL2D::CMovieClip *clip = TL2D::CreateMovieClip(main, gauge);
+      ASSERT_NE(clip, nullptr) << gauge;
+      EXPECT_EQ(clip->GetCurrentFrame(), 73) << gauge;
+    }
     ASSERT_GE(revealed, 0);
     EXPECT_LE(frames - revealed, 12) << "the reveal's four last steps of a frame each and three states of a few frames";
     ASSERT_NE(scene.GetMenuFrame(), nullptr);
