@@ -159,6 +159,7 @@ class CResultScene : public CPJOBaseScene {
   void HoldFrameClips();
   void FireSoundCues();
   void ShowGradeIcon();
+  void ShowLeftDetailPage(TL2D::CLayer *main);
   void QueueMusicSave();
   void FollowMusicSave();
   void LoadCrew();

@@ -99,10 +99,19 @@ void CResultScene::StateFuncGradeReveal() {
       states_.SetStep(4);
       break;
     default:
+      if (newGrade) ShowLeftDetailPage(main);
       states_.SetNextState(&CResultScene::StateFuncEventPopUp);
       break;
   }
   FireSoundCues();
+}
+
+// A new grade's shine holds the simple page; the detail page the player
+// left last time comes once it has shone. The compositions keep the shine
+// and the grade panels in their places of the drawing order.
+void CResultScene::ShowLeftDetailPage(TL2D::CLayer *main) {
+  if (main && detailPage_ && !main->IsAtLabelWithOffset("syousai_loop", 0))
+    main->SetFrameLabel("kirikae_kantan_to_syousai", false, true);
 }
 
 void CResultScene::SwitchPage() {

@@ -759,6 +759,33 @@ TEST_F(ResultSceneFramesTest, TheCrewAndItsIllustrationComeFromItsResultPicture)
   SetPlayerCrewId(0);
 }
 
+// The detail page the player left last time comes at once, or, after a
+// new grade, once the grade has shone on the simple page.
+TEST_F(ResultSceneFramesTest, TheDetailPageLeftLastTimeComesBack) {
+  const struct {
+    const char *name;
+    int32_t stored, grade;
+  } kCases[] = {{"no new grade", 4, 4}, {"a first AAA", 4, 8}};
+  for (const auto &c : kCases) {
+    SCOPED_TRACE(c.name);
+    GetStageResultGameData()->Reset();
+    SetPlayerMainParam(kDetailPageParameter, 1);
+    StoredGrade(c.stored);
+    Played(c.grade, 200, 200, 200);
+    CResultScene scene;
+    Start(scene);
+    for (int32_t frames = 0; !scene.IsInMainState() && frames < kRevealFrames * 3; ++frames) Step(scene, 1);
+    ASSERT_TRUE(scene.IsInMainState());
+    Step(scene, 20);
+    TL2D::CLayer *main = scene.GetLayer(0);
+    EXPECT_TRUE(scene.IsDetailPage());
+    EXPECT_TRUE(main->IsPastLabel("syousai_loop"));
+    EXPECT_FALSE(main->IsPastLabel("kirikae_syousai_to_kantan"));
+    scene.OnDetachScene();
+  }
+  SetPlayerMainParam(kDetailPageParameter, 0);
+}
+
 // Holding BT-D on the simple page fades the result for a model crew, a
 // twentieth a frame, and letting go brings it back; on the detail page,
 // or for a crew drawn in 2D, the result stays whole.
