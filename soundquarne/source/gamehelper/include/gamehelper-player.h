@@ -49,8 +49,9 @@ uint32_t GetPlayerBlasterEnergy();
 // is spent down to 0 at most; both answer the energy after.
 uint32_t AddPlayerBlasterEnergy(int32_t amount);
 uint32_t SpendPlayerBlasterEnergy(uint32_t amount);
-// The EX energy a track earns before the server's rate, by play mode,
-// start kind and gauge option. No table gives the amounts yet: 0.
+// The EX energy a track earns before the server's rate, in thousandths of
+// the gauge, by play mode, start kind and gauge option: nothing in the
+// tournament operation, for a guest or in play modes 4 and 5.
 int32_t GetBlasterEnergyBase(int32_t play_mode, int32_t start_kind, int32_t gauge_option);
 // IsPlayerEntered and IsBlasterEnergyFull come with the music records.
 int32_t GetPlayerPacketBooster();

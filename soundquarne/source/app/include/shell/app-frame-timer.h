@@ -35,6 +35,10 @@ class CFrameTimer {
   void BeginFrame(int64_t now);
   void EndStep(FrameStep step, int64_t now);
   void EndFrame(int64_t now);
+  // A wait inside the current step that is no work of the frame, such as
+  // matched cabinets waiting for each other, is left out of the step and
+  // the frame, as the pacing sleep is.
+  void LeaveOut(int64_t ticks);
   // The figures start again; the debug lines stay.
   void Reset();
   DebugTextTable &GetDebugText() { return debugText_; }

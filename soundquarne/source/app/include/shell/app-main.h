@@ -65,6 +65,7 @@ class CApp {
   void StepPeriod();
   void StepSound();
   void StepJacketLoader();
+  void LeaveOutKeepAliveWait(int32_t before);
   void PaceFrame(FrameTiming *timing);
   void HoldMaxFrameRate(int64_t began);
 

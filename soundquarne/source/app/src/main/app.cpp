@@ -57,6 +57,7 @@
 #include "partner-trusted-certs.h"
 #include "partner-web-request.h"
 #include "play-clock.h"
+#include "play-matching.h"
 #include "play-pads.h"
 #include "stub-scene.h"
 #include "tl2d-bitmap-font.h"
@@ -470,6 +471,14 @@ void CApp::Render() {
 
 void CApp::StepJacketLoader() { ThreadedTextureLoader::UpdateTextureManagers(); }
 
+// A play that was matched this frame has waited in its move for the other
+// cabinets; a new figure of that wait is no time the frame worked. Two
+// waits of the same length in a row read as one, and the second stays in.
+void CApp::LeaveOutKeepAliveWait(int32_t before) {
+  const int32_t elapsed = GetKeepAliveElapsed();
+  if (elapsed > 0 && elapsed != before) GetFrameTimer().LeaveOut(elapsed * GetPerformanceFrequency() / 1000);
+}
+
 void CApp::RunFrame() {
   CFrameTimer &timer = GetFrameTimer();
   KickWatchdog();
@@ -487,7 +496,9 @@ void CApp::RunFrame() {
   timer.EndStep(kFrameStepPeriod, GetPerformanceCounter());
   // Texts are queued afresh by every frame's move and render passes.
   TL2D::BitmapFont::ResetDisplayBuffer();
+  const int32_t keepAliveBefore = GetKeepAliveElapsed();
   Move();
+  LeaveOutKeepAliveWait(keepAliveBefore);
   timer.EndStep(kFrameStepMove, GetPerformanceCounter());
   StepSound();
   timer.EndStep(kFrameStepSound, GetPerformanceCounter());

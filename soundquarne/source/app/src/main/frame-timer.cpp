@@ -35,6 +35,11 @@ void CFrameTimer::EndFrame(int64_t now) {
   ++frames_;
 }
 
+void CFrameTimer::LeaveOut(int64_t ticks) {
+  frame_start_ += ticks;
+  step_start_ += ticks;
+}
+
 void CFrameTimer::Reset() {
   frame_ = {};
   for (FrameFigures &step : steps_) step = {};

@@ -68,6 +68,13 @@ TEST(FrameTimerTest, FramesAndStepsAddUp) {
   EXPECT_STREQ(CFrameTimer::GetStepName(kFrameStepPeriod), "TL2D Period");
   timer.Reset();
   EXPECT_EQ(timer.GetMeanFrame(), 0.0);
+  // A wait left out of its step: the step and the frame keep their work.
+  timer.BeginFrame(1000);
+  timer.LeaveOut(500);
+  timer.EndStep(kFrameStepMove, 1520);
+  timer.EndFrame(1540);
+  EXPECT_EQ(timer.GetStep(kFrameStepMove).last, 20);
+  EXPECT_EQ(timer.GetFrame().last, 40);
 }
 
 // Both forms of the input file: the shell's key lines become the layer's,

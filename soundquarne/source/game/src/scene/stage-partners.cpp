@@ -53,6 +53,14 @@ void FillStagePartner(const cGameSceneWork &work, int32_t position, const Player
   out->completion_ratio = last > 0 ? std::min(1.0f, std::max(0, status.playTick) / (float)last) : 0.0f;
 }
 
+// The music save tells the server the other members by their player codes
+// and final scores, slot by slot.
+void FillReportMember(const PlayerEntryRecord &entry, const MatchStatusRecord &status, char *code, size_t bytes,
+                      uint32_t *score) {
+  ReadEntryText(code, entry, kEntryCodeAt, bytes - 1);
+  *score = (uint32_t)std::clamp(status.score, 0, (int32_t)kScoreMax);
+}
+
 }  // namespace
 
 void ReadStageSettings(const PlayerEntryRecord &entry, StagePlaySettings *out) {
@@ -78,11 +86,16 @@ void FillStagePartners(const cGameSceneWork &work, StageResultData *stage) {
   if (!IsPlayMatchingActive()) return;
   int32_t own = GetOwnMemberIndex();
   if (own != kMatchNoPosition) stage->report.own_matching_slot = own;
-  for (int32_t position = 0; position < kMatchPositions && stage->partner_count < kStagePartners; ++position) {
+  for (int32_t position = 0; position < kMatchPositions; ++position) {
     PlayerEntryRecord entry;
     if (position == own || !GetSnapshotEntry(&entry, position)) continue;
     MatchStatusRecord status;
     GetSnapshotStatus(&status, position);
-    FillStagePartner(work, position, entry, status, &stage->partners[stage->partner_count++]);
+    if (position < kStageMatchingMembers) {
+      auto &member = stage->report.matching[position];
+      FillReportMember(entry, status, member.code, sizeof member.code, &member.score);
+    }
+    if (stage->partner_count < kStagePartners)
+      FillStagePartner(work, position, entry, status, &stage->partners[stage->partner_count++]);
   }
 }

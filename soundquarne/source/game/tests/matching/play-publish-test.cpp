@@ -75,6 +75,7 @@ class match_Publish : public MatchTest {
     PlayerEntryRecord entry = Entry();
     std::memcpy(entry.bytes + 1, "PARTNER", 7);
     std::memcpy(entry.bytes + 10, "FAR SHOP", 8);
+    std::memcpy(entry.bytes + 76, "PARTNER-CODE-0016-XX", 20);  // unterminated, past its 16 characters
     SetEntryDifficulty(&entry, kPartnerDifficulty);
     entry.bytes[71] = 255;
     entry.bytes[72] = 3;    // score-holder stars
@@ -261,6 +262,11 @@ TEST_F(match_Publish, AHostAndAGuestPlayTogetherAndKeepEachOther) {
     EXPECT_EQ(kept.settings.rank_mark, 3);
     EXPECT_EQ(kept.settings.rating_class, 6);
     EXPECT_EQ(kept.settings.crew, 7);
+    // The music save's member of the partner's slot: its code and score.
+    EXPECT_EQ(stage.report.own_matching_slot, own);
+    EXPECT_STREQ(stage.report.matching[partner].code, "PARTNER-CODE-001");
+    EXPECT_EQ(stage.report.matching[partner].score, (uint32_t)kPartnerScore);
+    EXPECT_STREQ(stage.report.matching[own].code, "") << "the own slot is the player's";
     // Each cabinet holds the other's entry.
     PlayerEntryRecord seen;
     ASSERT_EQ(GetSnapshotEntry(&seen, partner), 1);

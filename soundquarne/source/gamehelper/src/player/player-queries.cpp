@@ -77,7 +77,13 @@ uint32_t SpendPlayerBlasterEnergy(uint32_t amount) {
   return p->blaster_energy;
 }
 
-int32_t GetBlasterEnergyBase(int32_t, int32_t, int32_t) { return 0; }
+int32_t GetBlasterEnergyBase(int32_t play_mode, int32_t start_kind, int32_t gauge_option) {
+  if (IsVorsenMode() || !IsPlayerEntered() || play_mode == 4 || play_mode == 5) return 0;
+  // Effective, permissive and excessive; the first start kind earns more.
+  static const int32_t kBase[3][2] = {{0, 667}, {0, 334}, {667, 800}};
+  if (gauge_option < 0 || gauge_option > 2) return 0;
+  return kBase[gauge_option][start_kind == 1 ? 1 : 0];
+}
 
 uint32_t GetBoostablePackets() {
   const PlayerInfoData *p = current_profile();

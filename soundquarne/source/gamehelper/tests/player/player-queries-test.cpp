@@ -103,6 +103,23 @@ TEST_F(PlayerQueriesTest, CurrenciesAndEnergy) {
   EXPECT_FALSE(IsBlasterEnergyFull());
 }
 
+// The share of the gauge a track earns, by gauge option and start kind;
+// nothing for a guest, in play modes 4 and 5 or in the tournament mode.
+TEST_F(PlayerQueriesTest, BlasterEnergyBase) {
+  const struct {
+    int32_t mode, start_kind, gauge, base;
+  } rows[] = {{0, 1, 0, 667}, {0, 0, 0, 0},  {0, 1, 1, 334}, {1, 3, 1, 0},  {0, 1, 2, 800},
+              {0, 0, 2, 667}, {0, 1, 3, 0},  {0, 1, -1, 0},  {4, 1, 0, 0},  {5, 0, 2, 0}};
+  EXPECT_EQ(GetBlasterEnergyBase(0, 1, 0), 0) << "a guest";
+  Player()->entered = 1;
+  for (const auto &row : rows)
+    EXPECT_EQ(GetBlasterEnergyBase(row.mode, row.start_kind, row.gauge), row.base)
+        << row.mode << " " << row.start_kind << " " << row.gauge;
+  GetCabinetSettingGameData()->GetGameSettings()->operationMode = 2;
+  EXPECT_EQ(GetBlasterEnergyBase(0, 1, 2), 0) << "the tournament mode";
+  GetCabinetSettingGameData()->GetGameSettings()->operationMode = 0;
+}
+
 bool g_recorder_held = false;
 
 TEST_F(PlayerQueriesTest, DebugAllowanceNeedsTheDebugFlag) {

@@ -51,6 +51,9 @@ int32_t GetRecordedClearMark(const StageResultData &stage);
 // A better score takes the three rates with it; the clear mark, the grade
 // and the max chain only rise; the play counts and stamps the time.
 void WriteStageIntoRecord(const StageResultData &stage, MusicRecordData *record);
+// A generated music's mix keeps its best score, clear mark and grade the
+// same way, and counts the play with its time.
+void WriteStageIntoMixRecord(const StageResultData &stage, struct AutomaRecordData *record);
 
 // The EX energy a play adds: nothing on a BLASTIVE gauge or from a full
 // profile; base x rate / 10 on the excessive gauge or from a start kind

@@ -88,6 +88,8 @@ class CResultScene : public CPJOBaseScene {
   int32_t GetMonitorPlateCount() const { return plateCount_; }
   const CULComposition &GetShopRankingPage(int32_t index) const { return shopRanking_[index]; }
   const CULKazariFont *GetLocationText() const { return locationText_; }
+  // The location and the partners' shops are left undrawn while hidden.
+  bool AreMonitorPlacesHidden() const { return monitorPlacesHidden_; }
   // The player's title on the own plate; empty while achievements are off.
   const CULKazariFont *GetPlayerTitleText() const { return playerTitle_; }
   // Partner j's shop on its plate, and its title (null without one).
@@ -111,6 +113,7 @@ class CResultScene : public CPJOBaseScene {
  private:
   void SetResultData();
   void Create();
+  void WarmTextureCaches();
   void CreditPlay();
   void BuildLayout();
   void SetScoreFigures(uint32_t score, uint32_t best, int32_t gauge_percent, bool new_record);
@@ -137,6 +140,8 @@ class CResultScene : public CPJOBaseScene {
   void ShowPlayerTitleText(bool shown);
   void CreatePartnerTexts(const struct StageResultData &stage);
   void ForEachMonitorText(void (*step)(CULKazariFont *text));
+  void ToggleMonitorPlaces();
+  void DrawMonitorTexts();
   void SetShopRanking(const struct StageResultData &stage);
   void ReleaseMarkPanels();
   void ShowBonusList();
@@ -150,8 +155,11 @@ class CResultScene : public CPJOBaseScene {
   void CreateCourseLoading();
   void StepCourseLoading();
   void SwitchPage();
+  void ShowPageSwitchGuide();
+  void HoldFrameClips();
   void FireSoundCues();
   void ShowGradeIcon();
+  void ShowLeftDetailPage(TL2D::CLayer *main);
   void QueueMusicSave();
   void FollowMusicSave();
   void LoadCrew();
@@ -201,6 +209,7 @@ class CResultScene : public CPJOBaseScene {
   CULKazariFont *playerTitle_ = nullptr;
   CULKazariFont *partnerTexts_[kResultPlates - 1] = {};
   CULKazariFont *partnerTitles_[kResultPlates - 1] = {};
+  bool monitorPlacesHidden_ = false;
   ResultRating ratingBefore_ = {}, ratingAfter_ = {};
   int32_t forceChange_ = kForceUnchanged;
   std::unique_ptr<FontSetHandle> ratingFont_;

@@ -26,6 +26,8 @@ ResultCredit CreditResultPlay(const StageResultData &stage, int32_t music, const
   CMusicRecordGameData *records = GetMusicRecordGameData();
   MusicRecordData *record = records ? records->GetRecord(music, stage.player.difficulty) : nullptr;
   WriteStageIntoRecord(stage, record);
+  CAutomationRecordGameData *mixes = GetAutomationRecordGameData();
+  if (stage.report.mix_id != 0 && mixes) WriteStageIntoMixRecord(stage, mixes->GetOrCreateRecord(stage.report.mix_id).get());
   if (record && IsEventActive("ZEMTRA_ENABLE")) {
     record->RecomputeZemtraValue();
     UpdateZemtraSummary();

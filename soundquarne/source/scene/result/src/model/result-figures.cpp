@@ -4,6 +4,9 @@
 
 #include <algorithm>
 
+#include "gamedata-automation.h"
+#include "kzm-time.h"
+
 namespace {
 
 constexpr int32_t kEarlyTally = 0, kLateTally = 6;
@@ -73,6 +76,15 @@ void WriteStageIntoRecord(const StageResultData &stage, MusicRecordData *record)
   record->MergeGrade(player.score_grade);
   record->MergeParam5((uint32_t)std::max(player.max_chain, 0));
   record->CountPlay();
+}
+
+void WriteStageIntoMixRecord(const StageResultData &stage, AutomaRecordData *record) {
+  if (!record) return;
+  record->RaiseBestScore(stage.player.score);
+  record->RaiseBestClearType(GetRecordedClearMark(stage));
+  record->RaiseBestScoreGrade(stage.player.score_grade);
+  ++record->play_count;
+  record->last_play_time = (int32_t)(uint32_t)(kzm_time_clock_get(1) / 1000);
 }
 
 uint32_t ComputeExEnergyGain(int32_t gauge_option, int32_t start_kind, uint32_t energy, int32_t base,

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "device-input.h"
 #include "gamedata-title-names.h"
 #include "gamehelper-cabinet.h"
 #include "gamehelper-events.h"
@@ -81,6 +82,9 @@ void CResultScene::BuildMonitorPlates(const StageResultData &stage) {
     else
       plates_[j].SetVisible(false, false);
   }
+  // The matched frame waits in its monitors' loop; the reveal only shows it.
+  TL2D::CLayer *frame = layers_.GetLayer(kMonitorTopFrameLayer);
+  if (frame && plateCount_ > 1) frame->SetFrameLabel("monitor_loop", false, true);
   DrawMonitorPlates(true);
   DrawTestModeSkillBadges(stage);
   CreateLocationText();
@@ -184,6 +188,22 @@ void CResultScene::ForEachMonitorText(void (*step)(CULKazariFont *text)) {
                             playerTitle_,     partnerTitles_[0], partnerTitles_[1], partnerTitles_[2]};
   for (CULKazariFont *text : texts)
     if (text) step(text);
+}
+
+// The keypad's 00 takes the places off the monitors and puts them back,
+// so the plates can be seen whole; the titles stay.
+void CResultScene::ToggleMonitorPlaces() {
+  if (IsKeyPressed(kKeyDoubleZero)) monitorPlacesHidden_ = !monitorPlacesHidden_;
+}
+
+void CResultScene::DrawMonitorTexts() {
+  CULKazariFont *places[] = {locationText_, partnerTexts_[0], partnerTexts_[1], partnerTexts_[2]};
+  CULKazariFont *titles[] = {playerTitle_, partnerTitles_[0], partnerTitles_[1], partnerTitles_[2]};
+  if (!monitorPlacesHidden_)
+    for (CULKazariFont *text : places)
+      if (text) text->Draw();
+  for (CULKazariFont *text : titles)
+    if (text) text->Draw();
 }
 
 void CResultScene::ShowLocationText(bool shown) {

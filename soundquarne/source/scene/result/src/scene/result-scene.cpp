@@ -9,6 +9,7 @@
 #include "gamedata-boot-check.h"
 #include "gamedata-manager.h"
 #include "gamedata-music-db.h"
+#include "gamehelper-appeal-frame.h"
 #include "gamehelper-bonus.h"
 #include "gamehelper-cabinet.h"
 #include "gamehelper-play-mode.h"
@@ -16,6 +17,7 @@
 #include "kzm-log.h"
 #include "play-scene.h"
 #include "result-credit.h"
+#include "tl2d-layer.h"
 #include "tl2d-package-loader.h"
 #include "ui-kazari-font.h"
 #include "ui-menu-frame.h"
@@ -27,7 +29,7 @@ constexpr int32_t kShutterPriority = 23;
 constexpr int32_t kMenuFrameMode = 4, kMenuFramePriority = 40, kMenuSeconds = 15, kEventSeconds = 99;
 constexpr int32_t kEventFolderMusic = 9, kGeneratedResultMusic = 10, kPlainResultMusic = 2;
 const int32_t kResultPackages[] = {41, 42, 161, 54, 55, 48, 116, 112, 45, 46, 169, 176, 190, 226};
-constexpr int32_t kGeneratorInfoPackage = 175, kGeneratorInfoSeenParameter = 30;
+constexpr int32_t kGeneratorInfoPackage = 175, kGeneratorInfoSeenParameter = 30, kWarmJacketKind = 2;
 
 int32_t g_attaches = 0;
 
@@ -118,7 +120,20 @@ void CResultScene::OnLoaded() {
   SetNextPhase(kPjoPhaseMain);
 }
 
+// The appeal cards of the plates and the normal-size jacket the next
+// screens ask for are loaded now, while the shutter is still closed. Both
+// caches belong to the main thread, so this is the loaded step's first
+// work rather than the load thread's.
+void CResultScene::WarmTextureCaches() {
+  const StageResultData &stage = LastStage();
+  GetAppealCardTexture(GetPlayerAppealCardId());
+  for (int32_t j = 0; j < stage.partner_count && j < kResultPlates - 1; ++j)
+    GetAppealCardTexture(stage.partners[j].settings.appeal_card);
+  GetIndividualJacketLoader().Acquire(musicId_, stage.player.difficulty, kWarmJacketKind);
+}
+
 void CResultScene::Create() {
+  WarmTextureCaches();
   CreateCourseLoading();
   CreditPlay();
   BuildLayout();
@@ -164,6 +179,7 @@ void CResultScene::MoveMain(bool) {
   RefreshDetailCounts();
   DrawMonitorPlates(false);
   UpdatePopUps();
+  HoldFrameClips();
   bonusDisplay_.Update();
   for (CULKazariFont *text : musicTexts_)
     if (text) text->Refresh();
@@ -173,7 +189,18 @@ void CResultScene::MoveMain(bool) {
   UpdateCrew();
   if (saveMessageFrames_ > 0) --saveMessageFrames_;
   if (menuFrame_) menuFrame_->Update();
+  ToggleMonitorPlaces();
   if (finished_) FinishScene(0);
+}
+
+// The pages' gauges stand at the play's gauge whatever their pages play;
+// the top frame's message places belong to the play's monitors, not here.
+void CResultScene::HoldFrameClips() {
+  if (TL2D::CLayer *main = layers_.GetLayer(0))
+    for (const char *gauge : {"kantan_usr/gauge_usr", "syousai_usr/gauge_usr"})
+      main->SetFrameOfPath(gauge, figures_.gauge_percent, false, false);
+  if (TL2D::CLayer *frame = layers_.GetLayer(2))
+    for (const char *message : {"moni01_mes_usr", "moni02_mes_usr", "moni03_mes_usr"}) frame->SetChildVisible(message, false);
 }
 
 void CResultScene::OnDetachScene() {

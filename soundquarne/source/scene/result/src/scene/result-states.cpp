@@ -9,6 +9,8 @@
 #include "app-stage-loading.h"
 #include "device-buttons.h"
 #include "device-input.h"
+#include "device-jrma.h"
+#include "device-table.h"
 #include "gamedata-manager.h"
 #include "gamedata-music-records.h"
 #include "gamedata-records.h"
@@ -67,11 +69,12 @@ void CResultScene::StateFuncGradeReveal() {
   switch (states_.GetStep()) {
     case 0:
       for (int32_t index : {2, 3, 0, 1}) {
-        if (TL2D::CLayer *layer = layers_.GetLayer(index)) {
-          layer->SetVisible(true);
-          GraphicUtility::RestartLayer(layer);
-        }
+        TL2D::CLayer *layer = layers_.GetLayer(index);
+        if (!layer) continue;
+        layer->SetVisible(true);
+        if (index == 0 || index == 3) GraphicUtility::RestartLayer(layer);
       }
+      if (main) main->SetChildVisible("kantan_usr/kirikae_usr", false);
       ShowMarkPanels();
       DrawMonitorPlates(true);
       ShowLocationText(true);
@@ -96,10 +99,19 @@ void CResultScene::StateFuncGradeReveal() {
       states_.SetStep(4);
       break;
     default:
+      if (newGrade) ShowLeftDetailPage(main);
       states_.SetNextState(&CResultScene::StateFuncEventPopUp);
       break;
   }
   FireSoundCues();
+}
+
+// A new grade's shine holds the simple page; the detail page the player
+// left last time comes once it has shone. The compositions keep the shine
+// and the grade panels in their places of the drawing order.
+void CResultScene::ShowLeftDetailPage(TL2D::CLayer *main) {
+  if (main && detailPage_ && !main->IsAtLabelWithOffset("syousai_loop", 0))
+    main->SetFrameLabel("kirikae_kantan_to_syousai", false, true);
 }
 
 void CResultScene::SwitchPage() {
@@ -120,16 +132,28 @@ void CResultScene::SwitchPage() {
   SetPlayerMainParam(kDetailPageParameter, detailPage_ ? 1 : 0);
 }
 
+// The menu frame's button and timer come in, and the page switch's guide
+// with them.
+void CResultScene::ShowPageSwitchGuide() {
+  if (menuFrame_) {
+    menuFrame_->ShowButton(1);
+    menuFrame_->StartTimer();
+  }
+  TL2D::CLayer *main = layers_.GetLayer(0);
+  if (!main) return;
+  main->SetChildVisible("kantan_usr/kirikae_usr", true);
+  main->SetFrameLabelOfPath("kantan_usr", "in", false, true);
+}
+
 void CResultScene::StateFuncMain() {
   switch (states_.GetStep()) {
     case 0:
       states_.SetStep(1);
       break;
     case 1:
-      if (states_.GetFramesInStep() == 0 && menuFrame_) {
-        menuFrame_->ShowButton(1);
-        menuFrame_->StartTimer();
-      }
+      if (states_.GetFramesInStep() == 0) ShowPageSwitchGuide();
+      // The lamps blink while the player may leave.
+      if (CJRMADevice *board = GetJRMADevice()) board->UpdateButtonLamps(1, 1);
       StepCrewView();
       SwitchPage();
       if (IsButtonPressed(kInputStart) || (menuFrame_ && menuFrame_->IsTimeUp())) {
@@ -169,6 +193,10 @@ void CResultScene::FollowMusicSave() {
 
 void CResultScene::StateFuncOut() {
   FollowMusicSave();
+  if (states_.GetFramesInState() == 0) {
+    if (CJRMADevice *board = GetJRMADevice()) board->SetAllButtonLamps(false);
+    if (menuFrame_) menuFrame_->SetButtonOut(1);
+  }
   if (nextCourseTrack_ >= 0) {
     StepCourseLoading();
     return;
@@ -191,6 +219,10 @@ void CResultScene::StateFuncOut() {
 void CResultScene::StateFuncEnd() {
   const StageResultData *stage = GetStageResultGameData()->GetLastStage();
   if (IsPlayerEntered() && stage) UpdateMusicHiscore(musicId_, stage->player.difficulty, stage->player.score);
+  if (CJRMADevice *board = GetJRMADevice()) {
+    board->SetAllLedColor(0, 0, 0);
+    board->SetAllButtonLamps(false);
+  }
   if (nextCourseTrack_ < 0) Sound().FadeOutAll();
   finished_ = true;
 }
@@ -202,7 +234,7 @@ void CResultScene::OnRender() {
   bonusDisplay_.Draw();
   for (CULKazariFont *text : musicTexts_)
     if (text) text->Draw();
-  ForEachMonitorText([](CULKazariFont *text) { text->Draw(); });
+  DrawMonitorTexts();
   DrawRatingTexts();
   if (menuFrame_) menuFrame_->Draw();
   DrawPopUps();

@@ -13,6 +13,9 @@
 
 #include "app-shutter.h"
 #include "app-stage-loading.h"
+#include "device-card-unit.h"
+#include "device-input.h"
+#include "device-table.h"
 #include "events/events-fixture.h"
 #include "gamedata-cabinet-setting.h"
 #include "gamedata-manager.h"
@@ -220,11 +223,21 @@ TEST_F(ResultSceneFramesTest, TheSideMonitorPlatesShowThePlayerAndThePartners) {
     CResultScene scene;
     Start(scene);
     Step(scene, kRevealFrames);
+    bool solo = c.partners == 0;
     ASSERT_EQ(scene.GetMonitorPlateCount(), 1 + c.partners);
+    // A matched top frame stands in its monitors' loop.
+    TL2D::CLayer *frame = scene.GetLayer(2);
+    ASSERT_NE(frame, nullptr);
+    bool looped = false;
+    for (int32_t i = 0; i < frame->GetLabelCount(); ++i)
+      if (std::strcmp(frame->GetLabelName(i), "monitor_loop") == 0)
+        looped = frame->GetCurrentFrame() >= frame->GetLabelFrameByIndex(i);
+    EXPECT_EQ(looped, !solo);
+    // The normal-size jacket the next screens ask for is loaded already.
+    EXPECT_TRUE(GetIndividualJacketLoader().IsLoaded(122, 2, 2));
     TL2D::CLayerBase *own = scene.GetMonitorPlate(0).GetLayer();
     ExpectResultLayerAt(own, 720, 740, "the player's plate");
     EXPECT_TRUE(own->IsVisible());
-    bool solo = c.partners == 0;
     EXPECT_EQ(ResultClipShown(own, "ranking_usr"), !solo);
     EXPECT_EQ(ResultClipShown(own, "score_moni_usr/score01_usr"), !solo);
     EXPECT_EQ(ResultClipShown(own, "score_moni_usr/score08_usr"), !solo);
@@ -247,6 +260,43 @@ TEST_F(ResultSceneFramesTest, TheSideMonitorPlatesShowThePlayerAndThePartners) {
     for (int32_t j = c.partners; j < kResultPlates - 1; ++j) EXPECT_EQ(scene.GetPartnerText(j), nullptr) << j;
     scene.OnDetachScene();
   }
+}
+
+// Each press of the keypad's 00 takes the places off the monitors or puts
+// them back, however long it is held.
+TEST_F(ResultSceneFramesTest, TheKeypads00TogglesTheMonitorsPlacesOncePerPress) {
+  StageResultData stage = Stage(122, 2, 2, 0);
+  stage.partner_count = 1;
+  stage.partners[0].settings.kind = 1;
+  GetStageResultGameData()->AddStage(stage);
+  Script("");
+  CCardUnitDevice *unit = GetCardUnitDevice();
+  ASSERT_NE(unit, nullptr);
+  uint16_t doubleZero = 0;  // the pad is wired in its own order
+  for (int32_t bit = 0; bit < 16 && !doubleZero; ++bit) {
+    unit->ApplyKeyWord(static_cast<uint16_t>(1u << bit));
+    if (unit->IsKeyHeld(kKeyDoubleZero)) doubleZero = static_cast<uint16_t>(1u << bit);
+  }
+  unit->ApplyKeyWord(0);
+  CResultScene scene;
+  Start(scene);
+  // Held over frames 2..29, pressed again at frame 40.
+  const struct {
+    int32_t frame;
+    bool hidden;
+  } kFrames[] = {{1, false}, {4, true}, {35, true}, {44, false}};
+  int32_t at = 0;
+  for (const auto &f : kFrames) {
+    for (; at < f.frame; ++at) {
+      UpdateIODevices();
+      unit->ApplyKeyWord((at >= 2 && at < 30) || at == 40 ? doubleZero : 0);
+      scene.MoveMain(false);
+      scene.OnRender();
+      TL2D::Period(1.0f / 60.0f);
+    }
+    EXPECT_EQ(scene.AreMonitorPlacesHidden(), f.hidden) << "frame " << f.frame;
+  }
+  scene.OnDetachScene();
 }
 
 // The chart's two holders fill the four update pages, which stay hidden
@@ -400,7 +450,8 @@ TEST_F(ResultSceneFramesTest, TheMusicPlateShowsTheMusicOrTheGeneratedParts) {
 
 // A guest's play opens no pop-up: the states between the reveal and the
 // main state pass in a frame or two each. The menu timer gives 15 seconds,
-// 99 in an event operation.
+// 99 in an event operation. The page switch's guide comes with the main
+// state, and the pages' gauges stand at the play's gauge.
 TEST_F(ResultSceneFramesTest, WithoutPopUpsTheMainStateFollowsTheReveal) {
   const struct {
     int32_t operation, seconds;
@@ -410,15 +461,26 @@ TEST_F(ResultSceneFramesTest, WithoutPopUpsTheMainStateFollowsTheReveal) {
     GetCabinetSettingGameData()->GetGameSettings()->operationMode = c.operation;
     GetStageResultGameData()->Reset();
     Enter(false);
-    Played(4, 200, 200, 200);
+    StageResultData stage = Stage(122, 2, 2, 0);
+    stage.player.gauge_rate = 0.73f;
+    GetStageResultGameData()->AddStage(stage);
     CResultScene scene;
     Start(scene);
     int32_t revealed = -1, frames = 0;
     for (; !scene.IsInMainState() && frames < kRevealFrames * 2; ++frames) {
       Step(scene, 1);
       if (revealed < 0 && scene.GetLayer(0)->IsPastLabel("loop")) revealed = frames;
+      if (frames == 1) EXPECT_FALSE(ResultClipShown(scene.GetLayer(0), "kantan_usr/kirikae_usr")) << "during the reveal";
     }
     ASSERT_TRUE(scene.IsInMainState());
+    Step(scene, 2);
+    TL2D::CLayer *main = scene.GetLayer(0);
+    EXPECT_TRUE(ResultClipShown(main, "kantan_usr/kirikae_usr"));
+    for (const char *gauge : {"kantan_usr/gauge_usr", "syousai_usr/gauge_usr"}) {
+      TL2D::CMovieClip *clip = TL2D::CreateMovieClip(main, gauge);
+      ASSERT_NE(clip, nullptr) << gauge;
+      EXPECT_EQ(clip->GetCurrentFrame(), 73) << gauge;
+    }
     ASSERT_GE(revealed, 0);
     EXPECT_LE(frames - revealed, 12) << "the reveal's four last steps of a frame each and three states of a few frames";
     ASSERT_NE(scene.GetMenuFrame(), nullptr);
@@ -695,6 +757,33 @@ TEST_F(ResultSceneFramesTest, TheCrewAndItsIllustrationComeFromItsResultPicture)
     EXPECT_FALSE(GraphicUtility::IsPackageFileLoaded("result/chara/rc_01_c001.ifs")) << "released";
   }
   SetPlayerCrewId(0);
+}
+
+// The detail page the player left last time comes at once, or, after a
+// new grade, once the grade has shone on the simple page.
+TEST_F(ResultSceneFramesTest, TheDetailPageLeftLastTimeComesBack) {
+  const struct {
+    const char *name;
+    int32_t stored, grade;
+  } kCases[] = {{"no new grade", 4, 4}, {"a first AAA", 4, 8}};
+  for (const auto &c : kCases) {
+    SCOPED_TRACE(c.name);
+    GetStageResultGameData()->Reset();
+    SetPlayerMainParam(kDetailPageParameter, 1);
+    StoredGrade(c.stored);
+    Played(c.grade, 200, 200, 200);
+    CResultScene scene;
+    Start(scene);
+    for (int32_t frames = 0; !scene.IsInMainState() && frames < kRevealFrames * 3; ++frames) Step(scene, 1);
+    ASSERT_TRUE(scene.IsInMainState());
+    Step(scene, 20);
+    TL2D::CLayer *main = scene.GetLayer(0);
+    EXPECT_TRUE(scene.IsDetailPage());
+    EXPECT_TRUE(main->IsPastLabel("syousai_loop"));
+    EXPECT_FALSE(main->IsPastLabel("kirikae_syousai_to_kantan"));
+    scene.OnDetachScene();
+  }
+  SetPlayerMainParam(kDetailPageParameter, 0);
 }
 
 // Holding BT-D on the simple page fades the result for a model crew, a

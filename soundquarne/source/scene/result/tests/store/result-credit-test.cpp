@@ -3,6 +3,8 @@
 // save that cannot be queued, which takes nothing back.
 #include <gtest/gtest.h>
 
+#include "gamedata-automation.h"
+
 #include "gamedata-manager.h"
 #include "gamehelper-player.h"
 #include "gamehelper-reports.h"
@@ -94,6 +96,36 @@ TEST_F(ResultCreditTest, BetterScoreKeepsItsRatesWorseKeepsTheBest) {
   EXPECT_EQ(r->clear_mark, 2);
   EXPECT_EQ(r->grade, 8);
   EXPECT_EQ(r->play_count, 2);
+}
+
+// A mix's record rises with its plays like a chart's; a play of no mix
+// makes no record.
+TEST_F(ResultCreditTest, AMixsRecordKeepsItsBestAndCountsThePlays) {
+  GetAutomationRecordGameData()->Reset();
+  const struct {
+    int32_t mix;
+    uint32_t score;
+    int32_t grade, clear_mark;
+  } kPlays[] = {{0, 9500000, 9, 2}, {77, 9000000, 8, 3}, {77, 8000000, 6, 1}};
+  for (const auto &play : kPlays) {
+    StageResultData stage = Stage(1438, 2, play.clear_mark, 1);  // the permissive gauge
+    stage.generated_music = 1;
+    stage.report.mix_id = play.mix;
+    stage.player.score = play.score;
+    stage.player.score_grade = play.grade;
+    GetStageResultGameData()->AddStage(stage);
+    ResultFigures figures;
+    FillResultFigures(stage, nullptr, 15, &figures);
+    CreditResultPlay(stage, 1438, figures);
+  }
+  EXPECT_FALSE(GetAutomationRecordGameData()->HasRecord(MixId(0)));
+  ASSERT_TRUE(GetAutomationRecordGameData()->HasRecord(MixId(77)));
+  const AutomaRecordData &mix = *GetAutomationRecordGameData()->GetOrCreateRecord(MixId(77));
+  EXPECT_EQ(mix.best_score, 9000000u);
+  EXPECT_EQ(mix.best_score_grade, 8);
+  EXPECT_EQ(mix.best_clear_type, 1) << "a clear on the permissive gauge counts as played";
+  EXPECT_EQ(mix.play_count, 2);
+  EXPECT_GT(mix.last_play_time, 0);
 }
 
 TEST_F(ResultCreditTest, BonusesAreCreditedAndAnExtraTrackSpendsTheEnergy) {
