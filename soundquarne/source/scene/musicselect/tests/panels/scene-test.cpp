@@ -4,12 +4,17 @@
 // a chart browsed to is decided through the option panel and handed over,
 // the pick folder's picks make a MIX, a blaster gate is decided and
 // handed over with its level, the difficulty state comes back after each
-// step through every difficulty, and the preview follows the cursor.
+// step through every difficulty, and the preview follows the cursor. With
+// the shared menu frame and its countdown: how a play's mode, the
+// operation mode, the stored sort and the stage set the screen up, the
+// lamps of each state, the FX-R tap, the countdown's first seconds and
+// its end.
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "device-jrma.h"
 #include "gamedata-blaster.h"
 #include "gamedata-manager.h"
 #include "gamedata-player-items.h"
@@ -23,6 +28,8 @@
 #include "network-answers.h"
 #include "recv-data.h"
 #include "tl2d-fixture.h"
+#include "tl2d-guide-text.h"
+#include "ui-menu-frame.h"
 
 namespace musicselect_test {
 namespace {
@@ -31,14 +38,15 @@ class SceneTest : public PanelsTest {
  protected:
   // Steps the scene until the log holds the text; false past the limit.
   bool RunUntil(CMusicSelectScene &scene, const char *text, int32_t limit) {
-    for (int32_t frame = 0; frame < limit && log_.Count(text) == 0; ++frame) {
-      ++frames_;
-      UpdateIODevices();
-      scene.MoveMain(false);
-      scene.OnRender();
-      TL2D::Period(1.0f / 60.0f);
-    }
+    for (int32_t frame = 0; frame < limit && log_.Count(text) == 0; ++frame) Step(scene);
     return log_.Count(text) > 0;
+  }
+  void Step(CMusicSelectScene &scene) {
+    ++frames_;
+    UpdateIODevices();
+    scene.MoveMain(false);
+    scene.OnRender();
+    TL2D::Period(1.0f / 60.0f);
   }
 
   // Musics 10, 11 and 12 are sources of the generated music with their
@@ -226,6 +234,146 @@ TEST_F(SceneTest, ThePreviewFollowsTheCursorAndTheDecisionStopsIt) {
   EXPECT_EQ(plays, (std::vector<std::string>{play(first), play(moved)}));
   ASSERT_FALSE(decided.empty());
   EXPECT_EQ(decided.back(), "stop 5");
+}
+
+constexpr char kMenuFramePath[] = "ver05/menu_frame.ifs";
+
+std::string SortName(int32_t index) {
+  return std::string("[sz:20]") +
+         GraphicUtility::GetGuideText(66 + index, GraphicUtility::GetLanguage(GraphicUtility::GetLanguageSetting()));
+}
+
+// The scene with the shared menu frame and its countdown (package 8).
+class SceneCountdownTest : public SceneTest {
+ protected:
+  std::vector<ManifestPackage> Packages() const override {
+    std::vector<ManifestPackage> packages = SceneTest::Packages();
+    packages.push_back({"menu-frame.xml", 8, kMenuFramePath});
+    return packages;
+  }
+  std::string PackageTable() const override {
+    std::string table = SceneTest::PackageTable();
+    return table.insert(table.rfind("</packages>"),
+                        std::string("<row id=\"8\" path=\"") + kMenuFramePath + "\" stage=\"5\" mode=\"1\"/>");
+  }
+  void TearDown() override {
+    GetCabinetSettingGameData()->GetGameSettings()->operationMode = 0;
+    SceneTest::TearDown();
+  }
+
+  // The chart the cursor stands on when browsing starts in the folder of
+  // every music.
+  void BrowseAllMusics() { GetPlayerSettingRecord()->narrow_down = 0; }
+  void RunTo(CMusicSelectScene &scene, int32_t frame) {
+    while (frames_ < frame) Step(scene);
+  }
+  static int32_t Lamps() { return GetJRMADevice() ? GetJRMADevice()->GetLampPattern() : -1; }
+
+};
+
+// The loaded screen before the first frame: the starting folder and the
+// countdown by the play and operation modes, the sort labels by the stored
+// order and the track number by the stage.
+TEST_F(SceneCountdownTest, TheScreenStartsFromTheModesTheStoredSortAndTheStage) {
+  struct Row {
+    const char *name;
+    int32_t playMode, operationMode, storedSort, storedFolder;
+    bool lastStageOver;
+    // folder -1: the light start's folder of random MIXes lists nothing
+    // here, and the list then starts in the first folder.
+    int32_t folder, seconds;  // seconds -1: the countdown is off
+    int32_t sort;             // the labels' sort index
+    const char *trackTexture;
+  };
+  const Row kRows[] = {
+      {"light start", 5, 0, 2, 0, false, -1, 80, 2, "usr_track_01"},
+      {"standard", 0, 0, 3, 0, false, 0, 90, 3, "usr_track_01"},
+      {"event operation", 0, 1, 0, 0, false, 0, -1, 0, "usr_track_01"},
+      {"tournament", 0, 2, 0, 12, false, 0, -1, 0, "usr_track_final"},
+      {"a stored sort outside the orders", 0, 0, 7, 0, false, 0, 90, -1, "usr_track_01"},
+      {"the extra track", 0, 0, 0, 0, true, 0, 90, 0, "usr_track_ex"},
+  };
+  for (const Row &row : kRows) {
+    SCOPED_TRACE(row.name);
+    SetPlayMode(row.playMode);
+    GetCabinetSettingGameData()->GetGameSettings()->operationMode = row.operationMode;
+    GetPlayerSettingRecord()->sort_type = row.storedSort;
+    GetPlayerSettingRecord()->narrow_down = row.storedFolder;
+    GetStageResultGameData()->Reset();
+    if (row.lastStageOver) {
+      StageResultData stage = {};
+      stage.stage_state = 1;
+      GetStageResultGameData()->AddStage(stage);
+    }
+    CMusicSelectScene scene;
+    Start(&scene);
+    if (row.folder >= 0) EXPECT_EQ(scene.GetList()->GetFolderId(), row.folder);
+    MenuFrame *frame = GetMenuFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->IsTimerEnabled(), row.seconds >= 0);
+    if (row.seconds >= 0) EXPECT_EQ(frame->GetRemaining(), row.seconds);
+    // An index outside the orders shows the size mark alone first, then
+    // the orders from the first.
+    EXPECT_EQ(scene.GetCurrentSortText(), row.sort < 0 ? "[sz:20]" : SortName(row.sort));
+    for (int32_t i = 0; i < kMusicSelectSorts; ++i)
+      EXPECT_EQ(scene.GetSortNameText(i), row.sort < 0 ? (i == 0 ? "[sz:20]" : SortName(i - 1))
+                                                         : SortName((row.sort + i) % kMusicSelectSorts))
+          << i;
+    EXPECT_STREQ(scene.GetTrackTexture(), row.trackTexture);
+    scene.OnDetachScene();
+  }
+  GetStageResultGameData()->Reset();
+}
+
+// Browsing starts at frame 53 on the first folder's entry. START opens
+// it; START on its first chart within the countdown's first two seconds
+// does nothing; an FX-R press released later changes the order once, an
+// FX-R held while the right knob turns changes none; START after the two
+// seconds opens the option panel and START there decides. The lamps show
+// pattern 6 in the intro and the decision, 5 while browsing.
+TEST_F(SceneCountdownTest, TheFirstSecondsTheFxRTapAndTheLampsOfEachState) {
+  BrowseAllMusics();
+  Script("0 knob 0 512\n0 knob 1 512\n" + ScriptPress(60, 3) + ScriptPress(100, 3) +
+         "130 button 9 down\n136 button 9 up\n"
+         "150 button 9 down\n155 knob 1 532\n165 knob 1 552\n175 button 9 up\n" +
+         ScriptPress(260, 3) + ScriptPress(330, 3));
+  CMusicSelectScene scene;
+  Start(&scene);
+  Step(scene);
+  EXPECT_EQ(Lamps(), 6) << "the intro";
+  ASSERT_TRUE(RunUntil(scene, "MusicSelect: browsing", 60));
+  ASSERT_LT(frames_, 60);
+  ASSERT_TRUE(RunUntil(scene, "folder 0 opened", 20));
+  EXPECT_EQ(Lamps(), 5) << "browsing";
+  RunTo(scene, 99);
+  ASSERT_EQ(scene.GetList()->GetCurrentKind(), MusicSelect::kPanelMusic);
+  RunTo(scene, 128);
+  EXPECT_EQ(log_.Count("option panel on"), 0) << "START in the first two seconds decided";
+  const int32_t sort = scene.GetList()->GetPendingSortIndex();
+  RunTo(scene, 148);
+  EXPECT_EQ(scene.GetList()->GetPendingSortIndex(), (sort + 1) % kMusicSelectSorts) << "the tap";
+  RunTo(scene, 200);
+  EXPECT_EQ(scene.GetList()->GetPendingSortIndex(), (sort + 1) % kMusicSelectSorts) << "the hold";
+  ASSERT_TRUE(RunUntil(scene, "MusicSelect: option panel on", 100));
+  EXPECT_GT(frames_, 260);
+  EXPECT_EQ(Lamps(), 5) << "the option panel";
+  ASSERT_TRUE(RunUntil(scene, "MusicSelect: hand-over", 300));
+  EXPECT_EQ(Lamps(), 6) << "the decision";
+  scene.OnDetachScene();
+}
+
+// Every attach counts on from the one before.
+TEST_F(SceneCountdownTest, EachAttachLogsTheNextCount) {
+  CMusicSelectScene first, second;
+  ASSERT_TRUE(first.OnAttachScene(0));
+  ASSERT_TRUE(second.OnAttachScene(0));
+  std::vector<int32_t> counts;
+  for (const std::string &line : log_.Lines()) {
+    size_t at = line.find("CMusicSelectScene::OnAttach ");
+    if (at != std::string::npos) counts.push_back(std::stoi(line.substr(at + 28)));
+  }
+  ASSERT_EQ(counts.size(), 2u);
+  EXPECT_EQ(counts[1], counts[0] + 1);
 }
 
 }  // namespace
