@@ -1,11 +1,6 @@
 // The track loading screen over the content's package, and the menus'
 // shared background on the movie player.
 #include <gtest/gtest.h>
-#include <png.h>
-
-#include <cstring>
-#include <fstream>
-#include <vector>
 
 #include "app-menu-bg2.h"
 #include "app-stage-loading.h"
@@ -14,6 +9,7 @@
 #include "gamedata-music-db.h"
 #include "gamehelper-jacket.h"
 #include "media-movie-player.h"
+#include "tl2d-texture-loader-fixture.h"
 #include "movie-writer.h"
 
 namespace app_component_test {
@@ -68,21 +64,6 @@ TEST_F(StageLoadingTest, ResetValuesThenSetupToReady) {
   EXPECT_EQ(loading->GetState(), kStageLoadingReady);
 }
 
-// A grey square the jacket loader decodes.
-std::string JacketPng(uint32_t side) {
-  std::vector<uint8_t> rgba(side * side * 4, 0x80);
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  image.width = image.height = side;
-  image.format = PNG_FORMAT_RGBA;
-  png_alloc_size_t size = 0;
-  png_image_write_to_memory(&image, nullptr, &size, 0, rgba.data(), 0, nullptr);
-  std::string bytes(size, '\0');
-  png_image_write_to_memory(&image, bytes.data(), &size, 0, rgba.data(), 0, nullptr);
-  return bytes;
-}
-
 // The music database names the chart and its level; the jacket comes
 // through the game-wide loader. A difficulty the music lacks shows
 // nothing of it.
@@ -98,8 +79,7 @@ TEST_F(StageLoadingTest, TheScreenShowsTheRecordsTextsLevelAndJacket) {
   const int32_t levels[5] = {2, 6, 11, -1, -1};
   for (int32_t d = 0; d < 5; ++d) music.level[d] = levels[d];
   GetMusicInfo()->AddMusic(music);
-  ASSERT_EQ(system(("mkdir -p '" + root + "/music/1207_stage'").c_str()), 0);
-  std::ofstream(root + "/music/1207_stage/jk_1207_3.png", std::ios::binary) << JacketPng(16);
+  ASSERT_TRUE(tl2d_test::WritePngFile(root, "/data/music/1207_stage/jk_1207_3.png", 16));
 
   CStageLoading *loading = CStageLoading::Create(10);
   ASSERT_NE(loading, nullptr);

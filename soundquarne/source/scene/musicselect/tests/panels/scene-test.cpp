@@ -25,6 +25,7 @@
 #include "musicselect-peer-selection.h"
 #include "musicselect-scene.h"
 #include "panels/panels-fixture.h"
+#include "panels/purchase-fixture.h"
 #include "network-answers.h"
 #include "recv-data.h"
 #include "tl2d-fixture.h"
@@ -360,6 +361,58 @@ TEST_F(SceneCountdownTest, TheFirstSecondsTheFxRTapAndTheLampsOfEachState) {
   ASSERT_TRUE(RunUntil(scene, "MusicSelect: hand-over", 300));
   EXPECT_EQ(Lamps(), 6) << "the decision";
   scene.OnDetachScene();
+}
+
+// The countdown runs out on music 14's maximum chart, the last played
+// one; the locked charts of 14 take the status.
+struct TimeUpCase {
+  std::vector<int32_t> locked;
+  uint32_t status;
+  const char *decided;
+  int32_t offers;
+};
+
+class SceneTimeUpTest : public SceneCountdownTest {
+ protected:
+  void RunOut(const TimeUpCase &c) {
+    AddSaleRecord(kSaleId);
+    SetPlayerBlocks(kHeldBlocks);
+    BrowseAllMusics();
+    GetPlayerSettingRecord()->last_music_id = kSaleMusic;
+    GetPlayerSettingRecord()->last_music_type = 4;
+    Script("0 knob 0 512\n0 knob 1 512\n" + ScriptPress(60, 3));
+    CMusicSelectScene scene;
+    ASSERT_TRUE(scene.OnAttachScene(0));
+    scene.LoadInThread();
+    for (int32_t d : c.locked) GetMusicRecordGameData()->GetRecord(kSaleMusic, d)->status_word = c.status;
+    scene.OnLoaded();
+    ASSERT_TRUE(RunUntil(scene, "folder 0 opened", 100));
+    ASSERT_EQ(scene.GetSelection().music_id, kSaleMusic);
+    ASSERT_EQ(scene.GetSelection().difficulty, 4);
+    GetMenuFrame()->SetRemaining(1);
+    ASSERT_TRUE(RunUntil(scene, "MusicSelect: option panel on", 800));
+    EXPECT_EQ(log_.Count(c.decided), 1);
+    EXPECT_EQ(log_.Count("offered for sale"), c.offers);
+    EXPECT_EQ(log_.Count("bought"), 0);
+    scene.OnDetachScene();
+  }
+};
+
+TEST_F(SceneTimeUpTest, ALockedChartNotForSaleGivesWayToTheHighestOpenBelow) {
+  RunOut({{4}, kChartCatalogState2, "option panel on mid14-2", 0});
+}
+
+// The last played chart at the fourth level, which of the open charts
+// only music 15's first shares.
+TEST_F(SceneTimeUpTest, WithNoChartOfTheMusicOpenAChartOfTheLastPlayedLevelIsDecided) {
+  const_cast<MusicInfoData *>(GetMusicInfo()->FindMusic(kSaleMusic))->level[4] = 3;
+  RunOut({{0, 1, 2, 4}, kChartCatalogState2, "option panel on mid15-0", 0});
+}
+
+// The first time-up offers the chart with five seconds more; their end
+// answers no, and the second offers nothing.
+TEST_F(SceneTimeUpTest, AChartForSaleIsOfferedAtTheFirstTimeUpAlone) {
+  RunOut({{4}, kChartCatalogState3, "option panel on mid14-2", 1});
 }
 
 // Every attach counts on from the one before.
