@@ -9,6 +9,7 @@
 // operation mode, the stored sort and the stage set the screen up, the
 // lamps of each state, the FX-R tap, the countdown's first seconds and
 // its end.
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -22,11 +23,13 @@
 #include "gamehelper-player.h"
 #include "gamehelper-preview.h"
 #include "genmusic-registry.h"
+#include "kzm-thread.h"
 #include "musicselect-peer-selection.h"
 #include "musicselect-scene.h"
 #include "panels/panels-fixture.h"
 #include "panels/purchase-fixture.h"
 #include "network-answers.h"
+#include "network-loopback.h"
 #include "recv-data.h"
 #include "tl2d-fixture.h"
 #include "tl2d-guide-text.h"
@@ -413,6 +416,74 @@ TEST_F(SceneTimeUpTest, WithNoChartOfTheMusicOpenAChartOfTheLastPlayedLevelIsDec
 // answers no, and the second offers nothing.
 TEST_F(SceneTimeUpTest, AChartForSaleIsOfferedAtTheFirstTimeUpAlone) {
   RunOut({{4}, kChartCatalogState3, "option panel on mid14-2", 1});
+}
+
+std::unique_ptr<network_testing::LoopbackOnBootedCore> g_sceneServer;
+
+// An entered player buys music 14's maximum chart against the loopback
+// game server.
+class ScenePurchaseTest : public SceneTimeUpTest {
+ protected:
+  static void SetUpTestSuite() {
+    g_sceneServer = std::make_unique<network_testing::LoopbackOnBootedCore>("scene-token", "scene-secret-0123456789");
+  }
+  static void TearDownTestSuite() { g_sceneServer.reset(); }
+  void SetUp() override {
+    SceneTimeUpTest::SetUp();
+    ASSERT_TRUE(g_sceneServer->Ready()) << "the simulated board or the server did not start";
+    g_sceneServer->StartMachine();
+    GetPlayerInfoRecord()->entered = 1;
+  }
+  size_t CountPurchases() const {
+    size_t found = 0;
+    for (const std::string &line : g_sceneServer->server->RequestLog())
+      if (line.find("qn5_buy") != std::string::npos) ++found;
+    return found;
+  }
+};
+
+// START on the chart offers it, a left turn says yes and START buys; the
+// server refuses. The player is told, the blocks, the record and the
+// locks are as before, and the countdown's end still decides: its first
+// time-up offers the chart once more and answers no, the second takes
+// the open chart below.
+TEST_F(ScenePurchaseTest, ARefusedPurchaseTakesNothingAndTheCountdownStillDecides) {
+  ASSERT_TRUE(g_sceneServer->Answers("<answer method=\"qn5_buy\" body=\"{&quot;code&quot;:0,&quot;data&quot;:{"
+                                  "&quot;result&quot;:1,&quot;gamecoin_block&quot;:5}}\"/>"));
+  AddSaleRecord(kSaleId);
+  SetPlayerBlocks(kHeldBlocks);
+  BrowseAllMusics();
+  GetPlayerSettingRecord()->last_music_id = kSaleMusic;
+  GetPlayerSettingRecord()->last_music_type = 4;
+  Script("0 knob 0 512\n0 knob 1 512\n" + ScriptPress(60, 3) + ScriptPress(200, 3) + "300 knob 0 470\n" +
+         ScriptPress(360, 3));
+  CMusicSelectScene scene;
+  ASSERT_TRUE(scene.OnAttachScene(0));
+  scene.LoadInThread();
+  GetMusicRecordGameData()->GetRecord(kSaleMusic, 4)->status_word = kChartCatalogState3;
+  scene.OnLoaded();
+  const Holdings before = TakeHoldings();
+  const size_t purchases = CountPurchases();
+  ASSERT_TRUE(RunUntil(scene, "folder 0 opened", 100));
+  ASSERT_EQ(scene.GetSelection().music_id, kSaleMusic);
+  ASSERT_EQ(scene.GetSelection().difficulty, 4);
+  // The answer comes from the server's own thread.
+  mirt_test::WaitFor([&] {
+    OvmServ::Update();
+    Step(scene);
+    if (frames_ > 360) kzm_thread_delay(1);
+    return log_.Count("mid14-4 not bought") > 0;
+  }, std::chrono::seconds(30));
+  ASSERT_EQ(log_.Count("mid14-4 not bought"), 1);
+  EXPECT_EQ(CountPurchases(), purchases + 1);
+  EXPECT_TRUE(TakeHoldings() == before);
+  GetMenuFrame()->SetRemaining(1);
+  EXPECT_FALSE(GetMenuFrame()->IsTimerFrozen()) << "the purchase left the countdown frozen";
+  ASSERT_TRUE(RunUntil(scene, "MusicSelect: option panel on", 800));
+  EXPECT_EQ(log_.Count("option panel on mid14-2"), 1);
+  EXPECT_EQ(log_.Count("offered for sale"), 2);
+  EXPECT_EQ(CountPurchases(), purchases + 1);
+  scene.OnDetachScene();
 }
 
 // Every attach counts on from the one before.
