@@ -241,6 +241,7 @@ TEST_F(SceneTest, ThePreviewFollowsTheCursorAndTheDecisionStopsIt) {
 }
 
 constexpr char kMenuFramePath[] = "ver05/menu_frame.ifs";
+constexpr char kIntroTopPath[] = "ver05/pkg_039.ifs";
 
 std::string SortName(int32_t index) {
   return std::string("[sz:20]") +
@@ -253,12 +254,14 @@ class SceneCountdownTest : public SceneTest {
   std::vector<ManifestPackage> Packages() const override {
     std::vector<ManifestPackage> packages = SceneTest::Packages();
     packages.push_back({"menu-frame.xml", 8, kMenuFramePath});
+    packages.push_back({"music-select.xml", 39, kIntroTopPath});
     return packages;
   }
   std::string PackageTable() const override {
     std::string table = SceneTest::PackageTable();
     return table.insert(table.rfind("</packages>"),
-                        std::string("<row id=\"8\" path=\"") + kMenuFramePath + "\" stage=\"5\" mode=\"1\"/>");
+                        std::string("<row id=\"8\" path=\"") + kMenuFramePath + "\" stage=\"5\" mode=\"1\"/>" +
+                            "<row id=\"39\" path=\"" + kIntroTopPath + "\" stage=\"16\" mode=\"1\"/>");
   }
   void TearDown() override {
     GetCabinetSettingGameData()->GetGameSettings()->operationMode = 0;
@@ -277,7 +280,7 @@ class SceneCountdownTest : public SceneTest {
 
 // The loaded screen before the first frame: the starting folder and the
 // countdown by the play and operation modes, the sort labels by the stored
-// order and the track number by the stage.
+// order, the track number and the extra track's intro by the stage.
 TEST_F(SceneCountdownTest, TheScreenStartsFromTheModesTheStoredSortAndTheStage) {
   struct Row {
     const char *name;
@@ -324,6 +327,7 @@ TEST_F(SceneCountdownTest, TheScreenStartsFromTheModesTheStoredSortAndTheStage) 
                                                          : SortName((row.sort + i) % kMusicSelectSorts))
           << i;
     EXPECT_STREQ(scene.GetTrackTexture(), row.trackTexture);
+    EXPECT_EQ(scene.GetLayer(6) != nullptr, row.lastStageOver) << "the extra track's intro";
     scene.OnDetachScene();
   }
   GetStageResultGameData()->Reset();
