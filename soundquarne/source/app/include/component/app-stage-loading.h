@@ -1,6 +1,6 @@
 // CStageLoading: the track loading screen a play starts behind. States:
-// 0 not made, 1 reset (no track), 2 filled and waiting for the jacket,
-// 3 on screen and ready for the scene change. One instance, made by
+// 0 not made, 1 reset (no track), 2 filling, 3 filled with the texts and
+// the jacket and ready for the scene change. One instance, made by
 // Create and reached through GetStageLoading. Main thread only.
 #ifndef APP_STAGE_LOADING_H
 #define APP_STAGE_LOADING_H
@@ -10,6 +10,7 @@
 
 #include "app-font-component.h"
 #include "app-layer-component.h"
+#include "gamehelper-jacket.h"
 
 enum CStageLoadingState { kStageLoadingNone = 0, kStageLoadingReset = 1, kStageLoadingFilling = 2, kStageLoadingReady = 3 };
 
@@ -32,7 +33,7 @@ class CStageLoading {
   // Layers stopped, no track (music -1, difficulty 6), state 1.
   void Reset();
   // Fills the texts from the music record (mode 1: the MIX's parts) and
-  // waits for the jacket: state 2, then 3 once the jacket is in.
+  // the jacket; state 3.
   void Setup(int32_t musicId, int32_t difficulty, int32_t mode);
   void Show();
   void Update();
@@ -51,10 +52,13 @@ class CStageLoading {
   enum { kTitle, kArtist, kLevel, kFontCount };
   CStageLoading() = default;
   bool Make(int32_t priority);
-  void CheckJacket();
+  void ShowJacket(JacketHandle jacket);
 
   CLayerComponent layer_;
   std::unique_ptr<CFontComponent> fonts_[kFontCount];
+  // Held so the picture outlives the jacket loader's release at the next
+  // scene's attach.
+  JacketHandle jacket_;
   int32_t state_ = kStageLoadingNone;
   int32_t musicId_ = kStageNoMusic;
   int32_t difficulty_ = kStageNoDifficulty;

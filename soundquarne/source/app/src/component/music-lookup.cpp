@@ -1,6 +1,6 @@
-// The music record, jacket and MIX part lookups of the loading screen. The
-// record and jacket lookups still stand in (nothing is known); a MIX's
-// parts are the generated music's source parts with their titles.
+// The music record, jacket and MIX part lookups of the loading screen: the
+// music database's texts and level, the game-wide jacket loader's picture,
+// and a MIX's source parts with their titles.
 #include "component/music-lookup.h"
 
 #include "gamedata-manager.h"
@@ -10,15 +10,29 @@
 namespace {
 
 const char kPartSeparator[] = " / ";
+constexpr int32_t kStageJacketKind = 2;
 
 void Append(std::string *joined, const char *text) {
   if (!joined->empty()) *joined += kPartSeparator;
   *joined += text;
 }
 
+const MusicInfoData *FindChart(int32_t musicId, int32_t difficulty) {
+  CMusicInfoGameData *db = GetMusicInfo();
+  const MusicInfoData *record = db ? db->FindMusic(musicId) : nullptr;
+  return record && record->HasDifficulty(difficulty) ? record : nullptr;
+}
+
 }  // namespace
 
-bool LookUpStageMusic(int32_t, int32_t, StageMusicTexts *) { return false; }
+bool LookUpStageMusic(int32_t musicId, int32_t difficulty, StageMusicTexts *out) {
+  const MusicInfoData *record = FindChart(musicId, difficulty);
+  if (!record) return false;
+  out->title = record->GetTitleName(difficulty);
+  out->artist = record->GetArtistName(difficulty);
+  out->level = record->GetLevelNumber(difficulty);
+  return true;
+}
 
 bool LookUpStageMixParts(int32_t musicId, StageMusicTexts *out) {
   const VavodovevoZizeruzu::CVavodovevoZizeruzuSystem::CGeneratedMusic *music =
@@ -38,4 +52,8 @@ bool LookUpStageMixParts(int32_t musicId, StageMusicTexts *out) {
   return true;
 }
 
-StageJacketState LookUpStageJacket(int32_t, int32_t, std::string *) { return kStageJacketNone; }
+JacketHandle LookUpStageJacket(int32_t musicId, int32_t difficulty) {
+  if (!FindChart(musicId, difficulty)) return nullptr;
+  JacketHandle jacket = GetIndividualJacketLoader().Acquire(musicId, difficulty, kStageJacketKind);
+  return jacket && jacket->GetTextureId() != 0 ? jacket : nullptr;
+}

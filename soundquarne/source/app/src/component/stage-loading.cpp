@@ -5,12 +5,15 @@
 #include <string>
 
 #include "component/music-lookup.h"
+#include "tl2d-graphic-utility.h"
+#include "tl2d-layer.h"
 
 namespace {
 
 CStageLoading *g_stageLoading = nullptr;
 
 constexpr char kStageMovie[] = "stage_loading";
+constexpr char kStageJacketClip[] = "jacket_usr";
 const char *const kStagePlaceholders[] = {"title_usr", "artist_usr", "level_usr"};
 const float kStageTextColor[4] = {1, 1, 1, 1};
 
@@ -67,15 +70,22 @@ void CStageLoading::Setup(int32_t musicId, int32_t difficulty, int32_t mode) {
   else
     fonts_[kLevel]->SetText("%s", "");
   state_ = kStageLoadingFilling;
-  CheckJacket();
+  ShowJacket(LookUpStageJacket(musicId, difficulty));
+  state_ = kStageLoadingReady;
 }
 
-void CStageLoading::CheckJacket() {
-  std::string image;
-  StageJacketState jacket = LookUpStageJacket(musicId_, difficulty_, &image);
-  if (jacket == kStageJacketPending) return;
-  if (jacket == kStageJacketReady) layer_.SetClipTexture("jacket_usr", static_cast<const char *>(nullptr), image.c_str());
-  state_ = kStageLoadingReady;
+// Without a jacket the placeholder shows its own picture again, not the
+// previous chart's.
+void CStageLoading::ShowJacket(JacketHandle jacket) {
+  jacket_ = std::move(jacket);
+  TL2D::CLayer *layer = layer_.GetLayer();
+  if (!layer) return;
+  if (!jacket_) {
+    layer->SetChildBitmapInfo(kStageJacketClip, nullptr);
+    return;
+  }
+  TL2D::BitmapInfo info = GraphicUtility::MakeRegionBitmapInfo(jacket_->GetInfo(), "jacket");
+  layer->SetChildBitmapInfo(kStageJacketClip, &info);
 }
 
 void CStageLoading::Show() {
@@ -85,7 +95,6 @@ void CStageLoading::Show() {
 }
 
 void CStageLoading::Update() {
-  if (state_ == kStageLoadingFilling) CheckJacket();
   for (auto &font : fonts_)
     if (font) font->Update();
 }
@@ -98,6 +107,7 @@ void CStageLoading::Draw() {
 void CStageLoading::Release() {
   for (auto &font : fonts_) font.reset();
   layer_.Release();
+  jacket_ = nullptr;
   state_ = kStageLoadingNone;
   musicId_ = kStageNoMusic;
   difficulty_ = kStageNoDifficulty;

@@ -5,7 +5,11 @@
 #include "app-menu-bg2.h"
 #include "app-stage-loading.h"
 #include "component-fixture.h"
+#include "gamedata-manager.h"
+#include "gamedata-music-db.h"
+#include "gamehelper-jacket.h"
 #include "media-movie-player.h"
+#include "tl2d-texture-loader-fixture.h"
 #include "movie-writer.h"
 
 namespace app_component_test {
@@ -58,6 +62,43 @@ TEST_F(StageLoadingTest, ResetValuesThenSetupToReady) {
   Frame();
   loading->Update();
   EXPECT_EQ(loading->GetState(), kStageLoadingReady);
+}
+
+// The music database names the chart and its level; the jacket comes
+// through the game-wide loader. A difficulty the music lacks shows
+// nothing of it.
+TEST_F(StageLoadingTest, TheScreenShowsTheRecordsTextsLevelAndJacket) {
+  CreateAllGameData();
+  MusicInfoData music;
+  InitMusicInfoData(&music);
+  music.music_id = 1207;
+  std::snprintf(music.ascii, sizeof music.ascii, "stage");
+  std::snprintf(music.title_name, sizeof music.title_name, "STAGE TITLE");
+  std::snprintf(music.title_escaped, sizeof music.title_escaped, "STAGE TITLE");
+  std::snprintf(music.artist_name, sizeof music.artist_name, "STAGE ARTIST");
+  const int32_t levels[5] = {2, 6, 11, -1, -1};
+  for (int32_t d = 0; d < 5; ++d) music.level[d] = levels[d];
+  GetMusicInfo()->AddMusic(music);
+  ASSERT_TRUE(tl2d_test::WritePngFile(root, "/data/music/1207_stage/jk_1207_3.png", 16));
+
+  CStageLoading *loading = CStageLoading::Create(10);
+  ASSERT_NE(loading, nullptr);
+  loading->Setup(1207, 2, 0);
+  EXPECT_EQ(loading->GetState(), kStageLoadingReady);
+  EXPECT_STREQ(loading->GetFont(0)->GetFont()->GetText(), "STAGE TITLE");
+  EXPECT_STREQ(loading->GetFont(1)->GetFont()->GetText(), "STAGE ARTIST");
+  EXPECT_STREQ(loading->GetFont(2)->GetFont()->GetText(), "12");
+  EXPECT_TRUE(GetIndividualJacketLoader().IsLoaded(1207, 2, 2));
+
+  loading->Prepare();
+  loading->Setup(1207, 3, 0);
+  EXPECT_EQ(loading->GetState(), kStageLoadingReady);
+  EXPECT_STREQ(loading->GetFont(0)->GetFont()->GetText(), "");
+  EXPECT_STREQ(loading->GetFont(2)->GetFont()->GetText(), "");
+  EXPECT_FALSE(GetIndividualJacketLoader().IsLoaded(1207, 3, 2));
+  loading->Release();
+  GetIndividualJacketLoader().ReleaseAll();
+  DestroyAllGameData();
 }
 
 TEST_F(StageLoadingTest, ReleaseFreesItsLayerAndTexts) {

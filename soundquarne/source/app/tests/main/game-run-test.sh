@@ -232,9 +232,10 @@ case_play_mix() {
 # to the third chart, START there opens the option panel, FX-R moves its
 # cursor to the hi-speed, the left knob raises it, FX-L goes back to the
 # difficulty and START there decides; that chart is played and its result
-# shown. The browsing screen's picture holds the information panel's
-# plates, the track number, the block count and the grid's cells in the
-# regions the manifest gives; the option panel's, its icons with their
+# shown. The browsing screen's picture, on its first frame and later,
+# holds the information panel's plates, the track number, the block
+# count, the grid's cells and the countdown in the regions the manifests
+# give; the option panel's, its icons with their
 # settings, the detail window the cursor entered and the guide.
 case_select() {
   case=select
@@ -254,7 +255,7 @@ case_select() {
     printf '866 button 8 down\n867 button 8 up\n880 button 3 down\n881 button 3 up\n'
     printf '1000 wait CResultScene::OnLoaded\n1500 button 3 down\n1501 button 3 up\n'
   } >"$work/keys.txt"
-  run --frames 1700 --game-config "$work/game.xml" --input "$work/keys.txt" \
+  run --frames 1700 --game-config "$work/game.xml" --input "$work/keys.txt" --png-at 401:first.png \
     --png-at 690:select.png --png-at 862:options.png --png-at 1400:result.png; rc=$?
   [ "$rc" -eq 0 ] || fail "select run exited $rc"
   in_order "Flow: 2: 8 returned 0 -> 17" "MusicSelect: CMusicSelectScene::OnAttach 0" "MusicSelect: browsing" \
@@ -269,8 +270,11 @@ case_select() {
     "I:App: input: frame 1000 went on after" "Flow: 2: 15 returned 0 ->" "I:App: shutdown: graphics objects alive: 0" "I:App: shutdown: exit 0"
   grep -q "folder 103 opened" "$work/err" && fail "the light start's folder opened"
   grep -q "runtime error\|ERU:" "$work/err" && fail "the select run faulted"
-  "$region_check" "$work/select.png" 15,209,180,120=lit 840,349,200,60=lit 820,1700,220,40=lit \
-    40,560,300,280=lit 370,560,300,280=lit || fail "the browsing screen's parts are not in their regions"
+  for picture in first select; do
+    "$region_check" "$work/$picture.png" 15,209,180,120=lit 840,349,200,60=lit 820,1700,220,40=lit \
+      40,560,300,280=lit 370,560,300,280=lit 860,40,220,120=lit ||
+      fail "the browsing screen's parts are not in their regions ($picture)"
+  done
   # The option panel of a decision: the icons of its seven items (the
   # volume's is never listed), the hi-speed window on its board and the
   # guide below it, above the menu frame's bottom bar (y 1700 on). The

@@ -68,6 +68,8 @@ class CMusicSelectScene : public CPJOBaseScene {
   const std::string &GetCurrentSortText() const { return sortText_; }
   const std::string &GetSortNameText(int32_t index) const { return sortNames_[index]; }
   const std::string &GetFolderText() const { return folderText_; }
+  // The track number's picture, by the stage.
+  const char *GetTrackTexture() const;
   const MusicSelection &GetSelection() const { return selection_; }
   const CMusicList *GetList() const { return list_.get(); }
   TL2D::CLayer *GetLayer(int32_t index) const { return layers_.GetLayer(index); }

@@ -231,6 +231,9 @@ void CMusicSelectInput::PurchaseAnswer() {
     if (state_.GetFramesInStep() == kConnectFrame) play_from(GetLayer(kConnectLayer), "in");
     return;
   }
+  // The countdown the purchase froze runs on, whatever the answer: a
+  // frozen one would hold the select open until the player moved.
+  if (menuFrame_) menuFrame_->StartTimer();
   if (status_ == kChartPurchaseBought) {
     play_from(GetLayer(kSuccessLayer), "in");
     state_.SetStep(2);

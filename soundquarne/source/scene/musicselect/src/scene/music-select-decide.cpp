@@ -35,6 +35,7 @@ void CMusicSelectScene::StateFuncPurchase() {
   switch (states_.GetStep()) {
     case 0:
       if (states_.IsFirstFrame()) {
+        log_info(kDecideModule, "mid%d-%d offered for sale", selection_.music_id, selection_.difficulty);
         purchase_->Open(selection_.music_id, selection_.difficulty);
         Voice(kSystemBank, kPurchaseVoice);
         yesNo_->SetText(CurrentGuideText(kPurchaseQuestionText));

@@ -176,6 +176,8 @@ void CMusicSelectScene::BuildScreen() {
   ShowBlocks();
 }
 
+const char *CMusicSelectScene::GetTrackTexture() const { return kTrackTextures[stageState_]; }
+
 void CMusicSelectScene::ShowBlocks() {
   TL2D::CLayer *blocks = layers_.GetLayer(5);
   if (!blocks) return;

@@ -4,12 +4,18 @@
 // a chart browsed to is decided through the option panel and handed over,
 // the pick folder's picks make a MIX, a blaster gate is decided and
 // handed over with its level, the difficulty state comes back after each
-// step through every difficulty, and the preview follows the cursor.
+// step through every difficulty, and the preview follows the cursor. With
+// the shared menu frame and its countdown: how a play's mode, the
+// operation mode, the stored sort and the stage set the screen up, the
+// lamps of each state, the FX-R tap, the countdown's first seconds and
+// its end.
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "device-jrma.h"
 #include "gamedata-blaster.h"
 #include "gamedata-manager.h"
 #include "gamedata-player-items.h"
@@ -17,12 +23,17 @@
 #include "gamehelper-player.h"
 #include "gamehelper-preview.h"
 #include "genmusic-registry.h"
+#include "kzm-thread.h"
 #include "musicselect-peer-selection.h"
 #include "musicselect-scene.h"
 #include "panels/panels-fixture.h"
+#include "panels/purchase-fixture.h"
 #include "network-answers.h"
+#include "network-loopback.h"
 #include "recv-data.h"
 #include "tl2d-fixture.h"
+#include "tl2d-guide-text.h"
+#include "ui-menu-frame.h"
 
 namespace musicselect_test {
 namespace {
@@ -31,14 +42,15 @@ class SceneTest : public PanelsTest {
  protected:
   // Steps the scene until the log holds the text; false past the limit.
   bool RunUntil(CMusicSelectScene &scene, const char *text, int32_t limit) {
-    for (int32_t frame = 0; frame < limit && log_.Count(text) == 0; ++frame) {
-      ++frames_;
-      UpdateIODevices();
-      scene.MoveMain(false);
-      scene.OnRender();
-      TL2D::Period(1.0f / 60.0f);
-    }
+    for (int32_t frame = 0; frame < limit && log_.Count(text) == 0; ++frame) Step(scene);
     return log_.Count(text) > 0;
+  }
+  void Step(CMusicSelectScene &scene) {
+    ++frames_;
+    UpdateIODevices();
+    scene.MoveMain(false);
+    scene.OnRender();
+    TL2D::Period(1.0f / 60.0f);
   }
 
   // Musics 10, 11 and 12 are sources of the generated music with their
@@ -226,6 +238,270 @@ TEST_F(SceneTest, ThePreviewFollowsTheCursorAndTheDecisionStopsIt) {
   EXPECT_EQ(plays, (std::vector<std::string>{play(first), play(moved)}));
   ASSERT_FALSE(decided.empty());
   EXPECT_EQ(decided.back(), "stop 5");
+}
+
+constexpr char kMenuFramePath[] = "ver05/menu_frame.ifs";
+constexpr char kIntroTopPath[] = "ver05/pkg_039.ifs";
+
+std::string SortName(int32_t index) {
+  return std::string("[sz:20]") +
+         GraphicUtility::GetGuideText(66 + index, GraphicUtility::GetLanguage(GraphicUtility::GetLanguageSetting()));
+}
+
+// The scene with the shared menu frame and its countdown (package 8).
+class SceneCountdownTest : public SceneTest {
+ protected:
+  std::vector<ManifestPackage> Packages() const override {
+    std::vector<ManifestPackage> packages = SceneTest::Packages();
+    packages.push_back({"menu-frame.xml", 8, kMenuFramePath});
+    packages.push_back({"music-select.xml", 39, kIntroTopPath});
+    return packages;
+  }
+  std::string PackageTable() const override {
+    std::string table = SceneTest::PackageTable();
+    return table.insert(table.rfind("</packages>"),
+                        std::string("<row id=\"8\" path=\"") + kMenuFramePath + "\" stage=\"5\" mode=\"1\"/>" +
+                            "<row id=\"39\" path=\"" + kIntroTopPath + "\" stage=\"16\" mode=\"1\"/>");
+  }
+  void TearDown() override {
+    GetCabinetSettingGameData()->GetGameSettings()->operationMode = 0;
+    SceneTest::TearDown();
+  }
+
+  // The chart the cursor stands on when browsing starts in the folder of
+  // every music.
+  void BrowseAllMusics() { GetPlayerSettingRecord()->narrow_down = 0; }
+  void RunTo(CMusicSelectScene &scene, int32_t frame) {
+    while (frames_ < frame) Step(scene);
+  }
+  static int32_t Lamps() { return GetJRMADevice() ? GetJRMADevice()->GetLampPattern() : -1; }
+
+};
+
+// The loaded screen before the first frame: the starting folder and the
+// countdown by the play and operation modes, the sort labels by the stored
+// order, the track number and the extra track's intro by the stage.
+TEST_F(SceneCountdownTest, TheScreenStartsFromTheModesTheStoredSortAndTheStage) {
+  struct Row {
+    const char *name;
+    int32_t playMode, operationMode, storedSort, storedFolder;
+    bool lastStageOver;
+    // folder -1: the light start's folder of random MIXes lists nothing
+    // here, and the list then starts in the first folder.
+    int32_t folder, seconds;  // seconds -1: the countdown is off
+    int32_t sort;             // the labels' sort index
+    const char *trackTexture;
+  };
+  const Row kRows[] = {
+      {"light start", 5, 0, 2, 0, false, -1, 80, 2, "usr_track_01"},
+      {"standard", 0, 0, 3, 0, false, 0, 90, 3, "usr_track_01"},
+      {"event operation", 0, 1, 0, 0, false, 0, -1, 0, "usr_track_01"},
+      {"tournament", 0, 2, 0, 12, false, 0, -1, 0, "usr_track_final"},
+      {"a stored sort outside the orders", 0, 0, 7, 0, false, 0, 90, -1, "usr_track_01"},
+      {"the extra track", 0, 0, 0, 0, true, 0, 90, 0, "usr_track_ex"},
+  };
+  for (const Row &row : kRows) {
+    SCOPED_TRACE(row.name);
+    SetPlayMode(row.playMode);
+    GetCabinetSettingGameData()->GetGameSettings()->operationMode = row.operationMode;
+    GetPlayerSettingRecord()->sort_type = row.storedSort;
+    GetPlayerSettingRecord()->narrow_down = row.storedFolder;
+    GetStageResultGameData()->Reset();
+    if (row.lastStageOver) {
+      StageResultData stage = {};
+      stage.stage_state = 1;
+      GetStageResultGameData()->AddStage(stage);
+    }
+    CMusicSelectScene scene;
+    Start(&scene);
+    if (row.folder >= 0) EXPECT_EQ(scene.GetList()->GetFolderId(), row.folder);
+    MenuFrame *frame = GetMenuFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->IsTimerEnabled(), row.seconds >= 0);
+    if (row.seconds >= 0) EXPECT_EQ(frame->GetRemaining(), row.seconds);
+    // An index outside the orders shows the size mark alone first, then
+    // the orders from the first.
+    EXPECT_EQ(scene.GetCurrentSortText(), row.sort < 0 ? "[sz:20]" : SortName(row.sort));
+    for (int32_t i = 0; i < kMusicSelectSorts; ++i)
+      EXPECT_EQ(scene.GetSortNameText(i), row.sort < 0 ? (i == 0 ? "[sz:20]" : SortName(i - 1))
+                                                         : SortName((row.sort + i) % kMusicSelectSorts))
+          << i;
+    EXPECT_STREQ(scene.GetTrackTexture(), row.trackTexture);
+    EXPECT_EQ(scene.GetLayer(6) != nullptr, row.lastStageOver) << "the extra track's intro";
+    scene.OnDetachScene();
+  }
+  GetStageResultGameData()->Reset();
+}
+
+// Browsing starts at frame 53 on the first folder's entry. START opens
+// it; START on its first chart within the countdown's first two seconds
+// does nothing; an FX-R press released later changes the order once, an
+// FX-R held while the right knob turns changes none; START after the two
+// seconds opens the option panel and START there decides. The lamps show
+// pattern 6 in the intro and the decision, 5 while browsing.
+TEST_F(SceneCountdownTest, TheFirstSecondsTheFxRTapAndTheLampsOfEachState) {
+  BrowseAllMusics();
+  Script("0 knob 0 512\n0 knob 1 512\n" + ScriptPress(60, 3) + ScriptPress(100, 3) +
+         "130 button 9 down\n136 button 9 up\n"
+         "150 button 9 down\n155 knob 1 532\n165 knob 1 552\n175 button 9 up\n" +
+         ScriptPress(260, 3) + ScriptPress(330, 3));
+  CMusicSelectScene scene;
+  Start(&scene);
+  Step(scene);
+  EXPECT_EQ(Lamps(), 6) << "the intro";
+  ASSERT_TRUE(RunUntil(scene, "MusicSelect: browsing", 60));
+  ASSERT_LT(frames_, 60);
+  ASSERT_TRUE(RunUntil(scene, "folder 0 opened", 20));
+  EXPECT_EQ(Lamps(), 5) << "browsing";
+  RunTo(scene, 99);
+  ASSERT_EQ(scene.GetList()->GetCurrentKind(), MusicSelect::kPanelMusic);
+  RunTo(scene, 128);
+  EXPECT_EQ(log_.Count("option panel on"), 0) << "START in the first two seconds decided";
+  const int32_t sort = scene.GetList()->GetPendingSortIndex();
+  RunTo(scene, 148);
+  EXPECT_EQ(scene.GetList()->GetPendingSortIndex(), (sort + 1) % kMusicSelectSorts) << "the tap";
+  RunTo(scene, 200);
+  EXPECT_EQ(scene.GetList()->GetPendingSortIndex(), (sort + 1) % kMusicSelectSorts) << "the hold";
+  ASSERT_TRUE(RunUntil(scene, "MusicSelect: option panel on", 100));
+  EXPECT_GT(frames_, 260);
+  EXPECT_EQ(Lamps(), 5) << "the option panel";
+  ASSERT_TRUE(RunUntil(scene, "MusicSelect: hand-over", 300));
+  EXPECT_EQ(Lamps(), 6) << "the decision";
+  scene.OnDetachScene();
+}
+
+// The countdown runs out on music 14's maximum chart, the last played
+// one; the locked charts of 14 take the status.
+struct TimeUpCase {
+  std::vector<int32_t> locked;
+  uint32_t status;
+  const char *decided;
+  int32_t offers;
+};
+
+class SceneTimeUpTest : public SceneCountdownTest {
+ protected:
+  void RunOut(const TimeUpCase &c) {
+    AddSaleRecord(kSaleId);
+    SetPlayerBlocks(kHeldBlocks);
+    BrowseAllMusics();
+    GetPlayerSettingRecord()->last_music_id = kSaleMusic;
+    GetPlayerSettingRecord()->last_music_type = 4;
+    Script("0 knob 0 512\n0 knob 1 512\n" + ScriptPress(60, 3));
+    CMusicSelectScene scene;
+    ASSERT_TRUE(scene.OnAttachScene(0));
+    scene.LoadInThread();
+    for (int32_t d : c.locked) GetMusicRecordGameData()->GetRecord(kSaleMusic, d)->status_word = c.status;
+    scene.OnLoaded();
+    ASSERT_TRUE(RunUntil(scene, "folder 0 opened", 100));
+    ASSERT_EQ(scene.GetSelection().music_id, kSaleMusic);
+    ASSERT_EQ(scene.GetSelection().difficulty, 4);
+    GetMenuFrame()->SetRemaining(1);
+    ASSERT_TRUE(RunUntil(scene, "MusicSelect: option panel on", 800));
+    EXPECT_EQ(log_.Count(c.decided), 1);
+    EXPECT_EQ(log_.Count("offered for sale"), c.offers);
+    EXPECT_EQ(log_.Count("bought"), 0);
+    scene.OnDetachScene();
+  }
+};
+
+TEST_F(SceneTimeUpTest, ALockedChartNotForSaleGivesWayToTheHighestOpenBelow) {
+  RunOut({{4}, kChartCatalogState2, "option panel on mid14-2", 0});
+}
+
+// The last played chart at the fourth level, which of the open charts
+// only music 15's first shares.
+TEST_F(SceneTimeUpTest, WithNoChartOfTheMusicOpenAChartOfTheLastPlayedLevelIsDecided) {
+  const_cast<MusicInfoData *>(GetMusicInfo()->FindMusic(kSaleMusic))->level[4] = 3;
+  RunOut({{0, 1, 2, 4}, kChartCatalogState2, "option panel on mid15-0", 0});
+}
+
+// The first time-up offers the chart with five seconds more; their end
+// answers no, and the second offers nothing.
+TEST_F(SceneTimeUpTest, AChartForSaleIsOfferedAtTheFirstTimeUpAlone) {
+  RunOut({{4}, kChartCatalogState3, "option panel on mid14-2", 1});
+}
+
+std::unique_ptr<network_testing::LoopbackOnBootedCore> g_sceneServer;
+
+// An entered player buys music 14's maximum chart against the loopback
+// game server.
+class ScenePurchaseTest : public SceneTimeUpTest {
+ protected:
+  static void SetUpTestSuite() {
+    g_sceneServer = std::make_unique<network_testing::LoopbackOnBootedCore>("scene-token", "scene-secret-0123456789");
+  }
+  static void TearDownTestSuite() { g_sceneServer.reset(); }
+  void SetUp() override {
+    SceneTimeUpTest::SetUp();
+    ASSERT_TRUE(g_sceneServer->Ready()) << "the simulated board or the server did not start";
+    g_sceneServer->StartMachine();
+    GetPlayerInfoRecord()->entered = 1;
+  }
+  size_t CountPurchases() const {
+    size_t found = 0;
+    for (const std::string &line : g_sceneServer->server->RequestLog())
+      if (line.find("qn5_buy") != std::string::npos) ++found;
+    return found;
+  }
+};
+
+// START on the chart offers it, a left turn says yes and START buys; the
+// server refuses. The player is told, the blocks, the record and the
+// locks are as before, and the countdown's end still decides: its first
+// time-up offers the chart once more and answers no, the second takes
+// the open chart below.
+TEST_F(ScenePurchaseTest, ARefusedPurchaseTakesNothingAndTheCountdownStillDecides) {
+  ASSERT_TRUE(g_sceneServer->Answers("<answer method=\"qn5_buy\" body=\"{&quot;code&quot;:0,&quot;data&quot;:{"
+                                  "&quot;result&quot;:1,&quot;gamecoin_block&quot;:5}}\"/>"));
+  AddSaleRecord(kSaleId);
+  SetPlayerBlocks(kHeldBlocks);
+  BrowseAllMusics();
+  GetPlayerSettingRecord()->last_music_id = kSaleMusic;
+  GetPlayerSettingRecord()->last_music_type = 4;
+  Script("0 knob 0 512\n0 knob 1 512\n" + ScriptPress(60, 3) + ScriptPress(200, 3) + "300 knob 0 470\n" +
+         ScriptPress(360, 3));
+  CMusicSelectScene scene;
+  ASSERT_TRUE(scene.OnAttachScene(0));
+  scene.LoadInThread();
+  GetMusicRecordGameData()->GetRecord(kSaleMusic, 4)->status_word = kChartCatalogState3;
+  scene.OnLoaded();
+  const Holdings before = TakeHoldings();
+  const size_t purchases = CountPurchases();
+  ASSERT_TRUE(RunUntil(scene, "folder 0 opened", 100));
+  ASSERT_EQ(scene.GetSelection().music_id, kSaleMusic);
+  ASSERT_EQ(scene.GetSelection().difficulty, 4);
+  // The answer comes from the server's own thread.
+  mirt_test::WaitFor([&] {
+    OvmServ::Update();
+    Step(scene);
+    if (frames_ > 360) kzm_thread_delay(1);
+    return log_.Count("mid14-4 not bought") > 0;
+  }, std::chrono::seconds(30));
+  ASSERT_EQ(log_.Count("mid14-4 not bought"), 1);
+  EXPECT_EQ(CountPurchases(), purchases + 1);
+  EXPECT_TRUE(TakeHoldings() == before);
+  GetMenuFrame()->SetRemaining(1);
+  EXPECT_FALSE(GetMenuFrame()->IsTimerFrozen()) << "the purchase left the countdown frozen";
+  ASSERT_TRUE(RunUntil(scene, "MusicSelect: option panel on", 800));
+  EXPECT_EQ(log_.Count("option panel on mid14-2"), 1);
+  EXPECT_EQ(log_.Count("offered for sale"), 2);
+  EXPECT_EQ(CountPurchases(), purchases + 1);
+  scene.OnDetachScene();
+}
+
+// Every attach counts on from the one before.
+TEST_F(SceneCountdownTest, EachAttachLogsTheNextCount) {
+  CMusicSelectScene first, second;
+  ASSERT_TRUE(first.OnAttachScene(0));
+  ASSERT_TRUE(second.OnAttachScene(0));
+  std::vector<int32_t> counts;
+  for (const std::string &line : log_.Lines()) {
+    size_t at = line.find("CMusicSelectScene::OnAttach ");
+    if (at != std::string::npos) counts.push_back(std::stoi(line.substr(at + 28)));
+  }
+  ASSERT_EQ(counts.size(), 2u);
+  EXPECT_EQ(counts[1], counts[0] + 1);
 }
 
 }  // namespace
