@@ -23,6 +23,10 @@ class booted_core {
   explicit booted_core(size_t block_bytes = 16u << 20) : block_(core_block::take(block_bytes)) {
     kzm_boot_mini(nullptr, block_, (int32_t)block_bytes, nullptr, capture, this);
   }
+  // The whole core, its network and clock service too, as config says.
+  booted_core(property_node config, size_t block_bytes) : block_(core_block::take(block_bytes)) {
+    kzm_boot(config, block_, (int32_t)block_bytes, nullptr, capture, this);
+  }
   ~booted_core() {
     shutdown();
     core_block::give_back(block_);

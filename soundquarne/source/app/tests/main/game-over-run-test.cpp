@@ -5,7 +5,9 @@
 // service's entry, leaves on the first START after its first second,
 // fades and returns 0, and the main flow goes back to the attract loop.
 // The play-end request is queued and ended by the request machine without
-// the scene waiting for it; the player's record is as it was, and the
+// the scene waiting for it, and the game server receives it once: the
+// online client, booted against its scripted peer, tells the shop's
+// location the request carries. The player's record is as it was, and the
 // credit library's event log has one game end. Drawn with GL on Mesa, the
 // show's frame 130 has the backdrop, the characters with their balloons,
 // the banner, the information window and the QR code where the game over
@@ -13,6 +15,7 @@
 #include <climits>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <regex>
 #include <string>
@@ -28,7 +31,11 @@
 #include "gamehelper-player.h"
 #include "kzm-property.h"
 #include "network-report-counters.h"
+#include "ov3.h"
 #include "ovm-serv.h"
+#include "partner-jrpc.h"
+#include "peer-periodic.h"
+#include "peer-services.h"
 #include "picture-check.h"
 #include "support/headless-run-folder.h"
 #include "support/loopback-server-config.h"
@@ -42,11 +49,13 @@ constexpr int kPictureCount = 130;
 constexpr int kBalloonTop = 580;
 constexpr int32_t kBootPassMs = 16;
 constexpr int32_t kRequestRunning = 1;
+constexpr int32_t kRequestSucceeded = 0;
 const char kShowPicture[] = "game-over-show.png";
 const char kModel[] = "KZM";
 const char kToken[] = "cabinet-token";
 const char kSecret[] = "cabinet-secret-0123456789";
 const char kQrUrl[] = "https://example.invalid/farewell?id=0123456789";
+const char kFacilityBody[] = "<location><id __type=\"str\">OV004105</id></location>";
 
 // As the total result's run, with the game over itself real.
 const std::vector<GameConfig::StubSceneRow> kOneCredit = {
@@ -79,6 +88,28 @@ void ReadServiceData() {
   property_node top = property_node_traversal(property_search(prop, nullptr, "/"), PROP_TRAVERSE_FIRST);
   ASSERT_TRUE(OvmServ::OnCommonAnswer(top));
   property_destroy(prop);
+}
+
+// The launcher's online-service configuration with the service on and
+// its directory at url.
+std::string OnlineConfig(const std::string &url) {
+  std::ifstream in(KZM_LAUNCHER_OV3_CONFIG);
+  std::string config((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string off = "<service __type=\"u8\">0</service>";
+  size_t at = config.find(off);
+  if (at == std::string::npos) return "";
+  config.replace(at, off.size(), "<service __type=\"u8\">1</service>");
+  config.insert(config.rfind("</ov3>"), "<network><services __type=\"str\">" + url +
+                                            "</services></network><debug><fscache><enable_server __type=\"bool\">0"
+                                            "</enable_server></fscache></debug>");
+  return config;
+}
+
+std::vector<std::string> PlayEndRequests(const kzm_gameserver::GameServerProcess &server) {
+  std::vector<std::string> found;
+  for (const std::string &line : server.RequestLog())
+    if (line.find("\"method\":\"qn5_play_e\"") != std::string::npos) found.push_back(line);
+  return found;
 }
 
 bool TraceHolds(const std::string &text) {
@@ -120,16 +151,49 @@ struct RunResult {
 class GameOverRunTest : public app_test::PlatformTest {
  protected:
   void SetUp() override {
+    with_network_ = true;
     app_test::PlatformTest::SetUp();
     sim_ = std::make_unique<mirt_test::BoardSim>("ports 1\nboard 1\nanswer 105 00\ntime 1000\ntransp ignore\n");
     server_ = std::make_unique<kzm_gameserver::GameServerProcess>(kModel, kToken, kSecret, "",
                                                                    root_ + "/requests.jsonl");
     ASSERT_TRUE(server_->Started());
+    BootOnlineClient();
+    // The play end goes to the server rather than being answered in place.
+    ovu_jrpc_send_canned(true);
   }
   void TearDown() override {
+    ovu_jrpc_send_canned(false);
+    if (online_) ov3_shutdown();
+    if (ov3_config_) property_destroy(ov3_config_);
+    kzm_fs_umount("/dev/nvram");
+    // The peer runs on a platform thread: it ends before the platform.
+    peer_.reset();
     server_.reset();
     sim_.reset();
     app_test::PlatformTest::TearDown();
+  }
+
+  // The online client as the launcher boots it, its directory, tracker
+  // and facility answered by the scripted peer; back once it holds the
+  // shop's location.
+  void BootOnlineClient() {
+    peer_ = std::make_unique<ov3test::TestPeer>();
+    ov3test::ScriptServices(*peer_, ov3test::PeerDirectory(*peer_));
+    ov3test::ScriptTracker(*peer_, {{{"time", "1700000000"}}});
+    peer_->Script("facility.get", ov3test::ModuleAnswer("facility", 0, 3600, kFacilityBody));
+    ASSERT_GT(kzm_fs_mount("/dev/nvram", root_.c_str(), "fs", nullptr), 0);
+    std::ifstream coin(KZM_LAUNCHER_COIN_SETTINGS);
+    std::ofstream(root_ + "/coin.xml") << coin.rdbuf();
+    const std::string config = OnlineConfig(peer_->Url("/service/services/services/"));
+    ASSERT_FALSE(config.empty());
+    ov3_memory_.assign((1u << 16) / 8, 0);
+    ov3_config_ = property_mem_read(config.data(), (uint32_t)config.size(),
+                                    PROP_FLAG_READ | PROP_FLAG_WRITE | PROP_FLAG_CREATE | PROP_FLAG_APPEND,
+                                    ov3_memory_.data(), (uint32_t)(ov3_memory_.size() * 8));
+    ASSERT_NE(ov3_config_, nullptr);
+    ov3_boot(property_search(ov3_config_, nullptr, "/ov3"));
+    online_ = true;
+    ASSERT_TRUE(WaitLogged("update done.")) << Logged();
   }
 
   // Until the main flow has left the game over, or the frame limit.
@@ -167,6 +231,9 @@ class GameOverRunTest : public app_test::PlatformTest {
       }
       if (Logged().find("Flow: 5: 9 returned 0") != std::string::npos) {
         result.atEnd = RecordFields();
+        // The request ends on the request machine's own time.
+        for (int more = 0; more < kGameOverFrameLimit && OvmServ::GetPlayEndState() == kRequestRunning; ++more)
+          app.RunFrame();
         result.playEndState = OvmServ::GetPlayEndState();
         for (int more = 0; more < 8; ++more) app.RunFrame();
         break;
@@ -241,6 +308,10 @@ class GameOverRunTest : public app_test::PlatformTest {
 
   std::unique_ptr<mirt_test::BoardSim> sim_;
   std::unique_ptr<kzm_gameserver::GameServerProcess> server_;
+  std::unique_ptr<ov3test::TestPeer> peer_;
+  std::vector<uint64_t> ov3_memory_;
+  property ov3_config_ = nullptr;
+  bool online_ = false;
 };
 
 TEST_F(GameOverRunTest, TheFarewellShowsEndsOnStartAndTheFlowGoesBackToTheAttract) {
@@ -255,10 +326,13 @@ TEST_F(GameOverRunTest, TheFarewellShowsEndsOnStartAndTheFlowGoesBackToTheAttrac
                  "CGameoverScene: play-end request queued", "CGameoverScene: shown at count",
                  "Flow: 5: 9 returned 0 -> 2147483647"});
   ExpectShowEndedByStart();
-  // The request machine took the play-end request and ended it (a
-  // headless cabinet has no facility location, so it fails before it is
-  // sent); the scene waited for none of it and the record is as it was.
-  EXPECT_NE(run.playEndState, kRequestRunning);
+  // The request machine took the play-end request and sent it, with the
+  // shop's location, once; the scene waited for none of it and the
+  // record is as it was.
+  EXPECT_EQ(run.playEndState, kRequestSucceeded);
+  std::vector<std::string> playEnds = PlayEndRequests(*server_);
+  ASSERT_EQ(playEnds.size(), 1u) << Logged();
+  EXPECT_NE(playEnds[0].find("\"locid\":\"OV004105\""), std::string::npos) << playEnds[0];
   EXPECT_EQ(run.atShow, run.atEnd) << "the player's record changed";
   EXPECT_EQ(GameEnds(), 1);
   std::vector<std::string> trace = ReadDebugTrace();
