@@ -1,8 +1,15 @@
-// The warning scene of the attract loop in the module booted as the
-// cabinet boots, the partner board simulated and the loopback game server
-// behind the request machine: while the warning shows, the cabinet state
-// report goes to the server as one shop request, which carries the
-// operator's settings.
+// The attract loop in the module booted as the cabinet boots, the partner
+// board simulated and the loopback game server behind the request machine,
+// nobody at the cabinet: the loop runs its whole rotation, the demo plays
+// over the demo content, and the information board ends it because the
+// server's common answer holds a page. While the first warning shows, the
+// cabinet state report goes to the server as one shop request carrying
+// the operator's settings, the high scores and the common data are asked
+// for, and the crash report left by an earlier run goes as an Exception
+// request, which the transport answers in place: the file goes, and the
+// server never sees it.
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -11,6 +18,7 @@
 #include "app-main.h"
 #include "board-sim-client.h"
 #include "gameserver-process.h"
+#include "music-demo.h"
 #include "ovm-serv.h"
 #include "support/headless-run-folder.h"
 #include "support/loopback-server-config.h"
@@ -18,15 +26,34 @@
 
 namespace {
 
-constexpr int kAttractFrameLimit = 32000;
-// Frames between looks at the log and the server's requests.
+constexpr int kAttractFrameLimit = 60000;
+// Frames between looks at the log.
 constexpr int kAttractLookEvery = 20;
 const char kAttractModel[] = "KZM";
 const char kAttractToken[] = "attract-token";
 const char kAttractSecret[] = "attract-secret-0123456789";
+const char kLoopEnd[] = "Flow: 4: 37 returned 0 -> 42";
 
-// The start-up's scenes stand in; the attract loop's warning is real.
+// The start-up's scenes stand in; the attract loop's scenes are real.
 const std::vector<GameConfig::StubSceneRow> kStartUpStubs = {{1, 0, 0}, {11, 0, 0}};
+
+// One information page of a second: extend type 1, kind 5.
+const char kCommonWithPage[] =
+    "{\"extend\": {\"info\": {\"extend_type\": 1, \"extend_id\": 1, \"param_num_1\": 5, \"param_num_3\": 1, "
+    "\"param_str_1\": \"[sz:24]SHOP NEWS\", \"param_str_5\": \"2020/01/01\"}}}";
+
+// The game methods the server logged, in order.
+std::vector<std::string> ServerMethods(const kzm_gameserver::GameServerProcess &server) {
+  std::vector<std::string> methods;
+  const std::string key = "\"method\":\"";
+  for (const std::string &line : server.RequestLog()) {
+    size_t at = line.find(key);
+    if (at == std::string::npos) continue;
+    size_t close = line.find('"', at + key.size());
+    methods.push_back(line.substr(at + key.size(), close - at - key.size()));
+  }
+  return methods;
+}
 
 std::vector<std::string> ShopRequests(const kzm_gameserver::GameServerProcess &server) {
   std::vector<std::string> found;
@@ -40,8 +67,11 @@ class AttractReportRunTest : public app_test::PlatformTest {
   void SetUp() override {
     app_test::PlatformTest::SetUp();
     sim_ = std::make_unique<mirt_test::BoardSim>("ports 1\nboard 1\nanswer 105 00\ntime 1000\ntransp ignore\n");
-    server_ = std::make_unique<kzm_gameserver::GameServerProcess>(kAttractModel, kAttractToken, kAttractSecret, "",
-                                                                   root_ + "/requests.jsonl");
+    std::ofstream(root_ + "/common.json") << kCommonWithPage;
+    std::ofstream(root_ + "/answers.xml")
+        << "<answers><answer method=\"qn5_common\" data=\"common.json\" times=\"0\"/></answers>";
+    server_ = std::make_unique<kzm_gameserver::GameServerProcess>(kAttractModel, kAttractToken, kAttractSecret,
+                                                                   root_ + "/answers.xml", root_ + "/requests.jsonl");
     ASSERT_TRUE(server_->Started());
   }
   void TearDown() override {
@@ -54,14 +84,18 @@ class AttractReportRunTest : public app_test::PlatformTest {
   std::unique_ptr<kzm_gameserver::GameServerProcess> server_;
 };
 
-TEST_F(AttractReportRunTest, TheWarningSceneSendsTheCabinetStateReport) {
+TEST_F(AttractReportRunTest, TheWholeLoopRunsAndTheFirstWarningTalksToTheServer) {
   GameConfig config;
   ASSERT_TRUE(app_test::PrepareHeadlessRunFolder(&config));
-  config.recording_executor = false;
+  std::filesystem::create_directory("data/others");
+  std::ofstream("data/others/music_db.xml") << music_db_demo();
+  std::filesystem::create_directory_symlink(std::string(KZM_CONTENT_DATA) + "/music", "data/music");
+  std::filesystem::create_directories("debug/dump");
+  std::ofstream("debug/dump/exception.txt") << "a\nb\nc\n";
   config.boot_pass_ms = 16;
   config.stub_scenes = kStartUpStubs;
   app_test::TrustLoopbackServer(&config, *server_);
-  // No button goes down: the warning runs its course.
+  // No button goes down: the loop runs its course.
   std::ofstream("input.txt") << "0 knob 0 512\n";
   config.input_file = "input.txt";
   ClearQuitRequest();
@@ -69,9 +103,8 @@ TEST_F(AttractReportRunTest, TheWarningSceneSendsTheCabinetStateReport) {
   SetApp(&app);
   app.SetPacing(false);
   ASSERT_TRUE(app.Start()) << Logged();
-  bool endpoint = false;
-  std::vector<std::string> shops;
-  for (int frame = 0; frame < kAttractFrameLimit && shops.empty(); ++frame) {
+  bool endpoint = false, ended = false;
+  for (int frame = 0; frame < kAttractFrameLimit && !ended; ++frame) {
     app.RunFrame();
     // The service's endpoint as the boot would have had it: from the
     // request machine's start on, before any request goes out. Set on a
@@ -81,18 +114,33 @@ TEST_F(AttractReportRunTest, TheWarningSceneSendsTheCabinetStateReport) {
       OvmServ::SetJrpcEndpoint(kAttractModel, server_->Url().c_str(), kAttractToken, kAttractSecret);
       endpoint = true;
     }
-    if (frame % kAttractLookEvery != 0) continue;
-    if (Logged().find("Flow: 4: 42 returned 0 -> 13") != std::string::npos) shops = ShopRequests(*server_);
+    if (frame % kAttractLookEvery == 0) ended = Logged().find(kLoopEnd) != std::string::npos;
   }
   app.Term();
   SetApp(nullptr);
   ClearQuitRequest();
-  app_test::ExpectLoggedInOrder(Logged(), {"Flow: 4: -1 returned 0 -> 42", "Flow: 4: 42 returned 0 -> 13"});
+  app_test::ExpectLoggedInOrder(
+      Logged(), {"Flow: 4: -1 returned 0 -> 42", "Flow: 4: 42 returned 0 -> 13", "Flow: 4: 13 returned 0 -> 42",
+                 "Flow: 4: 42 returned 0 -> 12", "Flow: 4: 12 returned 0 -> 20", "CDemoGameBase: dti101",
+                 "I:CGameScene: Game Attach 101 0", "Flow: 4: 20 returned 0 -> 42", "Flow: 4: 42 returned 0 -> 12",
+                 "Flow: 4: 12 returned 0 -> 19", "I:CGameScene: Game Attach 101 0", "Flow: 4: 19 returned 0 -> 42",
+                 "Flow: 4: 42 returned 0 -> 12", "Flow: 4: 12 returned 0 -> 37", kLoopEnd});
+  // The high scores first, the common data after them, the shop request
+  // between or after; the Exception request never leaves the cabinet.
+  std::vector<std::string> methods = ServerMethods(*server_);
+  const auto shop = std::find(methods.begin(), methods.end(), "qn5_shop");
+  ASSERT_NE(shop, methods.end()) << Logged();
+  methods.erase(shop);
+  EXPECT_EQ(methods, (std::vector<std::string>{"qn5_hiscore", "qn5_common"})) << Logged();
+  const std::vector<std::string> shops = ShopRequests(*server_);
   ASSERT_EQ(shops.size(), 1u) << Logged();
   // The report itself stays with the request: the server sees the
   // operator's settings.
   EXPECT_NE(shops[0].find("\"setting\""), std::string::npos) << shops[0];
   EXPECT_EQ(shops[0].find("Moni:"), std::string::npos) << shops[0];
+  EXPECT_FALSE(std::filesystem::exists("debug/dump/exception.txt")) << "the sent report stayed";
+  for (const char *fault : {"cannot be played", "not sent; kept", "LoadErr"})
+    EXPECT_EQ(Logged().find(fault), std::string::npos) << fault;
 }
 
 }  // namespace

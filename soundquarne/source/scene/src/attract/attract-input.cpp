@@ -38,14 +38,17 @@ bool ReadCreditStatus(int32_t values[2]) {
 }
 
 void CreditWatch::Start() {
-  readable_ = true;
-  read_ = ReadCreditStatus(values_);
+  read_ = read_status_(values_);
+  readable_ = read_ || rule_ == CreditWatchRule::kAgainstFirst;
 }
 
 bool CreditWatch::HasChanged() {
   if (!readable_) return false;
   int32_t now[2] = {};
-  if (!ReadCreditStatus(now)) return false;
+  if (!read_status_(now)) {
+    if (rule_ == CreditWatchRule::kAgainstLastUntilAFailedRead) readable_ = false;
+    return false;
+  }
   if (!read_) {
     values_[0] = now[0];
     values_[1] = now[1];
@@ -53,8 +56,10 @@ bool CreditWatch::HasChanged() {
     return false;
   }
   bool changed = now[0] != values_[0] || now[1] != values_[1];
-  values_[0] = now[0];
-  values_[1] = now[1];
+  if (rule_ == CreditWatchRule::kAgainstLastUntilAFailedRead) {
+    values_[0] = now[0];
+    values_[1] = now[1];
+  }
   return changed;
 }
 

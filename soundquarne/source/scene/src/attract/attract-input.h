@@ -16,14 +16,23 @@ void RearmIdleCardUnit(int32_t frame);
 int32_t CreditShortfall();
 // Reads the credit status; false (values kept) when the read fails.
 bool ReadCreditStatus(int32_t values[2]);
-// Watches the credit status for a change, the first good read kept.
+// Watches the credit status for a change. The demo plays compare each read
+// with the one before, from the read at their start, and a read that fails
+// ends the watch for the scene; the information board compares each with
+// the first good read, so that its close still sees the coin that ended
+// the pages.
+enum class CreditWatchRule { kAgainstLastUntilAFailedRead, kAgainstFirst };
 class CreditWatch {
  public:
+  using Reader = bool (*)(int32_t values[2]);
+  explicit CreditWatch(CreditWatchRule rule, Reader read = ReadCreditStatus) : rule_(rule), read_status_(read) {}
   void Start();
   // A later good read whose values differ from the kept ones.
   bool HasChanged();
 
  private:
+  CreditWatchRule rule_;
+  Reader read_status_;
   bool read_ = false;
   bool readable_ = true;
   int32_t values_[2] = {};

@@ -8,6 +8,7 @@
 #include "app-shutter.h"
 #include "attract/attract-input.h"
 #include "attract/demo-choice.h"
+#include "attract/demo-rules.h"
 #include "device-input.h"
 #include "gamedata-manager.h"
 #include "gamedata-music-db.h"
@@ -31,8 +32,6 @@ namespace {
 
 const char kDemoModule[] = "CDemoGameBase";
 constexpr int32_t kDemoPlayMode = 2;
-constexpr int32_t kDemoGameLength = 2400;
-constexpr int32_t kMusicFadeLead = 180;
 constexpr int32_t kCloseFade = 30;
 enum DemoState : int32_t { kPlaying = 0, kClosing = 1, kEnd = 2, kReturned = 3 };
 
@@ -74,7 +73,7 @@ class CDemoGameBase : public CGameScene {
   void InitDemo();
   int32_t PlayTick() const { return m_pGameSceneWork ? m_pGameSceneWork->playTick : -1; }
   void FadeMusicAt(int32_t position) {
-    if (musicFadeStarted_ || position < demoLength_ - kMusicFadeLead) return;
+    if (musicFadeStarted_ || !IsDemoMusicFadeDue(position, demoLength_)) return;
     musicFadeStarted_ = true;
     TLSoundLib2017::CtrlSound::Get().FadeOutBank2Voices();
   }
@@ -91,7 +90,7 @@ class CDemoGameBase : public CGameScene {
   ScreenFade demoFade_ = {};
   int32_t closingFrames_ = 0;
   PlayMusicRecord request_ = {};
-  CreditWatch credit_;
+  CreditWatch credit_{CreditWatchRule::kAgainstLastUntilAFailedRead};
   bool musicFadeStarted_ = false;
   bool takeOverAllowed_ = false;
   bool cardEnding_ = false;
@@ -120,7 +119,7 @@ void CDemoGameBase::InitDemo() {
   credit_.Start();
   ScreenFade_Init(&demoFade_, 0);
   CShutter::GetInstance()->Open(true, false);
-  takeOverAllowed_ = IsEventActive("DEMOGAME_PLAY") && !IsEventActive("DISDEMOGAME_PLAY");
+  takeOverAllowed_ = IsDemoTakeOverAllowed(IsEventActive("DEMOGAME_PLAY"), IsEventActive("DISDEMOGAME_PLAY"));
 }
 
 bool CDemoGameBase::ShouldEnd() {
@@ -152,7 +151,7 @@ void CDemoGameBase::StepPlay() {
 void CDemoGameBase::MoveMain(bool) {
   UpdateCoinBlocker(false);
   if (demoState_ == kPlaying) {
-    if (takeOverAllowed_ && (IsAnyBtHeld() || IsBothFxHeld() || GetKnobMovement(0) || GetKnobMovement(1)))
+    if (IsDemoTakenOver(takeOverAllowed_, IsAnyBtHeld(), IsBothFxHeld(), GetKnobMovement(0) || GetKnobMovement(1)))
       SetAutoPlayMask(0);
     if (ShouldEnd()) BeginClosing(cardEnding_);
     StepPlay();
@@ -259,10 +258,9 @@ class CDemoTutorialScene : public CDemoGameBase {
       start_ = std::chrono::steady_clock::now();
       if (layer) layer->SetVisible(true);
     }
-    if (timerStarted_) {
-      auto elapsed = std::chrono::steady_clock::now() - start_;
-      elapsedFrames_ = (int32_t)(std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count() * 60 / 1000000);
-    }
+    const auto elapsed = std::chrono::steady_clock::now() - start_;
+    elapsedFrames_ = GetTutorialMovieFrame(
+        timerStarted_, std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count());
     if (layer) layer->SetFrame(elapsedFrames_, true, false);
     FadeMusicAt(elapsedFrames_);
     CDemoGameBase::MoveMain(first);

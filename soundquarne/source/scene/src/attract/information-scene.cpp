@@ -51,7 +51,7 @@ class CStoreInformationScene : public CBaseScene {
   InformationBoard board_;
   InformationTexts texts_;
   GraphicUtility::CLayerSet layers_;
-  CreditWatch credit_;
+  CreditWatch credit_{CreditWatchRule::kAgainstFirst};
   int32_t exit_ = kStay;
   bool returned_ = false;
 };

@@ -8,6 +8,7 @@
 namespace {
 
 constexpr float kCoinLampSpeedUp = 5.0f / 3686400.0f;
+constexpr int32_t kTimeoutFrames = 1921;
 
 }  // namespace
 
@@ -33,6 +34,21 @@ void ApplyTitleAutoStart(int32_t mode) {
 float GetTitleCoinLampSpeed(int32_t frames) {
   const float n = static_cast<float>(frames);
   return 1.0f + kCoinLampSpeedUp * n * n;
+}
+
+bool IsTitleCreditReady(bool wasReady, bool covered, bool autoPlay, bool playAllowed) {
+  return wasReady || (covered && (autoPlay || playAllowed));
+}
+
+const char *GetTitlePromptLabel(bool firstFrame, bool creditReady, bool creditReadyBefore) {
+  if (firstFrame) return creditReady ? "in_but" : "in_insert_coin";
+  if (creditReady == creditReadyBefore) return nullptr;
+  return creditReady ? "push_coin" : "in_insert_coin";
+}
+
+TitleNext GetTitleInsertCoinNext(bool creditReady, bool playAllowed, bool start, int32_t framesSinceAttach) {
+  if (framesSinceAttach >= kTimeoutFrames) return TitleNext::kTimeout;
+  return creditReady && playAllowed && start ? TitleNext::kStart : TitleNext::kStay;
 }
 
 std::string MakeTitlePrinterText(bool shown, int32_t showRemaining, int32_t error, int32_t count) {

@@ -21,6 +21,20 @@ void ApplyTitleAutoStart(int32_t mode);
 // 1920 frames.
 float GetTitleCoinLampSpeed(int32_t frames);
 
+// The credit covers a play (or free play) while the partner board allows
+// play, or under the developer's auto-play; once ready it stays ready.
+bool IsTitleCreditReady(bool wasReady, bool covered, bool autoPlay, bool playAllowed);
+
+// The coin prompt's label on the insert-coin state's first frame and when
+// the credit became ready or not; null: the prompt plays on.
+const char *GetTitlePromptLabel(bool firstFrame, bool creditReady, bool creditReadyBefore);
+
+// Where the insert-coin state goes this frame: START (or the auto-play's
+// start) with the credit ready and play allowed, and the time-out 1921
+// frames after the attach, which wins over a START of the same frame.
+enum class TitleNext { kStay, kStart, kTimeout };
+TitleNext GetTitleInsertCoinNext(bool creditReady, bool playAllowed, bool start, int32_t framesSinceAttach);
+
 // "  P<error>" with an error, else "  <paper left>" (never below 0), only
 // when the cabinet shows the printer and its settings show the paper
 // left; otherwise empty.

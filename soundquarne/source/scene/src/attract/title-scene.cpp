@@ -41,7 +41,6 @@ namespace {
 
 const char kTitleModule[] = "CTitleSceneQuarne";
 constexpr int32_t kTitlePackages[] = {26, 27, 28, 7};
-constexpr int32_t kTimeoutFrames = 1921;
 constexpr int32_t kInsertCoinLoop = 115;
 constexpr int32_t kAutoCoinFrame = 60, kAutoStartFrames = 239;
 constexpr int32_t kCoinLampPattern = 14, kStartLampPattern = 12;
@@ -159,8 +158,8 @@ void CTitleSceneQuarne::ReadPrinter() {
 void CTitleSceneQuarne::UpdateCredit() {
   creditReadyBefore_ = creditReady_;
   if (IsTitleAutoPlay() && states_.GetFramesInState() == kAutoCoinFrame) ThrowTitleAutoCoin();
-  bool covered = CreditShortfall() == 0 || IsFreePlayOrEventMode();
-  if (covered && (IsTitleAutoPlay() || IsPartnerPlayAllowed())) creditReady_ = true;
+  const bool covered = CreditShortfall() == 0 || IsFreePlayOrEventMode();
+  creditReady_ = IsTitleCreditReady(creditReady_, covered, IsTitleAutoPlay(), IsPartnerPlayAllowed());
   if (CJRMADevice *io = GetJRMADevice(); io && creditReady_) io->UpdateButtonLamps(kChaseLamps, 0);
 }
 
@@ -194,25 +193,30 @@ void CTitleSceneQuarne::StateFuncTitleIn() {
 
 void CTitleSceneQuarne::StateFuncInsertCoin() {
   const int32_t frames = states_.GetFramesInState();
-  if (states_.IsFirstFrame()) {
-    Goto(kPrompt, creditReady_ ? "in_but" : "in_insert_coin");
+  if (const char *label = GetTitlePromptLabel(states_.IsFirstFrame(), creditReady_, creditReadyBefore_))
+    Goto(kPrompt, label);
+  if (states_.IsFirstFrame())
     for (int32_t i : {kPrompt, kIcons})
       if (TL2D::CLayer *layer = Layer(i)) {
         layer->SetPlaySpeed(1.0f);
         layer->Play(true);
         layer->SetVisible(true);
       }
-  } else if (creditReady_ != creditReadyBefore_) {
-    Goto(kPrompt, creditReady_ ? "push_coin" : "in_insert_coin");
-  }
   if (IsTitleAutoPlay() && frames == kAutoCoinFrame) ThrowTitleAutoCoin();
   if (CJRMADevice *io = GetJRMADevice()) io->PlayLampPattern(kCoinLampPattern, false, GetTitleCoinLampSpeed(frames));
   const bool autoStart = IsTitleAutoPlay() && frames > kAutoStartFrames;
-  if (creditReady_ && IsPartnerPlayAllowed() && (IsStartPressed() || autoStart)) {
-    Goto(kPrompt, "push_but");
-    states_.SetNextState(&CTitleSceneQuarne::StateFuncStart);
+  const bool start = IsStartPressed() || autoStart;
+  switch (GetTitleInsertCoinNext(creditReady_, IsPartnerPlayAllowed(), start, GetFrameCount())) {
+    case TitleNext::kStart:
+      Goto(kPrompt, "push_but");
+      states_.SetNextState(&CTitleSceneQuarne::StateFuncStart);
+      break;
+    case TitleNext::kTimeout:
+      states_.SetNextState(&CTitleSceneQuarne::StateFuncTimeout);
+      break;
+    case TitleNext::kStay:
+      break;
   }
-  if (GetFrameCount() >= kTimeoutFrames) states_.SetNextState(&CTitleSceneQuarne::StateFuncTimeout);
 }
 
 void CTitleSceneQuarne::StateFuncStart() {

@@ -16,6 +16,7 @@
 #include "attract/attract-input.h"
 #include "attract/licence-pages.h"
 #include "attract/shop-refresh.h"
+#include "attract/warning-rules.h"
 #include "device-auto-start.h"
 #include "device-card-unit.h"
 #include "device-input.h"
@@ -41,8 +42,6 @@ namespace {
 constexpr int32_t kWarningPackages[] = {29, 30};
 constexpr int32_t kFadeSteps = 20;
 constexpr int32_t kLogoHold = 120;
-constexpr int32_t kIdFrames = 1200;
-constexpr int32_t kAnniversaryEnd = 1585699200;  // 2020-04-01 00:00:00 UTC
 constexpr int32_t kSpritePriority = 50;
 constexpr int32_t kLogoX = 540, kLogoY = 960;
 constexpr int32_t kShopClosed = 3;
@@ -51,7 +50,7 @@ enum Fade : int32_t { kFromBlack = 0, kToBlack = 1, kFromWhite = 3, kToWhite = 4
 
 // Module-wide, for the whole run.
 bool g_firstLogoPending = true;
-bool g_idOfferPending = true;
+IdTextsOffer g_idTexts;
 int32_t g_attachCount = 0;
 
 TLSoundLib2017::CtrlSound &WarningSound() { return TLSoundLib2017::CtrlSound::Get(); }
@@ -124,7 +123,6 @@ class CWarningScene : public CBaseScene {
   bool returned_ = false;
   TL2D::CBoxFillPrim *idBackground_ = nullptr;
   TL2D::CBoxFillPrim *logoBackground_ = nullptr;
-  int32_t idCountdown_ = 0;
   // The logo shown, drawn each frame at the screen's centre; null: none.
   const char *logoBitmap_ = nullptr;
   TL2D::PackageSlot *logoPackage_ = nullptr;
@@ -156,12 +154,9 @@ bool CWarningScene::OnAttach() {
   coinSeen_ = false;
   idBackground_ = MakeBox(35);
   logoBackground_ = MakeBox(36);
-  idCountdown_ = 0;
-  if (g_idOfferPending && IsStartHeld()) {
+  if (g_idTexts.Attach(IsStartHeld())) {
     idBackground_->AddBox(0, 0, 1080, 1920, {0, 0, 0, 0.7f});
     idBackground_->Update();
-    idCountdown_ = kIdFrames;
-    g_idOfferPending = false;
   }
   if (CCardUnitDevice *reader = GetCardUnitDevice()) {
     // A developer cabinet left to itself reads a card now and then.
@@ -184,11 +179,7 @@ void CWarningScene::Return(intptr_t result) {
 
 void CWarningScene::OnMove(bool returned, intptr_t data) {
   UpdateCoinBlocker(false);
-  if (idCountdown_ > 0) {
-    --idCountdown_;
-    if (IsStartPressed()) idCountdown_ = 0;
-  }
-  if (idCountdown_ <= 0 && idBackground_) idBackground_->Clear();
+  if (!g_idTexts.Step(IsStartPressed()) && idBackground_) idBackground_->Clear();
   RearmIdleCardUnit(GetFrameCount());
   OnlineUpdater_BuildPcbStateReport();
   StepShopRefresh();
@@ -218,27 +209,30 @@ void CWarningScene::MoveOut() {
 }
 
 void CWarningScene::StepInput() {
-  if (!IsPartnerPlayAllowed() || g_firstLogoPending) return;
   CShutter *shutter = CShutter::GetInstance();
-  int32_t shutterState = shutter->GetState();
+  WarningInput input = {};
+  input.playAllowed = IsPartnerPlayAllowed();
+  input.firstLogoPending = g_firstLogoPending;
+  input.shutterState = shutter->GetState();
+  if (!IsWarningInputOpen(input)) return;
   if (leaving_) {
-    if (shutterState == kShutterOpen || shutterState == kShutterClosed) Return(INT_MAX);
+    if (input.shutterState == kShutterOpen || input.shutterState == kShutterClosed) Return(INT_MAX);
     return;
   }
-  if (IsAttractCardTouched() && shutterState == kShutterOpen) {
+  input.cardTouched = IsAttractCardTouched();
+  input.startPressed = IsStartPressed();
+  input.button1Held = IsButtonHeld(1);
+  input.coinSeen = coinSeen_;
+  input.freePlay = IsFreePlayOrEventMode();
+  input.shortfall = CreditShortfall();
+  const WarningDecision decision = DecideWarningInput(input);
+  if (decision.action == WarningAction::kCloseForCardEntry) {
     shutter->Close(true, false, 0);
     leaving_ = true;
     return;
   }
-  bool start = IsStartPressed() && shutterState == kShutterOpen;
-  const bool freePlay = IsFreePlayOrEventMode();
-  const bool covered = freePlay || CreditShortfall() == 0;
-  if (freePlay) {
-    if (start) StartOut();
-  } else if (covered && (IsButtonHeld(1) || start || coinSeen_)) {
-    StartOut();
-  }
-  if (CJRMADevice *io = GetJRMADevice(); io && covered) io->UpdateButtonLamps(1, 1);
+  if (decision.action == WarningAction::kStartOut) StartOut();
+  if (CJRMADevice *io = GetJRMADevice(); io && decision.creditLamps) io->UpdateButtonLamps(1, 1);
 }
 
 bool CWarningScene::StartFade(int32_t kind) {
@@ -270,7 +264,7 @@ void CWarningScene::StateFuncWarning() {
 }
 
 bool IsAnniversaryLogo() {
-  return IsLogo50thEnabled() && IsPartnerServerConnected() && GetGMT() < kAnniversaryEnd;
+  return IsAnniversaryLogoShown(IsLogo50thEnabled(), IsPartnerServerConnected(), GetGMT());
 }
 
 void CWarningScene::StateFuncMakerLogo() {
@@ -378,7 +372,7 @@ void CWarningScene::DrawLogo() const {
 void CWarningScene::OnRender() {
   CBaseScene::OnRender();
   DrawLogo();
-  if (idCountdown_ > 0) DrawIdTexts();
+  if (g_idTexts.IsShown()) DrawIdTexts();
   if (states_.IsState(&CWarningScene::StateFuncLicencePages)) pages_.Draw();
 }
 
@@ -390,7 +384,7 @@ void DestroyBox(TL2D::CBoxFillPrim *&box) {
 }
 
 void CWarningScene::OnDetach() {
-  g_idOfferPending = false;
+  g_idTexts.Detach();
   WarningSound().FadeOutAll();
   CCommonGameData *common = GetCommonGameData();
   if (common && common->IsLoaded() && common->IsLoadValid()) DeleteInstallLeftovers();

@@ -1,9 +1,10 @@
-// The title's event icons and the store information's page drawn by the
-// 2D engine on the graphics layer's GL executor (headless, over Mesa) at
-// the portrait screen's size over the content's manifests: the icons of
-// the events switched on in the placeholders from the right, the
-// placeholders left over empty; a page's text and the picture its markup
-// names at the page's "info" placeholder.
+// The title's event icons, the store information's page and the demo
+// game's play-now panel drawn by the 2D engine on the graphics layer's GL
+// executor (headless, over Mesa) at the portrait screen's size over the
+// content's manifests: the icons of the events switched on in the
+// placeholders from the right, the placeholders left over empty; a page's
+// text and the picture its markup names at the page's "info" placeholder;
+// the panel where its package puts it once it has come in.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -33,9 +34,11 @@ using picture_check::Measure;
 
 constexpr int32_t kIconPackage = 28;
 constexpr int32_t kBoardPackage = 117;
+constexpr int32_t kPlayNowPackage = 25;
+const std::initializer_list<const char *> kAttractManifests = {"title.xml", "attract.xml", "demo.xml"};
 
 void AttractPackages(std::vector<layoutgen::Package> *out) {
-  entry_test::ManifestPackages({"title.xml", "attract.xml"}, out);
+  entry_test::ManifestPackages(kAttractManifests, out);
 }
 
 class AttractPictureTest : public tl2d_test::GlEngineTest {
@@ -57,10 +60,10 @@ class AttractPictureTest : public tl2d_test::GlEngineTest {
     ASSERT_EQ(ParseGraphicPackageTable(xml.data(), xml.size()), 0);
     GraphicUtility::InitPackageLoader();
     loader_ = true;
-    const int32_t packages[] = {kIconPackage, kBoardPackage};
-    ASSERT_TRUE(GraphicUtility::LoadPackages(packages, 2));
+    const int32_t packages[] = {kIconPackage, kBoardPackage, kPlayNowPackage};
+    ASSERT_TRUE(GraphicUtility::LoadPackages(packages, 3));
     std::string error;
-    for (const char *manifest : {"title.xml", "attract.xml"}) {
+    for (const char *manifest : kAttractManifests) {
       picture_check::Layout one;
       ASSERT_TRUE(picture_check::ReadLayout(std::string(APP_CONTENT_GRAPHICS) + "/" + manifest, &one, &error))
           << error;
@@ -124,6 +127,16 @@ class AttractPictureTest : public tl2d_test::GlEngineTest {
     }
     return entry_test::ReadScreen(device);
   }
+  // The play-now layer as the demo game creates it, shown and played for
+  // frames; the last read back.
+  picture_check::Picture ShowPlayNow(int frames) {
+    EXPECT_TRUE(layers_.Allocate(1));
+    TL2D::CLayer *layer = layers_.CreateLayerAt(0, kPlayNowPackage, "play_now", 36, 1, true);
+    EXPECT_NE(layer, nullptr);
+    if (layer) layer->Play(true);
+    for (int frame = 0; frame < frames; ++frame) entry_test::RenderScreenFrame(device);
+    return entry_test::ReadScreen(device);
+  }
   uint32_t DrawnMean(const char *image) const {
     uint32_t mean = 0;
     std::string error;
@@ -180,6 +193,18 @@ TEST_F(InformationPagePictureTest, TheTextAndThePictureItsMarkupNamesLieAtTheInf
     EXPECT_NEAR((int)((found >> shift) & 0xFF), (int)((expected >> shift) & 0xFF), 24) << std::hex << found;
   EXPECT_GT(picture_check::Coverage(shown, firstLine, picture_check::MeanColour(bare, firstLine), 40), 0.05);
   EXPECT_GT(picture_check::Coverage(shown, date, picture_check::MeanColour(bare, date), 40), 0.02);
+}
+
+using PlayNowPictureTest = AttractPictureTest;
+
+// The panel fades in over the label "in" (20 frames): after it the panel
+// stands whole where the package puts it, and the screen above it stays
+// dark.
+TEST_F(PlayNowPictureTest, ThePanelStandsWhereItsPackagePutsItOnceItHasComeIn) {
+  const picture_check::Picture picture = ShowPlayNow(30);
+  Check panel{"play_now/play_now_panel", Measure::Mean, std::nullopt};
+  entry_test::ExpectRegions(picture, layout_, {panel}, 0, 0);
+  EXPECT_LT(picture_check::Coverage(picture, {0, 0, 1080, 1300}, entry_test::kScreenBlack, 12), 0.01);
 }
 
 }  // namespace

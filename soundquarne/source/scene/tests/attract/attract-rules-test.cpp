@@ -1,5 +1,6 @@
 // The attract loop's pure rules: the demo track choice and the title's
-// knob filter, the store information board, the card unit's new read.
+// knob filter, the store information board, the card unit's new read, the
+// credit watch of the demos and the board.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -129,6 +130,42 @@ TEST(CardUnitRearmTest, OnlyAnIdleUnitWithoutACardOnEverySixtiethFrame) {
   for (const Case &c : cases)
     EXPECT_EQ(IsCardUnitRearmFrame(c.frame, c.state, c.card), c.rearm)
         << "frame " << c.frame << " state " << c.state << " card " << c.card;
+}
+
+// The credit library's reads a watch sees, one a call: the credits, or -1
+// for a read that fails.
+std::vector<int32_t> g_creditReads;
+size_t g_creditRead = 0;
+
+bool ScriptedCreditRead(int32_t values[2]) {
+  const int32_t credits = g_creditReads.at(g_creditRead++);
+  if (credits < 0) return false;
+  values[0] = credits;
+  values[1] = 0;
+  return true;
+}
+
+// What HasChanged answers after Start, once for each read after the
+// first (a watch that stopped reads no more).
+std::string WatchCredit(CreditWatchRule rule, std::vector<int32_t> reads) {
+  g_creditReads = std::move(reads);
+  g_creditRead = 0;
+  CreditWatch watch(rule, ScriptedCreditRead);
+  watch.Start();
+  std::string seen;
+  for (size_t call = 1; call < g_creditReads.size(); ++call) seen += watch.HasChanged() ? 'C' : '.';
+  return seen;
+}
+
+TEST(CreditWatchTest, TheDemosAgainstTheLastReadTheBoardAgainstTheFirst) {
+  using enum CreditWatchRule;
+  // A coin (credits 0 to 1) and nothing after it.
+  EXPECT_EQ(WatchCredit(kAgainstLastUntilAFailedRead, {0, 0, 1, 1}), ".C.");
+  EXPECT_EQ(WatchCredit(kAgainstFirst, {0, 0, 1, 1}), ".CC") << "the board's close still sees the coin";
+  // A read that fails ends the demo's watch; the board waits for a good one.
+  EXPECT_EQ(WatchCredit(kAgainstLastUntilAFailedRead, {0, -1, 1}), "..");
+  EXPECT_EQ(WatchCredit(kAgainstLastUntilAFailedRead, {-1, 1, 2}), "..") << "unreadable from the start";
+  EXPECT_EQ(WatchCredit(kAgainstFirst, {-1, 0, -1, 1}), "..C") << "the first good read is kept";
 }
 
 TEST(TitleEventIconsTest, TheFirstFourCandidatesThatApplyInTableOrder) {
