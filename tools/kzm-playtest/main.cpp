@@ -20,7 +20,9 @@ void Usage(FILE *out) {
                "  on the recording device, or with --gl on the GL device (headless);\n"
                "  --png-at writes the lanes' picture after frame FRAME to PICTURE (.png),\n"
                "  and the button and laser lanes' to PICTURE-button.png and\n"
-               "  PICTURE-laser.png. Prints one line per tally; exits 0 when the play\n"
+               "  PICTURE-laser.png. Prints one line per tally, and on stderr the frame\n"
+               "  the music started in (a script for the game counts from the frame after\n"
+               "  its line \"the play's music starts\"); exits 0 when the play\n"
                "  ended, 1 when the frames ran out or the input script does not read, 2\n"
                "  for bad options or a chart or sound that does not load.\n");
 }
@@ -38,6 +40,8 @@ int Run(const playtest::Options &options) {
     return 2;
   }
   std::fputs(playtest::FormatTallies(session.GetTallies()).c_str(), stdout);
+  if (session.MusicStartFrame() >= 0)
+    std::fprintf(stderr, "kzm-playtest: the music started in frame %lld\n", (long long)session.MusicStartFrame());
   if (!ended)
     std::fprintf(stderr, "kzm-playtest: the play did not end in %lld frames\n",
                  (long long)options.frames);

@@ -162,7 +162,10 @@ bool Session::StepPlay() {
   ReadMusicChannelPosition();
   work->Update();
   over_ = frame_->Update();
-  StartPlayMusicWithClock(&musicStarted_);
+  if (!musicStarted_) {
+    StartPlayMusicWithClock(&musicStarted_);
+    if (musicStarted_) musicFrame_ = stepped_;
+  }
   return over_;
 }
 
@@ -213,6 +216,7 @@ void Session::Close() {
   sound_ = input_ = gameData_ = mounted_ = false;
   musicStarted_ = over_ = false;
   stepped_ = 0;
+  musicFrame_ = -1;
 }
 
 cNoteData *Session::NoteData() const { return GetGameSceneWork()->noteData; }

@@ -86,6 +86,9 @@ class Session {
   cPlayHud *Hud() const { return hud_; }
   cNoteData *NoteData() const;
   int64_t FramesStepped() const { return stepped_; }
+  // The frame the music started in (counted as the input script counts),
+  // -1 before it starts.
+  int64_t MusicStartFrame() const { return musicFrame_; }
   // Whether the pictures --png-at asked for were written; the reason when
   // they were not.
   bool PicturesWritten() const { return pngWritten_; }
@@ -121,6 +124,7 @@ class Session {
   cSGame2 *frame_ = nullptr;
   cPlayHud *hud_ = nullptr;
   int64_t stepped_ = 0;
+  int64_t musicFrame_ = -1;
 };
 
 // One line per tally, each ending in a newline.

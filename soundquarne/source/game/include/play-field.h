@@ -60,6 +60,9 @@ class CBackModel : public cObjBase {
  public:
   ~CBackModel() override;
   bool Create(const FieldVertex *vertices, uint32_t count, IDirect3DTexture9 *texture);
+  // The texture of a picture of the loaded packages; false when none has
+  // the name.
+  bool CreateFromTextureName(const FieldVertex *vertices, uint32_t count, const char *name);
   void SetTexture(IDirect3DTexture9 *texture);
   FieldVertex *LockVertices();
   void UnlockVertices();
@@ -212,6 +215,9 @@ void ClearMorphChanged();
 bool IsMorphChanged();
 void ResetMorphWeights();
 const float *GetMorphWeights();
+// The change, for the 3D debug view: only while the operator holds key 3
+// of the keypad and the recorder switch.
+bool IsMorphChangedForDebug();
 
 // The base meshes and the morph targets as offsets from the base.
 const FieldVertex *AirBedMesh();
@@ -219,6 +225,20 @@ const FieldVertex *GeoBedMesh();
 const D3DXVECTOR3 *GeoBedMorphOffsets(int32_t target);
 // The button bed's shape under the current weights into out.
 void BlendGeoBed(const float weights[kMorphTargets], FieldVertex out[kGeoBedVertices]);
+
+// The three axes from the origin under the device's transforms, x red,
+// y green, z blue, for the background viewer.
+class CAxis3d {
+ public:
+  explicit CAxis3d(float length) : length_(length) {}
+  virtual ~CAxis3d() = default;
+  CAxis3d(const CAxis3d &) = delete;
+  CAxis3d &operator=(const CAxis3d &) = delete;
+  virtual void Draw();
+
+ private:
+  float length_;
+};
 
 // ---- the background ----
 

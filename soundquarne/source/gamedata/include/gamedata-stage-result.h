@@ -37,6 +37,15 @@ struct StagePlaySettings {
   int32_t title_parts[kStageTitleParts];
 };
 
+// The play's judgement table, copied whole: by group (the criticals of
+// chips, longs, lasers and slams, the nears, three unused, the errors of
+// the four kinds) the counts of the nine judgement columns (VOL-L, VOL-R,
+// one unused, BT-A..D, FX-L, FX-R).
+enum { kStageTallyGroups = 12, kStageTallyColumns = 9 };
+struct PlayTallyBlock {
+  uint16_t counters[kStageTallyGroups][kStageTallyColumns];
+};
+
 struct StagePlayerResult {
   StagePlaySettings settings;
   int32_t difficulty;  // sent as 8 bits
@@ -51,6 +60,7 @@ struct StagePlayerResult {
   int32_t near;
   int32_t error;
   float completion_ratio;  // 0..1, 1 when the chart was played to its end
+  PlayTallyBlock tallies;
 };
 
 struct StagePartnerResult {

@@ -10,17 +10,19 @@
 # demo content's music 101 on auto-play (--play, --autoplay), whole and
 # left mid-way, headless and in the window, over the build's data with the
 # data tool's music database, its lanes checked on the pictures, and the
-# result screen's picture of that play.
+# result screen's picture of that play; and a chart played from an input
+# script that misses every third chip, whose stage holds the tallies the
+# headless play tool gives for the same presses.
 # The cases named run, in that order: flow, play, play-left, window-play,
 # attract, select, short (the runs of a few frames) and play-mix (a MIX that
 # cannot be planned); ctest runs each case
 # as a test.
 #   game-run-test.sh LAUNCHER OV3_CONFIG GAME_CONFIG DATA GAMEDATA_TOOL REGION_CHECK RESULT_CHECK
-#                    RESULT_MANIFEST CASE...
+#                    RESULT_MANIFEST PLAYTEST CASE...
 set -u
 launcher=$1 ov3_config=$2 game_config=$3 content_data=$4 gamedata_tool=$5 region_check=$6 result_check=$7
-result_manifest=$8
-shift 8
+result_manifest=$8 playtest=$9
+shift 9
 . "$(dirname "$0")/game-run-helpers.sh"
 
 # The game configuration with the stub scenes' script and the boot's
@@ -226,16 +228,47 @@ case_play_mix() {
   grep -q "runtime error\|ERU:" "$work/err" && fail "the MIX run faulted"
 }
 
+# The presses of a chart's chips (length 0 on the BT and FX tracks) in
+# time order, every third one left out: "FRAME button N down|up", FRAME
+# the frames from the one the music starts in to the chip's (60 a second).
+# The demo charts' beats are quarter notes of 48 ticks, at one tempo.
+chip_presses() {
+  awk '
+    /^#END/ { section = ""; next }
+    /^#/ { section = $0; next }
+    section == "#BEAT INFO" { split($1, p, ","); beat_at[++beats] = p[1] + 0; beat_count[beats] = $2 + 0 }
+    section == "#BPM INFO" && !bpm { bpm = $2 + 0 }
+    section ~ /^#TRACK[2-7]$/ && $2 == 0 { chip[++chips] = $1; track[chips] = substr(section, 7) + 0 }
+    function quarter(position,   p, m, i, n, q) {
+      split(position, p, ",")
+      q = 0
+      for (m = 1; m < p[1] + 0; m++) {
+        n = 4
+        for (i = 1; i <= beats; i++) if (beat_at[i] <= m) n = beat_count[i]
+        q += n
+      }
+      return q + p[2] - 1 + p[3] / 48
+    }
+    END {
+      for (i = 1; i <= chips; i++)
+        print int(quarter(chip[i]) * 60 / bpm * 60 + 0.5), track[i] == 2 ? 8 : track[i] == 7 ? 9 : track[i] + 1
+    }' "$1" | sort -n -k1,1 -k2,2 |
+    awk -v at="$2" 'NR % 3 { printf "%d button %d down\n%d button %d up\n", $1 + at, $2, $1 + at + 1, $2 }' |
+    sort -s -n -k1,1
+}
+
 # The music select browsed and decided from the input script: START opens
 # the first folder, the right knob walks to the light start's folder 103,
 # whose START is refused (nothing opens, the player hears it), turns back
 # to the third chart, START there opens the option panel, FX-R moves its
 # cursor to the hi-speed, the left knob raises it, FX-L goes back to the
-# difficulty and START there decides; that chart is played and its result
-# shown. The browsing screen's picture, on its first frame and later,
-# holds the information panel's plates, the track number, the block
-# count, the grid's cells and the countdown in the regions the manifests
-# give; the option panel's, its icons with their
+# difficulty and START there decides; that chart is played from presses
+# of its chips that miss every third one, its stage holding the tallies
+# the headless play tool gives for them, and its result shown. The
+# browsing screen's picture, on its first frame and later, holds the
+# information panel's plates, the track number, the block count, the
+# grid's cells and the countdown in the regions the manifests give; the
+# option panel's, its icons with their
 # settings, the detail window the cursor entered and the guide.
 case_select() {
   case=select
@@ -244,8 +277,14 @@ case_select() {
   scripted_game_config
   # The boot and the music select's load take their time, and the play its
   # music's: the presses and pictures wait for browsing to begin, at least
-  # 80 frames before the first press, and then for the result screen, 400
-  # frames before its picture.
+  # 80 frames before the first press, then the chips' presses for the
+  # play's music to start (a press of the frame after it counts from 0),
+  # then the result screen, 400 frames before its picture.
+  local chart=/data/music/0103_demo_c/0103_demo_c_1n.qel sound=/data/music/0103_demo_c/0103_demo_c.t8v
+  chip_presses "$work/data${chart#/data}" 0 >"$work/chips.txt"
+  [ -s "$work/chips.txt" ] || fail "no chips in $chart"
+  local music=900 result
+  result=$((music + $(tail -n 1 "$work/chips.txt" | cut -d' ' -f1) + 30))
   {
     printf '0 knob 0 512\n0 knob 1 512\n400 wait MusicSelect: browsing\n480 button 3 down\n481 button 3 up\n'
     for i in $(seq 1 23); do printf '%d knob 1 %d\n' $((530 + i * 4)) $((512 + i * 20)); done
@@ -253,10 +292,14 @@ case_select() {
     for i in $(seq 1 21); do printf '%d knob 1 %d\n' $((700 + i * 4)) $((972 - i * 20)); done
     printf '820 button 3 down\n821 button 3 up\n840 button 9 down\n841 button 9 up\n850 knob 0 532\n'
     printf '866 button 8 down\n867 button 8 up\n880 button 3 down\n881 button 3 up\n'
-    printf '1000 wait CResultScene::OnLoaded\n1500 button 3 down\n1501 button 3 up\n'
+    printf "%d wait I:APP: the play's music starts\n" "$music"
+    awk -v at=$((music - 1)) '{ $1 += at; print }' "$work/chips.txt"
+    printf '%d wait CResultScene::OnLoaded\n%d button 3 down\n%d button 3 up\n' "$result" $((result + 500)) \
+      $((result + 501))
   } >"$work/keys.txt"
-  run --frames 1700 --game-config "$work/game.xml" --input "$work/keys.txt" --png-at 401:first.png \
-    --png-at 690:select.png --png-at 862:options.png --png-at 1400:result.png; rc=$?
+  run --frames $((result + 700)) --game-config "$work/game.xml" --input "$work/keys.txt" \
+    --png-at 401:first.png --png-at 690:select.png --png-at 862:options.png \
+    --png-at $((result + 400)):result.png; rc=$?
   [ "$rc" -eq 0 ] || fail "select run exited $rc"
   in_order "Flow: 2: 8 returned 0 -> 17" "MusicSelect: CMusicSelectScene::OnAttach 0" "MusicSelect: browsing" \
     "I:App: input: frame 400 went on after" \
@@ -267,7 +310,7 @@ case_select() {
     "MusicSelect: option cursor on item 0" "MusicSelect: hand-over mid103-0 /data/music/0103_demo_c/0103_demo_c_1n.qel" \
     "MusicSelect: CMusicSelectScene::OnDetach" "-> 18" "I:CGameScene: Game Attach 103 0" \
     "I:CGameScene: stage 0: mid103" "Flow: 2: 18 returned 0 -> 15" "I:CResultScene: CResultScene::OnLoaded mid103" \
-    "I:App: input: frame 1000 went on after" "Flow: 2: 15 returned 0 ->" "I:App: shutdown: graphics objects alive: 0" "I:App: shutdown: exit 0"
+    "I:App: input: frame $result went on after" "Flow: 2: 15 returned 0 ->" "I:App: shutdown: graphics objects alive: 0" "I:App: shutdown: exit 0"
   grep -q "folder 103 opened" "$work/err" && fail "the light start's folder opened"
   grep -q "runtime error\|ERU:" "$work/err" && fail "the select run faulted"
   for picture in first select; do
@@ -296,7 +339,23 @@ case_select() {
     76,1408,36,24=picture:5_op_icon_13_color2 36,1500,36,24=picture:5_op_icon_14_posi3 \
     32,1582,16,24=picture:5_op_icon_03_plusminus 220,1060,32,44=picture:5_op_main_num_3 \
     252,1060,32,44=picture:5_op_main_num_0 || fail "the option icons do not show their settings"
-  # The result's figures are the missed play's; its frame and pages show.
+  # The headless play tool, given the same presses from the frame its music
+  # starts in, tallies what the stage holds.
+  "$playtest" --data "$work/data" --chart $chart --sound $sound --frames 600 >/dev/null 2>"$work/playtest-start"
+  local start
+  start=$(sed -n 's/^kzm-playtest: the music started in frame \([0-9]*\)$/\1/p' "$work/playtest-start")
+  [ -n "$start" ] || fail "the headless play's music did not start"
+  awk -v at="$start" '{ $1 += at; print }' "$work/chips.txt" >"$work/playtest-keys.txt"
+  "$playtest" --data "$work/data" --chart $chart --sound $sound --input "$work/playtest-keys.txt" \
+    >"$work/tallies" 2>/dev/null || fail "the headless play of the presses failed"
+  local tallied
+  tallied=$(awk '/ critical / { near += $5; error += $7 } /^max chain/ { chain = $3 } /^score/ { score = $2 }
+    END { printf "score %d near %d error %d max chain %d", score, near, error, chain }' "$work/tallies")
+  grep -q "I:CGameScene: stage 0: mid103 $tallied clear mark" "$work/err" ||
+    fail "the stage is not the headless play's ($tallied): $(grep "CGameScene: stage 0" "$work/err")"
+  grep -q "^bt critical [1-9][0-9]* near [0-9]* error [1-9]" "$work/tallies" ||
+    fail "the presses did not both hit and miss: $(head -n 1 "$work/tallies")"
+  # The result's figures are the scripted play's; its frame and pages show.
   "$region_check" "$work/result.png" 0,0,1080,110=lit 40,200,1000,900=lit || fail "the result is not shown"
 }
 

@@ -3,6 +3,7 @@
 // top, on a 34-vertex mesh that follows the button bed's shape.
 #include <cstring>
 
+#include "device-input.h"
 #include "play-field.h"
 #include "play-laser-lane.h"
 
@@ -12,6 +13,7 @@ constexpr float kBedScale = 60.0f, kGeoBedLength = 779.4f, kAirBedLength = 13.99
 constexpr float kTiltHidden = 0.01f, kTiltDropFrom = 0.15f, kTiltDrop = -70.0f;
 constexpr int32_t kAirBedPriority = 7, kGeoBedPriority = 8;
 constexpr double kDefaultHalfRange = 0.5;
+constexpr int32_t kDebugKey = 3, kRecorderSwitch = 11;
 
 float gMorphWeights[kMorphTargets] = {};
 bool gMorphChanged = false;
@@ -48,6 +50,7 @@ void SetMorphWeight(int32_t index, float value) {
 }
 void ClearMorphChanged() { gMorphChanged = false; }
 bool IsMorphChanged() { return gMorphChanged; }
+bool IsMorphChangedForDebug() { return gMorphChanged && IsKeyHeld(kDebugKey) && IsButtonHeld(kRecorderSwitch); }
 void ResetMorphWeights() {
   for (float &w : gMorphWeights) w = 0;
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "play-field.h"
+#include "play-primitives.h"
 #include "tl2d-texture.h"
 
 // The 3D objects draw with the 2D engine's device, so a device made again
@@ -76,6 +77,11 @@ bool CBackModel::Create(const FieldVertex *vertices, uint32_t count, IDirect3DTe
   if (t == nullptr) return false;
   SetTexture(t);
   return CreateVertices(vertices, count);
+}
+
+bool CBackModel::CreateFromTextureName(const FieldVertex *vertices, uint32_t count, const char *name) {
+  PlayPicture picture;
+  return FindPlayPicture(name, &picture) && Create(vertices, count, picture.texture);
 }
 
 void CBackModel::SetTexture(IDirect3DTexture9 *t) {

@@ -25,6 +25,8 @@ void StartPlayMusicWithClock(bool *started) {
   sound.PlayBankVoices(TLSoundLib2017::kMusicBank, 0, false);
   sound.SoloBank2Voice(0);
   *started = true;
+  // Input scripts of a whole play count their frames from this line.
+  log_info(kScreenModule, "the play's music starts");
 }
 
 cGSWork::~cGSWork() {

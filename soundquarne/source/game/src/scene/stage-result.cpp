@@ -6,8 +6,11 @@
 
 #include "gamedata-manager.h"
 #include "gamedata-stage-result.h"
+#include "gamehelper-play-mode.h"
 #include "gamehelper-reports.h"
 #include "kzm-log.h"
+#include "play-button-lane.h"
+#include "play-cursor.h"
 #include "play-frame.h"
 #include "play-scene.h"
 #include "play-work.h"
@@ -18,6 +21,8 @@ namespace {
 const char kGuardModule[] = "CGameScene";
 constexpr int32_t kGuardStages = 4;
 constexpr const char kDifficultyLetters[] = "naeim";
+constexpr int32_t kGameOverStage = 3;
+static_assert(sizeof(PlayTallyBlock::counters) == sizeof(cGameSceneWork::tallies), "the tallies are copied whole");
 
 struct StageMusic {
   int32_t music, difficulty, gaugeOption, excessive, blaster, matched;
@@ -33,6 +38,25 @@ StageMusicGuard g_guard;
 
 char DifficultyLetter(int32_t difficulty) {
   return difficulty >= 0 && difficulty < 5 ? kDifficultyLetters[difficulty] : '?';
+}
+
+// The chips' timing classes 1..7 (early to late, the exact ones in the
+// middle) as the button lane counted them, nothing without the lane.
+void FillJustChecker(const cGameSceneWork &work, StageReportFacts *report) {
+  const TimingHistogram *histogram = static_cast<const TimingHistogram *>(work.laneStatistics);
+  if (!histogram) return;
+  for (int32_t i = 0; i < (int32_t)(sizeof report->just_checker / sizeof report->just_checker[0]); ++i)
+    report->just_checker[i] = (uint16_t)histogram->GetBinTotal(i + 1);
+}
+
+// The frames the chart's tick jumped, its longest run of them and where it
+// began, and the runs; all -1 without a cursor.
+void FillDroppedFrames(const cGameSceneWork &work, StageReportFacts *report) {
+  const cNoteCursor *cursor = work.frame ? work.frame->GetCursor() : nullptr;
+  report->drop_frame = (uint16_t)(cursor ? cursor->jumpFrames : -1);
+  report->drop_frame_max = (uint16_t)(cursor ? cursor->longestRun : -1);
+  report->drop_count = (uint16_t)(cursor ? cursor->runCount : -1);
+  report->dfmt = cursor ? cursor->longestRunTick : -1;
 }
 
 }  // namespace
@@ -87,10 +111,14 @@ int32_t CGameScene::SetStageResultGameData() {
   player.near = work.nearCount;
   player.error = work.errorCount;
   player.completion_ratio = work.GetProgress();
+  std::memcpy(player.tallies.counters, work.tallies, sizeof player.tallies.counters);
+  stage.stage_state = GetCurrentStageState(false) == kGameOverStage;
   stage.generated_music = work.generatedMusic;
   stage.report.btn_rate = (uint32_t)work.GetChipRate();
   stage.report.long_rate = (uint32_t)work.GetLongRate();
   stage.report.vol_rate = (uint32_t)work.GetLaserRate();
+  FillJustChecker(work, &stage.report);
+  FillDroppedFrames(work, &stage.report);
   if (!work.frame || !work.frame->GetGaugeHistory(stage.gauge_graph, work.activeGauge))
     std::memset(stage.gauge_graph, -1, sizeof stage.gauge_graph);
   FillStagePartners(work, &stage);

@@ -14,11 +14,13 @@
 #include "play-field.h"
 #include "play-hud.h"
 #include "play-objects.h"
+#include "play-primitives.h"
 
 namespace {
 
 using field_Camera = field_test::FieldTest;
 using field_Background = field_test::FieldTest;
+using field_Models = field_test::FieldTest;
 
 // D3DX's row-vector matrices hold glm's column-major ones transposed, so
 // the two agree element for element in memory.
@@ -123,6 +125,23 @@ TEST_F(field_Camera, MorphWeightsMarkAChangeAndBendTheBed) {
   EXPECT_NEAR(shape[0].y, 0.0f, 1e-6);
   ResetMorphWeights();
   ClearMorphChanged();
+}
+
+TEST_F(field_Models, AModelTakesThePictureOfItsNameAndTheAxesDrawThreeLines) {
+  PlayPicture lane;
+  ASSERT_TRUE(FindPlayPicture("lane", &lane));
+  CBackModel named;
+  EXPECT_TRUE(named.CreateFromTextureName(AirBedMesh(), kAirBedVertices, "lane"));
+  EXPECT_EQ(named.texture, lane.texture);
+  EXPECT_EQ(named.vertexCount, (uint32_t)kAirBedVertices);
+  CBackModel unknown;
+  EXPECT_FALSE(unknown.CreateFromTextureName(AirBedMesh(), kAirBedVertices, "no_such_picture"));
+  EXPECT_EQ(unknown.buffer, nullptr);
+
+  CAxis3d axes(10.0f);
+  Forget();
+  axes.Draw();
+  EXPECT_EQ(Count("DrawPrimitiveUP LINELIST 3 vertices 6"), 1);
 }
 
 cPlayHud *Hud() { return new cPlayHud(GetGameSceneWork()); }

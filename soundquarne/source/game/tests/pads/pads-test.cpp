@@ -4,10 +4,12 @@
 #include <memory>
 #include <vector>
 
+#include "device-card-unit.h"
 #include "gamedata-cabinet-hooks.h"
 #include "gamedata-manager.h"
 #include "gamehelper-player.h"
 #include "pads-fixture.h"
+#include "play-field.h"
 
 namespace {
 
@@ -218,6 +220,27 @@ TEST_F(judge_Pads, HeadphoneVolumeNeedsTheSwitchAndALevelBelowTen) {
     SetHeadphoneVolume(c.level);
     EXPECT_EQ(GetHeadphoneVolume(), c.applied) << c.held << " " << c.level;
   }
+}
+
+// The 3D debug view marks a bent bed only while the keypad's key 3 and the
+// recorder switch are both held.
+TEST_F(judge_Pads, DebugMorphChangeNeedsKeyThreeAndTheRecorderSwitch) {
+  BringUp("2 keypad 3 down\n4 button 11 down\n6 keypad 3 up\n8 keypad 3 down\n");
+  CCardUnitDevice *unit = GetCardUnitDevice();
+  ASSERT_NE(unit, nullptr);
+  for (int tries = 0; tries < 10 && !unit->EnableCardUnit(); ++tries) {
+  }
+  ResetMorphWeights();
+  SetMorphWeight(1, 0.5f);
+  std::string seen;
+  for (int frame = 1; frame < 10; ++frame) {
+    Frames(1);
+    if (frame == 9) ClearMorphChanged();
+    seen += IsMorphChangedForDebug() ? '1' : '.';
+  }
+  EXPECT_EQ(seen, "...11..1.");
+  ResetMorphWeights();
+  ClearMorphChanged();
 }
 
 }  // namespace

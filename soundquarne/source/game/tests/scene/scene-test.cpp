@@ -1,15 +1,19 @@
 // The play scene's parts that stand alone: the timing adjustments' lines
-// and their bounds, the play screen's answers without a play, and the
-// stage-music guard.
+// and their bounds, the play screen's answers without a play, the
+// stage-music guard and the stage the play hands over.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <optional>
 #include <string>
 
 #include "device-monitor.h"
 #include "device-table.h"
+#include "gamedata-manager.h"
+#include "gamedata-stage-result.h"
 #include "gamehelper-cabinet.h"
 #include "kzm-test-core.h"
+#include "play-button-lane.h"
 #include "play-clock.h"
 #include "play-note-data.h"
 #include "play-objects.h"
@@ -148,6 +152,46 @@ TEST(scene_Guard, Max300AnswersTheStagesMusic) {
   EXPECT_EQ(LogMax300(1, "new credit"), 107);
   ResetStageMusicGuard();
   EXPECT_EQ(LogMax300(1, "reset"), 1);
+}
+
+class StageScene : public CGameScene {
+ public:
+  StageScene() { m_pGameSceneWork = GetGameSceneWork(); }
+};
+
+using scene_Stage = scene_Timing;
+
+// The stage keeps the play's judgement table whole and the chips' timing
+// classes 1..7 (early to late) the button lane counted; without a chart
+// cursor its frame counters read -1.
+TEST_F(scene_Stage, TheStageKeepsTheTalliesAndTheChipsTiming) {
+  CreateAllGameData();
+  cGameSceneWork *work = GetGameSceneWork();
+  work->musicId = 101;
+  work->frame = nullptr;
+  work->tallies[0][3] = 7;
+  work->tallies[4][1] = 5;
+  work->tallies[11][8] = 2;
+  TimingHistogram histogram;
+  for (int32_t offset : {-20, -5, -2, -1, 0, 0, 1, 2, 5, 20}) histogram.Add(offset, 0);
+  work->laneStatistics = &histogram;
+  StageScene().SetStageResultGameData();
+  work->laneStatistics = nullptr;
+  std::memset(work->tallies, 0, sizeof work->tallies);
+
+  const StageResultData *stage = GetStageResultGameData()->GetLastStage();
+  ASSERT_NE(stage, nullptr);
+  EXPECT_EQ(stage->player.tallies.counters[0][3], 7);
+  EXPECT_EQ(stage->player.tallies.counters[4][1], 5);
+  EXPECT_EQ(stage->player.tallies.counters[11][8], 2);
+  EXPECT_EQ(stage->player.tallies.counters[0][0], 0);
+  const uint16_t timing[7] = {1, 1, 1, 2, 1, 1, 1};
+  for (int32_t i = 0; i < 7; ++i) EXPECT_EQ(stage->report.just_checker[i], timing[i]) << i;
+  EXPECT_EQ(stage->report.drop_frame, 0xFFFF);
+  EXPECT_EQ(stage->report.drop_frame_max, 0xFFFF);
+  EXPECT_EQ(stage->report.drop_count, 0xFFFF);
+  EXPECT_EQ(stage->report.dfmt, -1);
+  DestroyAllGameData();
 }
 
 }  // namespace

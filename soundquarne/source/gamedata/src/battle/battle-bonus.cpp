@@ -1,9 +1,6 @@
 // The bonuses of a credit on the story screen: the experience the party
 // gains, the supporting crews and printed cards, each member's skill
 // effect and the weakness effects against the opponent.
-//
-// The play result's tally counters are not part of the stage records, so
-// the skill kinds that count them find nothing and count 0.
 #include "battle/battle-tables.h"
 #include "gamedata-battle.h"
 #include "gamedata-game-rules.h"
@@ -65,8 +62,39 @@ int32_t higher_partners(const StageResultData &stage) {
   return n;
 }
 
+// The skill kinds that count judgements: their counters of the stages'
+// tally blocks, groups and columns from..to (kind 17 sums three ranges).
+struct TallyRange {
+  int32_t kind, first_group, last_group, first_column, last_column;
+};
+const TallyRange kTallyRanges[] = {
+    {3, 4, 7, 0, 8},   {4, 8, 11, 0, 8},  {5, 0, 3, 0, 1},   {6, 0, 3, 1, 1},   {7, 0, 3, 0, 0},
+    {8, 1, 1, 3, 8},   {9, 0, 0, 3, 8},   {10, 3, 3, 0, 8},  {17, 1, 1, 3, 6},  {17, 2, 2, 1, 1},
+    {17, 3, 3, 1, 1},  {18, 8, 11, 1, 1}, {19, 8, 11, 0, 0}, {20, 1, 1, 7, 8},  {21, 11, 11, 0, 8},
+    {23, 8, 8, 3, 8},  {24, 9, 9, 3, 8},  {26, 0, 3, 3, 6},
+};
+
+bool counts_tallies(int32_t kind) {
+  for (const TallyRange &r : kTallyRanges)
+    if (r.kind == kind) return true;
+  return false;
+}
+
+int32_t count_tallies(int32_t kind) {
+  return sum_stages([kind](const StageResultData &s) {
+    int32_t n = 0;
+    for (const TallyRange &r : kTallyRanges) {
+      if (r.kind != kind) continue;
+      for (int32_t g = r.first_group; g <= r.last_group; ++g)
+        for (int32_t c = r.first_column; c <= r.last_column; ++c) n += s.player.tallies.counters[g][c];
+    }
+    return n;
+  });
+}
+
 // The count u of a skill kind over the credit; t and l from the awakening.
 int32_t count_for_kind(int32_t kind, int32_t t, int32_t l) {
+  if (counts_tallies(kind)) return count_tallies(kind);
   switch (kind) {
     case 0: return t;
     case 1: {
@@ -94,7 +122,7 @@ int32_t count_for_kind(int32_t kind, int32_t t, int32_t l) {
     case 22:
       return sum_stages([](const StageResultData &s) { return s.partner_count - higher_partners(s) + 1; });
     case 25: return sum_stages([](const StageResultData &s) { return is_new_music(s) ? 1 : 0; });
-    default: return 0;  // the tally counters and unknown kinds
+    default: return 0;
   }
 }
 

@@ -376,5 +376,27 @@ TEST_F(BattleTest, SkillCountingFlaggedHeldCards) {
   for (int32_t value : {effect->hp, effect->atk, effect->spd, effect->crt}) EXPECT_EQ(value, 16);
 }
 
+// Skill 2 (kind 6, all of it to atk, base 500) counts the VOL-R column's
+// criticals of every object kind over the credit's stages, not its nears
+// nor the VOL-L column.
+TEST_F(BattleTest, SkillCountingTheStagesTallies) {
+  StageResultData stage;
+  ClearStageResult(&stage);
+  stage.player.tallies.counters[0][1] = 3;
+  stage.player.tallies.counters[3][1] = 4;
+  stage.player.tallies.counters[4][1] = 100;
+  stage.player.tallies.counters[0][0] = 50;
+  GetStageResultGameData()->AddStage(stage);
+  GetStageResultGameData()->AddStage(stage);
+  ASSERT_TRUE(Battle()->SetPartySlot(0, 0, 4, 0));
+  BattleMember *leader = Battle()->GetMember(0, 0);
+  ASSERT_GE(leader->awakening, 1);
+  leader->skill = 2;
+  Battle()->ComputeSkillEffect(0);
+  const BattleMember *effect = Battle()->GetSkillEffect(0);
+  ASSERT_NE(effect, nullptr);
+  EXPECT_EQ(effect->atk, 14);
+}
+
 }  // namespace
 }  // namespace gamedata_test
