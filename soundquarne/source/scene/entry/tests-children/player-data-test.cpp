@@ -4,7 +4,8 @@
 // opening's pauses that START cuts short, the infection panels that run
 // after them and the festival bonus that START held hurries, the
 // festival's dates, the location line with the identified player's rank
-// mark, the skill badge and its frame, and the policy frames held empty.
+// mark, the skill badge with the frame a cleared course puts on it, and
+// the policy frames held empty.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -14,6 +15,7 @@
 #include "children-support.h"
 #include "gamedata-cabinet-hooks.h"
 #include "gamedata-festival.h"
+#include "gamedata-game-rules.h"
 #include "gamedata-infection-counters.h"
 #include "gamedata-music-db.h"
 #include "gamedata-partner-player.h"
@@ -22,7 +24,9 @@
 #include "gamedata-player-items.h"
 #include "gamedata-player.h"
 #include "gamedata-records.h"
+#include "gamedata-skill.h"
 #include "gamehelper-player.h"
+#include "gamehelper-skill.h"
 #include "network-answers.h"
 #include "tl2d-layer.h"
 #include "tl2d-movie-clip.h"
@@ -349,6 +353,58 @@ TEST_F(PlayerDataTest, TheSkillBadgeShowsAndItsFrameStaysHiddenWithoutACourseCle
   ASSERT_NE(frame, nullptr) << "the skill frame's package is loaded with the entry's";
   EXPECT_FALSE(frame->IsVisible());
   EXPECT_FALSE(frame->IsPlaying());
+}
+
+// A new season's course of level 3, its tracks playable, cleared on the
+// cabinet's block: a player of level 3 stands on the highest course
+// cleared and gets the medal's frame over the badge; one of level 4 does
+// not.
+TEST_F(PlayerDataTest, TheSkillFrameStandsOnTheBadgeOfAPlayerAtTheHighestCourseCleared) {
+  struct CourseRules {
+    CourseRules() {
+      static GameRuleHooks hooks{};
+      hooks.chart_playable = [](int32_t music, int32_t) { return music >= 40 && music < 40 + kSkillTracks; };
+      hooks.any_difficulty_playable = [](int32_t music) { return music >= 40 && music < 40 + kSkillTracks; };
+      SetGameRuleHooks(&hooks);
+    }
+    ~CourseRules() { SetGameRuleHooks(nullptr); }
+  } rules;
+  SkillCourseDefinition course;
+  InitSkillCourseDefinition(&course);
+  course.seasonId = 1;
+  course.seasonNewFlag = 1;
+  course.courseId = 5;
+  course.skillLevel = 3;
+  for (int32_t track = 0; track < kSkillTracks; ++track) {
+    MusicInfoData music;
+    InitMusicInfoData(&music);
+    music.music_id = 40 + track;
+    music.version = music.inf_ver = 4;
+    music.level[0] = 3;
+    GetMusicInfo()->AddMusic(music);
+    course.tracks[track] = SkillCourseTrack{music.music_id, 0};
+  }
+  GetSkillAnalyzerCourseData()->AddCourse(course);
+  ASSERT_NE(GetSkillAnalyzerCourseData()->FindCourse(1, 5), nullptr) << "the tracks are playable";
+  GetSkillAnalyzerGameData()->Reset();
+  SkillCourseResult *result = GetSkillAnalyzerGameData()->GetCourseResult(1, 5);
+  ASSERT_NE(result, nullptr);
+  result->ssnid = 1;
+  result->crsid = 5;
+  result->blocks[2].available = 1;
+  result->blocks[2].ct = 2;
+  for (const auto &[level, cleared] : {std::pair{3, true}, {4, false}}) {
+    SCOPED_TRACE(level);
+    GetPlayerInfoRecord()->skill_level = level;
+    ASSERT_EQ(IsSLCS(), cleared);
+    ASSERT_GT(OpenScreen(Summary(0, 0, 0)), 0);
+    const TL2D::CLayer *frame = screen().GetLayer(CCardEntryPlayerData::kSkillFrameLayer);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_STREQ(frame->GetName(), "skill_frame");
+    EXPECT_EQ(frame->IsVisible(), cleared);
+    EXPECT_EQ(frame->IsPlaying(), cleared);
+    CloseScreen();
+  }
 }
 
 // Nothing on the screen fills the policy frames: the frames stand on their
