@@ -87,6 +87,15 @@ class PlayerDataTest : public entry_children_test::ChildTest {
                   &screen(), [this] { return screen().IsClosed(); }, 600),
               0);
   }
+  // A music of this version with an easiest chart of level 3.
+  static void AddMusic(int32_t id) {
+    MusicInfoData music;
+    InitMusicInfoData(&music);
+    music.music_id = id;
+    music.version = music.inf_ver = 4;
+    music.level[0] = 3;
+    GetMusicInfo()->AddMusic(music);
+  }
   bool Shown(const char *path) const {
     const TL2D::CMovieClip *clip = TL2D::CreateMovieClip(work_->playerData.GetPlayDataLayer(), path);
     return clip != nullptr && clip->IsVisible();
@@ -311,12 +320,7 @@ TEST_F(PlayerDataTest, TheCodeLineCarriesThePartnersNameAndNoTitleShowsWithoutAc
 // is empty and the line still holds the space and the shop.
 TEST_F(PlayerDataTest, TheLocationLineCarriesTheRankMarkOfAnIdentifiedPlayersCode) {
   for (int32_t id : {30, 31, 32}) {
-    MusicInfoData music;
-    InitMusicInfoData(&music);
-    music.music_id = id;
-    music.version = music.inf_ver = 4;
-    music.level[0] = 3;
-    GetMusicInfo()->AddMusic(music);
+    AddMusic(id);
     MusicHiscoreData *best = GetMusicHiscoreRecord(id, 0);
     ASSERT_NE(best, nullptr);
     std::strncpy(best->area_code, "HOLDER", sizeof best->area_code - 1);
@@ -376,13 +380,8 @@ TEST_F(PlayerDataTest, TheSkillFrameStandsOnTheBadgeOfAPlayerAtTheHighestCourseC
   course.courseId = 5;
   course.skillLevel = 3;
   for (int32_t track = 0; track < kSkillTracks; ++track) {
-    MusicInfoData music;
-    InitMusicInfoData(&music);
-    music.music_id = 40 + track;
-    music.version = music.inf_ver = 4;
-    music.level[0] = 3;
-    GetMusicInfo()->AddMusic(music);
-    course.tracks[track] = SkillCourseTrack{music.music_id, 0};
+    AddMusic(40 + track);
+    course.tracks[track] = SkillCourseTrack{40 + track, 0};
   }
   GetSkillAnalyzerCourseData()->AddCourse(course);
   ASSERT_NE(GetSkillAnalyzerCourseData()->FindCourse(1, 5), nullptr) << "the tracks are playable";

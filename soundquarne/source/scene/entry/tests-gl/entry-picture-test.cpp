@@ -115,6 +115,13 @@ class EntryPictureTest : public tl2d_test::GlEngineTest {
     for (int frame = 0; frame < 600 && !screen->IsClosed(); ++frame) Frames({screen}, 1);
     return picture;
   }
+  // A player with a name, at a shop without one.
+  static PlayerDataSummary NamedPlayer() {
+    PlayerDataSummary player = {};
+    player.name = "PLAYER";
+    player.shopName = "";
+    return player;
+  }
   // The wheel in its input with the name handed over.
   void OpenWheel(CNameEntryWindow *window, const char *name) {
     ASSERT_TRUE(window->Attach());
@@ -394,9 +401,7 @@ TEST_F(EntryPictureTest, ThePlayerDatasRatingAndSkillBadge) {
   CreateAllGameData();
   CCardEntryPlayerData screen;
   ASSERT_TRUE(screen.Create(45));
-  PlayerDataSummary player = {};
-  player.name = "PLAYER";
-  player.shopName = "";
+  PlayerDataSummary player = NamedPlayer();
   player.rating = 1234;
   player.ratingStars = 6;
   player.ratingEmblem = 2;
@@ -435,10 +440,7 @@ TEST_F(EntryPictureTest, ThePlayerDatasCardFloorAndEmptyPolicyFrames) {
   CreateAllGameData();
   CCardEntryPlayerData screen;
   ASSERT_TRUE(screen.Create(45));
-  PlayerDataSummary player = {};
-  player.name = "PLAYER";
-  player.shopName = "";
-  const picture_check::Picture picture = OpenedPlayerData(&screen, player);
+  const picture_check::Picture picture = OpenedPlayerData(&screen, NamedPlayer());
   std::string error;
   uint32_t floor = 0, frame = 0;
   const std::string font = picture_check::Options().font;
