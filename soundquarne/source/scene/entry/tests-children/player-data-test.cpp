@@ -25,6 +25,7 @@
 #include "gamedata-player.h"
 #include "gamedata-records.h"
 #include "gamedata-skill.h"
+#include "gamehelper-cabinet.h"
 #include "gamehelper-player.h"
 #include "gamehelper-skill.h"
 #include "network-answers.h"
@@ -317,7 +318,8 @@ TEST_F(PlayerDataTest, TheCodeLineCarriesThePartnersNameAndNoTitleShowsWithoutAc
 
 // The player's code holds three area high scores of the easiest tier,
 // which makes it the tier's leader. Without a facility answer the region
-// is empty and the line still holds the space and the shop.
+// is empty and the line still holds the space and the shop; with one the
+// region's name leads the line.
 TEST_F(PlayerDataTest, TheLocationLineCarriesTheRankMarkOfAnIdentifiedPlayersCode) {
   for (int32_t id : {30, 31, 32}) {
     AddMusic(id);
@@ -329,20 +331,24 @@ TEST_F(PlayerDataTest, TheLocationLineCarriesTheRankMarkOfAnIdentifiedPlayersCod
   const struct {
     const char *code;
     int32_t entered;
+    int32_t (*region)(char *out, int32_t size);
     std::string line;
   } rows[] = {
-      {"HOLDER", 1, std::string("[sz:16] SHOP : ") + HolderStars(9)},
-      {"HOLDER", 0, "[sz:16] SHOP"},
-      {"NOBODY", 1, "[sz:16] SHOP"},
+      {"HOLDER", 1, nullptr, std::string("[sz:16] SHOP : ") + HolderStars(9)},
+      {"HOLDER", 0, nullptr, "[sz:16] SHOP"},
+      {"NOBODY", 1, nullptr, "[sz:16] SHOP"},
+      {"NOBODY", 1, [](char *out, int32_t size) { return std::snprintf(out, size, "TOKYO"); }, "[sz:16]TOKYO SHOP"},
   };
   for (const auto &row : rows) {
     SCOPED_TRACE(row.line);
+    SetLocationRegionNameSource(row.region);
     std::snprintf(GetPlayerInfoRecord()->code, sizeof GetPlayerInfoRecord()->code, "%s", row.code);
     GetPlayerInfoRecord()->entered = row.entered;
     ASSERT_GT(OpenScreen(Summary(0, 0, 0)), 0);
     EXPECT_EQ(std::string(screen().GetLocationText().GetText()), row.line);
     CloseScreen();
   }
+  SetLocationRegionNameSource(nullptr);
 }
 
 // The badge stands on its clip; the frame over it shows only
