@@ -4,7 +4,8 @@
 // opening's pauses that START cuts short, the infection panels that run
 // after them and the festival bonus that START held hurries, the
 // festival's dates, the location line with the identified player's rank
-// mark, the skill badge and its frame, and the policy frames held empty.
+// mark, the skill badge with the frame a cleared course puts on it, and
+// the policy frames held empty.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -14,6 +15,7 @@
 #include "children-support.h"
 #include "gamedata-cabinet-hooks.h"
 #include "gamedata-festival.h"
+#include "gamedata-game-rules.h"
 #include "gamedata-infection-counters.h"
 #include "gamedata-music-db.h"
 #include "gamedata-partner-player.h"
@@ -22,7 +24,10 @@
 #include "gamedata-player-items.h"
 #include "gamedata-player.h"
 #include "gamedata-records.h"
+#include "gamedata-skill.h"
+#include "gamehelper-cabinet.h"
 #include "gamehelper-player.h"
+#include "gamehelper-skill.h"
 #include "network-answers.h"
 #include "tl2d-layer.h"
 #include "tl2d-movie-clip.h"
@@ -82,6 +87,15 @@ class PlayerDataTest : public entry_children_test::ChildTest {
     ASSERT_GT(RunUntil(
                   &screen(), [this] { return screen().IsClosed(); }, 600),
               0);
+  }
+  // A music of this version with an easiest chart of level 3.
+  static void AddMusic(int32_t id) {
+    MusicInfoData music;
+    InitMusicInfoData(&music);
+    music.music_id = id;
+    music.version = music.inf_ver = 4;
+    music.level[0] = 3;
+    GetMusicInfo()->AddMusic(music);
   }
   bool Shown(const char *path) const {
     const TL2D::CMovieClip *clip = TL2D::CreateMovieClip(work_->playerData.GetPlayDataLayer(), path);
@@ -304,15 +318,11 @@ TEST_F(PlayerDataTest, TheCodeLineCarriesThePartnersNameAndNoTitleShowsWithoutAc
 
 // The player's code holds three area high scores of the easiest tier,
 // which makes it the tier's leader. Without a facility answer the region
-// is empty and the line still holds the space and the shop.
+// is empty and the line still holds the space and the shop; with one the
+// region's name leads the line.
 TEST_F(PlayerDataTest, TheLocationLineCarriesTheRankMarkOfAnIdentifiedPlayersCode) {
   for (int32_t id : {30, 31, 32}) {
-    MusicInfoData music;
-    InitMusicInfoData(&music);
-    music.music_id = id;
-    music.version = music.inf_ver = 4;
-    music.level[0] = 3;
-    GetMusicInfo()->AddMusic(music);
+    AddMusic(id);
     MusicHiscoreData *best = GetMusicHiscoreRecord(id, 0);
     ASSERT_NE(best, nullptr);
     std::strncpy(best->area_code, "HOLDER", sizeof best->area_code - 1);
@@ -321,20 +331,24 @@ TEST_F(PlayerDataTest, TheLocationLineCarriesTheRankMarkOfAnIdentifiedPlayersCod
   const struct {
     const char *code;
     int32_t entered;
+    int32_t (*region)(char *out, int32_t size);
     std::string line;
   } rows[] = {
-      {"HOLDER", 1, std::string("[sz:16] SHOP : ") + HolderStars(9)},
-      {"HOLDER", 0, "[sz:16] SHOP"},
-      {"NOBODY", 1, "[sz:16] SHOP"},
+      {"HOLDER", 1, nullptr, std::string("[sz:16] SHOP : ") + HolderStars(9)},
+      {"HOLDER", 0, nullptr, "[sz:16] SHOP"},
+      {"NOBODY", 1, nullptr, "[sz:16] SHOP"},
+      {"NOBODY", 1, [](char *out, int32_t size) { return std::snprintf(out, size, "TOKYO"); }, "[sz:16]TOKYO SHOP"},
   };
   for (const auto &row : rows) {
     SCOPED_TRACE(row.line);
+    SetLocationRegionNameSource(row.region);
     std::snprintf(GetPlayerInfoRecord()->code, sizeof GetPlayerInfoRecord()->code, "%s", row.code);
     GetPlayerInfoRecord()->entered = row.entered;
     ASSERT_GT(OpenScreen(Summary(0, 0, 0)), 0);
     EXPECT_EQ(std::string(screen().GetLocationText().GetText()), row.line);
     CloseScreen();
   }
+  SetLocationRegionNameSource(nullptr);
 }
 
 // The badge stands on its clip; the frame over it shows only
@@ -349,6 +363,53 @@ TEST_F(PlayerDataTest, TheSkillBadgeShowsAndItsFrameStaysHiddenWithoutACourseCle
   ASSERT_NE(frame, nullptr) << "the skill frame's package is loaded with the entry's";
   EXPECT_FALSE(frame->IsVisible());
   EXPECT_FALSE(frame->IsPlaying());
+}
+
+// A new season's course of level 3, its tracks playable, cleared on the
+// cabinet's block: a player of level 3 stands on the highest course
+// cleared and gets the medal's frame over the badge; one of level 4 does
+// not.
+TEST_F(PlayerDataTest, TheSkillFrameStandsOnTheBadgeOfAPlayerAtTheHighestCourseCleared) {
+  struct CourseRules {
+    CourseRules() {
+      static GameRuleHooks hooks{};
+      hooks.chart_playable = [](int32_t music, int32_t) { return music >= 40 && music < 40 + kSkillTracks; };
+      hooks.any_difficulty_playable = [](int32_t music) { return music >= 40 && music < 40 + kSkillTracks; };
+      SetGameRuleHooks(&hooks);
+    }
+    ~CourseRules() { SetGameRuleHooks(nullptr); }
+  } rules;
+  SkillCourseDefinition course;
+  InitSkillCourseDefinition(&course);
+  course.seasonId = 1;
+  course.seasonNewFlag = 1;
+  course.courseId = 5;
+  course.skillLevel = 3;
+  for (int32_t track = 0; track < kSkillTracks; ++track) {
+    AddMusic(40 + track);
+    course.tracks[track] = SkillCourseTrack{40 + track, 0};
+  }
+  GetSkillAnalyzerCourseData()->AddCourse(course);
+  ASSERT_NE(GetSkillAnalyzerCourseData()->FindCourse(1, 5), nullptr) << "the tracks are playable";
+  GetSkillAnalyzerGameData()->Reset();
+  SkillCourseResult *result = GetSkillAnalyzerGameData()->GetCourseResult(1, 5);
+  ASSERT_NE(result, nullptr);
+  result->ssnid = 1;
+  result->crsid = 5;
+  result->blocks[2].available = 1;
+  result->blocks[2].ct = 2;
+  for (const auto &[level, cleared] : {std::pair{3, true}, {4, false}}) {
+    SCOPED_TRACE(level);
+    GetPlayerInfoRecord()->skill_level = level;
+    ASSERT_EQ(IsSLCS(), cleared);
+    ASSERT_GT(OpenScreen(Summary(0, 0, 0)), 0);
+    const TL2D::CLayer *frame = screen().GetLayer(CCardEntryPlayerData::kSkillFrameLayer);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_STREQ(frame->GetName(), "skill_frame");
+    EXPECT_EQ(frame->IsVisible(), cleared);
+    EXPECT_EQ(frame->IsPlaying(), cleared);
+    CloseScreen();
+  }
 }
 
 // Nothing on the screen fills the policy frames: the frames stand on their

@@ -7,8 +7,8 @@
 // name, and the registration's terms, its PIN
 // panel confirming, the new-pass guide's question, the news window with
 // a short item and no scroll bar and the player-data screen's name,
-// blocks and booster, the appeal card's floor and the empty policy frames
-// lie where the content's manifests place them.
+// blocks and booster, its rating, its skill badge, the appeal card's floor
+// and the empty policy frames lie where the content's manifests place them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -29,6 +29,7 @@
 #include "gamehelper-player.h"
 #include "gl/tl2d-gl-fixture.h"
 #include "kzm-vfs.h"
+#include "network-answers.h"
 #include "picture-check.h"
 #include "support/entry-fixture.h"
 #include "support/screen-picture.h"
@@ -47,6 +48,8 @@ using picture_check::Measure;
 constexpr uint32_t kBlack = 0xFF000000u;
 // Where the PIN panel puts its keypad's movie: the panel's "keyinput_usr".
 constexpr int kKeypadX = 90, kKeypadY = 450;
+// The skill level plates that the badges are drawn over.
+constexpr int kLevelPlateWidth = 96, kLevelPlateHeight = 24;
 // Where the inquiry message attaches its text and its stripes.
 constexpr int kInquireTextX = 160, kInquireTextY = 860, kStripesX = 90, kStripesY = 700;
 
@@ -111,6 +114,13 @@ class EntryPictureTest : public tl2d_test::GlEngineTest {
     screen->Close();
     for (int frame = 0; frame < 600 && !screen->IsClosed(); ++frame) Frames({screen}, 1);
     return picture;
+  }
+  // A player with a name, at a shop without one.
+  static PlayerDataSummary NamedPlayer() {
+    PlayerDataSummary player = {};
+    player.name = "PLAYER";
+    player.shopName = "";
+    return player;
   }
   // The wheel in its input with the name handed over.
   void OpenWheel(CNameEntryWindow *window, const char *name) {
@@ -385,6 +395,44 @@ TEST_F(EntryPictureTest, ThePlayerDatasNameBlocksAndBooster) {
   DestroyAllGameData();
 }
 
+// The rating's two texts show on their places only while ratings run,
+// and the skill badge stands on its clip.
+TEST_F(EntryPictureTest, ThePlayerDatasRatingAndSkillBadge) {
+  CreateAllGameData();
+  CCardEntryPlayerData screen;
+  ASSERT_TRUE(screen.Create(45));
+  PlayerDataSummary player = NamedPlayer();
+  player.rating = 1234;
+  player.ratingStars = 6;
+  player.ratingEmblem = 2;
+  const picture_check::Picture without = OpenedPlayerData(&screen, player);
+  ASSERT_TRUE(network_testing::DeliverCommonAnswer(
+      "<qn5_common><event><info><event_id __type=\"str\">ZEMTRA_ENABLE</event_id></info></event></qn5_common>"));
+  const picture_check::Picture with = OpenedPlayerData(&screen, player);
+  std::string error;
+  for (const char *region : {"play_data/force_usr/force_1100_usr", "play_data/force_usr/force_0011_usr"}) {
+    SCOPED_TRACE(region);
+    picture_check::Rect rect;
+    ASSERT_TRUE(picture_check::FindRegion(layout_, region, &rect, &error)) << error;
+    const uint32_t background = picture_check::MeanColour(without, rect);
+    EXPECT_GT(picture_check::Coverage(with, rect, background, 24), 0.05) << "the digits drawn";
+  }
+  // The badge of a player without a skill name is the plain level plate,
+  // drawn into the badge's corner past its one-pixel frame.
+  picture_check::Layout plates;
+  ASSERT_TRUE(picture_check::ReadLayout(std::string(APP_CONTENT_GRAPHICS) + "/skill-select.xml", &plates, &error))
+      << error;
+  uint32_t plate = 0;
+  ASSERT_TRUE(picture_check::NamedImageMean(plates, "skill_none", picture_check::Options().font, &plate, &error))
+      << error;
+  picture_check::Rect badge;
+  ASSERT_TRUE(picture_check::FindRegion(layout_, "play_data/skill_usr", &badge, &error)) << error;
+  badge = {badge.x + 1, badge.y + 1, kLevelPlateWidth, kLevelPlateHeight};
+  EXPECT_TRUE(NearColour(picture_check::MeanColour(with, badge), plate, 16)) << "the level plate on the badge";
+  screen.Release();
+  DestroyAllGameData();
+}
+
 // The floor stands where the appeal card goes (the card's band above the
 // play data's panel), the two policy frames stand on their places with
 // their gauges hidden, and the third place stays empty.
@@ -392,10 +440,7 @@ TEST_F(EntryPictureTest, ThePlayerDatasCardFloorAndEmptyPolicyFrames) {
   CreateAllGameData();
   CCardEntryPlayerData screen;
   ASSERT_TRUE(screen.Create(45));
-  PlayerDataSummary player = {};
-  player.name = "PLAYER";
-  player.shopName = "";
-  const picture_check::Picture picture = OpenedPlayerData(&screen, player);
+  const picture_check::Picture picture = OpenedPlayerData(&screen, NamedPlayer());
   std::string error;
   uint32_t floor = 0, frame = 0;
   const std::string font = picture_check::Options().font;

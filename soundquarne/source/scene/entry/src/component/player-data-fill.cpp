@@ -15,11 +15,11 @@
 #include "gamedata-title-names.h"
 #include "gamehelper-appeal-frame.h"
 #include "gamehelper-appeal.h"
+#include "gamehelper-cabinet.h"
 #include "gamehelper-charts.h"
 #include "gamehelper-events.h"
 #include "gamehelper-player.h"
 #include "network-entry.h"
-#include "ov3-control.h"
 #include "tl2d-graphic-utility.h"
 #include "ui-holder-stars.h"
 
@@ -30,14 +30,12 @@ namespace {
 constexpr int32_t kUnlockFlagCount = 5, kHighestUnlockMusic = 1535;
 constexpr int32_t kFloorOffset = 33;
 constexpr int32_t kOvcoinUnavailable = 2;
-constexpr uint32_t kFacilityQuery = 4;
 constexpr int32_t kRegionNameBytes = 128;
 
 // Empty while the online service has no facility answer.
 std::string RegionName() {
   char region[kRegionNameBytes] = {};
-  if (ov3_query(kFacilityQuery, "location/regionjname", region, kRegionNameBytes) < 0) return "";
-  region[kRegionNameBytes - 1] = '\0';
+  GetLocationRegionName(region, kRegionNameBytes);
   return region;
 }
 
