@@ -19,10 +19,17 @@
 // scenes and continues at the card out has the save kept by the server's
 // records, and the continued credit's load brings it back; a save the
 // server answers with an error is told, the card is logged out, and the
-// same card's next log-in loads the record from before the play. Each case
-// boots the module once, in a process of its own.
+// same card's next log-in loads the record from before the play. A new
+// player types a name with the knobs; one the taboo list refuses is
+// replaced on the wheel by the default before any reaches the server. A
+// save the server holds for longer than the card out waits fails at the
+// card out's bound with the same outcome; a stop signal while the server
+// holds the save ends the run at once. Either way the next boot loads the stored
+// state without a warning and the same card gets the record from before
+// the play. Each case runs in a process of its own.
 #include <algorithm>
 #include <climits>
+#include <csignal>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -30,25 +37,35 @@
 #include <iterator>
 #include <memory>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "app-cabinet-input.h"
 #include "app-debug-trace.h"
+#include "app-ends.h"
 #include "app-main.h"
 #include "board-sim-client.h"
 #include "device-card-id.h"
+#include "entry-name-entry.h"
 #include "gamehelper-play-mode.h"
 #include "gamehelper-player.h"
 #include "gameserver-process.h"
 #include "network-answers.h"
+#include "ovm-serv.h"
 #include "partner-board-requests.h"
+#include "partner-web-request.h"
 #include "player-demo.h"
+#include "play-pads.h"
 #include "pwio-host.h"
+#include "wbq-host.h"
 #include "support/board-answer.h"
 #include "support/headless-run-folder.h"
 #include "support/loopback-server-config.h"
 #include "support/platform-fixture.h"
+#include "taboo-demo.h"
 
 namespace {
 
@@ -62,6 +79,19 @@ const char kLoginCode[] = "L-095";
 const char kLoginToken[] = "login-token-0123456789abcdef";
 const char kLoginSecret[] = "login-secret-0123456789abcdef";
 const char kLoginCardUid[] = "E004010012345678";
+// Longer than the card out's minute takes in any run, and the client's
+// bounds (the call's, and the connection's without a byte) as long: only
+// the card out's frames, or the stop, end a held save.
+constexpr uint32_t kLoginSaveHoldMs = 600000;
+constexpr int32_t kLoginNameEntryProcess = 31;
+// The name wheel's letters, confirm and delete.
+constexpr int32_t kLoginWheelPositions = kNameDeletePosition + 1;
+// The pads' step at the wheel's sensitivity, and the calls the knob rests
+// first, past the pads' 60 quiet frames.
+constexpr int32_t kLoginKnobStep = 85;
+constexpr int kLoginKnobRestCalls = 12;
+constexpr uint32_t kLoginUsualCallTimeoutMs = 30000;
+constexpr int32_t kLoginUsualIdleMs = 30000;
 
 // Up to the card entry as the entry's other runs go; after it the news,
 // the mode select and the my room are stub scenes, and the main flow's
@@ -105,6 +135,44 @@ std::string LoginBoardScript(const std::string &url) {
          partner_test::HexOfBytes(startPlay) + "\"}\n";
 }
 
+// The player at the name wheel: the knob rests, then turns one step of
+// the pads (85 units) a call towards the next letter of the name, the
+// shorter way round; START types it, and on the confirm position confirms.
+// The first name is refused: its deletes clear the default the wheel
+// shows instead, and the second name is typed and confirmed.
+struct NameTyping {
+  const std::string refused = "ADMIN", allowed = "KAZU";
+  std::string shownAtRefusal, lastText;
+  bool confirmedOnce = false, cleared = false, pressed = false;
+  int rested = 0, knob = 512;
+
+  std::string Next(const CNameEntryWindow &window) {
+    if (rested < kLoginKnobRestCalls) return rested++ == 0 ? "0 knob 1 512\n" : "";
+    const std::string text = window.GetBuffer().GetText();
+    if (pressed && text == lastText) return "";  // the press not taken yet
+    pressed = false;
+    lastText = text;
+    if (confirmedOnce && shownAtRefusal.empty()) shownAtRefusal = text;
+    cleared = cleared || (confirmedOnce && text.empty());
+    const std::string &name = confirmedOnce ? allowed : refused;
+    int32_t target = kNameConfirmPosition;
+    if (confirmedOnce && !cleared)
+      target = kNameDeletePosition;
+    else if (text.size() < name.size())
+      for (int32_t position = 0; position < kNameLetterCount; ++position)
+        if (GetNameLetter(position) == name[text.size()]) target = position;
+    const int32_t ahead = (target - window.GetPosition() + kLoginWheelPositions) % kLoginWheelPositions;
+    if (ahead != 0) {
+      knob = (knob + (ahead <= kLoginWheelPositions / 2 ? kLoginKnobStep : -kLoginKnobStep) + kKnobAngleUnits) %
+             kKnobAngleUnits;
+      return "0 knob 1 " + std::to_string(knob) + "\n";
+    }
+    confirmedOnce = confirmedOnce || target == kNameConfirmPosition;
+    pressed = true;
+    return "0 button 3 down\n1 button 3 up\n";
+  }
+};
+
 class EntryLoginRunTest : public app_test::PlatformTest {
  protected:
   void SetUp() override {
@@ -129,7 +197,9 @@ class EntryLoginRunTest : public app_test::PlatformTest {
   // Boots with the server answering `rows` first, taps the card once the
   // prompt waits and logs in, START every 8 frames after (or, when given,
   // what `drive` adds to the board's script on those frames), and so again
-  // in every later join; until `until` is logged `times` times.
+  // in every later join; until `until` is logged `times` times or, with no
+  // `until`, until a stop signal asks the run to quit, as the shell's main
+  // loop ends.
   void Run(const std::string &rows, const std::string &until, int times = 1,
            const std::vector<GameConfig::StubSceneRow> &stubs = kLoginRows,
            const std::function<std::string()> &drive = nullptr) {
@@ -144,6 +214,8 @@ class EntryLoginRunTest : public app_test::PlatformTest {
     }
     config.stub_scenes = stubs;
     config.boot_pass_ms = kLoginBootPassMs;
+    running_ = &config;
+    frameCap_ = config.max_fps;
     app_test::TrustLoopbackServer(&config, *server_);
     ClearDebugTraces();
     ClearQuitRequest();
@@ -154,12 +226,13 @@ class EntryLoginRunTest : public app_test::PlatformTest {
     bool reached = false;
     const std::string tap = std::string("0 card ") + kLoginCardUid + "\n";
     int boardInputAt = -kLoginBoardInputEvery;
+    char calls[1 << 15];
     bool startPlaySeen = false, loggedIn = false, cardTapped = false;
     for (int frame = 0; frame < kLoginFrameLimit && !reached; ++frame) {
       app.RunFrame();
       if (frame % kLoginDriveEvery != 0) continue;
-      const std::string log = Logged();
-      reached = Count(log, until) >= times;
+      if (wbq_host_take_calls(calls, sizeof calls) > 0) calls_ += calls;
+      reached = until.empty() ? IsQuitRequested() : Count(Logged(), until) >= times;
       const bool readingQr = CNetServ_ReadQRCode::GetInstance()->State() == kNetServStateRunning;
       const bool waitingStart = CNetServ_StartPlay::GetInstance()->State() == kNetServStateRunning;
       // A later credit's join reads the QR code again: the player logs in
@@ -182,6 +255,7 @@ class EntryLoginRunTest : public app_test::PlatformTest {
       }
     }
     EXPECT_TRUE(reached) << Logged();
+    if (wbq_host_take_calls(calls, sizeof calls) > 0) calls_ += calls;
     trace_ = ReadDebugTrace();
     playMode_ = GetPlayMode();
     playKind_ = GetPlayStyle();
@@ -191,6 +265,7 @@ class EntryLoginRunTest : public app_test::PlatformTest {
     playCount_ = GetPlayerInfoRecord()->play_count;
     app.Term();
     SetApp(nullptr);
+    running_ = nullptr;
     ClearQuitRequest();
     crash_ = ReadCrashTrace();
   }
@@ -221,12 +296,37 @@ class EntryLoginRunTest : public app_test::PlatformTest {
   // and plays up to the second credit's caution; the server answers the
   // saves by `saveRow`.
   void RunTwoCredits(const std::string &saveRow) {
+    Run(saveRow + ServeAKnownPlayer(), "StubScene: process 8 CAUTION", 2, kLoginToTheCardOutRows);
+  }
+  // The server, keeping its saves, answers the load with the known
+  // player's record: the row of that load.
+  std::string ServeAKnownPlayer() {
     StartServer(root_ + "/records.db");
     std::ofstream(root_ + "/known-player.json") << "{\"result\": 0}";
-    Run(saveRow +
-            "<answer method=\"qn5_load\" load=\"profile\" form=\"player\" key=\"player_id\" "
-            "data=\"known-player.json\" times=\"0\"/>",
-        "StubScene: process 8 CAUTION", 2, kLoginToTheCardOutRows);
+    return "<answer method=\"qn5_load\" load=\"profile\" form=\"player\" key=\"player_id\" "
+           "data=\"known-player.json\" times=\"0\"/>";
+  }
+  // The known player plays a credit up to the card out, whose saves the
+  // server holds, and the first boot runs up to `until` (none: up to the
+  // stop's quit) with `drive`; then the cabinet boots again and the same
+  // card logs in. The first boot's log and service calls are kept apart.
+  void RunAHeldSaveThenBootAgain(const std::string &until, const std::function<std::string()> &drive) {
+    const std::string load = ServeAKnownPlayer();
+    OvmServ::SetCallTimeout(kLoginSaveHoldMs);
+    ChinaOvWtrpLib::WebRequest::SetTimeouts(kLoginUsualIdleMs, kLoginSaveHoldMs);
+    Run("<answer method=\"qn5_save\" save=\"profile\" form=\"player\" key=\"player_id\" times=\"0\" "
+        "delay_ms=\"" +
+            std::to_string(kLoginSaveHoldMs) + "\"/>" + load,
+        until, 1, kLoginToTheCardOutRows, drive);
+    OvmServ::SetCallTimeout(kLoginUsualCallTimeoutMs);
+    ChinaOvWtrpLib::WebRequest::SetTimeouts(kLoginUsualIdleMs, kLoginUsualIdleMs);
+    firstBoot_ = Logged();
+    firstBootCalls_ = calls_;
+    firstBootTrace_ = trace_;
+    firstBootCrash_ = crash_;
+    ResetLogged();
+    calls_.clear();
+    Run(load, "StubScene: process 8 CAUTION");
   }
   // The methods appear in this order, others between them allowed.
   bool ReceivedInOrder(const std::vector<std::string> &order) const {
@@ -249,6 +349,21 @@ class EntryLoginRunTest : public app_test::PlatformTest {
     for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
     return count;
   }
+  // The warnings of `later` that `earlier` never logged, one a line, their
+  // time stamps left out; numbers (a boot's mount counts) match any number.
+  static std::string NewWarnings(const std::string &earlier, const std::string &later) {
+    const std::regex number("[0-9]+");
+    const std::string logged = std::regex_replace(earlier, number, "#");
+    std::string added;
+    std::istringstream lines(later);
+    for (std::string line; std::getline(lines, line);) {
+      const size_t mark = line.find("] W:");
+      if (mark == std::string::npos) continue;
+      const std::string warning = std::regex_replace(line.substr(mark + 2), number, "#");
+      if (logged.find(warning) == std::string::npos) added += line.substr(mark + 2) + "\n";
+    }
+    return added;
+  }
   static bool Holds(const std::vector<std::string> &lines, const std::string &text) {
     for (const std::string &line : lines)
       if (line.find(text) != std::string::npos) return true;
@@ -260,6 +375,22 @@ class EntryLoginRunTest : public app_test::PlatformTest {
     EXPECT_EQ(playKind_, 5);
     EXPECT_FALSE(Holds(crash_, "CCardEntryInformationScene::OnAttach"));
   }
+  // The first boot ended without the save: the next boot's log has no
+  // warning of the stored state, the same card loads the record from
+  // before the play and no game end was logged.
+  void ExpectTheRecordFromBeforeThePlay() {
+    EXPECT_EQ(NewWarnings(firstBoot_, Logged()), "") << "the stored state loads as any boot's";
+    EXPECT_TRUE(Holds(firstBootCrash_, "CCardOutScene::OnAttach"));
+    EXPECT_TRUE(ReceivedInOrder({"qn5_load", "qn5_save", "qn5_load"}));
+    EXPECT_TRUE(LoadCarriedThePlayerAndTheCard());
+    EXPECT_EQ(shownCard_, CodeOfTheCard());
+    EXPECT_EQ(playCount_, 0u) << "the record from before the play; a kept save would have counted it";
+    const std::string eventLog = EventLog();
+    EXPECT_EQ(eventLog.find(" game_end"), std::string::npos) << eventLog;
+  }
+  // While nothing loads against the clock (a wait on a thread or on the
+  // player) a drive may let the frames run as fast as the machine gives.
+  void Uncapped(bool uncapped) { running_->max_fps = uncapped ? 0 : frameCap_; }
   void ExpectNothingSaved() const {
     for (const std::string &method : ReceivedMethods())
       EXPECT_EQ(method.rfind("qn5_save", 0), std::string::npos) << method;
@@ -268,7 +399,13 @@ class EntryLoginRunTest : public app_test::PlatformTest {
   std::unique_ptr<kzm_gameserver::GameServerProcess> server_;
   std::unique_ptr<mirt_test::BoardSim> sim_;
   std::vector<std::string> trace_, crash_;
-  std::string shownCard_, saved_;
+  std::string shownCard_, saved_, calls_;
+  // The configuration of the boot that runs, for a drive to change, and
+  // its frame cap.
+  GameConfig *running_ = nullptr;
+  int32_t frameCap_ = 0;
+  std::string firstBoot_, firstBootCalls_;
+  std::vector<std::string> firstBootTrace_, firstBootCrash_;
   int32_t appealCard_ = 0;
   int32_t playMode_ = -1, playKind_ = -1;
   uint32_t playCount_ = 0;
@@ -313,19 +450,34 @@ TEST_F(EntryLoginRunTest, ALoadTheServerWithholdsEndsThroughTheErrorEndWithNothi
 }
 
 // A player the load answers as new: the first pass ends for the name
-// entry, where START every 8 frames types "A" eight times and confirms; the
-// server receives the name and then the second pass loads the player and
-// the music records.
+// entry, where the knob turns the wheel, one step every 8 frames, to each
+// letter, START types it and, on the confirm position, confirms. "ADMIN",
+// which the taboo list refuses, gives way to the default on the wheel; the
+// six deletes clear it and "KAZU" is typed and confirmed. Only that name
+// reaches the server, and then the second pass loads the player and the
+// music records.
 TEST_F(EntryLoginRunTest, ANewPlayersNameReachesTheServerBeforeTheSecondLoad) {
   std::ofstream(root_ + "/new-player.json") << "{\"result\": 1}";
   std::ofstream(root_ + "/named-player.json") << "{\"result\": 0}";
+  std::filesystem::create_directories("data/others");
+  std::ofstream("data/others/taboo", std::ios::binary) << taboo_file_demo();
+  NameTyping typing;
   Run("<answer method=\"qn5_load\" data=\"new-player.json\"/>"
       "<answer method=\"qn5_load\" data=\"named-player.json\"/>",
-      "StubScene: process 8 CAUTION");
+      "StubScene: process 8 CAUTION", 1, kLoginRows, [&]() -> std::string {
+        const auto *scene =
+            dynamic_cast<const CNameEntryScene *>(GetApp()->GetDispatcher()->Find(kLoginNameEntryProcess));
+        const CNameEntryWindow *window = scene != nullptr ? scene->GetWindow() : nullptr;
+        Uncapped(window != nullptr && window->IsInInput());
+        if (window == nullptr) return "0 button 3 down\n1 button 3 up\n";
+        return window->IsInInput() ? typing.Next(*window) : "";
+      });
   EXPECT_EQ(ReceivedMethods(),
             (std::vector<std::string>{"qn5_common", "qn5_load", "qn5_new", "qn5_load", "qn5_load_m"}));
   EXPECT_TRUE(Holds(crash_, "CNameEntryScene::OnAttach"));
-  EXPECT_TRUE(Holds(server_->RequestLog(), "\"name\":\"AAAAAAAA\"")) << "the typed name";
+  EXPECT_EQ(typing.shownAtRefusal, kDefaultPlayerName) << "the wheel shows the default for the refused name";
+  EXPECT_TRUE(Holds(server_->RequestLog(), "\"name\":\"KAZU\"")) << "the typed name";
+  EXPECT_FALSE(Holds(server_->RequestLog(), "\"name\":\"ADMIN\"")) << "the refused name";
   EXPECT_TRUE(Holds(crash_, "CCardEntryInformationScene::OnAttach")) << "the second pass went on";
   ExpectNothingSaved();
 }
@@ -387,6 +539,53 @@ TEST_F(EntryLoginRunTest, AFailedSaveKeepsTheRecordTheSameCardLoadsNext) {
   EXPECT_EQ(playCount_, 0u) << "the record from before the play; a kept save would have counted it";
   const std::string eventLog = EventLog();
   EXPECT_EQ(eventLog.find(" game_end"), std::string::npos) << eventLog;
+}
+
+// The save the server holds past the card out's 3600 frames: the save
+// fails with its trace, the player reads the end text and the card is
+// logged out; the next boot's log-in of the same card brings the record
+// from before the play.
+TEST_F(EntryLoginRunTest, ASaveHeldPastTheCardOutsBoundKeepsTheRecordTheSameCardLoadsNext) {
+  // The card out's minute runs uncapped while the server holds the save.
+  RunAHeldSaveThenBootAgain("StubScene: process 9 GAMEOVER", [this]() -> std::string {
+    Uncapped(ReceivedInOrder({"qn5_save"}) && Logged().find("CCardOutScene: the save") == std::string::npos);
+    return "0 button 3 down\n1 button 3 up\n";
+  });
+  EXPECT_TRUE(Holds(firstBootTrace_, "CCardOutScene::StateFuncSave timeout"));
+  EXPECT_NE(firstBoot_.find("CCardOutScene: the save failed"), std::string::npos) << "the end text";
+  EXPECT_EQ(Count(firstBootCalls_, "wbq_cardmng_playerlogout()"), 1) << firstBootCalls_;
+  ExpectTheRecordFromBeforeThePlay();
+}
+
+// The stop signals taken as the launcher takes them: blocked before any
+// thread of the run starts, one thread waits for them and asks the run to
+// quit.
+class EntryStopRunTest : public EntryLoginRunTest {
+ protected:
+  void SetUp() override {
+    StartStopSignalWaiter();
+    EntryLoginRunTest::SetUp();
+  }
+  void TearDown() override {
+    EntryLoginRunTest::TearDown();
+    StopStopSignalWaiter();
+  }
+};
+
+// SIGTERM to the process, as the launcher is stopped, once the server
+// holds the save: the run quits there, the card out never told a result,
+// and the next boot loads the stored state and the record from before the
+// play.
+TEST_F(EntryStopRunTest, ASigtermWhileTheSaveWaitsLeavesTheRecordTheNextBootLoads) {
+  bool stopped = false;
+  RunAHeldSaveThenBootAgain("", [&]() -> std::string {
+    if (!stopped && ReceivedInOrder({"qn5_save"})) stopped = kill(getpid(), SIGTERM) == 0;
+    return "0 button 3 down\n1 button 3 up\n";
+  });
+  ASSERT_TRUE(stopped);
+  EXPECT_EQ(firstBoot_.find("CCardOutScene: the save"), std::string::npos) << "the run ended while the save waited";
+  EXPECT_EQ(Count(firstBootCalls_, "wbq_cardmng_playerlogout()"), 0) << firstBootCalls_;
+  ExpectTheRecordFromBeforeThePlay();
 }
 
 }  // namespace

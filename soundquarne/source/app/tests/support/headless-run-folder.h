@@ -22,7 +22,9 @@ namespace app_test {
 
 inline bool PrepareHeadlessRunFolder(GameConfig *config) {
   for (const char *folder : {"data", "prop", "g_drive"}) std::filesystem::create_directory(folder);
-  std::filesystem::copy(APP_CONTENT_DATA "/graphics", "data/graphics", std::filesystem::copy_options::recursive);
+  // A later boot in the same folder finds the graphics in place.
+  std::filesystem::copy(APP_CONTENT_DATA "/graphics", "data/graphics",
+                        std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing);
   std::ofstream("game.xml") << kHeadlessGameConfig;
   if (!ReadGameConfig("game.xml", config)) return false;
   config->headless = true;

@@ -2,7 +2,8 @@
 // executor (headless, over Mesa) at the portrait screen's size, once open:
 // the frame's title and base, the error window, the PIN panel's lit
 // marks, the inquiry message's text and stripes, the e-money window in its
-// message's colour, the card out's continue prompt, the name entry's
+// message's colour, the card out's continue prompt and its save window
+// with the saved and the end text, the name entry's
 // wheel with the typed letters and with the default in place of a refused
 // name, and the registration's terms, its PIN
 // panel confirming, the new-pass guide's question, the news window with
@@ -46,6 +47,8 @@ using picture_check::Check;
 using picture_check::Measure;
 
 constexpr uint32_t kBlack = 0xFF000000u;
+// The card out's texts.
+constexpr int32_t kCardOutTextPackage = 50;
 // Where the PIN panel puts its keypad's movie: the panel's "keyinput_usr".
 constexpr int kKeypadX = 90, kKeypadY = 450;
 // The skill level plates that the badges are drawn over.
@@ -62,6 +65,10 @@ class EntryPictureTest : public tl2d_test::GlEngineTest {
     ASSERT_NE(mkdtemp(pattern), nullptr);
     root_ = pattern;
     app_component_test::WriteCachedPackages(root_, "entry", entry_test::EntryPackages);
+    // The card out's own packages, beside the entry's.
+    app_component_test::WriteCachedPackages(root_, "card-out", [](std::vector<layoutgen::Package> *out) {
+      entry_test::ManifestPackages({"card-out.xml"}, out);
+    });
     ASSERT_GT(kzm_fs_mount("/data", root_.c_str(), "fs", "posix=1"), 0);
     mounted_ = true;
     const std::string xml = layoutgen::TableXml(entry_test::ContentTable());
@@ -72,7 +79,7 @@ class EntryPictureTest : public tl2d_test::GlEngineTest {
     ASSERT_TRUE(GraphicUtility::LoadPackages(frame, 1));
     ASSERT_TRUE(GraphicUtility::LoadPackages(kCardEntryPackages, kCardEntryPackageCount));
     std::string error;
-    for (const char *manifest : {"card-entry.xml", "menu-frame.xml", "windows.xml", "total-result.xml"}) {
+    for (const char *manifest : {"card-entry.xml", "menu-frame.xml", "windows.xml", "total-result.xml", "card-out.xml"}) {
       picture_check::Layout one;
       ASSERT_TRUE(picture_check::ReadLayout(std::string(APP_CONTENT_GRAPHICS) + "/" + manifest, &one, &error)) << error;
       layout_.packages.insert(layout_.packages.end(), one.packages.begin(), one.packages.end());
@@ -227,6 +234,36 @@ TEST_F(EntryPictureTest, TheCardOutsContinuePrompt) {
   Frames({&prompt}, 40);
   ASSERT_TRUE(prompt.IsSelecting());
   Expect(ReadBack(), {{"yes_no/yes_no_usr/confirmation_yn_usr/yes_no_panel", Measure::Mean, std::nullopt, 24}});
+}
+
+// The save window once the save has ended, saved or not: the window lies
+// behind the result's text, which sits in the window's text clip.
+TEST_F(EntryPictureTest, TheCardOutsSaveWindowShowsTheSavedAndTheEndText) {
+  const int32_t packages[] = {kCardOutTextPackage};
+  ASSERT_TRUE(GraphicUtility::LoadPackages(packages, 1));
+  picture_check::Rect text;
+  std::string error;
+  ASSERT_TRUE(picture_check::FindRegion(layout_, "window/text2_usr", &text, &error)) << error;
+  const struct {
+    int32_t result;
+    const char *region;
+  } rows[] = {{CardOutComponent::CCardOutSave::kResultSaved, "card_saved/card_saved_img"},
+              {CardOutComponent::CCardOutSave::kResultEnd, "card_end/card_end_img"}};
+  for (const auto &row : rows) {
+    SCOPED_TRACE(row.region);
+    CardOutComponent::CCardOutSave window;
+    ASSERT_TRUE(window.Create(50));
+    window.Open();
+    for (int frame = 0; frame < 600 && !window.IsShown(); ++frame) Frames({&window}, 1);
+    ASSERT_TRUE(window.IsShown());
+    window.ShowResult(row.result);
+    // Past the text's coming in, while it shows.
+    Frames({&window}, 40);
+    ASSERT_TRUE(window.IsShowingResult());
+    const picture_check::Picture picture = ReadBack();
+    Expect(picture, {{"window/window_frame", Measure::Coverage, kBlack, 8, 0.9, 1}});
+    Expect(picture, {{row.region, Measure::Mean, std::nullopt, 24}}, text.x, text.y);
+  }
 }
 
 // The wheel after two letters: the name's first two slots show their
