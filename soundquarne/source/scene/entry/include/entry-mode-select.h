@@ -18,6 +18,7 @@
 #include "entry-placeholder-text.h"
 #include "entry-work.h"
 #include "tl2d-layer-set.h"
+#include "ui-matching-info.h"
 
 enum { kModePanels = 5, kModeSelectLayers = 8, kModeNotSelectable = 5 };
 // The play modes a panel hands back; 7 is none.
@@ -113,12 +114,16 @@ class CCardEntryModeSelectScene : public CPJOBaseScene {
   void Commit();
   void EndScene();
   void MatchAlone();
+  void StartLocalMatching();
+  void StepLocalMatching();
+  void ShowJoinedMembers(const LocalMatchingInfo &info);
 
   CCardEntryWork *work_ = nullptr;
   CStateFuncHolder<CCardEntryModeSelectScene> state_;
   CStateFuncHolder<CCardEntryModeSelectScene>::State successor_ = nullptr;
   std::unique_ptr<CModeSelectComponent> modeSelect_;
   std::unique_ptr<CMatchingComponent> matching_;
+  MatchingPlayerEntry ownEntry_ = {};
   GraphicUtility::CLayerSet titleLayers_;
   TL2D::CLayer *title_ = nullptr;
   int32_t chosenMode_ = 7;
