@@ -29,6 +29,14 @@ int32_t GetPanelPlayMode(int32_t panel);
 // Whether the panel's feature is on (generated music, the two events).
 bool IsModePanelFeatureOn(int32_t panel);
 
+struct CommittedPlayEvent {
+  uint32_t event;  // the coin event reported
+  int32_t playKind;
+};
+// What a play paid with a consumed type 1..8 reports and plays as: a
+// service type raises the event of its credit twin.
+CommittedPlayEvent GetCommittedPlayEvent(int32_t type);
+
 class CModeSelectComponent : public CMenuComponentBase {
  public:
   ~CModeSelectComponent() override { Release(); }

@@ -46,19 +46,6 @@ constexpr int32_t kEntryNameByte = 1, kEntryNameChars = 8;
 const char kRetryText[] = "ローカルマッチングに失敗。マッチングをリトライします。";
 int32_t g_attaches = 0;
 
-struct CoinEvent {
-  uint32_t event;
-  int32_t playKind;
-};
-// By consumed type 1..8: a service type raises its credit twin's event.
-CoinEvent CoinEventOf(int32_t type) {
-  static const CoinEvent kEvents[] = {{kPcbEventLightGame, 0},
-                                      {kPcbEventStandardGame, 1},
-                                      {kPcbEventBlasterGame, 2},
-                                      {kPcbEventParadiseGame, 3}};
-  return kEvents[(type - 1) / 2];
-}
-
 void CountCommittedPlay(int32_t type) {
   CCabinetSettingGameData *settings = GetCabinetSettingGameData();
   if (settings == nullptr) return;
@@ -89,6 +76,14 @@ uint32_t NowSeconds() { return static_cast<uint32_t>(kzm_time_clock_get(1) / 100
 }  // namespace
 
 CProcess *CreateCardEntryModeSelectScene() { return new CCardEntryModeSelectScene; }
+
+CommittedPlayEvent GetCommittedPlayEvent(int32_t type) {
+  static const CommittedPlayEvent kEvents[] = {{kPcbEventLightGame, 0},
+                                               {kPcbEventStandardGame, 1},
+                                               {kPcbEventBlasterGame, 2},
+                                               {kPcbEventParadiseGame, 3}};
+  return kEvents[(type - 1) / 2];
+}
 
 bool CCardEntryModeSelectScene::OnAttachScene(intptr_t data) {
   CrashLogPrintf("CCardEntryModeSelectScene::OnAttach %d", g_attaches++);
@@ -298,7 +293,7 @@ void CCardEntryModeSelectScene::Commit() {
   const bool queued = OvmServ::StartPlayStart();
   CrashLogPrintf("CCardEntryModeSelectScene: play start %s", queued ? "queued" : "refused");
   CountCommittedPlay(consumed_);
-  const CoinEvent event = CoinEventOf(consumed_);
+  const CommittedPlayEvent event = GetCommittedPlayEvent(consumed_);
   if (event.event == kPcbEventLightGame && IsFreeFirstPlayCredit()) SendPcbEvent(kPcbEventFreeFirstGame);
   SendPcbEvent(event.event);
   playKind_ = event.playKind;
