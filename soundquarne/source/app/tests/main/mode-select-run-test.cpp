@@ -7,7 +7,8 @@
 // payment plates' frame shows the panels, the cursor and the plates where
 // the manifest puts them. Without a coin every START on the plate is
 // refused with the buzzer and the mode select stays: nothing is charged,
-// queued or reported, and the entry does not go on.
+// queued or reported, and the entry does not go on. In the paid matching
+// mode a matching that fails is started again until the exit ends it.
 // Each case runs in a process of its own.
 #include <climits>
 #include <fstream>
@@ -16,11 +17,13 @@
 
 #include "app-debug-trace.h"
 #include "app-main.h"
+#include "entry-mode-select.h"
 #include "gamehelper-play-mode.h"
 #include "network-entry.h"
 #include "network-pcb-event.h"
 #include "ovm-serv.h"
 #include "picture-check.h"
+#include "pwio-host.h"
 #include "support/headless-run-folder.h"
 #include "support/platform-fixture.h"
 #include "wbq.h"
@@ -66,7 +69,11 @@ class ModeSelectRunTest : public app_test::PlatformTest {
   // Boots with the card entry's neighbours stubbed (28 is the real mode
   // select), `coins` coins in early, START every 10 frames; runs until
   // `until` is logged or stands in the crash report's trace.
-  Seen Run(int coins, const std::vector<GameConfig::StubSceneRow> &rows, const std::string &until) {
+  // With `matching` the script holds no START: once the mode panels are
+  // up the knob turns a little, one panel on to the in-store matching mode, and
+  // START follows every 10 frames.
+  Seen Run(int coins, const std::vector<GameConfig::StubSceneRow> &rows, const std::string &until,
+           bool matching = false) {
     Seen seen;
     GameConfig config;
     EXPECT_TRUE(app_test::PrepareHeadlessRunFolder(&config));
@@ -75,8 +82,9 @@ class ModeSelectRunTest : public app_test::PlatformTest {
     config.stub_scenes.insert(config.stub_scenes.end(), rows.begin(), rows.end());
     std::ofstream input("input.txt");
     for (int coin = 0; coin < coins; ++coin) input << 20 + 10 * coin << " coin\n";
-    input << app_test::StartPresses(100, kModeSelectFrameLimit);
+    if (!matching) input << app_test::StartPresses(100, kModeSelectFrameLimit);
     input.close();
+    bool turned = false;
     config.input_file = "input.txt";
     g_events.clear();
     ClearDebugTraces();
@@ -93,6 +101,11 @@ class ModeSelectRunTest : public app_test::PlatformTest {
         if (seen.creditsBefore < 0 && log.find("StubScene: process 27") != std::string::npos) {
           seen.creditsBefore = Credits();
           seen.price = GetPriceByPaymentType(kCreditKindPlay);
+        }
+        if (matching && !turned && ModeSelectTraceHolds("CCardEntryModeSelectScene: modes up")) {
+          const std::string lines = "30 knob 0 40\n" + app_test::StartPresses(70, 4000);
+          turned = true;
+          EXPECT_EQ(pwio_host_script_add(lines.c_str()), PWIO_OK);
         }
         if (!seen.pictured && ModeSelectTraceHolds("CoinConsume plates up")) {
           config.png_at.push_back({app.GetFrameCount() + 1, kPlatesPicture});
@@ -176,6 +189,22 @@ TEST_F(ModeSelectRunTest, APaidPlayIsCommittedWithItsPlayStartAndCoinEvent) {
        picture_check::CheckRegions(picture, layout, {lit("tessum_credit/fuda_01_usr/payment_plate"), lit("tessum_credit/fuda_05_usr/payment_back")},
                                    plates))
     ADD_FAILURE() << failure;
+}
+
+// Booted in the test's process the core has no sockets for the shop's
+// search: every start of the matching fails and is tried again, until the
+// exit START asks ends it alone, and the paid play still goes on.
+TEST_F(ModeSelectRunTest, AFailingMatchingIsRetriedUntilTheExitEndsItAndThePaidPlayGoesOn) {
+  const Seen seen = Run(2, {{41, 0, 0}, {30, 0, 0}, {8, 100000, 0}}, "StubScene: process 8 CAUTION", true);
+  ExpectInOrder({"StubScene: process 27 CARD_ENTRY_INFORMATION_SCENE",
+                 "CMatchingSelectScene: ローカルマッチングに失敗。マッチングをリトライします。",
+                 "StubScene: process 41 MYROOM_SCENE", "Flow: 2: 21 returned 0 -> 8"});
+  EXPECT_TRUE(ModeSelectTraceHolds("CCardEntryModeSelectScene: paid type 1, play kind 0"));
+  EXPECT_TRUE(ModeSelectTraceHolds("CCardEntryModeSelectScene: matching ends in state 0, 1 in it"));
+  EXPECT_FALSE(ModeSelectTraceHolds("CCardEntryModeSelectScene: member "));
+  EXPECT_TRUE(ModeSelectTraceHolds("CCardEntryModeSelectScene: returns 0"));
+  EXPECT_EQ(seen.creditsAfter, seen.creditsBefore - seen.price);
+  EXPECT_EQ(GameStartEvents(), (std::vector<std::string>{"/coin/jrm_game_s_light"}));
 }
 
 TEST_F(ModeSelectRunTest, WithoutCreditThePlateIsRefusedAndNothingIsCharged) {

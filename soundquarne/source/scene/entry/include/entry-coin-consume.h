@@ -45,7 +45,8 @@ enum { kTessumGray = 0, kTessumGreen = 1, kTessumRed = 2, kTessumYellow = 3, kTe
 // partner's unit name.
 bool MakeTessumMessage(int32_t message, int32_t a, int32_t b, const char *unit, std::string *text,
                        int32_t *variant);
-// The partner service's unit name of its points.
+// The partner service's unit name of its points, as its board's name
+// reply gave it; empty before that reply.
 const char *GetPartnerUnitName();
 
 class CTessumWindow : public CMenuComponentBase {

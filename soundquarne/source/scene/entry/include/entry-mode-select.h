@@ -18,6 +18,7 @@
 #include "entry-placeholder-text.h"
 #include "entry-work.h"
 #include "tl2d-layer-set.h"
+#include "ui-matching-info.h"
 
 enum { kModePanels = 5, kModeSelectLayers = 8, kModeNotSelectable = 5 };
 // The play modes a panel hands back; 7 is none.
@@ -27,6 +28,14 @@ enum { kPlayModeFree = 0, kPlayModeMatching = 1, kPlayModeSkill = 3, kPlayModeBl
 int32_t GetPanelPlayMode(int32_t panel);
 // Whether the panel's feature is on (generated music, the two events).
 bool IsModePanelFeatureOn(int32_t panel);
+
+struct CommittedPlayEvent {
+  uint32_t event;  // the coin event reported
+  int32_t playKind;
+};
+// What a play paid with a consumed type 1..8 reports and plays as: a
+// service type raises the event of its credit twin.
+CommittedPlayEvent GetCommittedPlayEvent(int32_t type);
 
 class CModeSelectComponent : public CMenuComponentBase {
  public:
@@ -113,12 +122,16 @@ class CCardEntryModeSelectScene : public CPJOBaseScene {
   void Commit();
   void EndScene();
   void MatchAlone();
+  void StartLocalMatching();
+  void StepLocalMatching();
+  void ShowJoinedMembers(const LocalMatchingInfo &info);
 
   CCardEntryWork *work_ = nullptr;
   CStateFuncHolder<CCardEntryModeSelectScene> state_;
   CStateFuncHolder<CCardEntryModeSelectScene>::State successor_ = nullptr;
   std::unique_ptr<CModeSelectComponent> modeSelect_;
   std::unique_ptr<CMatchingComponent> matching_;
+  MatchingPlayerEntry ownEntry_ = {};
   GraphicUtility::CLayerSet titleLayers_;
   TL2D::CLayer *title_ = nullptr;
   int32_t chosenMode_ = 7;

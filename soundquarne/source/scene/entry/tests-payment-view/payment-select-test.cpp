@@ -6,6 +6,7 @@
 
 #include "entry-coin-consume.h"
 #include "entry-mode-select.h"
+#include "gamehelper-pcb-events.h"
 #include "network-entry.h"
 #include "tl2d-guide-text.h"
 #include "support/entry-credit.h"
@@ -143,6 +144,21 @@ TEST_F(PaymentSelectTest, ThePlatesShowTheirPrices) {
   const std::string price = select_.GetPriceText(0).GetText();
   EXPECT_NE(price.find("[f:0][sz:65][c:ffffff]1[f:8]"), std::string::npos) << price;
   EXPECT_NE(std::string(select_.GetTitleText(0).GetText()).find("LIGHT START"), std::string::npos);
+}
+
+TEST(CommittedPlayTest, EachTypeReportsTheEventOfItsCreditTwin) {
+  const struct {
+    int32_t type;
+    uint32_t event;
+    int32_t playKind;
+  } cases[] = {{1, kPcbEventLightGame, 0},    {2, kPcbEventLightGame, 0},    {3, kPcbEventStandardGame, 1},
+               {4, kPcbEventStandardGame, 1}, {5, kPcbEventBlasterGame, 2},  {6, kPcbEventBlasterGame, 2},
+               {7, kPcbEventParadiseGame, 3}, {8, kPcbEventParadiseGame, 3}};
+  for (const auto &c : cases) {
+    const CommittedPlayEvent committed = GetCommittedPlayEvent(c.type);
+    EXPECT_EQ(committed.event, c.event) << c.type;
+    EXPECT_EQ(committed.playKind, c.playKind) << c.type;
+  }
 }
 
 class ModePanelsTest : public PaymentSelectTest {

@@ -61,6 +61,7 @@ inline const PartnerPayoutChannel kScriptedPartner = {
 
 constexpr char kCard[] = "E004010012345678";
 constexpr char kPin[] = "8642";
+constexpr char kPartnerUnit[] = "PTS";
 constexpr int32_t kPaymentPriority = 35;
 
 class PaymentTest : public gamedata_test::StoreTest {
@@ -95,10 +96,16 @@ class PaymentTest : public gamedata_test::StoreTest {
     EXPECT_EQ(wbq_credit_get_status(kCreditKindPlay, &status), WBQ_OK);
     return status.credits;
   }
-  // The partner's payment on, with prices 1..6.
-  void PartnerOn(const std::vector<uint8_t> &prices) {
+  // The partner's payment on, with prices 1..6 and its unit name.
+  void PartnerOn(const std::vector<uint8_t> &prices, const std::string &unit = kPartnerUnit) {
     partner_.next.push_back({1, 1, 2, 0, 0, 7});
     ASSERT_TRUE(PartnerService_StartRequest1());
+    PartnerService_Update();
+    Bytes name = {1, 2, static_cast<uint8_t>(unit.size() + 2), 0, 0};
+    name.insert(name.end(), unit.begin(), unit.end());
+    name.push_back(0);
+    partner_.next.push_back(name);
+    ASSERT_TRUE(PartnerService_StartRequest2());
     PartnerService_Update();
     Bytes reply = {1, 3, static_cast<uint8_t>(1 + 2 * prices.size()), 0, 0};
     for (size_t i = 0; i < prices.size(); ++i) {

@@ -225,10 +225,18 @@ TEST_F(PaymentTest, TheWindowsPinLineAndThePlatesPrices) {
   EXPECT_EQ(variant, CoinConsumeComponents::kTessumRed);
   EXPECT_FALSE(CoinConsumeComponents::MakeTessumMessage(42, 0, 0, "point", &text, &variant));
 
+  // The unit is the one the partner's board named.
+  PartnerOn({12, 13, 14, 15, 16, 17});
   const std::string plus =
       CoinConsumeComponents::MakePlatePriceText({kTypeStandard, kPaymentClassService, 12}, 1);
   EXPECT_NE(plus.find("1[f:8][sz:32] "), std::string::npos) << plus;
-  EXPECT_NE(plus.find("[f:0][sz:65]12[f:8][sz:32] point "), std::string::npos) << plus;
+  EXPECT_NE(plus.find("[f:0][sz:65]12[f:8][sz:32] PTS "), std::string::npos) << plus;
+  // A unit outside ASCII comes in the window's code page.
+  PartnerOn({12, 13, 14, 15, 16, 17}, "\xe7\x82\xb9");
+  EXPECT_STREQ(CoinConsumeComponents::GetPartnerUnitName(), "\xb5\xe3");
+  ASSERT_TRUE(CoinConsumeComponents::MakeTessumMessage(8, 0, 40, CoinConsumeComponents::GetPartnerUnitName(), &text,
+                                                       &variant));
+  EXPECT_NE(text.find("\xb5\xe3"), std::string::npos) << text;
   const std::string coin = CoinConsumeComponents::MakePlatePriceText({kTypeLight, kPaymentClassCredit, 1}, 1);
   EXPECT_EQ(coin.find('+'), std::string::npos) << coin;
 

@@ -3,6 +3,9 @@
 // is committed without a payment: a cancelled or refused payment goes back
 // to the mode panels, and a countdown that ran out ends with result 1 and
 // no play. This build has no crew, so the crew's steps pass at once.
+#include <cstring>
+#include <string>
+
 #include "app-debug-trace.h"
 #include "device-auto-start.h"
 #include "device-jrma.h"
@@ -15,10 +18,15 @@
 #include "gamehelper-charts.h"
 #include "gamehelper-pcb-events.h"
 #include "gamehelper-player.h"
+#include "gamehelper-skill.h"
+#include "kzm-log.h"
 #include "kzm-time.h"
 #include "network-entry.h"
 #include "network-pcb-event.h"
+#include "network-system.h"
 #include "ovm-serv.h"
+#include "play-player-entry.h"
+#include "play-scene.h"
 #include "tlsound-ctrl.h"
 #include "ui-menu-frame.h"
 #include "ui-sound-output.h"
@@ -33,20 +41,10 @@ constexpr int32_t kAutoStartFrames = 30, kAutoStartArm = 5;
 constexpr int32_t kTickVoice = 85, kTickFrom = 1, kTickTo = 11, kWelcomeVoice = 101;
 constexpr int32_t kCompleteFrames = 61;
 constexpr int32_t kNoMode = 7, kNoKind = 5;
+constexpr int32_t kLocalMatchingSeconds = 10, kJoinedVoice = 43;
+constexpr int32_t kEntryNameByte = 1, kEntryNameChars = 8;
+const char kRetryText[] = "ローカルマッチングに失敗。マッチングをリトライします。";
 int32_t g_attaches = 0;
-
-struct CoinEvent {
-  uint32_t event;
-  int32_t playKind;
-};
-// By consumed type 1..8: a service type raises its credit twin's event.
-CoinEvent CoinEventOf(int32_t type) {
-  static const CoinEvent kEvents[] = {{kPcbEventLightGame, 0},
-                                      {kPcbEventStandardGame, 1},
-                                      {kPcbEventBlasterGame, 2},
-                                      {kPcbEventParadiseGame, 3}};
-  return kEvents[(type - 1) / 2];
-}
 
 void CountCommittedPlay(int32_t type) {
   CCabinetSettingGameData *settings = GetCabinetSettingGameData();
@@ -62,11 +60,30 @@ void CountCommittedPlay(int32_t type) {
   if (IsFreeFirstPlayCredit()) book->CountNewcomerPlay();
 }
 
+// The name field of an entry: up to 8 bytes from byte 1, ended by a NUL
+// or the field's end whatever a peer sent.
+std::string EntryName(const PlayerEntryRecord &entry) {
+  const char *name = reinterpret_cast<const char *>(entry.bytes + kEntryNameByte);
+  return std::string(name, strnlen(name, kEntryNameChars));
+}
+
+void StartShopMatching(CNetworkSystem *network, const MatchingPlayerEntry &own) {
+  network->StartLocalMatching(own, GetMatchingGroupNumber(), kLocalMatchingSeconds, IsPlayerEntered() && IsFirstPlay());
+}
+
 uint32_t NowSeconds() { return static_cast<uint32_t>(kzm_time_clock_get(1) / 1000); }
 
 }  // namespace
 
 CProcess *CreateCardEntryModeSelectScene() { return new CCardEntryModeSelectScene; }
+
+CommittedPlayEvent GetCommittedPlayEvent(int32_t type) {
+  static const CommittedPlayEvent kEvents[] = {{kPcbEventLightGame, 0},
+                                               {kPcbEventStandardGame, 1},
+                                               {kPcbEventBlasterGame, 2},
+                                               {kPcbEventParadiseGame, 3}};
+  return kEvents[(type - 1) / 2];
+}
 
 bool CCardEntryModeSelectScene::OnAttachScene(intptr_t data) {
   CrashLogPrintf("CCardEntryModeSelectScene::OnAttach %d", g_attaches++);
@@ -149,7 +166,10 @@ void CCardEntryModeSelectScene::StateFuncSelectMode() {
       else if (modeSelect_->IsSelecting()) state_.SetStep(1);
       break;
     case 1:
-      if (first) work_->frame.ResumeTimer();
+      if (first) {
+        work_->frame.ResumeTimer();
+        CrashLogPrintf("CCardEntryModeSelectScene: modes up");
+      }
       if (!modeSelect_->IsSelecting()) {
         state_.SetStep(2);
         break;
@@ -273,7 +293,7 @@ void CCardEntryModeSelectScene::Commit() {
   const bool queued = OvmServ::StartPlayStart();
   CrashLogPrintf("CCardEntryModeSelectScene: play start %s", queued ? "queued" : "refused");
   CountCommittedPlay(consumed_);
-  const CoinEvent event = CoinEventOf(consumed_);
+  const CommittedPlayEvent event = GetCommittedPlayEvent(consumed_);
   if (event.event == kPcbEventLightGame && IsFreeFirstPlayCredit()) SendPcbEvent(kPcbEventFreeFirstGame);
   SendPcbEvent(event.event);
   playKind_ = event.playKind;
@@ -303,12 +323,10 @@ void CCardEntryModeSelectScene::StateFuncMatching() {
     case 2:
       if (state_.GetFramesInStep() == 0) {
         matching_->Open();
-        matching_->SetSlot(0, GetPlayerName(), GetPlayerSkillLevel(), GetPlayerSkillNameId(), 0);
+        StartLocalMatching();
         GetUiSoundOutput()->playVoice(kSystemBank, kMatchingVoice, true);
       }
-      // No in-store matching system in this build: no cabinet can join,
-      // so the matching ends alone once the player or the countdown asks.
-      if (input_.start || work_->frame.IsTimerLooping()) MatchAlone();
+      StepLocalMatching();
       break;
     case 3:
       if (state_.GetFramesInStep() == 0) matching_->ShowComplete();
@@ -333,7 +351,72 @@ void CCardEntryModeSelectScene::StateFuncMatching() {
   }
 }
 
+void CCardEntryModeSelectScene::StartLocalMatching() {
+  PlayerEntryRecord own;
+  BuildPlayerEntry(&own);
+  std::memcpy(ownEntry_.bytes, own.bytes, sizeof ownEntry_.bytes);
+  matching_->SetSlot(0, EntryName(own).c_str(), GetPlayerSkillLevel(), GetPlayerSkillNameId(), GetSkillMedal(2));
+  if (CNetworkSystem *network = CNetworkSystem::GetInstance()) StartShopMatching(network, ownEntry_);
+}
+
+void CCardEntryModeSelectScene::StepLocalMatching() {
+  const bool exitAsked = input_.start || work_->frame.IsTimerLooping();
+  CNetworkSystem *network = CNetworkSystem::GetInstance();
+  // Without the shop's network no cabinet can join: the matching ends
+  // alone once the player or the countdown asks.
+  if (network == nullptr) {
+    if (exitAsked) MatchAlone();
+    return;
+  }
+  if (exitAsked) network->RequestMatchingExit2();
+  ShowJoinedMembers(network->GetLocalMatchingInfo());
+  // The matching takes its first step in the network's own update, after
+  // this frame's: until then its state reads idle.
+  if (state_.GetFramesInStep() == 0) return;
+  switch (network->GetActiveMatchingState()) {
+    case kMatchIdle:
+    case kMatchFailed:
+      // A failed matching is tried again at once; only the exit the
+      // countdown or the player asked ends it, alone.
+      if (exitAsked) {
+        MatchAlone();
+        break;
+      }
+      log_info("CMatchingSelectScene", "%s", kRetryText);
+      network->StopLocalMatching();
+      for (int32_t slot = 1; slot < kMatchingSlots; ++slot) matching_->SetSlot(slot, "", 0, 0, 0);
+      StartShopMatching(network, ownEntry_);
+      break;
+    case kMatchAlone:
+    case kMatchMatched:
+      MatchAlone();
+      break;
+    default:
+      break;
+  }
+}
+
+void CCardEntryModeSelectScene::ShowJoinedMembers(const LocalMatchingInfo &info) {
+  int32_t slot = 0;
+  for (int32_t position = 0; position < kMatchingSlots; ++position) {
+    if (position == info.GetOwnSlot()) continue;
+    ++slot;
+    const MatchingPlayerEntry &joined = info.GetEntry(position);
+    if (joined.bytes[0] == 0 || matching_->GetSlotAge(slot) >= 0) continue;
+    PlayerEntryRecord entry;
+    std::memcpy(entry.bytes, joined.bytes, sizeof entry.bytes);
+    int32_t nameId = 0;
+    const int32_t level = GetEntrySkillValue(entry, &nameId);
+    matching_->SetSlot(slot, EntryName(entry).c_str(), level, nameId, GetEntrySkillAnalyzer(entry));
+    CrashLogPrintf("CCardEntryModeSelectScene: member %s in slot %d", matching_->GetName(slot), slot);
+    GetUiSoundOutput()->playVoice(kSystemBank, kJoinedVoice, false);
+  }
+}
+
 void CCardEntryModeSelectScene::MatchAlone() {
+  if (const CNetworkSystem *network = CNetworkSystem::GetInstance())
+    CrashLogPrintf("CCardEntryModeSelectScene: matching ends in state %d, %d in it",
+                   network->GetActiveMatchingState(), network->GetLocalMatchingInfo().GetMemberCount());
   TLSoundLib2017::CtrlSound::Get().StopVoice(kSystemBank, kMatchingVoice);
   GetUiSoundOutput()->playVoice(kSystemBank, kMatchedVoice, false);
   work_->frame.SetGuide(false, false, false, false, false, false);

@@ -6,6 +6,7 @@
 
 #include "entry-coin-consume.h"
 #include "entry-component.h"
+#include "partner-service.h"
 #include "tl2d-guide-text.h"
 #include "tl2d-movie-clip.h"
 
@@ -95,7 +96,9 @@ const FixedMessage kFixedMessages[] = {
 
 }  // namespace
 
-const char *GetPartnerUnitName() { return "point"; }
+// The partner's board names the unit of its points in the name reply; it
+// is kept in the code page the window's texts use beside it.
+const char *GetPartnerUnitName() { return PartnerService_GetPlayerNameCp936(); }
 
 bool MakeTessumMessage(int32_t message, int32_t a, int32_t b, const char *unit, std::string *text,
                        int32_t *variant) {
