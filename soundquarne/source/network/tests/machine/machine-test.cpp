@@ -178,7 +178,9 @@ TEST_F(MachineTest, AFailedRequestCancelsTheSameKindQueuedBehindIt) {
     // Popped, begun and sent.
     for (int i = 0; i < 3; ++i) OvmServ::Update();
     ASSERT_EQ(OvmServ::MachineState(), OvmServ::kMachinePoll);
-    if (c.started_again) ASSERT_TRUE(OvmServ::StartHiscore());
+    if (c.started_again) {
+      ASSERT_TRUE(OvmServ::StartHiscore());
+    }
     ASSERT_TRUE(OvmServ::StartCommon());
     mirt_test::WaitFor([] {
       OvmServ::Update();
