@@ -11,6 +11,7 @@
 #define PLAY_PLAYER_ENTRY_H
 
 #include <cstdint>
+#include <string>
 
 #include "match-records.h"
 
@@ -30,6 +31,9 @@ int32_t GetEntrySkillAnalyzer(const PlayerEntryRecord &entry);
 int32_t GetEntrySkillValue(const PlayerEntryRecord &entry, int32_t *out);
 int32_t GetEntrySkillShown(const PlayerEntryRecord &entry, int32_t *out);
 int32_t GetEntryRank(const PlayerEntryRecord &entry);
+// The name: up to 8 bytes, ended by a NUL or the field's end whatever a
+// peer sent.
+std::string GetEntryName(const PlayerEntryRecord &entry);
 // (flags bits 16..31) x 256 + flag bit 8; callers use the low byte.
 uint32_t GetEntryStageRuleFlag(const PlayerEntryRecord &entry);
 

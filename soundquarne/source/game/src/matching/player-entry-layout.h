@@ -6,6 +6,7 @@
 enum {
   kEntryValidAt = 0,
   kEntryNameAt = 1,
+  kEntryNameChars = 8,
   kEntryShopAt = 10,
   kEntryDifficultyAt = 68,
   kEntryShopBytes = kEntryDifficultyAt - kEntryShopAt,

@@ -71,6 +71,11 @@ int32_t GetEntryRank(const PlayerEntryRecord &entry) {
   return entry.bytes[kEntrySkillShownAt] != 0 ? entry.bytes[kEntryRankAt] : 0;
 }
 
+std::string GetEntryName(const PlayerEntryRecord &entry) {
+  const char *name = reinterpret_cast<const char *>(entry.bytes + kEntryNameAt);
+  return std::string(name, strnlen(name, kEntryNameChars));
+}
+
 uint32_t GetEntryStageRuleFlag(const PlayerEntryRecord &entry) {
   uint32_t flags = Flags(entry);
   return (flags >> 16) * 256 + ((flags >> 8) & 1);

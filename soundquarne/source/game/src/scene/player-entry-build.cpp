@@ -18,7 +18,7 @@
 
 namespace {
 
-enum { kEntryNameChars = 8, kEntryShopChars = 50, kEntryCodeChars = 16, kEntryGaugeKinds = 12 };
+enum { kEntryShopChars = 50, kEntryCodeChars = 16, kEntryGaugeKinds = 12 };
 enum : uint32_t { kEntryFlagArsAllowed = 1u << 9 };
 enum { kEntrySkillShownAll = 255, kEntryOwnSkillForm = 8, kEntryOwnSkillFrame = 2 };
 

@@ -42,7 +42,6 @@ constexpr int32_t kTickVoice = 85, kTickFrom = 1, kTickTo = 11, kWelcomeVoice = 
 constexpr int32_t kCompleteFrames = 61;
 constexpr int32_t kNoMode = 7, kNoKind = 5;
 constexpr int32_t kLocalMatchingSeconds = 10, kJoinedVoice = 43;
-constexpr int32_t kEntryNameByte = 1, kEntryNameChars = 8;
 const char kRetryText[] = "ローカルマッチングに失敗。マッチングをリトライします。";
 int32_t g_attaches = 0;
 
@@ -58,13 +57,6 @@ void CountCommittedPlay(int32_t type) {
   }
   if (GetPaymentClass(type) == kPaymentClassService) GetVirtualCoinDay()->ConsumePremiumStart();
   if (IsFreeFirstPlayCredit()) book->CountNewcomerPlay();
-}
-
-// The name field of an entry: up to 8 bytes from byte 1, ended by a NUL
-// or the field's end whatever a peer sent.
-std::string EntryName(const PlayerEntryRecord &entry) {
-  const char *name = reinterpret_cast<const char *>(entry.bytes + kEntryNameByte);
-  return std::string(name, strnlen(name, kEntryNameChars));
 }
 
 void StartShopMatching(CNetworkSystem *network, const MatchingPlayerEntry &own) {
@@ -355,7 +347,7 @@ void CCardEntryModeSelectScene::StartLocalMatching() {
   PlayerEntryRecord own;
   BuildPlayerEntry(&own);
   std::memcpy(ownEntry_.bytes, own.bytes, sizeof ownEntry_.bytes);
-  matching_->SetSlot(0, EntryName(own).c_str(), GetPlayerSkillLevel(), GetPlayerSkillNameId(), GetSkillMedal(2));
+  matching_->SetSlot(0, GetEntryName(own).c_str(), GetPlayerSkillLevel(), GetPlayerSkillNameId(), GetSkillMedal(2));
   if (CNetworkSystem *network = CNetworkSystem::GetInstance()) StartShopMatching(network, ownEntry_);
 }
 
@@ -407,7 +399,7 @@ void CCardEntryModeSelectScene::ShowJoinedMembers(const LocalMatchingInfo &info)
     std::memcpy(entry.bytes, joined.bytes, sizeof entry.bytes);
     int32_t nameId = 0;
     const int32_t level = GetEntrySkillValue(entry, &nameId);
-    matching_->SetSlot(slot, EntryName(entry).c_str(), level, nameId, GetEntrySkillAnalyzer(entry));
+    matching_->SetSlot(slot, GetEntryName(entry).c_str(), level, nameId, GetEntrySkillAnalyzer(entry));
     CrashLogPrintf("CCardEntryModeSelectScene: member %s in slot %d", matching_->GetName(slot), slot);
     GetUiSoundOutput()->playVoice(kSystemBank, kJoinedVoice, false);
   }
