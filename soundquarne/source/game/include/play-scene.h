@@ -80,5 +80,7 @@ void SetStageMatchedCount(int32_t count);
 // it starts the play's matching with the play's music.
 void BuildPlayerEntry(PlayerEntryRecord *entry);
 void PublishPlayerEntry();
+// The network settings' shop name into the play work, for the entry.
+void SetWorkShopName(cGameSceneWork *work);
 
 #endif

@@ -5,10 +5,12 @@
 #include <cmath>
 
 #include "app-debug-trace.h"
+#include "gamedata-music-info.h"
 #include "play-field.h"
 #include "play-hud.h"
 #include "play-objects.h"
 #include "play-primitives.h"
+#include "play-scene.h"
 #include "play-work.h"
 
 namespace {
@@ -18,11 +20,19 @@ constexpr int32_t kBlueBackground = 53;
 constexpr D3DCOLOR kBlack = D3DCOLOR_ARGB(255, 0, 0, 0);
 constexpr D3DCOLOR kBlueClear = D3DCOLOR_ARGB(255, 0, 24, 59);
 
+// The music data's background of a blaster play: the blaster picture of
+// row 20 in the variant of the music's own background.
+int32_t RemapBlasterBackground(int32_t background) { return GetBackgroundForRow20(background); }
+
 }  // namespace
 
 int32_t GetPlayBackgroundIndex() {
-  const MusicInfoData *music = GetGameSceneWork()->musicRecord;
-  return CheckBackgroundIndex(music ? music->bg_no : -1);
+  const cGameSceneWork *work = GetGameSceneWork();
+  const MusicInfoData *music = work->musicRecord;
+  int32_t background = CheckBackgroundIndex(music ? music->bg_no : -1);
+  // A course keeps its own backgrounds for its blaster stages.
+  if (work->blasterValue != 0 && work->coursePlay == 0) background = RemapBlasterBackground(background);
+  return background;
 }
 
 int32_t GetBackgroundFramePackage() {
@@ -35,6 +45,7 @@ int32_t GetBackgroundSecondPackage() {
 
 cSGameBack::cSGameBack(cPlayHud *hud) : hud_(hud) {
   DebugTrace("cSGameBack");
+  SetWorkShopName(GetGameSceneWork());
   background_ = GetPlayBackgroundIndex();
   DebugTrace("cSGameBack1");
   const BackgroundRow &row = LoadPlayBackgroundTables()[background_];

@@ -47,6 +47,9 @@ bool CGameScene::OnAttachScene(intptr_t data) {
   std::memcpy(&record_, (const void *)data, sizeof record_);
   ApplyTimingAdjustments();
   m_pGameSceneWork = GetGameSceneWork();
+  // The background's frame package is loaded before the work takes the
+  // request: the blaster value and the course decide the background.
+  m_pGameSceneWork->blasterValue = record_.blaster;
   m_pGameSceneWork->coursePlay = record_.selectionId;
   m_pGameSceneWork->generatedMusic = record_.generatedMusic;
   m_pGameSceneWork->generatedId = record_.extraValue.value;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "gamedata-cabinet-setting.h"
+#include "gamedata-manager.h"
 #include "gamedata-title-names.h"
 #include "gamehelper-crews.h"
 #include "gamehelper-play-mode.h"
@@ -27,6 +29,14 @@ void CopyEntryText(PlayerEntryRecord *entry, int32_t at, const char *text, size_
 }
 
 }  // namespace
+
+void SetWorkShopName(cGameSceneWork *work) {
+  CCabinetSettingGameData *cabinet = GetCabinetSettingGameData();
+  const char *name = cabinet ? cabinet->GetNetSettings()->GetShopName() : "";
+  size_t length = strnlen(name, sizeof work->shopName - 1);
+  std::memcpy(work->shopName, name, length);
+  work->shopName[length] = '\0';
+}
 
 void BuildPlayerEntry(PlayerEntryRecord *entry) {
   *entry = PlayerEntryRecord{};

@@ -7,10 +7,13 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <cmath>
+#include <cstring>
 #include <set>
 
 #include "app-debug-trace.h"
 #include "field/field-fixture.h"
+#include "gamedata-cabinet-setting.h"
+#include "gamedata-manager.h"
 #include "play-field.h"
 #include "play-hud.h"
 #include "play-objects.h"
@@ -157,6 +160,40 @@ TEST_F(field_Background, IdsOutsideTheTablePlayOnRowThree) {
   EXPECT_EQ(GetPlayBackgroundIndex(), 81);
   EXPECT_EQ(GetBackgroundFramePackage(), 268);
   EXPECT_EQ(GetBackgroundSecondPackage(), 96);
+}
+
+// A blaster play outside a course shows row 20's picture in the variant
+// of the music's background (12 is the second variant: 21).
+TEST_F(field_Background, ABlasterPlayOutsideACourseTakesTheBlasterBackground) {
+  MusicInfoData music = {};
+  music.bg_no = 12;
+  cGameSceneWork *work = GetGameSceneWork();
+  work->musicRecord = &music;
+  const struct {
+    int32_t blaster, course, background;
+  } cases[] = {{0, 0, 12}, {1, 0, 21}, {1, 3, 12}, {0, 3, 12}};
+  for (const auto &c : cases) {
+    work->blasterValue = c.blaster;
+    work->coursePlay = c.course;
+    EXPECT_EQ(GetPlayBackgroundIndex(), c.background) << c.blaster << " " << c.course;
+  }
+  work->blasterValue = work->coursePlay = 0;
+}
+
+// The entry the play shows matched cabinets carries the shop's name.
+TEST_F(field_Background, TheBackgroundHandsTheShopNameToThePlayWork) {
+  CreateAllGameData();
+  GetCabinetSettingGameData()->GetNetSettings()->SetShopName("LOOPBACK ARCADE");
+  MusicInfoData music = {};
+  music.bg_no = 45;
+  cGameSceneWork *work = GetGameSceneWork();
+  work->musicRecord = &music;
+  std::strcpy(work->shopName, "EARLIER");
+  {
+    cSGameBack back(Hud());
+    EXPECT_STREQ(work->shopName, "LOOPBACK ARCADE");
+  }
+  DestroyAllGameData();
 }
 
 TEST_F(field_Background, RowsWithoutABackdrop) {
