@@ -9,6 +9,7 @@
 #define PLAY_SCENE_H
 
 #include <cstdint>
+#include <vector>
 
 #include "app-pjo-scene.h"
 #include "chart-play-record.h"
@@ -16,6 +17,8 @@
 
 class cGameScreen;
 class cGameSceneWork;
+struct SourcePart;
+struct StageResultData;
 
 class CGameScene : public CPJOBaseScene {
  public:
@@ -75,6 +78,10 @@ void RecordStageMusic(const PlayMusicRecord &record, bool counts);
 int32_t LogMax300(int32_t id, const char *label);
 void ResetStageMusicGuard();
 void SetStageMatchedCount(int32_t count);
+// A generated music's stage: its source parts (music ids, and music ids
+// with difficulties for the report) and its chart's lowest and highest
+// tempo in hundredths, both 0 when the chart does not read.
+void FillGeneratedStage(const std::vector<SourcePart> &parts, const char *chartPath, StageResultData *stage);
 
 // The player's own entry, from the profile and the play work; published,
 // it starts the play's matching with the play's music.

@@ -4,10 +4,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "chart-qel.h"
 #include "gamedata-manager.h"
 #include "gamedata-stage-result.h"
 #include "gamehelper-play-mode.h"
 #include "gamehelper-reports.h"
+#include "genmusic-system.h"
 #include "kzm-log.h"
 #include "play-button-lane.h"
 #include "play-cursor.h"
@@ -59,7 +61,33 @@ void FillDroppedFrames(const cGameSceneWork &work, StageReportFacts *report) {
   report->dfmt = cursor ? cursor->longestRunTick : -1;
 }
 
+// The mix the player chose and the plan's seed go with the generated
+// music's parts.
+void FillGeneratedMusic(const cGameSceneWork &work, StageResultData *stage) {
+  stage->report.mix_id = work.generatedId;
+  const auto *generated = VavodovevoZizeruzu::GetVavodovevoZizeruzuSystem()->GetGeneratedMusic();
+  if (!generated) return;
+  stage->report.generator_seed = generated->GetGeneratedId();
+  FillGeneratedStage(generated->GetSourceParts(), generated->GetChartPath(), stage);
+}
+
 }  // namespace
+
+void FillGeneratedStage(const std::vector<SourcePart> &parts, const char *chartPath, StageResultData *stage) {
+  StageReportFacts &report = stage->report;
+  for (const SourcePart &part : parts) {
+    if (stage->source_count < kStageSourceMusics) stage->source_musics[stage->source_count++] = part.musicId;
+    if (report.source_count < kStageReportSources) report.sources[report.source_count++] = {part.musicId, part.grade};
+  }
+  CQelFile chart;
+  if (!chartPath || !chart.Load(chartPath)) return;
+  const std::vector<TempoInfo> &tempos = chart.GetData().tempos;
+  if (tempos.empty()) return;
+  auto [lowest, highest] = std::minmax_element(
+      tempos.begin(), tempos.end(), [](const TempoInfo &a, const TempoInfo &b) { return a.tempo < b.tempo; });
+  stage->lowest_tempo = (uint32_t)(lowest->tempo * 100);
+  stage->highest_tempo = (uint32_t)(highest->tempo * 100);
+}
 
 void RecordStageMusic(const PlayMusicRecord &record, bool counts) {
   g_guard.armed = false;
@@ -114,6 +142,7 @@ int32_t CGameScene::SetStageResultGameData() {
   std::memcpy(player.tallies.counters, work.tallies, sizeof player.tallies.counters);
   stage.stage_state = GetCurrentStageState(false) == kGameOverStage;
   stage.generated_music = work.generatedMusic;
+  if (work.generatedMusic) FillGeneratedMusic(work, &stage);
   stage.report.btn_rate = (uint32_t)work.GetChipRate();
   stage.report.long_rate = (uint32_t)work.GetLongRate();
   stage.report.vol_rate = (uint32_t)work.GetLaserRate();

@@ -11,8 +11,11 @@
 #include "device-table.h"
 #include "gamedata-manager.h"
 #include "gamedata-stage-result.h"
+#include "chart-generator.h"
+#include "chartload/load-fixture.h"
 #include "gamehelper-cabinet.h"
 #include "kzm-test-core.h"
+#include "kzm-vfs.h"
 #include "play-button-lane.h"
 #include "play-clock.h"
 #include "play-note-data.h"
@@ -192,6 +195,36 @@ TEST_F(scene_Stage, TheStageKeepsTheTalliesAndTheChipsTiming) {
   EXPECT_EQ(stage->report.drop_count, 0xFFFF);
   EXPECT_EQ(stage->report.dfmt, -1);
   DestroyAllGameData();
+}
+
+// A generated music's stage keeps its parts, the report at most eight
+// with their difficulties, and its chart's tempo range in hundredths
+// (truncated); a chart that does not read leaves the range 0.
+TEST_F(scene_Stage, AGeneratedStageKeepsItsPartsAndItsChartsTempoRange) {
+  kzm_test::host_folder folder("generated-data");
+  ASSERT_GT(kzm_fs_mount("/data", folder.path().c_str(), "fs", nullptr), 0);
+  folder.write("music/mix.qel", play_test::CurrentChart("", 10,
+                                                         "001,01,00\t120.0\t4\n003,01,00\t187.456\t4\n"
+                                                         "005,01,00\t90.5\t4\n"));
+  std::vector<SourcePart> parts;
+  for (int32_t i = 0; i < 10; ++i) parts.push_back({1501 + i, i % 3});
+  const struct {
+    const char *chart;
+    uint32_t lowest, highest;
+  } cases[] = {{"/data/music/mix.qel", 9050, 18745}, {"/data/music/missing.qel", 0, 0}, {nullptr, 0, 0}};
+  for (const auto &c : cases) {
+    StageResultData stage;
+    ClearStageResult(&stage);
+    FillGeneratedStage(parts, c.chart, &stage);
+    EXPECT_EQ(stage.lowest_tempo, c.lowest) << (c.chart ? c.chart : "no chart");
+    EXPECT_EQ(stage.highest_tempo, c.highest) << (c.chart ? c.chart : "no chart");
+    ASSERT_EQ(stage.source_count, 10);
+    EXPECT_EQ(stage.source_musics[9], 1510);
+    ASSERT_EQ(stage.report.source_count, kStageReportSources);
+    EXPECT_EQ(stage.report.sources[7].music_id, 1508);
+    EXPECT_EQ(stage.report.sources[7].difficulty, 1);
+  }
+  kzm_fs_umount("/data");
 }
 
 }  // namespace
