@@ -20,6 +20,9 @@ class cGameSceneWork;
 struct SourcePart;
 struct StageResultData;
 
+// The current stage state of a credit's last stage.
+constexpr int32_t kGameOverStageState = 3;
+
 class CGameScene : public CPJOBaseScene {
  public:
   CGameScene();
@@ -44,12 +47,17 @@ class CGameScene : public CPJOBaseScene {
   // What a finished play leaves: the player's hi-speed and last music,
   // the stage, a failed stage's count.
   void HandOverPlay();
+  // Bank 2 at the music record's level; a music outside the records' range
+  // keeps the level it was loaded at.
+  void SetMusicVolume(const cGameSceneWork &work) const;
 
  protected:
   bool IsMatchingPlay() const;
 
   PlayMusicRecord record_ = {};
   cGameScreen *screen_ = nullptr;
+  // The primitives' default texel bias when the scene was made.
+  float savedTexelBias_[4] = {};
   cGameSceneWork *m_pGameSceneWork = nullptr;
   bool resultHanded_ = false;
   bool chartLoaded_ = false, soundLoaded_ = false;

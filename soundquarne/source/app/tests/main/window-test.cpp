@@ -1,15 +1,27 @@
 // The application in a window on SDL's offscreen driver: frames are
 // presented, pushed key events and a virtual game controller's button
 // reach the cabinet's inputs within a frame, knob keys from the game
-// configuration turn their knob and the window's close ends the loop.
+// configuration turn their knob and the window's close ends the loop; in
+// a play, keys pushed as the chips arrive judge them, and the close leaves
+// the play with nothing stored.
 #include <SDL.h>
 
+#include <climits>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "app-main.h"
 #include "d3d9lite/host_device.h"
 #include "device-input.h"
+#include "gamedata-manager.h"
+#include "gamedata-records.h"
+#include "gamedata-stage-result.h"
+#include "music-demo.h"
+#include "play-note-data.h"
+#include "play-timing.h"
+#include "play-work.h"
+#include "support/headless-run-folder.h"
 #include "support/platform-fixture.h"
 
 namespace {
@@ -128,6 +140,105 @@ TEST_F(WindowRunTest, PresentsTakesKeysAndPadAndCloses) {
   }
   EXPECT_EQ(d3d9lite::LiveObjectCount(), 0);
   ClearQuitRequest();
+}
+
+// The flows up to the music select as stubs, which then hands music 101's
+// first chart over at once (--play) to the play.
+const std::vector<GameConfig::StubSceneRow> kToThePlay = {
+    {1, 0, 0},  {11, 0, 0}, {13, 0, INT_MAX}, {13, 100000, 0}, {22, 0, 0}, {27, 0, 0},
+    {28, 0, 0, 0, -1}, {41, 0, 0}, {30, 0, 0}, {8, 0, 0}};
+
+// The default key map's BT-A..D and FX-L, FX-R keys, by lane.
+const SDL_Keycode kLaneKeys[6] = {SDLK_d, SDLK_f, SDLK_j, SDLK_k, SDLK_c, SDLK_m};
+const SDL_Scancode kLaneScancodes[6] = {SDL_SCANCODE_D, SDL_SCANCODE_F, SDL_SCANCODE_J,
+                                        SDL_SCANCODE_K, SDL_SCANCODE_C, SDL_SCANCODE_M};
+// The judgement table's columns of the lanes, and its rows of the chips'
+// criticals and errors.
+const int32_t kLaneColumns[6] = {3, 4, 5, 6, 7, 8};
+enum { kChipCriticalRow = 0, kChipErrorRow = 8 };
+constexpr int32_t kChipsPressed = 8;
+
+const std::vector<NoteRecord> &LaneNotes(const cNoteData &notes, int lane) {
+  return lane < 4 ? notes.bt[lane] : notes.fx[lane - 4];
+}
+
+int32_t TallyOfLanes(const cGameSceneWork &work, int row) {
+  int32_t sum = 0;
+  for (int32_t column : kLaneColumns) sum += work.tallies[row][column];
+  return sum;
+}
+
+// The sound's clock moves a frame's worth each frame, so that the play's
+// tick steps once a frame: a key pushed in the frame before the one the
+// chip is judged in (its tick and the cabinet's judgement offset) is read
+// in that frame. The window then closes mid-play, with nothing stored.
+TEST_F(WindowRunTest, PushedKeysJudgeThePlaysChipsAndACloseMidPlayStoresNothing) {
+  GameConfig config;
+  ASSERT_TRUE(app_test::PrepareHeadlessRunFolder(&config));
+  std::filesystem::create_directory("data/others");
+  std::filesystem::create_directory_symlink(std::string(KZM_CONTENT_DATA) + "/music", "data/music");
+  std::ofstream("data/others/music_db.xml") << music_db_demo();
+  config.headless = false;
+  config.recording_executor = false;
+  config.render_scale = 0.5f;
+  config.sound.nullClock = "manual";
+  config.play_music = 101;
+  config.stub_scenes = kToThePlay;
+  int32_t pressed = 0, criticals = 0, errors = 0;
+  {
+    CApp app(&config);
+    SetApp(&app);
+    app.SetPacing(false);
+    ASSERT_TRUE(app.Start()) << Logged();
+    cGameSceneWork *work = GetGameSceneWork();
+    size_t next[6] = {};
+    std::vector<int> down;  // the lanes whose keys went down last frame
+    const int32_t offset = GetButtonJudgeOffset();
+    int settled = -1;
+    for (int frame = 0; frame < 20000; ++frame) {
+      app.RunFrame();
+      for (int lane : down) Push(Key(SDL_KEYUP, kLaneKeys[lane], kLaneScancodes[lane]));
+      down.clear();
+      if (settled == 0) break;
+      if (settled > 0) --settled;
+      const cNoteData *notes = work->noteData;
+      if (!notes || !notes->IsLoaded() || work->playTick < 0) continue;
+      for (int lane = 0; lane < 6; ++lane) {
+        const std::vector<NoteRecord> &list = LaneNotes(*notes, lane);
+        while (next[lane] < list.size() &&
+               (list[next[lane]].length != 0 || list[next[lane]].tick + offset <= work->playTick))
+          ++next[lane];
+        if (next[lane] == list.size() || list[next[lane]].tick + offset != work->playTick + 1) continue;
+        Push(Key(SDL_KEYDOWN, kLaneKeys[lane], kLaneScancodes[lane]));
+        down.push_back(lane);
+        ++pressed;
+      }
+      // Past the near window of the last presses, every chip come by then
+      // has been judged.
+      if (settled < 0 && pressed >= kChipsPressed) settled = 12;
+    }
+    criticals = TallyOfLanes(*work, kChipCriticalRow);
+    errors = TallyOfLanes(*work, kChipErrorRow);
+    SDL_Event close{};
+    close.type = SDL_WINDOWEVENT;
+    close.window.event = SDL_WINDOWEVENT_CLOSE;
+    close.window.windowID = SDL_GetWindowID(GetMainWindow());
+    Push(close);
+    app.MainLoop();
+    EXPECT_EQ(GetStageResultGameData()->GetStageCount(), 0) << "a play closed mid-way stored a stage";
+    EXPECT_EQ(GetMusicRecordGameData()->CountMusicsPlayedThisCredit(), 0);
+    app.Term();
+    SetApp(nullptr);
+  }
+  ClearQuitRequest();
+  EXPECT_GE(pressed, kChipsPressed) << Logged();
+  EXPECT_EQ(criticals, pressed);
+  EXPECT_EQ(errors, 0);
+  app_test::ExpectLoggedInOrder(Logged(), {"MusicSelect: hand-over mid101-0", "I:CGameScene: Game Attach 101 0",
+                                           "I:CGameScene: CGameScene::OnDetach",
+                                           "I:App: shutdown: graphics objects alive: 0"});
+  EXPECT_EQ(Logged().find("CGameScene: stage"), std::string::npos);
+  EXPECT_EQ(d3d9lite::LiveObjectCount(), 0);
 }
 
 }  // namespace

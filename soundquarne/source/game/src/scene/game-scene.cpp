@@ -7,9 +7,13 @@
 
 #include <cstring>
 
+#include "app-debug-trace.h"
+#include "gamedata-fixed-tables.h"
+#include "gamedata-player.h"
 #include "gamehelper-cabinet.h"
 #include "gamehelper-play-mode.h"
 #include "gamehelper-player.h"
+#include "gamehelper-printed-cards.h"
 #include "kzm-log.h"
 #include "network-system.h"
 #include "play-clock.h"
@@ -18,6 +22,7 @@
 #include "play-objects.h"
 #include "play-timing.h"
 #include "play-work.h"
+#include "tl2d-texture-prim.h"
 #include "tlsound-ctrl.h"
 
 namespace {
@@ -26,13 +31,38 @@ const char kSceneModule[] = "CGameScene";
 constexpr intptr_t kPlayInterrupted = 17;
 constexpr double kHiSpeedScale = 1e8;
 constexpr int32_t kClearMarkFailed = 1;
+// Musics whose record carries the level of their bank 2 voices.
+constexpr int32_t kVolumeMusicLimit = 1536;
 enum { kVoiceLoading = 31, kVoiceMatchedStart = 41 };
+
+// A blaster stage counts on the profile; the trace names the energy it
+// went for, but not in VORSEN mode or on the game-over stage.
+void CountBlasterPlay(int32_t blaster) {
+  if (!IsVorsenMode() && GetCurrentStageState(false) != kGameOverStageState)
+    DebugTrace("BlasterEnergy%dst%d", (int)GetPlayerBlasterEnergy(), (int)blaster);
+  if (PlayerInfoData *profile = GetPlayerInfoRecord()) profile->CountBlaster();
+}
+
+// The primitives' texel bias a play scene left for the next one.
+float g_playTexelBias[4];
+bool g_playTexelBiasStored = false;
 
 }  // namespace
 
-CGameScene::CGameScene() = default;
+// On a cabinet beyond the first, a play draws its primitives with the bias
+// the last play left; whatever it leaves is kept for the next play, and the
+// scenes between get their own back.
+CGameScene::CGameScene() {
+  TL2D::GetDefaultTexelBias(savedTexelBias_);
+  if (IsPcNumberAboveOne() && g_playTexelBiasStored) TL2D::SetDefaultTexelBias(g_playTexelBias);
+}
 
-CGameScene::~CGameScene() { delete screen_; }
+CGameScene::~CGameScene() {
+  delete screen_;
+  TL2D::GetDefaultTexelBias(g_playTexelBias);
+  g_playTexelBiasStored = true;
+  TL2D::SetDefaultTexelBias(savedTexelBias_);
+}
 
 CProcess *CreateGameScene() { return new CGameScene; }
 
@@ -45,8 +75,15 @@ bool CGameScene::OnAttachScene(intptr_t data) {
     return true;
   }
   std::memcpy(&record_, (const void *)data, sizeof record_);
-  ApplyTimingAdjustments();
   m_pGameSceneWork = GetGameSceneWork();
+  // The printer's queue waits while a song plays.
+  if (!m_pGameSceneWork->demoMode) HoldRealGeneratorPrintsForStage(record_.musicId);
+  if (record_.blaster != 0) CountBlasterPlay(record_.blaster);
+  ApplyTimingAdjustments();
+  if (const PlayerSettingData *settings = GetPlayerSettingRecord()) {
+    m_pGameSceneWork->leftCursorColour = settings->eff_c_left;
+    m_pGameSceneWork->rightCursorColour = settings->eff_c_right;
+  }
   // The background's frame package is loaded before the work takes the
   // request: the blaster value and the course decide the background.
   m_pGameSceneWork->blasterValue = record_.blaster;
@@ -69,12 +106,22 @@ bool CGameScene::DataLoad() {
   if (!chartLoaded_) log_warning(kSceneModule, "LoadErr %s", record_.chartPath);
   soundLoaded_ = chartLoaded_ && LoadPlaySound(record_.soundPath, record_.chartPath);
   if (chartLoaded_ && !soundLoaded_) log_warning(kSceneModule, "LoadErr %s", record_.soundPath);
+  if (soundLoaded_) SetMusicVolume(*work);
   bool packages = LoadPlayPackages();
   work->stageIndex = record_.stage;
   work->difficulty = record_.difficulty;
   work->playFlag = record_.counted;
   log_info(kSceneModule, "CGameScene::DataLoad %s diff= %d", record_.chartPath, record_.difficulty);
   return chartLoaded_ && soundLoaded_ && packages;
+}
+
+void CGameScene::SetMusicVolume(const cGameSceneWork &work) const {
+  int32_t music = record_.musicId;
+  if ((music != kTutorialMusicId && (music < 0 || music >= kVolumeMusicLimit)) || !work.musicRecord) {
+    DebugTrace("VolErr mid=%d", (int)music);
+    return;
+  }
+  TLSoundLib2017::CtrlSound::Get().SetBank2ChannelVolumes(work.musicRecord->GetVolume());
 }
 
 void CGameScene::LoadInThread() {
@@ -125,6 +172,7 @@ void CGameScene::MoveMain(bool) {
   ReadMusicChannelPosition();
   m_pGameSceneWork->Update();
   if (screen_->Update() != 1) return;
+  if (PlayerSettingData *settings = GetPlayerSettingRecord()) settings->TakeHeadphoneFromCabinet();
   resultHanded_ = true;
   if (record_.musicId != kTutorialMusicId) HandOverPlay();
   RequestEnd(screen_->interrupted ? kPlayInterrupted : 0);
@@ -137,7 +185,9 @@ void CGameScene::HandOverPlay() {
   if (PlayerSettingData *settings = GetPlayerSettingRecord()) {
     settings->hispeed = (int32_t)(work.hiSpeed * kHiSpeedScale);
     bool keepsMusic = work.gaugeKind == 0 || work.gaugeKind == kGaugeKindExcessive;
-    if (keepsMusic && !work.generatedMusic) {
+    if (keepsMusic && work.generatedMusic) {
+      AddRecentGeneratedTrack(work.generatedId);
+    } else if (keepsMusic) {
       settings->last_music_id = work.musicId;
       settings->last_music_type = work.difficulty >= 1 && work.difficulty <= 4 ? work.difficulty : 0;
       AddRecentMusic(work.musicId);
@@ -151,6 +201,7 @@ void CGameScene::OnRender() {
 }
 
 void CGameScene::OnDetachScene() {
+  ReleaseRealGeneratorPrintHold();
   // A quit or a flow change while the play still loads: the loader writes
   // into the work, the packages and the sound bank released below.
   JoinLoadThread();

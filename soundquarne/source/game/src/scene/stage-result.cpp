@@ -23,7 +23,6 @@ namespace {
 const char kGuardModule[] = "CGameScene";
 constexpr int32_t kGuardStages = 4;
 constexpr const char kDifficultyLetters[] = "naeim";
-constexpr int32_t kGameOverStage = 3;
 static_assert(sizeof(PlayTallyBlock::counters) == sizeof(cGameSceneWork::tallies), "the tallies are copied whole");
 
 struct StageMusic {
@@ -140,7 +139,7 @@ int32_t CGameScene::SetStageResultGameData() {
   player.error = work.errorCount;
   player.completion_ratio = work.GetProgress();
   std::memcpy(player.tallies.counters, work.tallies, sizeof player.tallies.counters);
-  stage.stage_state = GetCurrentStageState(false) == kGameOverStage;
+  stage.stage_state = GetCurrentStageState(false) == kGameOverStageState;
   stage.generated_music = work.generatedMusic;
   if (work.generatedMusic) FillGeneratedMusic(work, &stage);
   stage.report.btn_rate = (uint32_t)work.GetChipRate();

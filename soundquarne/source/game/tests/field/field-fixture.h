@@ -67,6 +67,7 @@ class FieldTest : public ::testing::Test {
     work->musicRecord = nullptr;
     work->playKind = 0;
     work->fixedCamera = work->cameraSwitch = false;
+    work->blasterValue = work->coursePlay = 0;
   }
 
   // The trace lines since the case began (or the last call) holding text.

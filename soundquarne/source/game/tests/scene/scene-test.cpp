@@ -9,11 +9,16 @@
 
 #include "device-monitor.h"
 #include "device-table.h"
+#include "gamedata-fixed-tables.h"
 #include "gamedata-manager.h"
+#include "gamedata-player-params.h"
+#include "gamedata-player.h"
+#include "gamedata-records.h"
 #include "gamedata-stage-result.h"
 #include "chart-generator.h"
 #include "chartload/load-fixture.h"
 #include "gamehelper-cabinet.h"
+#include "gamehelper-player.h"
 #include "kzm-test-core.h"
 #include "kzm-vfs.h"
 #include "play-button-lane.h"
@@ -23,6 +28,7 @@
 #include "play-scene.h"
 #include "play-timing.h"
 #include "play-work.h"
+#include "tl2d-texture-prim.h"
 
 namespace {
 
@@ -225,6 +231,101 @@ TEST_F(scene_Stage, AGeneratedStageKeepsItsPartsAndItsChartsTempoRange) {
     EXPECT_EQ(stage.report.sources[7].difficulty, 1);
   }
   kzm_fs_umount("/data");
+}
+
+// What the attach takes: the printer's queue waits while a song plays
+// (not the tutorial's, nor in a demo), a blaster stage counts on the
+// profile, and the laser cursors take the player's colours.
+TEST_F(scene_Stage, TheAttachHoldsThePrintsCountsABlasterStageAndTakesTheCursorColours) {
+  CreateAllGameData();
+  GetPlayerSettingRecord()->eff_c_left = 3;
+  GetPlayerSettingRecord()->eff_c_right = 2;
+  cGameSceneWork *work = GetGameSceneWork();
+  const struct {
+    int32_t music, blaster;
+    bool demo;
+    int32_t held;
+    uint32_t blasterCount;
+  } cases[] = {{101, 0, false, 10800, 0}, {kTutorialMusicId, 0, false, 0, 0}, {101, 0, true, 0, 0},
+               {101, 2, false, 10800, 1}};
+  for (const auto &c : cases) {
+    *GetRealGeneratorGameData()->DelayFrames() = 0;
+    GetPlayerInfoRecord()->blaster_count = 0;
+    work->demoMode = c.demo;
+    work->leftCursorColour = 0;
+    work->rightCursorColour = 1;
+    PlayMusicRecord record = Request(c.music, 0);
+    record.blaster = c.blaster;
+    StageScene scene;
+    ASSERT_TRUE(scene.OnAttachScene((intptr_t)&record));
+    EXPECT_EQ(*GetRealGeneratorGameData()->DelayFrames(), c.held) << c.music << (c.demo ? " demo" : "");
+    EXPECT_EQ(GetPlayerInfoRecord()->blaster_count, c.blasterCount) << c.blaster;
+    EXPECT_EQ(work->leftCursorColour, 3);
+    EXPECT_EQ(work->rightCursorColour, 2);
+  }
+  work->demoMode = false;
+  ResetStageMusicGuard();
+  DestroyAllGameData();
+}
+
+// The parameter list of the recently played mixes.
+enum { kRecentMixesList = 8, kRecentMixesId = 3 };
+
+// A finished play keeps the player's last music for the effective and
+// the excessive gauge only; a generated music goes first in the recent
+// mixes instead.
+TEST_F(scene_Stage, OnlyTheEffectiveAndExcessiveGaugesKeepTheLastMusic) {
+  CreateAllGameData();
+  cGameSceneWork *work = GetGameSceneWork();
+  work->frame = nullptr;
+  const struct {
+    int32_t gaugeKind;
+    bool generated;
+    int32_t lastMusic;
+  } cases[] = {{0, false, 102}, {2, false, 102}, {1, false, 4}, {3, false, 4}, {12, false, 4}, {0, true, 4}};
+  for (const auto &c : cases) {
+    GetPlayerSettingRecord()->last_music_id = 4;
+    work->musicId = 102;
+    work->difficulty = 2;
+    work->gaugeKind = c.gaugeKind;
+    work->generatedMusic = c.generated;
+    work->generatedId = 77;
+    StageScene().HandOverPlay();
+    EXPECT_EQ(GetPlayerSettingRecord()->last_music_id, c.lastMusic) << c.gaugeKind << (c.generated ? " mix" : "");
+    EXPECT_EQ(IsRecentMusic(102), c.lastMusic == 102) << c.gaugeKind;
+    const PlayerParamData *mixes = GetPlayerParamGameData()->FindList(kRecentMixesList, kRecentMixesId);
+    EXPECT_EQ(mixes && mixes->GetValue(0) == 77, c.generated) << c.gaugeKind;
+    DestroyAllGameData();
+    CreateAllGameData();
+  }
+  work->gaugeKind = 0;
+  work->generatedMusic = false;
+  DestroyAllGameData();
+}
+
+// A play's primitives keep the texel bias the last play left (this
+// cabinet's PC number is above one), and the scenes between keep theirs.
+TEST(scene_Scene, ThePlaysTexelBiasPassesFromPlayToPlay) {
+  float outside[4], inPlay[4];
+  TL2D::GetDefaultTexelBias(outside);
+  const float played[4] = {0.1f, 0.3f, 0.4f, 0.5f};
+  {
+    CGameScene first;
+    TL2D::SetDefaultTexelBias(played);
+  }
+  float between[4];
+  TL2D::GetDefaultTexelBias(between);
+  {
+    CGameScene second;
+    TL2D::GetDefaultTexelBias(inPlay);
+  }
+  float after[4];
+  TL2D::GetDefaultTexelBias(after);
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(between[i], outside[i]) << i;
+    EXPECT_EQ(inPlay[i], played[i]) << i;
+    EXPECT_EQ(after[i], outside[i]) << i;
+  }
 }
 
 }  // namespace
