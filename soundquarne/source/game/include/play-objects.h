@@ -49,7 +49,8 @@ class cGSWork : public cUtBase {
   ~cGSWork() override;
   const char *GetClassName() const override { return "cGSWork"; }
   void Finish() { finished = true; }
-  // One frame of the play frame: 0 go on, 1 ended.
+  // One frame of the play frame: 0 go on, 1 ended, 2 ended by the
+  // developer auto-start.
   int32_t Step();
 
   int32_t state = kNone;
@@ -75,6 +76,9 @@ class cGameScreen : public cUtScene {
   int32_t Update() override;
   void Draw() override;
   void Finish() override;
+  // While the input's auxiliary value is on (the cabinet's auto-start
+  // switch): full auto-play, and a random countdown to its first toggle.
+  static void ArmAuxiliaryAutoPlay();
 
   bool interrupted = false;
   cGSWork *work = nullptr;

@@ -83,6 +83,8 @@ bool ArePlayPackagesKnown();
 // LogMax300 answers the music recorded for the current stage, logging the
 // mismatch, when id differs from it while the guard is armed.
 void RecordStageMusic(const PlayMusicRecord &record, bool counts);
+// "naeim" by difficulty 0..4, '?' outside.
+char DifficultyLetter(int32_t difficulty);
 int32_t LogMax300(int32_t id, const char *label);
 void ResetStageMusicGuard();
 void SetStageMatchedCount(int32_t count);

@@ -58,6 +58,14 @@ class WindowRunTest : public app_test::PlatformTest {
   }
 
   static void Push(const SDL_Event &event) { ASSERT_EQ(SDL_PushEvent(const_cast<SDL_Event *>(&event)), 1); }
+  // As the window manager sends it for the main window.
+  static void PushWindowClose() {
+    SDL_Event close{};
+    close.type = SDL_WINDOWEVENT;
+    close.window.event = SDL_WINDOWEVENT_CLOSE;
+    close.window.windowID = SDL_GetWindowID(GetMainWindow());
+    Push(close);
+  }
   // As a keyboard sends it: the key and where it sits.
   static SDL_Event Key(uint32_t type, SDL_Keycode key, SDL_Scancode scancode) {
     SDL_Event event{};
@@ -128,11 +136,7 @@ TEST_F(WindowRunTest, PresentsTakesKeysAndPadAndCloses) {
     app.RunFrame();
     EXPECT_EQ(GetKnobPosition(kKnobVolL), (knob + 16) % kKnobRange) << "8 a frame over two frames";
 
-    SDL_Event close{};
-    close.type = SDL_WINDOWEVENT;
-    close.window.event = SDL_WINDOWEVENT_CLOSE;
-    close.window.windowID = SDL_GetWindowID(GetMainWindow());
-    Push(close);
+    PushWindowClose();
     app.MainLoop();
     EXPECT_TRUE(IsQuitRequested());
     app.Term();
@@ -219,11 +223,7 @@ TEST_F(WindowRunTest, PushedKeysJudgeThePlaysChipsAndACloseMidPlayStoresNothing)
     }
     criticals = TallyOfLanes(*work, kChipCriticalRow);
     errors = TallyOfLanes(*work, kChipErrorRow);
-    SDL_Event close{};
-    close.type = SDL_WINDOWEVENT;
-    close.window.event = SDL_WINDOWEVENT_CLOSE;
-    close.window.windowID = SDL_GetWindowID(GetMainWindow());
-    Push(close);
+    PushWindowClose();
     app.MainLoop();
     EXPECT_EQ(GetStageResultGameData()->GetStageCount(), 0) << "a play closed mid-way stored a stage";
     EXPECT_EQ(GetMusicRecordGameData()->CountMusicsPlayedThisCredit(), 0);

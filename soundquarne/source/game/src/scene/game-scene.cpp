@@ -10,7 +10,9 @@
 #include "app-debug-trace.h"
 #include "gamedata-fixed-tables.h"
 #include "gamedata-player.h"
+#include "gamedata-music-records.h"
 #include "gamehelper-cabinet.h"
+#include "gamehelper-jacket.h"
 #include "gamehelper-play-mode.h"
 #include "gamehelper-player.h"
 #include "gamehelper-printed-cards.h"
@@ -46,6 +48,8 @@ void CountBlasterPlay(int32_t blaster) {
 // The primitives' texel bias a play scene left for the next one.
 float g_playTexelBias[4];
 bool g_playTexelBiasStored = false;
+// Plays attached since start-up, for the traces.
+int32_t g_playCount = 0;
 
 }  // namespace
 
@@ -74,12 +78,16 @@ bool CGameScene::OnAttachScene(intptr_t data) {
     RequestEnd(0);
     return true;
   }
+  DebugTrace("gs0");
   std::memcpy(&record_, (const void *)data, sizeof record_);
+  DebugTrace("st%dmid%d%c%d", (int)record_.stage, (int)record_.musicId, DifficultyLetter(record_.difficulty),
+             (int)record_.playMode);
   m_pGameSceneWork = GetGameSceneWork();
   // The printer's queue waits while a song plays.
   if (!m_pGameSceneWork->demoMode) HoldRealGeneratorPrintsForStage(record_.musicId);
   if (record_.blaster != 0) CountBlasterPlay(record_.blaster);
   ApplyTimingAdjustments();
+  DebugTrace("gs1");
   if (const PlayerSettingData *settings = GetPlayerSettingRecord()) {
     m_pGameSceneWork->leftCursorColour = settings->eff_c_left;
     m_pGameSceneWork->rightCursorColour = settings->eff_c_right;
@@ -93,6 +101,9 @@ bool CGameScene::OnAttachScene(intptr_t data) {
   m_pGameSceneWork->generatedIdPresent = record_.extraValue.present;
   RecordStageMusic(record_, !m_pGameSceneWork->demoMode);
   log_info(kSceneModule, "Game Attach %d %d", record_.musicId, record_.difficulty);
+  DebugTrace("Game Attach %d %d%c%c%s", (int)g_playCount++, (int)record_.musicId, DifficultyLetter(record_.difficulty),
+             IsPlayerEntered() ? 'C' : '_', GetPlayerName());
+  CrashLogPrintf("CGameScene::OnAttach %d", (int)record_.musicId);
   return true;
 }
 
@@ -127,7 +138,13 @@ void CGameScene::SetMusicVolume(const cGameSceneWork &work) const {
 void CGameScene::LoadInThread() {
   if (!m_pGameSceneWork) return;
   log_info(kSceneModule, "Loading: mid%d ng%d", record_.musicId, record_.difficulty);
-  if (!DataLoad()) log_warning(kSceneModule, "Load Failed mid%d", record_.musicId);
+  if (DataLoad()) {
+    DebugTrace("Load SUCCEEDED");
+    return;
+  }
+  log_warning(kSceneModule, "Load Failed mid%d", record_.musicId);
+  DebugTrace("CGameScene::Load Failed mid%d", (int)record_.musicId);
+  DebugTrace("uc %s", GetPlayerCode());
 }
 
 // A play is matched unless it is a demo, the tutorial or a generated
@@ -213,5 +230,7 @@ void CGameScene::OnDetachScene() {
   SetTargetTick(-1);
   ReleasePlayPackages();
   TLSoundLib2017::CtrlSound::Get().ReleaseBank2();
+  GetIndividualJacketLoader().ReleaseAll();
+  CrashLogPrintf("CGameScene::OnDetach");
   log_info(kSceneModule, "CGameScene::OnDetach");
 }

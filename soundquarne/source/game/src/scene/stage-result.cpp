@@ -22,7 +22,6 @@ namespace {
 
 const char kGuardModule[] = "CGameScene";
 constexpr int32_t kGuardStages = 4;
-constexpr const char kDifficultyLetters[] = "naeim";
 static_assert(sizeof(PlayTallyBlock::counters) == sizeof(cGameSceneWork::tallies), "the tallies are copied whole");
 
 struct StageMusic {
@@ -36,10 +35,6 @@ struct StageMusicGuard {
 };
 
 StageMusicGuard g_guard;
-
-char DifficultyLetter(int32_t difficulty) {
-  return difficulty >= 0 && difficulty < 5 ? kDifficultyLetters[difficulty] : '?';
-}
 
 // The chips' timing classes 1..7 (early to late, the exact ones in the
 // middle) as the button lane counted them, nothing without the lane.
@@ -86,6 +81,11 @@ void FillGeneratedStage(const std::vector<SourcePart> &parts, const char *chartP
       tempos.begin(), tempos.end(), [](const TempoInfo &a, const TempoInfo &b) { return a.tempo < b.tempo; });
   stage->lowest_tempo = (uint32_t)(lowest->tempo * 100);
   stage->highest_tempo = (uint32_t)(highest->tempo * 100);
+}
+
+char DifficultyLetter(int32_t difficulty) {
+  static const char kDifficultyLetters[] = "naeim";
+  return difficulty >= 0 && difficulty < 5 ? kDifficultyLetters[difficulty] : '?';
 }
 
 void RecordStageMusic(const PlayMusicRecord &record, bool counts) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app-debug-config.h"
 #include "frame/frame-fixture.h"
 #include "gamedata-manager.h"
 #include "gamehelper-player.h"
@@ -15,6 +16,7 @@
 #include "play-hud.h"
 #include "play-matching.h"
 #include "play-note-data.h"
+#include "play-objects.h"
 #include "play-work.h"
 
 namespace frame_test {
@@ -159,6 +161,26 @@ TEST_F(judge_Frame, ChainMarkFollowsTheScoreAndTheErrors) {
     EXPECT_EQ(work->score == kScoreMax, c.chainMark == kChainMarkPerfect) << c.name;
     session_.Close();
   }
+}
+
+// The developer auto-start's mode 3 ends the screen's play each time its
+// countdown of 60 frames has run out, as an end of its own (the scene then
+// returns as interrupted); the countdown goes on over the plays.
+TEST_F(judge_Frame, AutoStartModeThreeEndsThePlayEverySixtyOneFrames) {
+  Open(kFourChips, "");
+  ASSERT_NE(session_.Frame(), nullptr);
+  folder_->write("config.txt", "[DEBUGAUTOSTART]\n3\n");
+  ASSERT_EQ(LoadDebugConfig(folder_->file("config.txt").c_str()), 1);
+  cGSWork work;
+  work.game = session_.Frame();
+  std::vector<int32_t> ends;
+  for (int32_t step = 0; step < 130; ++step)
+    if (work.Step() == 2) ends.push_back(step);
+  work.game = nullptr;  // the session's own
+  LoadDebugConfig(folder_->file("absent.txt").c_str());
+  ASSERT_EQ(ends.size(), 2u);
+  EXPECT_LE(ends[0], 60);
+  EXPECT_EQ(ends[1] - ends[0], 61);
 }
 
 }  // namespace

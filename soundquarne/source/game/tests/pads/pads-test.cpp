@@ -5,11 +5,15 @@
 #include <vector>
 
 #include "device-card-unit.h"
+#include "device-jrma.h"
 #include "gamedata-cabinet-hooks.h"
 #include "gamedata-manager.h"
 #include "gamehelper-player.h"
 #include "pads-fixture.h"
+#include "play-auto-play.h"
 #include "play-field.h"
+#include "play-objects.h"
+#include "play-work.h"
 
 namespace {
 
@@ -241,6 +245,42 @@ TEST_F(judge_Pads, DebugMorphChangeNeedsKeyThreeAndTheRecorderSwitch) {
   EXPECT_EQ(seen, "...11..1.");
   ResetMorphWeights();
   ClearMorphChanged();
+}
+
+// The cabinet's auto-start switch (the input's auxiliary value) arms full
+// auto-play and toggles it between none and all, within 9000 frames first
+// and 4200 after; not in a demo play, and never without the switch.
+TEST_F(judge_Pads, TheAuxiliaryValueTogglesAutoPlayOutsideDemoMode) {
+  BringUp("");
+  const struct {
+    bool aux, demo;
+    int32_t armed;
+    bool toggles;
+  } cases[] = {{true, false, kAutoPlayAll, true}, {true, true, kAutoPlayAll, false}, {false, false, 0, false}};
+  cGameSceneWork *work = GetGameSceneWork();
+  for (const auto &c : cases) {
+    SetAutoPlayMask(0);
+    SetAutoStartInput(c.aux);
+    work->demoMode = c.demo;
+    cGameScreen::ArmAuxiliaryAutoPlay();
+    EXPECT_EQ(GetAutoPlayMask(), c.armed) << c.aux << c.demo;
+    cGameScreen screen;
+    screen.work = new cGSWork;
+    screen.work->state = cGSWork::kEnded;
+    int32_t toggles = 0, mask = GetAutoPlayMask();
+    for (int frame = 0; frame < 9000 + 4200; ++frame) {
+      screen.Update();
+      if (GetAutoPlayMask() != mask) ++toggles;
+      mask = GetAutoPlayMask();
+    }
+    if (c.toggles)
+      EXPECT_GE(toggles, 2);
+    else
+      EXPECT_EQ(toggles, 0) << c.aux << c.demo;
+  }
+  SetAutoStartInput(false);
+  SetAutoPlayMask(0);
+  work->demoMode = false;
 }
 
 }  // namespace
