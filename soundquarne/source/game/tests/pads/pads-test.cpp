@@ -273,10 +273,11 @@ TEST_F(judge_Pads, TheAuxiliaryValueTogglesAutoPlayOutsideDemoMode) {
       if (GetAutoPlayMask() != mask) ++toggles;
       mask = GetAutoPlayMask();
     }
-    if (c.toggles)
+    if (c.toggles) {
       EXPECT_GE(toggles, 2);
-    else
+    } else {
       EXPECT_EQ(toggles, 0) << c.aux << c.demo;
+    }
   }
   SetAutoStartInput(false);
   SetAutoPlayMask(0);
