@@ -401,6 +401,7 @@ class cPlayHud : public cPlayFramePart {
   int32_t WaitingMusic() const;
   bool MonitorTakesMessages(int32_t monitor, int32_t players) const;
   void UpdateMonitorRanking();
+  void DimLeftPlayersPanel(int32_t monitor);
   void StepMonitors();
 
   cGameSceneWork *work_;

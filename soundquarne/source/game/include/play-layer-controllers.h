@@ -28,7 +28,9 @@ class cLcHeadphone : public GraphicUtility::CLayerControler {
   ~cLcHeadphone() override;
   void Init(int32_t index, TL2D::CLayerBase *layer) override;
   void Update() override;
-  void Activate() { active_ = true; }
+  // The indicator is made hidden and shows from its first activation (a
+  // matched play's waiting room) until its controller goes.
+  void Activate();
   void Deactivate() { active_ = false; }
   bool IsActive() const { return active_; }
   void SetVolumeLevel(int32_t level);

@@ -15,6 +15,7 @@
 #include "gamedata-setting-devices.h"
 #include "gamehelper-cabinet.h"
 #include "gamehelper-charts.h"
+#include "gamehelper-crews.h"
 #include "gamehelper-events.h"
 #include "gamehelper-music.h"
 #include "genmusic-registry.h"
@@ -32,6 +33,7 @@
 #include "scene-story-scripts.h"
 #include "tl2d-package-loader.h"
 #include "tl2d-render-texture.h"
+#include "tlsound-ctrl.h"
 
 namespace {
 
@@ -86,6 +88,12 @@ const TestMenuShellOps kTestMenuShellOps = {SetAppClearColor, CreateTestMenuData
 
 void ReadStoryScripts() { GetStoryScriptTable(); }
 
+// The crews' own voices play once on the game's sound control, which
+// says whether its bank had the voice.
+bool PlayCrewVoice(int32_t bank, int32_t index) { return TLSoundLib2017::CtrlSound::Get().PlayVoice(bank, index, false); }
+
+const CrewVoiceHooks kCrewVoices = {PlayCrewVoice};
+
 }  // namespace
 
 void InstallFloorLinks() {
@@ -97,6 +105,7 @@ void InstallFloorLinks() {
   SetMainFlowInGameSetter(SetAppInGame);
   SetMainFlowStoryScriptReader(ReadStoryScripts);
   SetPlayClearColorHook(SetAppClearColor);
+  SetCrewVoiceHooks(&kCrewVoices);
   SetDeviceGameQueries(&kGameHelperQueries);
   SetDeviceBootRowWriters(&kBootRowWriters);
   SetDevicePartnerRequests(PartnerBoard_DeviceRequests());

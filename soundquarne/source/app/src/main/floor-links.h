@@ -3,8 +3,9 @@
 // to the devices' questions, the game data's boot rows the device boot
 // writes, the partner board's endpoint and token requests the device boot
 // runs, the devices' operations that the operator settings drive, the
-// entry's payment rules that the memorial cards are paid by, and the scene
-// whose packages the graphics loader keys. Installed before the
+// entry's payment rules that the memorial cards are paid by, the crews'
+// voices the sound control plays, and the scene whose packages the
+// graphics loader keys. Installed before the
 // devices start.
 #ifndef APP_MAIN_FLOOR_LINKS_H
 #define APP_MAIN_FLOOR_LINKS_H

@@ -12,7 +12,9 @@
 # frames; each picture costs a second under the sanitizers), so that a
 # slower loading only moves which of them shows the HUD or the mark.
 # The lanes picture lies under the marks, so a mark region is told shown
-# by its image's colour, not by anything being drawn there.
+# by its image's colour, not by anything being drawn there. Each other
+# demo music's play is entered only until its background's frame stands
+# with that music's package (the runs end a few frames after).
 #   hud-run-test.sh LAUNCHER OV3_CONFIG GAME_CONFIG DATA GAMEDATA_TOOL REGION_CHECK HUD_MANIFEST
 #     MONITOR_MANIFEST
 set -u
@@ -117,4 +119,19 @@ grep -q "I:CGameScene: stage 0: mid101 score [0-9]* near [0-9]* error [1-9].* cl
 hud_mid_way crash/crash_pic "$score=lit" "$bpm=lit" ||
   fail "no frame of the missed play mid-way with the HUD drawn and no crash mark"
 any_marked crash/crash_pic || fail "no crash mark at the end of the missed play"
+
+# The other demo musics and their backgrounds' frame packages.
+for music_package in 102:92 103:111 104:184; do
+  music=${music_package%:*} package=${music_package#*:}
+  case=hud-background-$music
+  prepare_play "$case"
+  framed="I:HUD: background row 3: bg_all of package $package"
+  echo "10 wait $framed" >"$work/keys.txt"
+  run --max-fps 60 --frames 12 --game-config "$work/game.xml" --play "$music:0" --autoplay --input "$work/keys.txt"
+  rc=$?
+  [ "$rc" -eq 0 ] || fail "the run of music $music exited $rc"
+  in_order "MusicSelect: hand-over mid$music-0" "-> 18" "I:CGameScene: Game Attach $music 0" "$framed" \
+    "I:App: shutdown: exit 0"
+  grep -q "W:CGameScene\|ERU:" "$work/err" && fail "the play of music $music warned"
+done
 exit 0

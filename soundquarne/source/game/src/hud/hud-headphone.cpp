@@ -42,6 +42,11 @@ void cLcHeadphone::Init(int32_t index, TL2D::CLayerBase *layer) {
   Update();
 }
 
+void cLcHeadphone::Activate() {
+  active_ = true;
+  if (own_) own_->SetVisible(true);
+}
+
 void cLcHeadphone::SetVolumeLevel(int32_t level) {
   if (!own_) return;
   char label[8];

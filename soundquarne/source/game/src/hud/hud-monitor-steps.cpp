@@ -210,9 +210,23 @@ void cPlayHud::UpdateMonitors() {
   if (messageShown) PlayHudVoice(kHudSystemBank, kHudMessageVoice, false);
 }
 
+// A partner who has left keeps its panel where it stood, dimmed.
+void cPlayHud::DimLeftPlayersPanel(int32_t monitor) {
+  MatchPanelRecord panel = panels_.Panel(monitor);
+  if (!panel.present || panel.dimmed || !panels_.IsOnScreen(monitor)) return;
+  if (IsMemberConnected(monitorMap_.MonitorPosition(monitor))) return;
+  panel.dimmed = true;
+  panels_.SetPanel(monitor, panel);
+}
+
+// Each frame one side monitor is looked at for a partner who left, and
+// one of the ranking's tasks runs every eighth frame.
 void cPlayHud::UpdateMonitorRanking() {
   int32_t players = GetMatchMemberCount();
-  if (players < 2 || (monitorFrames_++ % kRankTasks) != 0) return;
+  if (players < 2) return;
+  int32_t frame = monitorFrames_++;
+  DimLeftPlayersPanel(frame % kOwnMatchMonitor);
+  if (frame % kRankTasks != 0) return;
   int32_t scores[kMatchPositions] = {};
   for (int32_t p = 0; p < kMatchPositions; ++p) scores[p] = p < players ? MemberScore(p) : -1;
   MatchRanking ranking = RankMatchScores(scores, players);

@@ -5,6 +5,7 @@
 
 #include "device-jrma.h"
 #include "gamedata-music-info.h"
+#include "gamehelper-crews.h"
 #include "hud/hud-layout.h"
 #include "play-hud.h"
 #include "play-layer-controllers.h"
@@ -35,6 +36,14 @@ enum { kPhaseWaiting = 0, kPhaseGameIn = 4, kPhasePlaying = 5 };
 bool LoadBackgroundPackage(int32_t id) {
   return GraphicUtility::LoadPackage(id, kBackgroundPackageStage, true,
                                      GraphicUtility::kCurrentSceneKey) != nullptr;
+}
+
+// The crew's line as the HUD comes in, from the set of music 826 for that
+// music. The crew plays it only when the player holds its card.
+constexpr int32_t kOwnLineSetMusic = 826;
+enum { kGameInLineSet = 0, kOwnMusicLineSet = 2, kGameInLineCards = 1 };
+void SayGameInLine(int32_t musicId) {
+  PlayCrewRandomVoice(musicId == kOwnLineSetMusic ? kOwnMusicLineSet : kGameInLineSet, kGameInLineCards, -1);
 }
 
 }  // namespace
@@ -203,6 +212,7 @@ void cPlayHud::StepIntro() {
       // The HUD comes in; the game-in ends once it has and the intro is
       // over. A missing layer has nothing left to play.
       if (hud_ && !hud_->IsVisible()) {
+        if (work_) SayGameInLine(work_->musicId);
         ShowTopMonitor();
         ShowHudIn();
         ApplySkillBonus();

@@ -120,6 +120,27 @@ class MatchTest : public lan_test::LanTest {
     Pump(1);
     return StepPlayMatching();
   }
+  // A frame of the play as the test runs it: by default only the
+  // matching's part.
+  virtual void PlayFrame() { Frame(); }
+  static int32_t SubState() {
+    int32_t sub = 0;
+    GetPlayMatchingState(&sub);
+    return sub;
+  }
+  // The waiting room left once the group went online, or once its time is
+  // up: the play runs (mode 1, sub-state 4).
+  void WaitForThePlay() {
+    for (int32_t f = 0; f < 50 && SubState() < 2; ++f) PlayFrame();
+    PeersGoOnline();
+    for (int32_t f = 0; f < 300 && SubState() < 3; ++f) PlayFrame();
+    if (SubState() < 3) g_nowMs += 57000;
+    for (int32_t f = 0; f < 50 && SubState() < 3; ++f) PlayFrame();
+    g_nowMs += 1000;
+    for (int32_t f = 0; f < 50 && SubState() < 4; ++f) PlayFrame();
+    ASSERT_EQ(SubState(), 4);
+    ASSERT_TRUE(CanStartPlay());
+  }
   void PeerSendsStatus(int32_t from, int32_t kind, const MatchStatusRecord &r) {
     uint8_t item[kMatchStatusBytes];
     PackMatchStatus(r, item);

@@ -14,12 +14,6 @@ using match_test::MatchTest;
 
 class match_State : public MatchTest {};
 
-int32_t SubState() {
-  int32_t sub = 0;
-  GetPlayMatchingState(&sub);
-  return sub;
-}
-
 TEST_F(match_State, AloneSendsNothingAndEndsAtOnce) {
   Alone();
   SetPlayMatchingActive(true);

@@ -127,19 +127,6 @@ class match_Publish : public MatchTest {
     Frame();
     hud.UpdateFrame(-10);
   }
-  // The waiting room left once the group went online, or once its time is
-  // up: the play runs (mode 1, sub-state 4).
-  void WaitForThePlay() {
-    for (int32_t f = 0; f < 50 && SubState() < 2; ++f) Frame();
-    PeersGoOnline();
-    for (int32_t f = 0; f < 300 && SubState() < 3; ++f) Frame();
-    if (SubState() < 3) g_nowMs += 57000;
-    for (int32_t f = 0; f < 50 && SubState() < 3; ++f) Frame();
-    g_nowMs += 1000;
-    for (int32_t f = 0; f < 50 && SubState() < 4; ++f) Frame();
-    ASSERT_EQ(SubState(), 4);
-    ASSERT_TRUE(CanStartPlay());
-  }
   // The end of the play: the end sync with the partner, the own final
   // record, the partner's, the final set.
   void EndThePlay(int32_t partner) {
@@ -187,11 +174,6 @@ class match_Publish : public MatchTest {
   }
   // The records sent, counted since start-up.
   static int32_t Sends() { return MatchingState().clientSends + MatchingState().hostSends; }
-  static int32_t SubState() {
-    int32_t sub = 0;
-    GetPlayMatchingState(&sub);
-    return sub;
-  }
 };
 
 TEST_F(match_Publish, APlayAloneSendsNothingAndStartsAtOnce) {

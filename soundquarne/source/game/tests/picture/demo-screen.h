@@ -16,6 +16,30 @@
 
 namespace picture_swatch {
 
+// The first demo chart on auto-play, drawn whole on the GL device; with
+// `hud` the HUD's packages too.
+inline playtest::Options DemoPlayOptions(bool hud) {
+  playtest::Options options;
+  options.data = KZM_CONTENT_DATA;
+  options.chart = "/data/music/0101_demo_a/0101_demo_a_1n.qel";
+  options.sound = "/data/music/0101_demo_a/0101_demo_a.t8v";
+  options.autoplay = true;
+  options.gl = true;
+  options.drawScreen = true;
+  options.hud = hud;
+  return options;
+}
+
+// The screen as the session's last frame drew it, read back through a
+// file of the folder.
+inline picture_check::Picture ReadScreen(playtest::Session *session, const kzm_test::host_folder &folder) {
+  std::string path = folder.file("screen-" + std::to_string(session->FramesStepped()) + ".png"), error;
+  EXPECT_TRUE(session->SaveScreen(path, &error)) << error;
+  picture_check::Picture picture;
+  EXPECT_TRUE(picture_check::ReadPng(path, &picture, &error)) << error;
+  return picture;
+}
+
 class DemoScreen : public ::testing::Test {
  protected:
   // With `hud` the HUD's packages too, so that the screen shows the HUD.
@@ -25,16 +49,8 @@ class DemoScreen : public ::testing::Test {
     ASSERT_FALSE(folder_->path().empty());
     std::string error;
     ASSERT_TRUE(picture_check::ReadLayout(KZM_CONTENT_GRAPHICS, &layout_, &error)) << error;
-    playtest::Options options;
-    options.data = KZM_CONTENT_DATA;
-    options.chart = "/data/music/0101_demo_a/0101_demo_a_1n.qel";
-    options.sound = "/data/music/0101_demo_a/0101_demo_a.t8v";
-    options.autoplay = true;
-    options.gl = true;
-    options.drawScreen = true;
-    options.hud = hud;
     session_ = new playtest::Session;
-    ASSERT_TRUE(session_->Open(options, &error)) << error;
+    ASSERT_TRUE(session_->Open(DemoPlayOptions(hud), &error)) << error;
   }
   static void TearDownTestSuite() {
     delete session_;
@@ -46,11 +62,7 @@ class DemoScreen : public ::testing::Test {
   // The screen as the play's frame drew it, read back.
   static picture_check::Picture ScreenAt(int64_t frame) {
     session_->Run(frame - session_->FramesStepped());
-    std::string path = folder_->file("screen-" + std::to_string(frame) + ".png"), error;
-    EXPECT_TRUE(session_->SaveScreen(path, &error)) << error;
-    picture_check::Picture picture;
-    EXPECT_TRUE(picture_check::ReadPng(path, &picture, &error)) << error;
-    return picture;
+    return ReadScreen(session_, *folder_);
   }
 
   static inline std::optional<kzm_test::booted_core> core_;

@@ -5,7 +5,9 @@
 // frame stands over the play, the intro's panels have gone and the own
 // panel stands at its place on the side frame with what its cell holds:
 // its playing movie with the name's letters and the crew's icon, the rank
-// and digits over it (regions, not goldens).
+// and digits over it (regions, not goldens). A matched play's waiting
+// room shows the headphone indicator, dimmed with no headphones plugged,
+// where the bottom bar's manifest puts it; a single play shows none.
 #include <gtest/gtest.h>
 
 #include "picture/demo-screen.h"
@@ -31,6 +33,11 @@ struct Placed {
 };
 constexpr Placed kHiSpeedPanel = {"hi_speed_panel", 0, 1440, 540, 120};
 constexpr Placed kTopFrame = {"top_frame_single_pic", 0, 120, 540, 96};
+// The headphone indicator's image (200 x 80, drawn at its size) on the
+// matched bottom bar's "_head_phone_usr" at (900, 1620), half as bright
+// without headphones; a frame of the waiting room.
+constexpr Placed kHeadphone = {"head_phone", 900, 1620, 200, 80};
+constexpr int32_t kHeadphoneFrame = 10;
 // The own panel's place on the side frame: 200 pixels wide at
 // (860, 1450), the cell's 396 drawn at that width.
 constexpr double kOwnPanelLeft = 860, kOwnPanelTop = 1450, kOwnPanelScale = 200.0 / 396.0;
@@ -63,6 +70,19 @@ class HudPicture : public picture_swatch::DemoScreen {
       }
     return true;
   }
+  // Whether the headphone indicator shows at its place, half as bright,
+  // within the screen's width and clear of the image's border and caption.
+  static bool ShowsDimmedHeadphone(const picture_check::Picture &picture) {
+    for (double u : {0.1, 0.5, 0.7})
+      for (double v : {0.2, 0.8}) {
+        uint32_t found = At(picture, kHeadphone.left + u * kHeadphone.width, kHeadphone.top + v * kHeadphone.height);
+        picture_swatch::Colour swatch = picture_swatch::Split(SwatchAt(layout_, kHeadphone.image, u, v));
+        uint32_t dimmed = 0xFF000000u | (uint32_t)(swatch.r / 2) << 16 | (uint32_t)(swatch.g / 2) << 8 |
+                          (uint32_t)(swatch.b / 2);
+        if (!Near(found, dimmed)) return false;
+      }
+    return true;
+  }
   static const layoutgen::Image *FindImage(const std::string &name) {
     for (const layoutgen::Package &p : layout_.packages)
       for (const layoutgen::Image &image : p.images)
@@ -75,7 +95,9 @@ using field_HudPicture = HudPicture;
 
 TEST_F(field_HudPicture, TheHiSpeedPanelShowsWhileTheHudComesIn) {
   ASSERT_NE(session_->Hud()->HiSpeedPanel(), nullptr);
-  EXPECT_TRUE(Shows(ScreenAt(2), kHiSpeedPanel));
+  picture_check::Picture picture = ScreenAt(2);
+  EXPECT_TRUE(Shows(picture, kHiSpeedPanel));
+  EXPECT_FALSE(ShowsDimmedHeadphone(picture)) << "a single play has no headphone indicator";
 }
 
 TEST_F(field_HudPicture, AtFrame600TheTopFrameStandsOverThePlayAndTheIntroPanelsHaveGone) {
@@ -140,6 +162,24 @@ TEST_F(field_HudPicture, TheOwnPanelShowsItsCellsRankAndDigitsAtItsPlace) {
         << v << " " << std::hex << found << " " << SwatchAt(layout_, "monitor_side_pic", kOwnPlatePoint, v);
     EXPECT_FALSE(Near(found, 0xFFFFFFFFu)) << v;
   }
+}
+
+class MatchedHudPicture : public HudPicture {
+ protected:
+  static void SetUpTestSuite() {
+    OpenDemoScreen("play-matched-hud-picture", true);
+    // Two cabinets were matched in the shop; no partner has come yet.
+    session_->Hud()->SetMatchedPlayers(2);
+  }
+};
+
+using field_MatchedHudPicture = MatchedHudPicture;
+
+TEST_F(field_MatchedHudPicture, TheWaitingRoomShowsTheHeadphoneIndicatorAtItsPlace) {
+  picture_check::Picture picture = ScreenAt(kHeadphoneFrame);
+  ASSERT_NE(session_->Hud()->Headphone(), nullptr);
+  EXPECT_TRUE(session_->Hud()->Headphone()->IsActive());
+  EXPECT_TRUE(ShowsDimmedHeadphone(picture));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "kzm-test-core.h"
 #include "lanes/lane-drawing.h"
 #include "picture-check.h"
+#include "picture/demo-screen.h"
 #include "picture/picture-swatch.h"
 #include "play-button-lane.h"
 #include "play-field.h"
@@ -35,12 +36,9 @@ class PlayPicture : public ::testing::Test {
     core_.emplace();
     folder_.emplace("play-picture");
     ASSERT_FALSE(folder_->path().empty());
-    playtest::Options options;
-    options.data = KZM_CONTENT_DATA;
-    options.chart = "/data/music/0101_demo_a/0101_demo_a_1n.qel";
-    options.sound = "/data/music/0101_demo_a/0101_demo_a.t8v";
-    options.autoplay = true;
-    options.gl = true;
+    // The lanes' target alone, written by the play at the frame.
+    playtest::Options options = picture_swatch::DemoPlayOptions(false);
+    options.drawScreen = false;
     options.png_frame = kPictureFrame;
     options.png_path = folder_->file("lanes.png");
     session_ = new playtest::Session;
