@@ -8,8 +8,11 @@
 // the manifest puts them. Without a coin every START on the plate is
 // refused with the buzzer and the mode select stays: nothing is charged,
 // queued or reported, and the entry does not go on. In the paid matching
-// mode a matching that fails is started again until the exit ends it.
-// Each case runs in a process of its own.
+// mode a matching that fails is started again until the exit ends it; on
+// the whole core the shop's search runs, finds no cabinet and the matching
+// ends alone. Each case runs in a process of its own.
+#include <arpa/inet.h>
+
 #include <climits>
 #include <fstream>
 #include <string>
@@ -78,6 +81,12 @@ class ModeSelectRunTest : public app_test::PlatformTest {
     GameConfig config;
     EXPECT_TRUE(app_test::PrepareHeadlessRunFolder(&config));
     config.recording_executor = false;
+    if (with_network_) {
+      // The search listens on an ephemeral port and calls out to one where
+      // no cabinet is.
+      config.lan_bind = {htonl(INADDR_LOOPBACK), 0};
+      config.lan_targets = {{htonl(INADDR_LOOPBACK), 9}};
+    }
     config.stub_scenes = {{1, 0, 0}, {11, 0, 0}, {13, 0, INT_MAX}, {13, 100000, 0}, {22, 0, 0}, {27, 0, 0}};
     config.stub_scenes.insert(config.stub_scenes.end(), rows.begin(), rows.end());
     std::ofstream input("input.txt");
@@ -205,6 +214,22 @@ TEST_F(ModeSelectRunTest, AFailingMatchingIsRetriedUntilTheExitEndsItAndThePaidP
   EXPECT_TRUE(ModeSelectTraceHolds("CCardEntryModeSelectScene: returns 0"));
   EXPECT_EQ(seen.creditsAfter, seen.creditsBefore - seen.price);
   EXPECT_EQ(GameStartEvents(), (std::vector<std::string>{"/coin/jrm_game_s_light"}));
+}
+
+// Booted on the whole core the shop's search runs, and with no other
+// cabinet answering the matching ends alone once the exit is asked.
+class ModeSelectShopRunTest : public ModeSelectRunTest {
+ protected:
+  ModeSelectShopRunTest() { with_network_ = true; }
+};
+
+TEST_F(ModeSelectShopRunTest, AMatchingNoCabinetJoinsEndsAloneAndThePaidPlayGoesOn) {
+  const Seen seen = Run(2, {{41, 0, 0}, {30, 0, 0}, {8, 100000, 0}}, "StubScene: process 8 CAUTION", true);
+  ExpectInOrder({"StubScene: process 27 CARD_ENTRY_INFORMATION_SCENE", "StubScene: process 41 MYROOM_SCENE",
+                 "Flow: 2: 21 returned 0 -> 8"});
+  EXPECT_TRUE(ModeSelectTraceHolds("CCardEntryModeSelectScene: matching ends in state 5, 1 in it"));
+  EXPECT_TRUE(ModeSelectTraceHolds("CCardEntryModeSelectScene: returns 0"));
+  EXPECT_EQ(seen.creditsAfter, seen.creditsBefore - seen.price);
 }
 
 TEST_F(ModeSelectRunTest, WithoutCreditThePlateIsRefusedAndNothingIsCharged) {

@@ -16,6 +16,7 @@
 #include "app-sequence.h"
 #include "app-shutter.h"
 #include "entry-children.h"
+#include "entry-mode-select.h"
 #include "entry-scene.h"
 #include "gamedata-cabinet-hooks.h"
 #include "gamedata-common.h"
@@ -169,6 +170,7 @@ inline const CProcessTable kTable[] = {
     {kCardEntryAuthId, 4, CreateCardEntryAuthScene, "AUTH", kNoIds, kNoIds},
     {kCardEntryErrorEndId, 4, CreateCardEntryErrorEndScene, "ERROREND", kNoIds, kNoIds},
     {kCardEntryEndId, 4, CreateCardEntryEndScene, "END", kNoIds, kNoIds},
+    {kCardEntryModeSelectId, 4, CreateCardEntryModeSelectScene, "MODESELECT", kNoIds, kNoIds},
     {kProcessTableEnd, 0, nullptr, nullptr, nullptr, nullptr},
 };
 

@@ -3,7 +3,8 @@
 // the frame's title and base, the error window, the PIN panel's lit
 // marks, the inquiry message's text and stripes, the e-money window in its
 // message's colour, the card out's continue prompt and its save window
-// with the saved and the end text, the name entry's
+// with the saved and the end text, the caution's panel and hand, the
+// matching plates' letters, the name entry's
 // wheel with the typed letters and with the default in place of a refused
 // name, and the registration's terms, its PIN
 // panel confirming, the new-pass guide's question, the news window with
@@ -18,12 +19,14 @@
 #include <string>
 #include <vector>
 
+#include "caution-scene.h"
 #include "component/component-fixture.h"
 #include "d3d9lite/host_device.h"
 #include "entry-coin-consume.h"
 #include "entry-card-out.h"
 #include "entry-components.h"
 #include "entry-information.h"
+#include "entry-matching.h"
 #include "entry-name-entry.h"
 #include "gamedata-manager.h"
 #include "gamehelper-music-font.h"
@@ -65,9 +68,9 @@ class EntryPictureTest : public tl2d_test::GlEngineTest {
     ASSERT_NE(mkdtemp(pattern), nullptr);
     root_ = pattern;
     app_component_test::WriteCachedPackages(root_, "entry", entry_test::EntryPackages);
-    // The card out's own packages, beside the entry's.
+    // The card out's and the caution's own packages, beside the entry's.
     app_component_test::WriteCachedPackages(root_, "card-out", [](std::vector<layoutgen::Package> *out) {
-      entry_test::ManifestPackages({"card-out.xml"}, out);
+      entry_test::ManifestPackages({"card-out.xml", "caution.xml"}, out);
     });
     ASSERT_GT(kzm_fs_mount("/data", root_.c_str(), "fs", "posix=1"), 0);
     mounted_ = true;
@@ -79,7 +82,9 @@ class EntryPictureTest : public tl2d_test::GlEngineTest {
     ASSERT_TRUE(GraphicUtility::LoadPackages(frame, 1));
     ASSERT_TRUE(GraphicUtility::LoadPackages(kCardEntryPackages, kCardEntryPackageCount));
     std::string error;
-    for (const char *manifest : {"card-entry.xml", "menu-frame.xml", "windows.xml", "total-result.xml", "card-out.xml"}) {
+    for (const char *manifest :
+         {"card-entry.xml", "menu-frame.xml", "windows.xml", "total-result.xml", "card-out.xml", "mode-select.xml",
+          "caution.xml"}) {
       picture_check::Layout one;
       ASSERT_TRUE(picture_check::ReadLayout(std::string(APP_CONTENT_GRAPHICS) + "/" + manifest, &one, &error)) << error;
       layout_.packages.insert(layout_.packages.end(), one.packages.begin(), one.packages.end());
@@ -224,6 +229,49 @@ TEST_F(EntryPictureTest, TheEmoneyWindowShowsTheColourOfItsMessage) {
   window.Close();
   Frames({&window}, 40);
   EXPECT_TRUE(window.IsClosed());
+}
+
+// A member's plate once its letters have settled: each letter of the name
+// stands out of its plate in its slot, the slots past the name and every
+// slot of a plate nobody filled stay empty.
+TEST_F(EntryPictureTest, TheMatchingPlatesShowTheLettersOfTheirNames) {
+  CMatchingComponent matching;
+  ASSERT_TRUE(matching.Create(45));
+  matching.Open();
+  ASSERT_TRUE(matching.SetSlot(0, "QUARNE", -1, 0, 0));
+  Frames({&matching}, 60);
+  uint32_t plate = 0;
+  std::string error;
+  ASSERT_TRUE(picture_check::ImageMean(layout_, "fre_mach_plate/matching_plate", picture_check::Options().font, &plate,
+                                       &error))
+      << error;
+  auto slot = [&](int32_t member, int32_t letter, double least, double most) {
+    const std::string region = "mode_fre_mach/fre_mach0" + std::to_string(member) + "_usr/name_0" +
+                               std::to_string(letter) + "_usr";
+    return Check{region, Measure::Coverage, plate, 24, least, most};
+  };
+  std::vector<Check> checks;
+  for (int32_t letter = 1; letter <= 6; ++letter) checks.push_back(slot(1, letter, 0.1, 1));
+  for (int32_t letter : {7, 8}) checks.push_back(slot(1, letter, 0, 0.02));
+  checks.push_back(slot(2, 1, 0, 0.02));
+  Expect(ReadBack(), checks);
+  matching.Release();
+}
+
+// The caution on its own, into its show: the panel and the hand that points
+// at it.
+TEST_F(EntryPictureTest, TheCautionsPanelAndHand) {
+  CCautionScene caution;
+  ASSERT_TRUE(caution.OnAttach(0));
+  for (int frame = 0; frame < 40; ++frame) {
+    caution.MoveAlways();
+    caution.OnRender();
+    entry_test::RenderScreenFrame(device);
+  }
+  ASSERT_FALSE(caution.IsAtEnd());
+  Expect(ReadBack(), {{"caution/caution_panel", Measure::Mean, std::nullopt, 24},
+                      {"hand/caution_hand", Measure::Coverage, kBlack, 12, 0.9}});
+  caution.OnDetach(true);
 }
 
 // The continue prompt open on yes: its yes/no panel.
@@ -453,6 +501,18 @@ TEST_F(EntryPictureTest, ThePlayerDatasRatingAndSkillBadge) {
     ASSERT_TRUE(picture_check::FindRegion(layout_, region, &rect, &error)) << error;
     const uint32_t background = picture_check::MeanColour(without, rect);
     EXPECT_GT(picture_check::Coverage(with, rect, background, 24), 0.05) << "the digits drawn";
+  }
+  // Six stars light the first three of the four.
+  for (int32_t star = 1; star <= 4; ++star) {
+    const std::string region = "play_data/force_usr/force_star_0" + std::to_string(star) + "_usr";
+    SCOPED_TRACE(region);
+    picture_check::Rect rect;
+    ASSERT_TRUE(picture_check::FindRegion(layout_, region, &rect, &error)) << error;
+    const double lit = picture_check::Coverage(with, rect, picture_check::MeanColour(without, rect), 24);
+    if (star <= 3)
+      EXPECT_GT(lit, 0.5) << "lit";
+    else
+      EXPECT_LT(lit, 0.05) << "dark";
   }
   // The badge of a player without a skill name is the plain level plate,
   // drawn into the badge's corner past its one-pixel frame.

@@ -5,7 +5,9 @@
 #include <cstring>
 #include <string>
 
+#include "entry-mode-select.h"
 #include "gamehelper-player.h"
+#include "network-answers.h"
 #include "payment-fixture.h"
 #include "tl2d-guide-text.h"
 
@@ -213,6 +215,36 @@ TEST_F(PaymentTest, EachModeOffersItsTypes) {
   ASSERT_TRUE(PartnerService_Start());
   GetPlayerInfoRecord()->entered = 1;
   EXPECT_EQ(GetPaymentAvailability(4).types[0], 0) << "partner payment off";
+}
+
+// With both events on and the partner's payment for a card player every
+// panel but the generated music's is offered, and the cursor turns on from
+// the last panel to the first and back.
+TEST_F(PaymentTest, WithEveryFeatureOnTheCursorTurnsOnFromTheLastPanelToTheFirst) {
+  StartCredit(1);
+  PartnerOn({12, 13, 14, 15, 16, 17});
+  GetPlayerInfoRecord()->entered = 1;
+  ASSERT_TRUE(network_testing::DeliverCommonAnswer(
+      "<qn5_common><event><info><event_id __type=\"str\">BLASTER_ABLE</event_id></info>"
+      "<info><event_id __type=\"str\">SKILL_ANALYZER_ABLE</event_id></info></event></qn5_common>"));
+  CModeSelectComponent modes;
+  modes.Create(kPaymentPriority);
+  modes.Open();
+  for (int frame = 0; frame < 10 && !modes.IsSelecting(); ++frame) modes.Update();
+  ASSERT_TRUE(modes.IsSelecting());
+  const int32_t availability[kModePanels] = {0, 0, kModeNotSelectable, 0, 0};
+  for (int32_t panel = 0; panel < kModePanels; ++panel) EXPECT_EQ(modes.GetAvailability(panel), availability[panel]);
+  auto turn = [&](int32_t direction) {
+    modes.SetInput(direction, false, false);
+    modes.Update();
+    return modes.GetCursor();
+  };
+  EXPECT_EQ(turn(+1), 1);
+  EXPECT_EQ(turn(+1), 3);
+  EXPECT_EQ(turn(+1), 4);
+  EXPECT_EQ(turn(+1), 0) << "from the fifth panel on to the first";
+  EXPECT_EQ(turn(-1), 4) << "and back";
+  modes.Release();
 }
 
 TEST_F(PaymentTest, TheWindowsPinLineAndThePlatesPrices) {
