@@ -358,10 +358,13 @@ bool SaveMonitorSettings(const CabinetMonitorSettings &monitor);
 void ApplyPendingCoinFactorySettings(CCabinetSettingGameData *settings);
 bool IsCoinFactorySettingsPending();
 
-// Once per start: when the e-money service's status is not 2 and the tax
-// revision is not 2, the revision becomes 2 and the tax record is stored.
-// A status query that fails changes nothing. True when it changed.
-bool RunTaxRevisionStep(CTaxRateSettings *tax);
+// Acts once per program run, on its first call: when the e-money service's
+// status is not 2 and the tax revision is not 2, the revision becomes 2
+// and the tax record is stored. A status query that fails changes
+// nothing. True when it changed.
+bool MigrateTaxMode(CTaxRateSettings *tax);
+// Lets the next call act again (test support).
+void ResetTaxModeMigration();
 
 // Power saving at a local weekday (0 Sunday), hour and minute.
 bool IsEcoModeTimeAt(const CabinetEcoSettings &eco, int32_t soft_region, int32_t weekday,

@@ -5,14 +5,28 @@
 // while it runs; then it waits for the common game data and the main flow
 // goes on. Drawn with GL on Mesa, the frames with 10501 and 10500 ms left
 // show the progress line at (32, 70) and the waiting line at (16, 1860),
-// the longer one reaching further right.
+// the longer one reaching further right. With no update running, the
+// partner board simulated (it hands out the loopback game server's
+// endpoint and token): the scene leaves as soon as the server answered
+// the common request, and with the server holding the answer it leaves
+// after its 1800 frames, showing the waiting line meanwhile.
+#include <ctime>
+#include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app-main.h"
+#include "board-sim-client.h"
+#include "gamedata-manager.h"
+#include "gameserver-process.h"
+#include "ovm-serv.h"
+#include "partner-web-request.h"
 #include "picture-check.h"
 #include "scene-download.h"
+#include "support/board-answer.h"
 #include "support/headless-run-folder.h"
+#include "support/loopback-server-config.h"
 #include "support/platform-fixture.h"
 #include "wbq-host.h"
 
@@ -101,6 +115,109 @@ TEST_F(DownloadRunTest, TheDownloadIsShownWhileItRunsThenTheFlowGoesOn) {
       EXPECT_GT(far, 0.05);
     else
       EXPECT_LT(far, 0.01);
+  }
+}
+
+// The scene's bound in its own frames, the run's bound in the app's, and
+// a hold longer than any run takes (the client's bounds as long, so that
+// only the scene's frames end the wait).
+constexpr int kDownloadSceneFrames = 1800;
+constexpr int kDownloadWaitFrameLimit = 4000;
+// The boot's passes give the simulated board the time to hand over the
+// endpoint before the scene asks the server.
+constexpr int32_t kDownloadBootPassMs = 16;
+constexpr uint32_t kDownloadHoldMs = 600000;
+constexpr uint32_t kDownloadUsualCallTimeoutMs = 30000;
+constexpr int32_t kDownloadUsualIdleMs = 30000;
+const char kDownloadCode[] = "D-001";
+const char kDownloadToken[] = "download-token-0123456789abcdef";
+const char kDownloadSecret[] = "download-secret-0123456789abcdef";
+const char kDownloadWaitPicture[] = "download-wait.png";
+
+// The answered run keeps the cabinet's rate, so that the answer comes in
+// the scene's frames however busy the machine; with the server holding
+// the answer nothing runs on the clock, and the frames go uncapped.
+struct DownloadWaitCase {
+  const char *name;
+  std::string answers;
+  bool answered;
+  int32_t maxFps;
+};
+
+TEST_F(DownloadRunTest, TheSceneLeavesOnTheCommonAnswerOrAfterItsFramesWithTheServerSilent) {
+  const DownloadWaitCase cases[] = {
+      {"answered", "<answers/>", true, 60},
+      {"silent",
+       "<answers><answer method=\"qn5_common\" times=\"0\" delay_ms=\"" + std::to_string(kDownloadHoldMs) +
+           "\"/></answers>",
+       false, 0},
+  };
+  app_test::LinkPrintFonts();
+  for (const DownloadWaitCase &c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetLogged();
+    std::ofstream(root_ + "/answers.xml") << c.answers;
+    kzm_gameserver::GameServerProcess server(kDownloadCode, kDownloadToken, kDownloadSecret, root_ + "/answers.xml",
+                                             root_ + "/" + c.name + "-requests.jsonl");
+    ASSERT_TRUE(server.Started());
+    const int64_t now = static_cast<int64_t>(std::time(nullptr));
+    mirt_test::BoardSim sim("ports 1\nboard 1\nanswer 105 00\ntime " + std::to_string(now * 1000) +
+                            "\ntransp answer\n" +
+                            partner_test::BoardAccessReplies(server.Url(), now + 86400, kDownloadToken,
+                                                             kDownloadSecret));
+    GameConfig config;
+    ASSERT_TRUE(app_test::PrepareHeadlessRunFolder(&config));
+    config.recording_executor = c.answered;
+    config.stub_scenes = {{11, 0, 0}, {13, 0, 0}};
+    config.boot_pass_ms = kDownloadBootPassMs;
+    config.max_fps = c.maxFps;
+    app_test::TrustLoopbackServer(&config, server);
+    OvmServ::SetCallTimeout(kDownloadHoldMs);
+    ChinaOvWtrpLib::WebRequest::SetTimeouts(kDownloadUsualIdleMs, kDownloadHoldMs);
+    ClearQuitRequest();
+    int firstFrame = 0, leftFrame = 0;
+    bool loaded = false, valid = false;
+    {
+      CApp app(&config);
+      SetApp(&app);
+      app.SetPacing(false);
+      ASSERT_TRUE(app.Start()) << Logged();
+      for (int frame = 0; frame < kDownloadWaitFrameLimit && !leftFrame; ++frame) {
+        app.RunFrame();
+        // The scene's first move starts the common request.
+        const CCommonGameData *common = GetCommonGameData();
+        if (!firstFrame && common && (common->IsLoadInProgress() || common->IsLoaded())) {
+          firstFrame = app.GetFrameCount();
+          config.png_at.push_back({firstFrame + kDownloadSceneFrames / 2, kDownloadWaitPicture});
+        }
+        if (Logged().find("Flow: 2: 1 returned 0") != std::string::npos) leftFrame = app.GetFrameCount();
+      }
+      CCommonGameData *common = GetCommonGameData();
+      loaded = common && common->IsLoaded();
+      valid = loaded && common->IsLoadValid();
+      app.Term();
+      SetApp(nullptr);
+    }
+    OvmServ::SetCallTimeout(kDownloadUsualCallTimeoutMs);
+    ChinaOvWtrpLib::WebRequest::SetTimeouts(kDownloadUsualIdleMs, kDownloadUsualIdleMs);
+    ClearQuitRequest();
+    ASSERT_GT(leftFrame, 0) << Logged();
+    int common = 0;
+    for (const std::string &line : server.RequestLog()) common += line.find("\"qn5_common\"") != std::string::npos;
+    EXPECT_EQ(common, 1) << "the common request reached the server";
+    EXPECT_EQ(valid, c.answered);
+    if (c.answered) {
+      EXPECT_LT(leftFrame - firstFrame, kDownloadSceneFrames);
+      continue;
+    }
+    EXPECT_FALSE(loaded);
+    EXPECT_GE(leftFrame - firstFrame, kDownloadSceneFrames);
+    EXPECT_LE(leftFrame - firstFrame, kDownloadSceneFrames + 2);
+    picture_check::Picture picture;
+    std::string error;
+    ASSERT_TRUE(picture_check::ReadPng(kDownloadWaitPicture, &picture, &error)) << error;
+    EXPECT_GT(Lit(picture, 32, 70, 200), 0.05) << "the waiting line";
+    EXPECT_LT(Lit(picture, 16, 1860, 200), 0.01);
   }
 }
 

@@ -8,6 +8,8 @@
 // through the second track's loading screen and the play starts again on
 // it. A course whose first track the music database lacks ends at the
 // select: no play starts and the flow goes on to the total result.
+// Drawn with GL on Mesa, the select shows the course's plate, the big
+// panel and the one level's dot.
 // Each case runs in a process of its own.
 #include <climits>
 #include <filesystem>
@@ -53,6 +55,9 @@ void OfferCourse(int32_t firstMusic) {
   GetSkillAnalyzerGameData()->Reset();
 }
 
+// The square a level dot centred on (x, 1500) stands in.
+picture_check::Rect SkillDotSquare(int x) { return picture_check::Rect{x - 20, 1500 - 20, 40, 40}; }
+
 bool SkillTraceHolds(const std::string &text) {
   for (const std::string &line : ReadDebugTrace())
     if (line.find(text) != std::string::npos) return true;
@@ -65,6 +70,7 @@ class SkillRunTest : public app_test::PlatformTest {
   std::string Run(int32_t firstMusic, const std::string &until) {
     GameConfig config;
     EXPECT_TRUE(app_test::PrepareHeadlessRunFolder(&config));
+    app_test::LinkPrintFonts();
     std::filesystem::create_directory("data/others");
     std::filesystem::create_directory_symlink(std::string(KZM_CONTENT_DATA) + "/music", "data/music");
     std::ofstream("data/others/music_db.xml") << music_db_demo();
@@ -125,6 +131,11 @@ TEST_F(SkillRunTest, TheCourseSelectHandsTheFirstTrackAndTheFlowPlaysTheSecond) 
   const std::vector<picture_check::Check> panel = {app_test::Lit("big_frame/grade_usr"),
                                                    app_test::Lit("big_frame/past_grade_usr")};
   for (const std::string &failure : picture_check::CheckRegions(picture, layout, panel, big)) ADD_FAILURE() << failure;
+  // One level offered: its dot at x 165 on the line y 1500, over the base
+  // plate, and none where two levels' dots would stand.
+  const uint32_t plate = picture_check::MeanColour(picture, SkillDotSquare(900));
+  EXPECT_GT(picture_check::Coverage(picture, SkillDotSquare(165), plate, 24), 0.3);
+  for (int x : {352, 727}) EXPECT_LT(picture_check::Coverage(picture, SkillDotSquare(x), plate, 24), 0.02) << x;
 }
 
 TEST_F(SkillRunTest, ACourseWhoseFirstTrackIsMissingEndsAtTheSelectWithoutAPlay) {

@@ -4,20 +4,26 @@
 // its built-in music record and the demo content's tutorial chart: its
 // lessons' events come in turn, the machine plays the opening, the player
 // the lessons between and the machine the ending; then the music select
-// follows.
+// follows. Drawn with GL on Mesa, the first lesson's explanation movie
+// stands over the lanes.
 #include <climits>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app-main.h"
+#include "picture-check.h"
 #include "play-auto-play.h"
 #include "support/headless-run-folder.h"
 #include "support/platform-fixture.h"
+#include "support/region-checks.h"
 
 namespace {
 
 constexpr int kTutorialRunFrames = 12000;
+// Past the movie's way in.
+constexpr int kTutorialMovieShownFrames = 40;
+const char kTutorialMoviePicture[] = "tutorial-movie.png";
 
 const std::vector<GameConfig::StubSceneRow> kTutorialCredit = {
     {1, 0, 0}, {11, 0, 0}, {13, 0, INT_MAX}, {13, 100000, 0}, {21, 0, 1, 0, -1}, {8, 0, 0}, {17, 0, 0}};
@@ -29,6 +35,7 @@ TEST_F(TutorialRunTest, TheAskedTutorialRunsAfterTheCautionAndTheMusicSelectFoll
   ASSERT_TRUE(app_test::PrepareHeadlessRunFolder(&config));
   std::filesystem::create_directory_symlink(std::string(KZM_CONTENT_DATA) + "/music", "data/music");
   config.stub_scenes = kTutorialCredit;
+  config.recording_executor = false;
   ClearQuitRequest();
   std::vector<int32_t> autoPlay;  // the auto-play mask each time it changed
   {
@@ -36,8 +43,13 @@ TEST_F(TutorialRunTest, TheAskedTutorialRunsAfterTheCautionAndTheMusicSelectFoll
     SetApp(&app);
     app.SetPacing(false);
     ASSERT_TRUE(app.Start()) << Logged();
+    bool pictured = false;
     for (int frame = 0; frame < kTutorialRunFrames; ++frame) {
       app.RunFrame();
+      if (!pictured && Logged().find("event 1 from") != std::string::npos) {
+        config.png_at.push_back({app.GetFrameCount() + kTutorialMovieShownFrames, kTutorialMoviePicture});
+        pictured = true;
+      }
       if (autoPlay.empty() || autoPlay.back() != GetAutoPlayMask()) autoPlay.push_back(GetAutoPlayMask());
       if (Logged().find("StubScene: process 17") != std::string::npos) break;
     }
@@ -54,6 +66,15 @@ TEST_F(TutorialRunTest, TheAskedTutorialRunsAfterTheCautionAndTheMusicSelectFoll
     EXPECT_EQ(Logged().find(fault), std::string::npos) << fault;
   EXPECT_EQ(autoPlay, (std::vector<int32_t>{0, kAutoPlayAll, 0, kAutoPlayAll, 0}))
       << "the machine plays the opening and the ending, the player between; none after";
+
+  picture_check::Picture picture;
+  std::string error;
+  ASSERT_TRUE(picture_check::ReadPng(kTutorialMoviePicture, &picture, &error)) << error;
+  picture_check::Layout layout;
+  ASSERT_TRUE(picture_check::ReadLayout(APP_CONTENT_GRAPHICS_SOURCES, &layout, &error)) << error;
+  for (const std::string &failure :
+       picture_check::CheckRegions(picture, layout, {app_test::DrawnAsMade("00_intro/panel_00_intro")}))
+    ADD_FAILURE() << failure;
 }
 
 }  // namespace

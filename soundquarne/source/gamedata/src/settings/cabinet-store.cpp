@@ -18,6 +18,7 @@
 namespace {
 
 bool g_coin_factory_pending;
+bool g_tax_migration_done;
 
 }  // namespace
 
@@ -98,7 +99,9 @@ void CCabinetSettingGameData::RestoreAllFactorySettings(int32_t soft_region) {
   SaveCabinetBlob("io", &defaults.io_, sizeof defaults.io_);
 }
 
-bool RunTaxRevisionStep(CTaxRateSettings *tax) {
+bool MigrateTaxMode(CTaxRateSettings *tax) {
+  if (g_tax_migration_done) return false;
+  g_tax_migration_done = true;
   int status = 0;
   if (!tax || wbq_ovcoin_get_status(&status) != 0 || status == 2 || tax->revision == 2)
     return false;
@@ -106,6 +109,8 @@ bool RunTaxRevisionStep(CTaxRateSettings *tax) {
   SaveCabinetBlob("tax", tax, sizeof *tax);
   return true;
 }
+
+void ResetTaxModeMigration() { g_tax_migration_done = false; }
 
 bool IsCoinFactorySettingsPending() { return g_coin_factory_pending; }
 

@@ -1,12 +1,16 @@
 // The operator settings over the booted core's nvram store and the credit
 // service: start-up loads with missing and partial files, the bookkeeping
-// totals, power-saving windows and clock editing, and the coin options
-// through the service's option bytes.
+// totals, power-saving windows and clock editing, the coin options
+// through the service's option bytes, and the one-time tax migration.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "gamedata-cabinet-blob.h"
 #include "gamedata-cabinet-setting.h"
@@ -28,12 +32,13 @@ class SettingsStoreTest : public StoreTest {
   }
 
   // The credit service started over a state folder of this test.
-  void StartCreditService() {
+  void StartCreditService(int ovcoinStatus = 0) {
     std::string folder = root_ + "/wbq";
     std::filesystem::create_directories(folder);
     wbq_host_config config = {};
     config.folder = folder.c_str();
     config.log = [](const char *) {};
+    config.ovcoin_status = ovcoinStatus;
     ASSERT_EQ(wbq_host_configure(&config), WBQ_OK);
     ASSERT_EQ(wbq_init(0), WBQ_OK);
     while (wbq_init_wait(nullptr) == WBQ_INIT_STARTING) {
@@ -149,17 +154,77 @@ TEST_F(SettingsStoreTest, EcoModeWindowsAndClockSteps) {
   EXPECT_EQ(clock.offsetSeconds, -39800);
 }
 
-TEST_F(SettingsStoreTest, TaxRevisionStep) {
-  CTaxRateSettings tax{0, 1};
-  EXPECT_FALSE(RunTaxRevisionStep(&tax));  // no service status: nothing changes
-  EXPECT_EQ(tax.revision, 0);
-  StartCreditService();  // status 0
-  EXPECT_TRUE(RunTaxRevisionStep(&tax));
-  EXPECT_EQ(tax.revision, 2);
-  CTaxRateSettings stored{};
-  ASSERT_TRUE(LoadCabinetBlob("tax", &stored, sizeof stored));
-  EXPECT_EQ(stored.revision, 2);
-  EXPECT_FALSE(RunTaxRevisionStep(&tax));
+// The e-money status, the revision before, and whether the migration
+// acts; a second call in the same run never does.
+TEST_F(SettingsStoreTest, TaxModeMigration) {
+  struct Row {
+    const char *name;
+    bool service;
+    int ovcoinStatus;
+    int32_t revision;
+    bool migrated;
+  } rows[] = {
+      {"no service status", false, 0, 0, false},
+      {"status 0", true, 0, 0, true},
+      {"status 1", true, 1, 1, true},
+      {"status 2", true, 2, 0, false},
+      {"already migrated", true, 0, 2, false},
+  };
+  for (const Row &row : rows) {
+    SCOPED_TRACE(row.name);
+    wbq_term();
+    if (row.service) StartCreditService(row.ovcoinStatus);
+    ResetTaxModeMigration();
+    const CTaxRateSettings before{row.revision, 1};
+    ASSERT_TRUE(SaveCabinetBlob("tax", &before, sizeof before));
+    CTaxRateSettings tax = before;
+    EXPECT_EQ(MigrateTaxMode(&tax), row.migrated);
+    CTaxRateSettings stored{};
+    ASSERT_TRUE(LoadCabinetBlob("tax", &stored, sizeof stored));
+    EXPECT_EQ(stored.revision, row.migrated ? 2 : row.revision);
+    EXPECT_EQ(tax.revision, stored.revision);
+    EXPECT_EQ(stored.mode, 1);
+    tax.revision = row.revision;
+    EXPECT_FALSE(MigrateTaxMode(&tax)) << "once a run";
+    EXPECT_EQ(tax.revision, row.revision);
+  }
+}
+
+// A child process migrates and stores the record before it in turn and is
+// killed after a varying number of writes, so that the kill lands at
+// different points of a write: the record read back after a restart is
+// the one before or the migrated one, whole.
+TEST_F(SettingsStoreTest, AKillDuringTheTaxMigrationsSaveKeepsTheRecordBefore) {
+  StartCreditService();
+  const CTaxRateSettings before{0, 1};
+  for (int writes : {0, 1, 2, 3, 5, 8, 13}) {
+    ASSERT_TRUE(SaveCabinetBlob("tax", &before, sizeof before));
+    int pipe_fds[2];
+    ASSERT_EQ(pipe(pipe_fds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(pipe_fds[0]);
+      for (int32_t call = 0;; ++call) {
+        CTaxRateSettings tax = before;
+        ResetTaxModeMigration();
+        if (call % 2 ? !SaveCabinetBlob("tax", &before, sizeof before) : !MigrateTaxMode(&tax)) _exit(1);
+        if (write(pipe_fds[1], "w", 1) != 1) _exit(1);
+      }
+    }
+    close(pipe_fds[1]);
+    char byte;
+    for (int i = 0; i < writes; ++i) ASSERT_EQ(read(pipe_fds[0], &byte, 1), 1) << "the writer stopped";
+    kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    close(pipe_fds[0]);
+    RemountStore();
+    CTaxRateSettings stored{};
+    ASSERT_TRUE(LoadCabinetBlob("tax", &stored, sizeof stored)) << "killed after " << writes << " writes";
+    EXPECT_TRUE(stored.revision == 0 || stored.revision == 2) << writes << ": " << stored.revision;
+    EXPECT_EQ(stored.mode, 1) << writes;
+  }
 }
 
 TEST_F(SettingsStoreTest, CoinSettingsRules) {

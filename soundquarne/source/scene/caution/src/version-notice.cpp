@@ -12,7 +12,6 @@
 namespace {
 
 bool g_versionResetPending = true;
-bool g_taxCheckPending = true;
 bool g_noticeShown = false;
 
 int32_t LastBootMajor() { return LoadLastBootRecord().major_version; }
@@ -39,18 +38,16 @@ const NoticeBox kNoticeBoxes[] = {
     {170, 815, 910, 1105, {0, 0, 0, 1}},
 };
 
-// Once a start-up, and only while no notice is due.
+// Only while no notice is due; the migration acts once a start-up.
 void RunTaxCheck() {
-  if (!g_taxCheckPending) return;
-  g_taxCheckPending = false;
-  if (CCabinetSettingGameData *settings = GetCabinetSettingGameData()) RunTaxRevisionStep(settings->GetTaxSettings());
+  if (CCabinetSettingGameData *settings = GetCabinetSettingGameData()) MigrateTaxMode(settings->GetTaxSettings());
 }
 
 }  // namespace
 
 void ResetConfigVersionNotice() {
   g_versionResetPending = true;
-  g_taxCheckPending = true;
+  ResetTaxModeMigration();
   g_noticeShown = false;
 }
 
