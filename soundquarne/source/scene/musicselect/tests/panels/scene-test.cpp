@@ -10,8 +10,6 @@
 // lamps of each state, the FX-R tap, the countdown's first seconds and
 // its end.
 #include <chrono>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -22,7 +20,6 @@
 #include "gamehelper-play-mode.h"
 #include "gamehelper-player.h"
 #include "gamehelper-preview.h"
-#include "genmusic-registry.h"
 #include "kzm-thread.h"
 #include "musicselect-peer-selection.h"
 #include "musicselect-scene.h"
@@ -55,17 +52,7 @@ class SceneTest : public PanelsTest {
 
   // Musics 10, 11 and 12 are sources of the generated music with their
   // parts open to all.
-  void OpenParts() {
-    std::string folder = root + "/sound/automa/waves";
-    std::filesystem::create_directories(folder);
-    std::string xml = "<wave_info><phrases/><mdb>";
-    for (int32_t id : {10, 11, 12})
-      xml += "<music><meta><music_id __type=\"s32\">" + std::to_string(id) + "</music_id><path>part" +
-             std::to_string(id) + "</path><limited __type=\"u32\">3</limited></meta><name>part" +
-             std::to_string(id) + "</name></music>";
-    std::ofstream(folder + "/wave_info_20190806.xml") << xml << "</mdb></wave_info>";
-    RefreshAutomationSources();
-  }
+  void OpenParts() { OfferSourceMusics(root, {10, 11, 12}); }
   void Start(CMusicSelectScene *scene) {
     ASSERT_TRUE(scene->OnAttachScene(0));
     scene->LoadInThread();
