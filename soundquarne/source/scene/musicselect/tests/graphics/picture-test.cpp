@@ -8,6 +8,8 @@
 // shows the composed jacket of a three-part MIX and the jacket and level
 // of each part, and no fourth part. The MIX ID input, come in, shows its
 // twelve digits in their slots and the cursor marks on the first only.
+// The purchase window of a chart for sale shows its jacket, the plates
+// and levels of the charts it opens and the price.
 // The option panel, once its icon column has looped, still shows every
 // listed icon with its setting, and the level window on its board. The
 // blaster list, come in, shows its centre panel with the life mark and
@@ -39,6 +41,7 @@
 #include "musicselect-mix-info.h"
 #include "musicselect-music-info.h"
 #include "musicselect-options.h"
+#include "musicselect-purchase.h"
 #include "musicselect-source-list.h"
 #include "picture-check.h"
 #include "tl2d-render.h"
@@ -669,6 +672,60 @@ TEST_F(ListPictureTest, MixIdInputShowsItsDigitsAndTheCursor) {
   input.Release();
 }
 
+
+// A chart for sale, its purchase window twenty frames after it opened:
+// the chart's jacket, a plate with its level digit for each difficulty
+// the purchase opens and the price text where the window's movie puts
+// them. The window needs the connecting indicator's package beside 35.
+TEST_F(ListPictureTest, PurchaseWindowShowsTheJacketPlatesAndPrice) {
+  std::error_code error;
+  std::filesystem::copy(PackageTree({{"connect.xml", 75, "ver05/connect.ifs"}}), root_,
+                        std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing, error);
+  ASSERT_FALSE(error) << error.message();
+  const char table[] =
+      "<packages><language region=\"J\" suffix=\"jpn\"/>"
+      "<row id=\"35\" path=\"ver05/ms_sel.ifs\" stage=\"5\" mode=\"1\"/>"
+      "<row id=\"75\" path=\"ver05/connect.ifs\" stage=\"5\" mode=\"1\"/></packages>";
+  ASSERT_EQ(ParseGraphicPackageTable(table, sizeof table - 1), 0);
+  ASSERT_NE(TL2D::GetPackageSlotTable()->LoadByName(nullptr, "ver05/connect.ifs", 5, false), nullptr);
+  const MusicInfoData *music = GetMusicInfo()->GetMusicByIndex(0);
+  ASSERT_NE(music, nullptr);
+  const int32_t id = music->GetMusicId();
+  CatalogEntry *entry = GetCatalogInfoGameData()->AppendEntry(2);
+  entry->kind = 2;
+  entry->id = 77;
+  entry->items = {{id, 0, 100, 0}, {id, 1, 200, 0}, {id, 2, 300, 0}};
+  entry->Recompute();
+  MusicFontUtility::PreloadAllCharacters();
+  MusicSelectComponent::CMusicSelectInput window;
+  ASSERT_TRUE(window.Setup(nullptr));
+  ASSERT_NE(window.GetLayer(0), nullptr) << "the window's packages are not loaded";
+  window.Open(id, 2);
+  for (int32_t f = 0; f < 20; ++f) {
+    window.Update();
+    window.Draw();
+    Frame();
+  }
+  ASSERT_EQ(window.GetOffer().plateCount, 3);
+  ASSERT_EQ(window.GetOffer().price, 600);
+  picture_check::Picture picture;
+  ASSERT_NO_FATAL_FAILURE(ReadBack(&picture));
+  Expect(picture,
+         {{"shop_yesno/jacket_usr", Measure::Coverage, kBlack, 8, 0.9, 1},
+          {"shop_yesno/title_usr", Measure::Coverage, kBlack, 8, 0.02, 1},
+          {"shop_yesno/tx_usr", Measure::Coverage, kBlack, 8, 0.02, 1}},
+         At(0, 0), "offer");
+  for (int32_t k = 0; k < 3; ++k) {
+    const PurchaseOffer &offer = window.GetOffer();
+    char ones[24];
+    std::snprintf(ones, sizeof ones, "ms_diff_num_s%d", offer.plateLevel[k] % 10);
+    Expect(picture,
+           {{"shop_level/level_usr", Measure::Mean, ImageColour(offer.plateLabel[k]), 24},
+            {"shop_level/level_0_usr", Measure::Mean, ImageColour(ones), 24}},
+           At(140.0f + 200.0f * (float)k, 760), "plate " + std::to_string(k + 1));
+  }
+  window.Release();
+}
 
 // The option panel of a decision, past the frames where the icon column
 // and the level item's icon loop back: every listed slot still holds its
