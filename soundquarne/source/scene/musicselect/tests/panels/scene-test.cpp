@@ -418,20 +418,27 @@ TEST_F(SceneTimeUpTest, AChartForSaleIsOfferedAtTheFirstTimeUpAlone) {
 
 std::unique_ptr<network_testing::LoopbackOnBootedCore> g_sceneServer;
 
-// An entered player buys music 14's maximum chart against the loopback
-// game server.
-class ScenePurchaseTest : public SceneTimeUpTest {
+// The base's cases with the request machine on the loopback game server,
+// started once for the suite, and an entered player.
+template <class Base>
+class WithSceneServer : public Base {
  protected:
   static void SetUpTestSuite() {
     g_sceneServer = std::make_unique<network_testing::LoopbackOnBootedCore>("scene-token", "scene-secret-0123456789");
   }
   static void TearDownTestSuite() { g_sceneServer.reset(); }
   void SetUp() override {
-    SceneTimeUpTest::SetUp();
+    Base::SetUp();
     ASSERT_TRUE(g_sceneServer->Ready()) << "the simulated board or the server did not start";
     g_sceneServer->StartMachine();
     GetPlayerInfoRecord()->entered = 1;
   }
+};
+
+// An entered player buys music 14's maximum chart against the loopback
+// game server.
+class ScenePurchaseTest : public WithSceneServer<SceneTimeUpTest> {
+ protected:
   size_t CountPurchases() const {
     size_t found = 0;
     for (const std::string &line : g_sceneServer->server->RequestLog())
@@ -490,18 +497,11 @@ TEST_F(ScenePurchaseTest, ARefusedPurchaseTakesNothingAndTheCountdownStillDecide
 // the hand-over. The request machine runs against the loopback game
 // server, but this program's online client knows no shop location, so
 // the save cannot be written and ends failed, as a save the server fails.
-class SceneMixSaveTest : public SceneTest {
+class SceneMixSaveTest : public WithSceneServer<SceneTest> {
  protected:
-  static void SetUpTestSuite() {
-    g_sceneServer = std::make_unique<network_testing::LoopbackOnBootedCore>("mix-token", "mix-secret-0123456789");
-  }
-  static void TearDownTestSuite() { g_sceneServer.reset(); }
   void SetUp() override {
-    SceneTest::SetUp();
-    ASSERT_TRUE(g_sceneServer->Ready()) << "the simulated board or the server did not start";
-    g_sceneServer->StartMachine();
-    GetPlayerInfoRecord()->entered = 1;
-    OfferDemoSources();
+    WithSceneServer::SetUp();
+    if (!HasFatalFailure()) OfferDemoSources();
   }
   void TearDown() override {
     SetMusicSelectPreset(-1, 0);
