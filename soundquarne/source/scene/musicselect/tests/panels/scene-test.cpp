@@ -308,11 +308,15 @@ TEST_F(SceneCountdownTest, TheScreenStartsFromTheModesTheStoredSortAndTheStage) 
     }
     CMusicSelectScene scene;
     Start(&scene);
-    if (row.folder >= 0) EXPECT_EQ(scene.GetList()->GetFolderId(), row.folder);
+    if (row.folder >= 0) {
+      EXPECT_EQ(scene.GetList()->GetFolderId(), row.folder);
+    }
     MenuFrame *frame = GetMenuFrame();
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->IsTimerEnabled(), row.seconds >= 0);
-    if (row.seconds >= 0) EXPECT_EQ(frame->GetRemaining(), row.seconds);
+    if (row.seconds >= 0) {
+      EXPECT_EQ(frame->GetRemaining(), row.seconds);
+    }
     // An index outside the orders shows the size mark alone first, then
     // the orders from the first.
     EXPECT_EQ(scene.GetCurrentSortText(), row.sort < 0 ? "[sz:20]" : SortName(row.sort));
