@@ -8,8 +8,9 @@
 // shows the composed jacket of a three-part MIX and the jacket and level
 // of each part, and no fourth part. The MIX ID input, come in, shows its
 // twelve digits in their slots and the cursor marks on the first only.
-// The purchase window of a chart for sale shows its jacket, the plates
-// and levels of the charts it opens and the price.
+// A folder plate shows its texts and, for a folder that cannot be
+// opened, the grey frame. The purchase window of a chart for sale shows
+// its jacket, the plates and levels of the charts it opens and the price.
 // The option panel, once its icon column has looped, still shows every
 // listed icon with its setting, and the level window on its board. The
 // blaster list, come in, shows its centre panel with the life mark and
@@ -19,6 +20,7 @@
 // first cell.
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "d3d9lite/host_device.h"
@@ -35,6 +37,7 @@
 #include "gamedata-partner-player.h"
 #include "musicselect-blaster-list.h"
 #include "musicselect-dimension-list.h"
+#include "musicselect-folder-panel.h"
 #include "musicselect-helpers.h"
 #include "musicselect-list.h"
 #include "musicselect-mix-id-input.h"
@@ -141,8 +144,12 @@ class ListPictureTest : public ::testing::Test {
     std::filesystem::remove_all(root_, ignored);
   }
 
-  // The game's frame: the list's step and draw, the engine's period, the render.
-  void Frame() {
+  // The game's frame as the shell runs it: the engine's period, then the
+  // list's and the panel's step and draw (and the case's own), the render.
+  // Sprites drawn before the period are taken back by it.
+  void Frame(const std::function<void()> &step = nullptr) {
+    TL2D::Period(1.0f / 60.0f);
+    if (step) step();
     if (list_) {
       list_->Update();
       list_->Draw();
@@ -151,7 +158,6 @@ class ListPictureTest : public ::testing::Test {
       info_->Update();
       info_->Draw();
     }
-    TL2D::Period(1.0f / 60.0f);
     device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, kBlack, 1, 0);
     device_->BeginScene();
     TL2D::RenderAll();
@@ -672,6 +678,57 @@ TEST_F(ListPictureTest, MixIdInputShowsItsDigitsAndTheCursor) {
   input.Release();
 }
 
+
+// A folder plate of the first layout alone, come in at the first cell: its
+// name, caption and count stand in their places (the pixels there differ
+// from the same plate's with other texts), and a folder that cannot be
+// opened shows the grey frame over the plate.
+TEST_F(ListPictureTest, AFolderPlateShowsItsTextsAndTheGreyFrame) {
+  constexpr float kX = 30, kY = 548;
+  auto draw = [this](const MusicFolder &folder, int32_t count, picture_check::Picture *out) {
+    CGenreFolderPanel plate;
+    plate.SetPosition(kX, kY);
+    plate.Open(folder);
+    plate.SetFolder(folder, count, true);
+    for (int32_t f = 0; f < 30; ++f) Frame([&plate] {
+        plate.Update();
+        plate.Draw();
+      });
+    ASSERT_TRUE(plate.IsShown());
+    ASSERT_NO_FATAL_FAILURE(ReadBack(out));
+  };
+  // The share of the region's pixels that differ between the two frames.
+  auto changed = [this](const picture_check::Picture &a, const picture_check::Picture &b, const char *region) {
+    picture_check::Rect r;
+    std::string error;
+    EXPECT_TRUE(picture_check::FindRegion(layout_, region, &r, &error)) << error;
+    size_t differ = 0, all = 0;
+    for (int y = r.y + (int)kY; y < r.y + (int)kY + r.height; ++y)
+      for (int x = r.x + (int)kX; x < r.x + (int)kX + r.width; ++x, ++all)
+        differ += a.pixels[(size_t)y * a.width + x] != b.pixels[(size_t)y * b.width + x];
+    return all ? (double)differ / (double)all : 0.0;
+  };
+  MusicFolder named;
+  named.type = kFolderTopLevel;
+  named.folderId = 1;
+  named.name = "NAME";
+  named.caption = "CAPTION";
+  MusicFolder other = named;
+  other.name = "W";
+  other.caption = "X";
+  MusicFolder shut = named;
+  shut.selectable = 0;
+  picture_check::Picture first, second, grey;
+  ASSERT_NO_FATAL_FAILURE(draw(named, 12, &first));
+  ASSERT_NO_FATAL_FAILURE(draw(other, 7, &second));
+  ASSERT_NO_FATAL_FAILURE(draw(shut, 12, &grey));
+  for (const char *region : {"genre_folder_1/genrename_main_usr", "genre_folder_1/setsumei_usr",
+                             "genre_folder_1/kyokusu_usr"})
+    EXPECT_GT(changed(first, second, region), 0.002) << region;
+  Expect(first, {{"genre_folder_1/genre_folder_plate_1", Measure::Coverage, kBlack, 8, 0.9, 1}}, At(kX, kY), "plate");
+  Expect(grey, {{"genre_folder_1/erabenai_usr", Measure::Mean, ImageColour("s_frame_folder_gray"), 24}},
+         At(kX, kY), "grey frame");
+}
 
 // A chart for sale, its purchase window twenty frames after it opened:
 // the chart's jacket, a plate with its level digit for each difficulty
