@@ -128,5 +128,6 @@ void CMusicSelectScene::HandOver() {
   if (IsBlasterFolder()) HandOverBlasterGate(record);
   else record->excessive = settings && settings->gauge_option == kGaugeOptionExcessive;
   log_info(kDecideModule, "hand-over mid%d-%d %s", record->musicId, record->difficulty, record->chartPath);
+  if (record->extraValue.present) log_info(kDecideModule, "MIX %d handed over", record->extraValue.value);
   FinishScene((intptr_t)record);
 }

@@ -8,6 +8,9 @@
 // shows the composed jacket of a three-part MIX and the jacket and level
 // of each part, and no fourth part. The MIX ID input, come in, shows its
 // twelve digits in their slots and the cursor marks on the first only.
+// A folder plate shows its texts and, for a folder that cannot be
+// opened, the grey frame. The purchase window of a chart for sale shows
+// its jacket, the plates and levels of the charts it opens and the price.
 // The option panel, once its icon column has looped, still shows every
 // listed icon with its setting, and the level window on its board. The
 // blaster list, come in, shows its centre panel with the life mark and
@@ -17,6 +20,7 @@
 // first cell.
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "d3d9lite/host_device.h"
@@ -33,12 +37,14 @@
 #include "gamedata-partner-player.h"
 #include "musicselect-blaster-list.h"
 #include "musicselect-dimension-list.h"
+#include "musicselect-folder-panel.h"
 #include "musicselect-helpers.h"
 #include "musicselect-list.h"
 #include "musicselect-mix-id-input.h"
 #include "musicselect-mix-info.h"
 #include "musicselect-music-info.h"
 #include "musicselect-options.h"
+#include "musicselect-purchase.h"
 #include "musicselect-source-list.h"
 #include "picture-check.h"
 #include "tl2d-render.h"
@@ -138,8 +144,12 @@ class ListPictureTest : public ::testing::Test {
     std::filesystem::remove_all(root_, ignored);
   }
 
-  // The game's frame: the list's step and draw, the engine's period, the render.
-  void Frame() {
+  // The game's frame as the shell runs it: the engine's period, then the
+  // list's and the panel's step and draw (and the case's own), the render.
+  // Sprites drawn before the period are taken back by it.
+  void Frame(const std::function<void()> &step = nullptr) {
+    TL2D::Period(1.0f / 60.0f);
+    if (step) step();
     if (list_) {
       list_->Update();
       list_->Draw();
@@ -148,7 +158,6 @@ class ListPictureTest : public ::testing::Test {
       info_->Update();
       info_->Draw();
     }
-    TL2D::Period(1.0f / 60.0f);
     device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, kBlack, 1, 0);
     device_->BeginScene();
     TL2D::RenderAll();
@@ -669,6 +678,111 @@ TEST_F(ListPictureTest, MixIdInputShowsItsDigitsAndTheCursor) {
   input.Release();
 }
 
+
+// A folder plate of the first layout alone, come in at the first cell: its
+// name, caption and count stand in their places (the pixels there differ
+// from the same plate's with other texts), and a folder that cannot be
+// opened shows the grey frame over the plate.
+TEST_F(ListPictureTest, AFolderPlateShowsItsTextsAndTheGreyFrame) {
+  constexpr float kX = 30, kY = 548;
+  auto draw = [this](const MusicFolder &folder, int32_t count, picture_check::Picture *out) {
+    CGenreFolderPanel plate;
+    plate.SetPosition(kX, kY);
+    plate.Open(folder);
+    plate.SetFolder(folder, count, true);
+    for (int32_t f = 0; f < 30; ++f) Frame([&plate] {
+        plate.Update();
+        plate.Draw();
+      });
+    ASSERT_TRUE(plate.IsShown());
+    ASSERT_NO_FATAL_FAILURE(ReadBack(out));
+  };
+  // The share of the region's pixels that differ between the two frames.
+  auto changed = [this](const picture_check::Picture &a, const picture_check::Picture &b, const char *region) {
+    picture_check::Rect r;
+    std::string error;
+    EXPECT_TRUE(picture_check::FindRegion(layout_, region, &r, &error)) << error;
+    size_t differ = 0, all = 0;
+    for (int y = r.y + (int)kY; y < r.y + (int)kY + r.height; ++y)
+      for (int x = r.x + (int)kX; x < r.x + (int)kX + r.width; ++x, ++all)
+        differ += a.pixels[(size_t)y * a.width + x] != b.pixels[(size_t)y * b.width + x];
+    return all ? (double)differ / (double)all : 0.0;
+  };
+  MusicFolder named;
+  named.type = kFolderTopLevel;
+  named.folderId = 1;
+  named.name = "NAME";
+  named.caption = "CAPTION";
+  MusicFolder other = named;
+  other.name = "W";
+  other.caption = "X";
+  MusicFolder shut = named;
+  shut.selectable = 0;
+  picture_check::Picture first, second, grey;
+  ASSERT_NO_FATAL_FAILURE(draw(named, 12, &first));
+  ASSERT_NO_FATAL_FAILURE(draw(other, 7, &second));
+  ASSERT_NO_FATAL_FAILURE(draw(shut, 12, &grey));
+  for (const char *region : {"genre_folder_1/genrename_main_usr", "genre_folder_1/setsumei_usr",
+                             "genre_folder_1/kyokusu_usr"})
+    EXPECT_GT(changed(first, second, region), 0.002) << region;
+  Expect(first, {{"genre_folder_1/genre_folder_plate_1", Measure::Coverage, kBlack, 8, 0.9, 1}}, At(kX, kY), "plate");
+  Expect(grey, {{"genre_folder_1/erabenai_usr", Measure::Mean, ImageColour("s_frame_folder_gray"), 24}},
+         At(kX, kY), "grey frame");
+}
+
+// A chart for sale, its purchase window twenty frames after it opened:
+// the chart's jacket, a plate with its level digit for each difficulty
+// the purchase opens and the price text where the window's movie puts
+// them. The window needs the connecting indicator's package beside 35.
+TEST_F(ListPictureTest, PurchaseWindowShowsTheJacketPlatesAndPrice) {
+  std::error_code error;
+  std::filesystem::copy(PackageTree({{"connect.xml", 75, "ver05/connect.ifs"}}), root_,
+                        std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing, error);
+  ASSERT_FALSE(error) << error.message();
+  const char table[] =
+      "<packages><language region=\"J\" suffix=\"jpn\"/>"
+      "<row id=\"35\" path=\"ver05/ms_sel.ifs\" stage=\"5\" mode=\"1\"/>"
+      "<row id=\"75\" path=\"ver05/connect.ifs\" stage=\"5\" mode=\"1\"/></packages>";
+  ASSERT_EQ(ParseGraphicPackageTable(table, sizeof table - 1), 0);
+  ASSERT_NE(TL2D::GetPackageSlotTable()->LoadByName(nullptr, "ver05/connect.ifs", 5, false), nullptr);
+  const MusicInfoData *music = GetMusicInfo()->GetMusicByIndex(0);
+  ASSERT_NE(music, nullptr);
+  const int32_t id = music->GetMusicId();
+  CatalogEntry *entry = GetCatalogInfoGameData()->AppendEntry(2);
+  entry->kind = 2;
+  entry->id = 77;
+  entry->items = {{id, 0, 100, 0}, {id, 1, 200, 0}, {id, 2, 300, 0}};
+  entry->Recompute();
+  MusicFontUtility::PreloadAllCharacters();
+  MusicSelectComponent::CMusicSelectInput window;
+  ASSERT_TRUE(window.Setup(nullptr));
+  ASSERT_NE(window.GetLayer(0), nullptr) << "the window's packages are not loaded";
+  window.Open(id, 2);
+  for (int32_t f = 0; f < 20; ++f) {
+    window.Update();
+    window.Draw();
+    Frame();
+  }
+  ASSERT_EQ(window.GetOffer().plateCount, 3);
+  ASSERT_EQ(window.GetOffer().price, 600);
+  picture_check::Picture picture;
+  ASSERT_NO_FATAL_FAILURE(ReadBack(&picture));
+  Expect(picture,
+         {{"shop_yesno/jacket_usr", Measure::Coverage, kBlack, 8, 0.9, 1},
+          {"shop_yesno/title_usr", Measure::Coverage, kBlack, 8, 0.02, 1},
+          {"shop_yesno/tx_usr", Measure::Coverage, kBlack, 8, 0.02, 1}},
+         At(0, 0), "offer");
+  for (int32_t k = 0; k < 3; ++k) {
+    const PurchaseOffer &offer = window.GetOffer();
+    char ones[24];
+    std::snprintf(ones, sizeof ones, "ms_diff_num_s%d", offer.plateLevel[k] % 10);
+    Expect(picture,
+           {{"shop_level/level_usr", Measure::Mean, ImageColour(offer.plateLabel[k]), 24},
+            {"shop_level/level_0_usr", Measure::Mean, ImageColour(ones), 24}},
+           At(140.0f + 200.0f * (float)k, 760), "plate " + std::to_string(k + 1));
+  }
+  window.Release();
+}
 
 // The option panel of a decision, past the frames where the icon column
 // and the level item's icon loop back: every listed slot still holds its

@@ -2,13 +2,18 @@
 // START and FX pair: the digits and the cursor at both ends, a code the
 // player's tracks hold (taken without a request), leaving with the FX pair
 // and the code kept for the next opening; and against the loopback game
-// server, one LoadAutomation request per START with the typed code, and
-// each failed answer told and returning to the input with the code kept.
+// server, one LoadAutomation request per START with the typed code, an
+// answered track taken and shown on the MIX information panel, and each
+// failed answer told and returning to the input with the code kept and
+// the player's tracks as they were.
 #include <memory>
 
 #include "gamedata-automation.h"
+#include "genmusic-params.h"
+#include "genmusic-registry.h"
 #include "kzm-thread.h"
 #include "musicselect-mix-id-input.h"
+#include "musicselect-mix-info.h"
 #include "network-loopback.h"
 #include "device-card-unit.h"
 #include "device-table.h"
@@ -167,13 +172,23 @@ std::string LoadAnswer(const std::string &data, const char *more = "") {
          data + "}\"/>";
 }
 
-// A track of one source chart that this cabinet has no sources for.
-std::string TrackData(int32_t result, int32_t mix_id) {
+// The generation text as a string inside the answer's JSON, in the
+// server's XML row.
+std::string QuotedParams(const std::string &text) {
+  std::string quoted;
+  for (char c : text) quoted += c == '"' ? std::string("\\&quot;") : std::string(1, c);
+  return quoted;
+}
+
+// A track with the generation text; by default of one source chart that
+// this cabinet has no sources for, with no versions.
+std::string TrackData(int32_t result, int32_t mix_id,
+                      const std::string &params = QuotedParams("{\"musics\":[{\"id\":10,\"grade\":0}]}")) {
   return "{&quot;result&quot;:" + std::to_string(result) + ",&quot;automation&quot;:{&quot;mix_id&quot;:" +
          std::to_string(mix_id) +
          ",&quot;mix_code&quot;:&quot;555566667777&quot;,&quot;mix_name&quot;:&quot;Got&quot;,"
-         "&quot;generate_param&quot;:&quot;{\\&quot;musics\\&quot;:[{\\&quot;id\\&quot;:10,\\&quot;grade\\&quot;:0}]}"
-         "&quot;}}";
+         "&quot;generate_param&quot;:&quot;" +
+         params + "&quot;}}";
 }
 
 class MixIdServerTest : public MixIdInputTest {
@@ -240,6 +255,7 @@ TEST_F(MixIdServerTest, FailedAnswersAreToldAndTheCodeIsKept) {
   for (const auto &c : kCases) {
     SCOPED_TRACE(c.what);
     GetAutomationTrackGameData()->Reset();
+    StoreTrack(33, "123456789012");
     g_mixLoopback->StartMachine();
     ASSERT_TRUE(g_mixLoopback->Answers(c.rows));
     first_ = g_mixLoopback->server->RequestLog().size();
@@ -255,11 +271,47 @@ TEST_F(MixIdServerTest, FailedAnswersAreToldAndTheCodeIsKept) {
     EXPECT_EQ(input_->GetDigits(), Digits("555566667777"));
     EXPECT_FALSE(waited);
     EXPECT_EQ(GetAutomationTrackGameData()->HasTrackWithCode("555566667777"), c.stored);
+    // The player's own track is still there, as it was.
+    ASSERT_NE(GetAutomationTrackGameData()->FindTrack(MixId{33}), nullptr);
+    EXPECT_EQ(GetAutomationTrackGameData()->FindTrack(MixId{33})->mix_code, "123456789012");
+    EXPECT_EQ(GetAutomationTrackGameData()->GetTrackCount(), c.stored ? 2 : 1);
     std::vector<std::string> sent = Loads();
     ASSERT_FALSE(sent.empty());
     EXPECT_NE(sent[0].find("\"mix_code\":\"555566667777\""), std::string::npos) << sent[0];
     Renew();
   }
+}
+
+// A code the server answers with a track of this cabinet's sources: the
+// request carries the typed code, the input closes with the track, and
+// the MIX information panel shows it with its parts' levels.
+TEST_F(MixIdServerTest, AnAnsweredTrackIsTakenAndShownWithItsParts) {
+  OfferSourceMusics(root, {10, 11, 12, 13});
+  AutomationParams params;
+  params.musics = {{10, 2}, {11, 1}};
+  ASSERT_TRUE(IsAutomaMixPlayable(params));
+  ASSERT_TRUE(g_mixLoopback->Answers(LoadAnswer(TrackData(0, 42, QuotedParams(AutomationParamsToText(params))))));
+  int32_t submitFrames = 0;
+  bool waited = false;
+  Submit(&submitFrames, &waited);
+  ASSERT_TRUE(input_->IsClosing()) << "message " << input_->GetMessageIndex();
+  while (!input_->IsFinished() && frames_ < 400) Step();
+  EXPECT_EQ(input_->GetResult(), MixId{42});
+  std::vector<std::string> sent = Loads();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_NE(sent[0].find("\"mix_code\":\"555566667777\""), std::string::npos) << sent[0];
+
+  CAutomationMusicInfo info;
+  info.SetShown(1);
+  for (int frame = 0; frame < 20 && (frame == 0 || !info.IsIdle()); ++frame) info.Move();
+  info.SetMusic(MakeSelection(kGeneratedMusicId, 2, MixId{42}));
+  ASSERT_EQ(info.GetTexts().size(), 4u);
+  const std::string title = info.GetTexts()[0].GetText(), code = info.GetTexts()[2].GetText();
+  EXPECT_EQ(title.substr(title.size() - 3), "Got");
+  EXPECT_EQ(code.substr(code.size() - 14), "5555-6666-7777");
+  // Music 10 at its third difficulty is level 10, 11 at its second 6.
+  const int32_t levels[4] = {10, 6, 0, 0};
+  for (int32_t i = 0; i < 4; ++i) EXPECT_EQ(info.GetNumber(4 + i).GetTargetValue(), levels[i]) << i;
 }
 
 // An answer later than 179 frames shows the wait window from frame 180;

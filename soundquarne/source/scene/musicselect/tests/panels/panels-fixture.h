@@ -6,12 +6,17 @@
 #ifndef MUSICSELECT_TESTS_PANELS_FIXTURE_H
 #define MUSICSELECT_TESTS_PANELS_FIXTURE_H
 
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "chart-generator.h"
 #include "device-input.h"
 #include "device-knob-steps.h"
 #include "graphics/graphics-fixture.h"
+#include "genmusic-registry.h"
 #include "harness/io-script.h"
 
 namespace musicselect_test {
@@ -55,6 +60,21 @@ class PanelsTest : public GraphicsTest {
 
   int32_t frames_ = 0;
 };
+
+// The musics are this cabinet's sources of the generated music, in the
+// wave information of the default version under the data folder, with
+// their parts open to all; the registry reads them again.
+inline void OfferSourceMusics(const std::string &data_root, const std::vector<int32_t> &ids) {
+  std::string folder = data_root + "/sound/automa/waves";
+  std::filesystem::create_directories(folder);
+  std::string xml = "<wave_info><phrases/><mdb>";
+  for (int32_t id : ids)
+    xml += "<music><meta><music_id __type=\"s32\">" + std::to_string(id) + "</music_id><path>part" +
+           std::to_string(id) + "</path><limited __type=\"u32\">3</limited></meta><name>part" +
+           std::to_string(id) + "</name></music>";
+  std::ofstream(folder + "/wave_info_" + GetWaveInfoVersionName(8) + ".xml") << xml << "</mdb></wave_info>";
+  RefreshAutomationSources();
+}
 
 }  // namespace musicselect_test
 

@@ -8,10 +8,13 @@
 // the shared menu frame and its countdown: how a play's mode, the
 // operation mode, the stored sort and the stage set the screen up, the
 // lamps of each state, the FX-R tap, the countdown's first seconds and
-// its end.
+// its end. A random MIX over the demo content's sources whose save fails
+// is built and handed over without an id.
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -22,7 +25,8 @@
 #include "gamehelper-play-mode.h"
 #include "gamehelper-player.h"
 #include "gamehelper-preview.h"
-#include "genmusic-registry.h"
+#include "gamedata-automation.h"
+#include "genmusic-system.h"
 #include "kzm-thread.h"
 #include "musicselect-peer-selection.h"
 #include "musicselect-scene.h"
@@ -55,17 +59,7 @@ class SceneTest : public PanelsTest {
 
   // Musics 10, 11 and 12 are sources of the generated music with their
   // parts open to all.
-  void OpenParts() {
-    std::string folder = root + "/sound/automa/waves";
-    std::filesystem::create_directories(folder);
-    std::string xml = "<wave_info><phrases/><mdb>";
-    for (int32_t id : {10, 11, 12})
-      xml += "<music><meta><music_id __type=\"s32\">" + std::to_string(id) + "</music_id><path>part" +
-             std::to_string(id) + "</path><limited __type=\"u32\">3</limited></meta><name>part" +
-             std::to_string(id) + "</name></music>";
-    std::ofstream(folder + "/wave_info_20190806.xml") << xml << "</mdb></wave_info>";
-    RefreshAutomationSources();
-  }
+  void OpenParts() { OfferSourceMusics(root, {10, 11, 12}); }
   void Start(CMusicSelectScene *scene) {
     ASSERT_TRUE(scene->OnAttachScene(0));
     scene->LoadInThread();
@@ -314,11 +308,15 @@ TEST_F(SceneCountdownTest, TheScreenStartsFromTheModesTheStoredSortAndTheStage) 
     }
     CMusicSelectScene scene;
     Start(&scene);
-    if (row.folder >= 0) EXPECT_EQ(scene.GetList()->GetFolderId(), row.folder);
+    if (row.folder >= 0) {
+      EXPECT_EQ(scene.GetList()->GetFolderId(), row.folder);
+    }
     MenuFrame *frame = GetMenuFrame();
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->IsTimerEnabled(), row.seconds >= 0);
-    if (row.seconds >= 0) EXPECT_EQ(frame->GetRemaining(), row.seconds);
+    if (row.seconds >= 0) {
+      EXPECT_EQ(frame->GetRemaining(), row.seconds);
+    }
     // An index outside the orders shows the size mark alone first, then
     // the orders from the first.
     EXPECT_EQ(scene.GetCurrentSortText(), row.sort < 0 ? "[sz:20]" : SortName(row.sort));
@@ -424,20 +422,27 @@ TEST_F(SceneTimeUpTest, AChartForSaleIsOfferedAtTheFirstTimeUpAlone) {
 
 std::unique_ptr<network_testing::LoopbackOnBootedCore> g_sceneServer;
 
-// An entered player buys music 14's maximum chart against the loopback
-// game server.
-class ScenePurchaseTest : public SceneTimeUpTest {
+// The base's cases with the request machine on the loopback game server,
+// started once for the suite, and an entered player.
+template <class Base>
+class WithSceneServer : public Base {
  protected:
   static void SetUpTestSuite() {
     g_sceneServer = std::make_unique<network_testing::LoopbackOnBootedCore>("scene-token", "scene-secret-0123456789");
   }
   static void TearDownTestSuite() { g_sceneServer.reset(); }
   void SetUp() override {
-    SceneTimeUpTest::SetUp();
+    Base::SetUp();
     ASSERT_TRUE(g_sceneServer->Ready()) << "the simulated board or the server did not start";
     g_sceneServer->StartMachine();
     GetPlayerInfoRecord()->entered = 1;
   }
+};
+
+// An entered player buys music 14's maximum chart against the loopback
+// game server.
+class ScenePurchaseTest : public WithSceneServer<SceneTimeUpTest> {
+ protected:
   size_t CountPurchases() const {
     size_t found = 0;
     for (const std::string &line : g_sceneServer->server->RequestLog())
@@ -488,6 +493,66 @@ TEST_F(ScenePurchaseTest, ARefusedPurchaseTakesNothingAndTheCountdownStillDecide
   EXPECT_EQ(log_.Count("offered for sale"), 2);
   EXPECT_EQ(CountPurchases(), purchases + 1);
   scene.OnDetachScene();
+}
+
+// A RANDOM MIX decided at once, its random tracks drawn from the demo
+// content's generated-music sources (their parts open to all here, their
+// musics added at levels in every window), planned, saved and built before
+// the hand-over. The request machine runs against the loopback game
+// server, but this program's online client knows no shop location, so
+// the save cannot be written and ends failed, as a save the server fails.
+class SceneMixSaveTest : public WithSceneServer<SceneTest> {
+ protected:
+  void SetUp() override {
+    WithSceneServer::SetUp();
+    if (!HasFatalFailure()) OfferDemoSources();
+  }
+  void TearDown() override {
+    SetMusicSelectPreset(-1, 0);
+    // The built track's memory files go before the core does.
+    VavodovevoZizeruzu::GetVavodovevoZizeruzuSystem()->Clear();
+    SceneTest::TearDown();
+    RefreshAutomationSources();
+  }
+  void OfferDemoSources() {
+    namespace fs = std::filesystem;
+    const std::string from = std::string(KZM_CONTENT_DATA) + "/sound/automa/waves/";
+    const std::string to = root + "/sound/automa/waves/";
+    fs::create_directories(to);
+    for (const fs::directory_entry &entry : fs::directory_iterator(from))
+      if (entry.path().extension() != ".xml") fs::create_symlink(entry.path(), to + entry.path().filename().string());
+    const std::string info = std::string("wave_info_") + GetWaveInfoVersionName(8) + ".xml";
+    std::ifstream in(from + info, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    static const std::regex kLimited("<limited __type=\"u32\">[0-9]+</limited>");
+    std::ofstream(to + info) << std::regex_replace(text, kLimited, "<limited __type=\"u32\">3</limited>");
+    for (int32_t id = 1501; id <= 1506; ++id) GridData::AddMusic({id, "\xB1", "\xB1", {3, 8, 14, 16, 17}, 20190101, 3, 1});
+    RefreshAutomationSources();
+  }
+};
+
+TEST_F(SceneMixSaveTest, AMixWhoseSaveFailsIsHandedOverWithoutAnIdAndTheTracksKept) {
+  GridData::ReadDocument("<player><automation><mix_id __type=\"s32\">33</mix_id><mix_code __type=\"str\">"
+                         "123456789012</mix_code></automation></player>",
+                         [](property_node top) { GetAutomationTrackGameData()->ReadAnswer(top); });
+  SetMusicSelectPreset(kGeneratedMusicId, 2);
+  CMusicSelectScene scene;
+  Start(&scene);
+  // The save's end and the build come from other threads.
+  mirt_test::WaitFor([&] {
+    OvmServ::Update();
+    Step(scene);
+    if (log_.Count("MusicSelect: AutoPara") > 0) kzm_thread_delay(1);
+    return log_.Count("MusicSelect: hand-over") > 0;
+  }, std::chrono::seconds(120));
+  scene.OnDetachScene();
+  EXPECT_EQ(log_.Count("MusicSelect: AutoPara: music: "), 3) << "the first plan did not take";
+  EXPECT_EQ(log_.Count("the MIX was not saved"), 1);
+  // The chart is the one the build mounts: the hand-over waited for it.
+  EXPECT_EQ(log_.Count("MusicSelect: hand-over mid1259-2 /mnt/vavodovevo_zizeruzu.qel"), 1);
+  EXPECT_EQ(log_.Count("handed over"), 0) << "a MIX id was handed over";
+  EXPECT_EQ(GetAutomationTrackGameData()->GetTrackCount(), 1);
+  EXPECT_NE(GetAutomationTrackGameData()->FindTrack(MixId{33}), nullptr);
 }
 
 // Every attach counts on from the one before.
