@@ -5,9 +5,10 @@
 // server's common answer holds a page. While the first warning shows, the
 // cabinet state report goes to the server as one shop request carrying
 // the operator's settings, the high scores and the common data are asked
-// for, and the crash report left by an earlier run goes as an Exception
-// request, which the transport answers in place: the file goes, and the
-// server never sees it.
+// for, and the crash report left by an earlier run goes to the server as
+// an Exception request carrying its lines: the file goes. Then the shop
+// closes: the title hands over to the closing notice, which coins and
+// START do not leave and TEST does, for the test menu.
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +21,10 @@
 #include "gameserver-process.h"
 #include "music-demo.h"
 #include "ovm-serv.h"
+#include "partner-jrpc.h"
+#include "pwio-host.h"
+#include "ui-cabinet-clock.h"
+#include "ui-shop-closing.h"
 #include "support/headless-run-folder.h"
 #include "support/loopback-server-config.h"
 #include "support/platform-fixture.h"
@@ -33,6 +38,13 @@ const char kAttractModel[] = "KZM";
 const char kAttractToken[] = "attract-token";
 const char kAttractSecret[] = "attract-secret-0123456789";
 const char kLoopEnd[] = "Flow: 4: 37 returned 0 -> 42";
+const char kClosingShown[] = "Flow: 4: 12 returned 7 -> 7";
+const char kTestMenuShown[] = "Flow: 3: -1 returned 0 -> 43";
+// Coins and START while the closing notice shows, then TEST; frames from
+// the notice's start.
+const char kClosedInput[] =
+    "10 coin\n30 button 3 down\n31 button 3 up\n60 coin\n90 button 3 down\n91 button 3 up\n"
+    "200 button 0 down\n201 button 0 up\n";
 
 // The start-up's scenes stand in; the attract loop's scenes are real.
 const std::vector<GameConfig::StubSceneRow> kStartUpStubs = {{1, 0, 0}, {11, 0, 0}};
@@ -55,11 +67,20 @@ std::vector<std::string> ServerMethods(const kzm_gameserver::GameServerProcess &
   return methods;
 }
 
-std::vector<std::string> ShopRequests(const kzm_gameserver::GameServerProcess &server) {
+std::vector<std::string> Requests(const kzm_gameserver::GameServerProcess &server, const std::string &method) {
   std::vector<std::string> found;
   for (const std::string &line : server.RequestLog())
-    if (line.find("\"method\":\"qn5_shop\"") != std::string::npos) found.push_back(line);
+    if (line.find("\"method\":\"" + method + "\"") != std::string::npos) found.push_back(line);
   return found;
+}
+
+// As the operator's closing time passing: the watch closed from this
+// second on.
+void CloseTheShop() {
+  CShopClosingWatch *watch = GetShopClosingWatch();
+  watch->SetEnabled(true);
+  const int32_t now = GetCabinetTime();
+  watch->SetClosingTime(now, now % kSecondsPerCabinetDay);
 }
 
 class AttractReportRunTest : public app_test::PlatformTest {
@@ -73,8 +94,14 @@ class AttractReportRunTest : public app_test::PlatformTest {
     server_ = std::make_unique<kzm_gameserver::GameServerProcess>(kAttractModel, kAttractToken, kAttractSecret,
                                                                    root_ + "/answers.xml", root_ + "/requests.jsonl");
     ASSERT_TRUE(server_->Started());
+    // The Exception request goes to the server rather than being answered
+    // in place.
+    ovu_jrpc_send_canned(true);
   }
   void TearDown() override {
+    ovu_jrpc_send_canned(false);
+    GetShopClosingWatch()->SetEnabled(false);
+    UpdateShopClosingWatch();
     server_.reset();
     sim_.reset();
     app_test::PlatformTest::TearDown();
@@ -103,7 +130,7 @@ TEST_F(AttractReportRunTest, TheWholeLoopRunsAndTheFirstWarningTalksToTheServer)
   SetApp(&app);
   app.SetPacing(false);
   ASSERT_TRUE(app.Start()) << Logged();
-  bool endpoint = false, ended = false;
+  bool endpoint = false, looped = false, closing = false, ended = false;
   for (int frame = 0; frame < kAttractFrameLimit && !ended; ++frame) {
     app.RunFrame();
     // The service's endpoint as the boot would have had it: from the
@@ -114,7 +141,15 @@ TEST_F(AttractReportRunTest, TheWholeLoopRunsAndTheFirstWarningTalksToTheServer)
       OvmServ::SetJrpcEndpoint(kAttractModel, server_->Url().c_str(), kAttractToken, kAttractSecret);
       endpoint = true;
     }
-    if (frame % kAttractLookEvery == 0) ended = Logged().find(kLoopEnd) != std::string::npos;
+    if (frame % kAttractLookEvery != 0) continue;
+    const std::string log = Logged();
+    if (!looped && log.find(kLoopEnd) != std::string::npos) {
+      CloseTheShop();
+      looped = true;
+    }
+    if (looped && !closing && log.find(kClosingShown) != std::string::npos)
+      closing = pwio_host_script_add(kClosedInput) == PWIO_OK;
+    ended = log.find(kTestMenuShown) != std::string::npos;
   }
   app.Term();
   SetApp(nullptr);
@@ -124,15 +159,27 @@ TEST_F(AttractReportRunTest, TheWholeLoopRunsAndTheFirstWarningTalksToTheServer)
                  "Flow: 4: 42 returned 0 -> 12", "Flow: 4: 12 returned 0 -> 20", "CDemoGameBase: dti101",
                  "I:CGameScene: Game Attach 101 0", "Flow: 4: 20 returned 0 -> 42", "Flow: 4: 42 returned 0 -> 12",
                  "Flow: 4: 12 returned 0 -> 19", "I:CGameScene: Game Attach 101 0", "Flow: 4: 19 returned 0 -> 42",
-                 "Flow: 4: 42 returned 0 -> 12", "Flow: 4: 12 returned 0 -> 37", kLoopEnd});
-  // The high scores first, the common data after them, the shop request
-  // between or after; the Exception request never leaves the cabinet.
+                 "Flow: 4: 42 returned 0 -> 12", "Flow: 4: 12 returned 0 -> 37", kLoopEnd,
+                 "Flow: 4: 42 returned 0 -> 12", kClosingShown, "Flow: 2: 4 returned 0 -> 3", kTestMenuShown});
+  // Nothing but TEST left the closing notice: no credit started a play.
+  const std::string log = Logged();
+  const size_t closed = log.find(kClosingShown);
+  ASSERT_NE(closed, std::string::npos);
+  EXPECT_EQ(log.find("Flow: 4:", closed + 1), std::string::npos) << log.substr(closed);
+  EXPECT_EQ(log.find("-> 21", closed), std::string::npos) << log.substr(closed);
+  // The high scores first, the common data after them, the shop and the
+  // Exception requests between or after.
   std::vector<std::string> methods = ServerMethods(*server_);
-  const auto shop = std::find(methods.begin(), methods.end(), "qn5_shop");
-  ASSERT_NE(shop, methods.end()) << Logged();
-  methods.erase(shop);
+  for (const char *anywhere : {"qn5_shop", "qn5_exception"}) {
+    const auto at = std::find(methods.begin(), methods.end(), anywhere);
+    ASSERT_NE(at, methods.end()) << anywhere << "\n" << Logged();
+    methods.erase(at);
+  }
   EXPECT_EQ(methods, (std::vector<std::string>{"qn5_hiscore", "qn5_common"})) << Logged();
-  const std::vector<std::string> shops = ShopRequests(*server_);
+  const std::vector<std::string> exceptions = Requests(*server_, "qn5_exception");
+  ASSERT_EQ(exceptions.size(), 1u);
+  EXPECT_NE(exceptions[0].find("a,b,c,"), std::string::npos) << exceptions[0];
+  const std::vector<std::string> shops = Requests(*server_, "qn5_shop");
   ASSERT_EQ(shops.size(), 1u) << Logged();
   // The report itself stays with the request: the server sees the
   // operator's settings.

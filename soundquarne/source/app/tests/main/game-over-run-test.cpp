@@ -8,10 +8,12 @@
 // the scene waiting for it, and the game server receives it once: the
 // online client, booted against its scripted peer, tells the shop's
 // location the request carries. The player's record is as it was, and the
-// credit library's event log has one game end. Drawn with GL on Mesa, the
+// credit library's event log has one game end; with the server failing the
+// play end, the same. Drawn with GL on Mesa, the
 // show's frame 130 has the backdrop, the characters with their balloons,
 // the banner, the information window and the QR code where the game over
-// manifest puts them.
+// manifest puts them. Back in the attract loop, a card tapped on the title
+// hands over to card entry.
 #include <climits>
 #include <cstring>
 #include <fstream>
@@ -37,6 +39,7 @@
 #include "peer-periodic.h"
 #include "peer-services.h"
 #include "picture-check.h"
+#include "pwio-host.h"
 #include "support/headless-run-folder.h"
 #include "support/loopback-server-config.h"
 #include "support/platform-fixture.h"
@@ -46,6 +49,10 @@ namespace {
 
 constexpr int kGameOverFrameLimit = 60000;
 constexpr int kPictureCount = 130;
+// The title's frames until a tapped card has closed its shutter, and the
+// frames between looks at the log.
+constexpr int kTitleFrameLimit = 600;
+constexpr int kTitleLookEvery = 10;
 constexpr int kBalloonTop = 580;
 constexpr int32_t kBootPassMs = 16;
 constexpr int32_t kRequestRunning = 1;
@@ -56,10 +63,14 @@ const char kToken[] = "cabinet-token";
 const char kSecret[] = "cabinet-secret-0123456789";
 const char kQrUrl[] = "https://example.invalid/farewell?id=0123456789";
 const char kFacilityBody[] = "<location><id __type=\"str\">OV004105</id></location>";
+const char kTitleShown[] = "CTitleSceneQuarne::OnAttach";
+const char kCardEntryFollows[] = "Flow: 2: 4 returned 2147483647 -> 21";
+const char kCardTap[] = "0 card 012E4CD8A1B2C3D4 felica\n";
 
-// As the total result's run, with the game over itself real.
+// As the total result's run, with the game over itself real; the warning
+// after it passes at once, for the title.
 const std::vector<GameConfig::StubSceneRow> kOneCredit = {
-    {1, 0, 0},  {11, 0, 0}, {13, 0, INT_MAX}, {13, 100000, 0}, {22, 0, 0}, {27, 0, 0}, {28, 0, 0, 0, -1},
+    {1, 0, 0},  {11, 0, 0}, {13, 0, INT_MAX}, {13, 0, 0}, {22, 0, 0}, {27, 0, 0}, {28, 0, 0, 0, -1},
     {41, 0, 0}, {30, 0, 0}, {8, 0, 0},       {17, 0, 0},      {15, 0, 0, -1, 1}, {33, 0, 0}};
 
 // The service's common answer as the play's start left it: two game-over
@@ -143,7 +154,7 @@ std::vector<int64_t> RecordFields() {
 }
 
 struct RunResult {
-  bool pictured = false;
+  bool pictured = false, cardEntry = false;
   std::vector<int64_t> atShow, atEnd;
   int32_t playEndState = -1;
 };
@@ -197,8 +208,10 @@ class GameOverRunTest : public app_test::PlatformTest {
   }
 
   // Until the main flow has left the game over, or the frame limit.
-  // With `partner` the player comes from the partner service.
-  RunResult Run(bool partner) {
+  // With `partner` the player comes from the partner service; with
+  // `tap` the run goes on to the title, where a card is tapped, until
+  // card entry follows.
+  RunResult Run(bool partner, bool tap = false) {
     RunResult result;
     GameConfig config;
     EXPECT_TRUE(app_test::PrepareHeadlessRunFolder(&config));
@@ -236,6 +249,7 @@ class GameOverRunTest : public app_test::PlatformTest {
           app.RunFrame();
         result.playEndState = OvmServ::GetPlayEndState();
         for (int more = 0; more < 8; ++more) app.RunFrame();
+        if (tap) result.cardEntry = TapOnTheTitle(app);
         break;
       }
     }
@@ -243,6 +257,22 @@ class GameOverRunTest : public app_test::PlatformTest {
     SetApp(nullptr);
     ClearQuitRequest();
     return result;
+  }
+
+  // The frames until the title shows after the game over, a card tap
+  // there, and the frames until card entry follows; false at the limit.
+  bool TapOnTheTitle(CApp &app) {
+    const size_t after = Logged().find("Flow: 5: 9 returned 0");
+    bool tapped = false;
+    for (int frame = 0; frame < kTitleFrameLimit; ++frame) {
+      app.RunFrame();
+      if (frame % kTitleLookEvery != 0) continue;
+      const std::string log = Logged();
+      if (!tapped && log.find(kTitleShown, after) != std::string::npos)
+        tapped = pwio_host_script_add(kCardTap) == PWIO_OK;
+      if (log.find(kCardEntryFollows, after) != std::string::npos) return true;
+    }
+    return false;
   }
 
   void ExpectInOrder(const std::vector<std::string> &lines) {
@@ -317,14 +347,17 @@ class GameOverRunTest : public app_test::PlatformTest {
 TEST_F(GameOverRunTest, TheFarewellShowsEndsOnStartAndTheFlowGoesBackToTheAttract) {
   int32_t ends_before = 0, ends_after = 0;
   GetReportPlayCounters(nullptr, nullptr, &ends_before);
-  RunResult run = Run(false);
+  RunResult run = Run(false, true);
   GetReportPlayCounters(nullptr, nullptr, &ends_after);
   // No card-out save runs here: the game over's exit is the one play end
   // the state report counts.
   EXPECT_EQ(ends_after - ends_before, 1);
   ExpectInOrder({"Flow: 5: 33 returned 0 -> 9", "CGameoverScene: game-over entry 1 of 2",
                  "CGameoverScene: play-end request queued", "CGameoverScene: shown at count",
-                 "Flow: 5: 9 returned 0 -> 2147483647"});
+                 "Flow: 5: 9 returned 0 -> 2147483647", "Flow: 4: 42 returned 0 -> 12", kTitleShown,
+                 "CTitleSceneQuarne: start: card entry follows", "Flow: 4: 12 returned 2147483647 -> 2147483647",
+                 kCardEntryFollows});
+  EXPECT_TRUE(run.cardEntry);
   ExpectShowEndedByStart();
   // The request machine took the play-end request and sent it, with the
   // shop's location, once; the scene waited for none of it and the
@@ -346,13 +379,22 @@ TEST_F(GameOverRunTest, TheFarewellShowsEndsOnStartAndTheFlowGoesBackToTheAttrac
   CheckPicture(run, false);
 }
 
-// The partner edition: no balloons and no QR code, the rest as ever.
-TEST_F(GameOverRunTest, ThePartnerEditionHidesTheBalloonsAndTheCode) {
+// The partner edition: no balloons and no QR code, the rest as ever. The
+// server fails the play end here: the scene, which never waits for it,
+// fades and returns all the same, and the failure changes no record.
+TEST_F(GameOverRunTest, ThePartnerEditionHidesTheBalloonsAndAFailedPlayEndChangesNothing) {
+  std::ofstream(root_ + "/failing.xml")
+      << "<answers><answer method=\"qn5_play_e\" times=\"0\" http_status=\"500\" body=\"down\"/></answers>";
+  ASSERT_TRUE(server_->LoadAnswers(root_ + "/failing.xml"));
   RunResult run = Run(true);
   ExpectInOrder({"Flow: 5: 33 returned 0 -> 9", "CGameoverScene: play-end request queued",
                  "Flow: 5: 9 returned 0 -> 2147483647"});
   ExpectShowEndedByStart();
   EXPECT_EQ(Logged().find("CGameoverScene: no QR code"), std::string::npos) << "the partner edition asks for none";
+  EXPECT_FALSE(PlayEndRequests(*server_).empty()) << "the play end never reached the server";
+  EXPECT_EQ(run.playEndState, OvmServ::kStateIdle);
+  EXPECT_EQ(run.atShow, run.atEnd) << "the failed play end changed the player's record";
+  EXPECT_EQ(GameEnds(), 1);
   CheckPicture(run, true);
 }
 

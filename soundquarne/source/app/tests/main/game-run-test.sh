@@ -25,10 +25,11 @@ result_manifest=$8 playtest=$9
 shift 9
 . "$(dirname "$0")/game-run-helpers.sh"
 
-# The game configuration with the stub scenes' script and the boot's
-# passes 1 ms apart, so that the boot is through in well under 3000 frames.
+# The game configuration with the stub scenes' script (stub_scenes unless
+# stub_script names another) and the boot's passes 1 ms apart, so that the
+# boot is through in well under 3000 frames.
 scripted_game_config() {
-  stub_scenes >"$work/stubs.xml"
+  "${stub_script:-stub_scenes}" >"$work/stubs.xml"
   sed -e "/<mounttable>/e cat $work/stubs.xml" \
     -e 's|<boot_pass_ms __type="u32">16</boot_pass_ms>|<boot_pass_ms __type="u32">1</boot_pass_ms>|' \
     "$game_config" >"$work/game.xml"
@@ -359,7 +360,32 @@ case_select() {
   "$region_check" "$work/result.png" 0,0,1080,110=lit 40,200,1000,900=lit || fail "the result is not shown"
 }
 
+# The attract rotation with its scenes standing in and no common answer
+# (the server is silent): without an information page the third title
+# hands over to the warning, whose second start holds the run.
+attract_rotation_stubs() {
+  echo "<stub_scenes>"
+  stub_row 1 1 0 ""
+  stub_row 11 1 0 ""
+  stub_row 13 1 0 ""
+  stub_row 13 100000 0 ""
+  local id
+  for id in 12 19 20; do stub_row "$id" 1 0 ""; done
+  echo "</stub_scenes>"
+}
+
 case_short() {
+  case=rotation-without-page
+  prepare rotation
+  stub_script=attract_rotation_stubs scripted_game_config
+  run --frames 200 --game-config "$work/game.xml"; rc=$?
+  [ "$rc" -eq 0 ] || fail "rotation run exited $rc"
+  in_order "Flow: 4: -1 returned 0 -> 42" "Flow: 4: 42 returned 0 -> 13" "Flow: 4: 13 returned 0 -> 42" \
+    "Flow: 4: 42 returned 0 -> 12" "Flow: 4: 12 returned 0 -> 20" "Flow: 4: 20 returned 0 -> 42" \
+    "Flow: 4: 42 returned 0 -> 12" "Flow: 4: 12 returned 0 -> 19" "Flow: 4: 19 returned 0 -> 42" \
+    "Flow: 4: 42 returned 0 -> 12" "Flow: 4: 12 returned 0 -> 13"
+  grep -q -- "-> 37" "$work/err" && fail "the information board showed without a page"
+
   case=first-boot
   prepare first-boot none
   run --frames 120; rc=$?

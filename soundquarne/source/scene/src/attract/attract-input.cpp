@@ -23,6 +23,13 @@ void RearmIdleCardUnit(int32_t frame) {
   if (unit != nullptr && IsCardUnitRearmFrame(frame, unit->GetState(), unit->IsCardRead())) unit->StartReadOnce();
 }
 
+void RestartCardReading() {
+  CCardUnitDevice *unit = GetCardUnitDevice();
+  if (unit == nullptr) return;
+  unit->ResetCardRead();
+  if (unit->GetState() == kCardStateIdle) unit->StartReadOnce();
+}
+
 int32_t CreditShortfall() {
   int shortfall = 0;
   wbq_credit_confirm(1, 1, &shortfall);

@@ -12,6 +12,9 @@ bool IsAttractCardTouched();
 bool IsCardUnitRearmFrame(int32_t frame, int32_t state, bool holds_card);
 // The same over the cabinet's card unit, when it has one.
 void RearmIdleCardUnit(int32_t frame);
+// A scene's start: the card read so far forgotten and, when the unit is
+// idle, a new read started, so that a card touched on this screen counts.
+void RestartCardReading();
 // Credits still missing for one play (0: a play can start).
 int32_t CreditShortfall();
 // Reads the credit status; false (values kept) when the read fails.

@@ -9,6 +9,7 @@
 #include "attract/attract-input.h"
 #include "attract/demo-choice.h"
 #include "attract/demo-rules.h"
+#include "attract/play-now-panel.h"
 #include "device-input.h"
 #include "gamedata-manager.h"
 #include "gamedata-music-db.h"
@@ -26,7 +27,6 @@
 #include "tlsound-ctrl.h"
 #include "ui-coin-blocker.h"
 #include "ui-network-info.h"
-#include "ui-print.h"
 
 namespace {
 
@@ -117,6 +117,7 @@ void CDemoGameBase::InitDemo() {
   work->demoMode = true;
   CGameScene::OnAttachScene((intptr_t)&request_);
   credit_.Start();
+  RestartCardReading();
   ScreenFade_Init(&demoFade_, 0);
   CShutter::GetInstance()->Open(true, false);
   takeOverAllowed_ = IsDemoTakeOverAllowed(IsEventActive("DEMOGAME_PLAY"), IsEventActive("DISDEMOGAME_PLAY"));
@@ -191,9 +192,9 @@ class CDemoGameScene : public CDemoGameBase {
       return true;
     }
     InitDemo();
-    if (!GraphicUtility::LoadPackage(25, GraphicUtility::kStageFromTable, false, 0)) ShowAttractDataError();
-    if (panel_.Allocate(1)) panel_.CreateLayerAt(0, 25, "play_now", 36, 1, false);
-    if (TL2D::CLayer *layer = panel_.GetLayer(0)) layer->SetEffectKind((int32_t)0x80000001u);
+    if (!GraphicUtility::LoadPackage(kPlayNowPackage, GraphicUtility::kStageFromTable, false, 0))
+      ShowAttractDataError();
+    panel_.Create(music_->music_id, music_->GetTitleName(0), music_->GetArtistName(0));
     return true;
   }
   void MoveMain(bool first) override {
@@ -201,28 +202,22 @@ class CDemoGameScene : public CDemoGameBase {
       CDemoGameBase::MoveMain(first);
       return;
     }
-    TL2D::CLayer *layer = panel_.GetLayer(0);
-    if (layer && !layer->IsVisible()) {
-      layer->SetPlaySpeed(1.0f);
-      layer->Play(true);
-    }
+    panel_.Step();
     FadeMusicAt(PlayTick());
     CDemoGameBase::MoveMain(first);
   }
   void OnRender() override {
     CDemoGameBase::OnRender();
-    if (!music_ || demoState_ > 1) return;
-    PrintTextExPriority(400, 1440, {1, 1, 1, 1}, 1, 0, 30, "%s", music_->GetTitleName(0));
-    PrintTextExPriority(400, 1500, {1, 1, 1, 1}, 1, 0, 30, "%s", music_->GetArtistName(0));
+    if (music_ && demoState_ <= kClosing) panel_.Draw();
   }
   void OnDetachScene() override {
     panel_.Release();
     CDemoGameBase::OnDetachScene();
-    GraphicUtility::ReleasePackage(25, false);
+    GraphicUtility::ReleasePackage(kPlayNowPackage, false);
   }
 
  private:
-  GraphicUtility::CLayerSet panel_;
+  PlayNowPanel panel_;
 };
 
 class CDemoTutorialScene : public CDemoGameBase {

@@ -18,7 +18,6 @@
 #include "attract/title-rules.h"
 #include "attract/title-sound.h"
 #include "device-card-printer.h"
-#include "device-card-unit.h"
 #include "device-input.h"
 #include "device-jrma.h"
 #include "device-table.h"
@@ -142,7 +141,7 @@ bool CTitleSceneQuarne::OnAttach() {
   }
   StartTitleSound();
   knobs_.Reset();
-  if (CCardUnitDevice *reader = GetCardUnitDevice()) reader->ResetCardRead();
+  RestartCardReading();
   states_.Init(this, &CTitleSceneQuarne::StateFuncTitleIn);
   CShutter::GetInstance()->Open(true, false);
   return true;

@@ -161,8 +161,8 @@ bool CWarningScene::OnAttach() {
   if (CCardUnitDevice *reader = GetCardUnitDevice()) {
     // A developer cabinet left to itself reads a card now and then.
     if (GetAutoStartMode() > 0 && RandomInt(10) > 2) reader->StartRead(true);
-    reader->ResetCardRead();
   }
+  RestartCardReading();
   SetAutoStartCountdown(3600, true);
   ResetDebugExceptionReport();
   CShutter::GetInstance()->Open(true, false);

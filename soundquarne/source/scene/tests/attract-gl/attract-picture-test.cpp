@@ -4,17 +4,23 @@
 // content's manifests: the icons of the events switched on in the
 // placeholders from the right, the placeholders left over empty; a page's
 // text and the picture its markup names at the page's "info" placeholder;
-// the panel where its package puts it once it has come in.
+// the panel where its package puts it once it has come in, with the
+// track's jacket and its title and artist.
 #include <gtest/gtest.h>
+#include <png.h>
 
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "attract/information-texts.h"
+#include "attract/play-now-panel.h"
 #include "attract/title-event-icons.h"
 #include "component/component-fixture.h"
 #include "font/font-data-fixture.h"
+#include "gamehelper-music-font.h"
 #include "gl/tl2d-gl-fixture.h"
 #include "kzm-vfs.h"
 #include "picture-check.h"
@@ -26,6 +32,7 @@
 #include "tl2d-texture-loader.h"
 #include "ui-default-font-set.h"
 #include "ui-font-system.h"
+#include "ui-fontset.h"
 
 namespace {
 
@@ -34,7 +41,6 @@ using picture_check::Measure;
 
 constexpr int32_t kIconPackage = 28;
 constexpr int32_t kBoardPackage = 117;
-constexpr int32_t kPlayNowPackage = 25;
 const std::initializer_list<const char *> kAttractManifests = {"title.xml", "attract.xml", "demo.xml"};
 
 void AttractPackages(std::vector<layoutgen::Package> *out) {
@@ -73,6 +79,9 @@ class AttractPictureTest : public tl2d_test::GlEngineTest {
   void TearDown() override {
     icons_.Release();
     texts_.Release();
+    panel_.Release();
+    GetIndividualJacketLoader().ReleaseAll();
+    ReleaseMusicFontSet();
     layers_.Release();
     if (loader_) {
       GraphicUtility::TermPackageLoader();
@@ -137,6 +146,45 @@ class AttractPictureTest : public tl2d_test::GlEngineTest {
     for (int frame = 0; frame < frames; ++frame) entry_test::RenderScreenFrame(device);
     return entry_test::ReadScreen(device);
   }
+  // The demo game's panel for a track, stepped and drawn as its scene does
+  // for frames; the last read back.
+  picture_check::Picture ShowPanel(const char *title, const char *artist, int frames) {
+    EXPECT_TRUE(panel_.Create(101, title, artist));
+    // The glyphs the music font's preload takes from the database, which
+    // this case has not.
+    for (const char *text : {title, artist}) {
+      RECT box;
+      ParseFontSetText(GetMusicFontSet(), (std::string(kPlayNowTextStyle) + text).c_str(), &box, nullptr);
+    }
+    for (int frame = 0; frame < frames; ++frame) {
+      TL2D::Period(1.0f / 60.0f);
+      panel_.Step();
+      panel_.Draw();
+      device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, entry_test::kScreenBlack, 1, 0);
+      device->BeginScene();
+      TL2D::RenderAll();
+      device->EndScene();
+    }
+    return entry_test::ReadScreen(device);
+  }
+  // The jacket the loader falls back to, of one colour and the normal
+  // jacket's size.
+  void WriteJacket(uint8_t r, uint8_t g, uint8_t b) {
+    constexpr uint32_t kSide = 300;
+    std::vector<uint8_t> rgba;
+    for (uint32_t i = 0; i < kSide * kSide; ++i) rgba.insert(rgba.end(), {r, g, b, 0xFF});
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = image.height = kSide;
+    image.format = PNG_FORMAT_RGBA;
+    png_alloc_size_t size = 0;
+    ASSERT_TRUE(png_image_write_to_memory(&image, nullptr, &size, 0, rgba.data(), 0, nullptr));
+    std::string bytes(size, '\0');
+    ASSERT_TRUE(png_image_write_to_memory(&image, bytes.data(), &size, 0, rgba.data(), 0, nullptr));
+    std::filesystem::create_directories(root_ + "/graphics");
+    std::ofstream(root_ + "/graphics/jk_dummy.png", std::ios::binary) << bytes.substr(0, size);
+  }
   uint32_t DrawnMean(const char *image) const {
     uint32_t mean = 0;
     std::string error;
@@ -151,6 +199,7 @@ class AttractPictureTest : public tl2d_test::GlEngineTest {
   GraphicUtility::CLayerSet layers_;
   TitleEventIcons icons_;
   InformationTexts texts_;
+  PlayNowPanel panel_;
 };
 
 using TitleIconsPictureTest = AttractPictureTest;
@@ -196,6 +245,10 @@ TEST_F(InformationPagePictureTest, TheTextAndThePictureItsMarkupNamesLieAtTheInf
 }
 
 using PlayNowPictureTest = AttractPictureTest;
+class PlayNowTextsPictureTest : public AttractPictureTest {
+ protected:
+  PlayNowTextsPictureTest() : AttractPictureTest(true) {}
+};
 
 // The panel fades in over the label "in" (20 frames): after it the panel
 // stands whole where the package puts it, and the screen above it stays
@@ -205,6 +258,24 @@ TEST_F(PlayNowPictureTest, ThePanelStandsWhereItsPackagePutsItOnceItHasComeIn) {
   Check panel{"play_now/play_now_panel", Measure::Mean, std::nullopt};
   entry_test::ExpectRegions(picture, layout_, {panel}, 0, 0);
   EXPECT_LT(picture_check::Coverage(picture, {0, 0, 1080, 1300}, entry_test::kScreenBlack, 12), 0.01);
+}
+
+// Once the panel shows, its jacket clip takes the track's jacket (here the
+// loader's fallback, orange) and the title and artist stand at their
+// placeholders, which stay bare without texts.
+TEST_F(PlayNowTextsPictureTest, TheJacketTitleAndArtistFillTheirPlaceholdersOnThePanel) {
+  WriteJacket(0xE0, 0x60, 0x20);
+  const picture_check::Picture bare = ShowPanel("", "", 30);
+  panel_.Release();
+  GetIndividualJacketLoader().ReleaseAll();
+  const picture_check::Picture shown = ShowPanel("DEMO TRACK TITLE", "DEMO ARTIST", 30);
+  Check jacket{"play_now/jk_usr", Measure::Mean, 0xFFE06020u, 24};
+  entry_test::ExpectRegions(shown, layout_, {jacket}, 0, 0);
+  for (const picture_check::Rect &text : {picture_check::Rect{480, 1420, 100, 16}, picture_check::Rect{480, 1470, 70, 16}}) {
+    const uint32_t background = picture_check::MeanColour(bare, text);
+    EXPECT_LT(picture_check::Coverage(bare, text, background, 40), 0.01) << text.x << "," << text.y;
+    EXPECT_GT(picture_check::Coverage(shown, text, background, 40), 0.05) << text.x << "," << text.y;
+  }
 }
 
 }  // namespace
