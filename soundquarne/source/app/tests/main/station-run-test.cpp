@@ -315,7 +315,9 @@ class StationRunTest : public app_test::PlatformTest {
       }
       if (visits > 0 && prepared) {
         const std::string input = driver.Next(log);
-        if (!input.empty()) EXPECT_EQ(pwio_host_script_add(input.c_str()), PWIO_OK);
+        if (!input.empty()) {
+          EXPECT_EQ(pwio_host_script_add(input.c_str()), PWIO_OK);
+        }
         if (Count(log, kBreakEnded) > run.breakAfterEachSave.size()) run.breakAfterEachSave.push_back(ReadBreakPower());
       }
       if (prepared && run.before.counts.empty() && log.find("CStationScene: station opened") != std::string::npos)
