@@ -12,9 +12,16 @@
 // Drawn with GL on Mesa, named frames show the menu with its cursor and
 // balance digits, the generator panels, the confirmation window, the
 // machine and its card row where the manifest puts them.
+// A card player holding break power for an open policy break entry turns
+// the knob to the menu's policy break and saves all of it: a save the
+// server raises sends one SavePolicyBreak and plays the filling gauge,
+// and the entry's power becomes the answer; one it refuses (no increase),
+// fails or leaves unanswered is told, and the held and the entry's power
+// stay as they were.
 #include <climits>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <regex>
@@ -25,10 +32,14 @@
 #include "board-sim-client.h"
 #include "gamedata-manager.h"
 #include "gamedata-player-items.h"
+#include "gamedata-policy-break.h"
 #include "gamehelper-player.h"
 #include "gameserver-process.h"
+#include "music-demo.h"
+#include "network-answers.h"
 #include "ovm-serv.h"
 #include "picture-check.h"
+#include "pwio-host.h"
 #include "support/headless-run-folder.h"
 #include "support/loopback-server-config.h"
 #include "support/platform-fixture.h"
@@ -45,6 +56,12 @@ const char kStationModel[] = "KZM";
 const char kStationToken[] = "cabinet-token";
 const char kStationSecret[] = "cabinet-secret-0123456789";
 const char kEnded[] = "purchase ended in state";
+// One open policy break entry (event 3, power 100 of 600, its one stage
+// the demo database's music 101) and 300 power held for its target.
+constexpr int32_t kBreakEvent = 3, kBreakTarget = 1, kBreakPower = 100, kBreakHeld = 300, kBreakRaised = 400;
+constexpr int32_t kBreakMusic = 101;
+constexpr uint32_t kBreakCallTimeoutMs = 5000;
+const char kBreakEnded[] = "policy break save ended in state";
 
 // A Buy answer row: the whole answer, its data holding the result and the
 // balance.
@@ -53,6 +70,91 @@ std::string BuyAnswerRow(int32_t result, uint32_t packets, const char *more = ""
          "&quot;result&quot;:" + std::to_string(result) + ",&quot;gamecoin_packet&quot;:" + std::to_string(packets) +
          ",&quot;gamecoin_block&quot;:0}}\"/>";
 }
+
+std::string SavePolicyBreakAnswerRow(int32_t after, const char *more = "") {
+  return std::string("<answer method=\"qn5_save_pb\" ") + more +
+         " body=\"{&quot;code&quot;:0,&quot;data&quot;:{&quot;result&quot;:0,&quot;after&quot;:" +
+         std::to_string(after) + "}}\"/>";
+}
+
+std::string Typed(const char *name, const char *type, int64_t value) {
+  return std::string("<") + name + " __type=\"" + type + "\">" + std::to_string(value) + "</" + name + ">";
+}
+
+// The player load's policy break group as the card entry would have read it.
+void LoadPolicyBreakEntry() {
+  network_testing::AnswerDocument answer(
+      "<qn5_load><pb><info>" + Typed("id", "s32", kBreakEvent) + Typed("target_id", "s32", kBreakTarget) +
+      Typed("exp", "s32", kBreakPower) + Typed("start_date", "u64", 1546300800000ll) +
+      Typed("end_date", "u64", 1548979200000ll) + "<music>" + Typed("no", "s32", 0) + Typed("point", "s32", 600) +
+      Typed("music_id", "s32", kBreakMusic) + "</music></info><energy>" + Typed("target_id", "s32", kBreakTarget) +
+      Typed("energy", "s32", kBreakHeld) + "</energy></pb></qn5_load>");
+  GetPolicyBreakGameData()->Reset();
+  GetPolicyBreakGameData()->ReadResponse(answer.top);
+}
+
+size_t Count(const std::string &log, const char *text) {
+  size_t n = 0;
+  for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++n;
+  return n;
+}
+
+struct BreakPower {
+  int32_t held = -1, entry = -1;
+  bool operator==(const BreakPower &o) const { return held == o.held && entry == o.entry; }
+};
+
+BreakPower ReadBreakPower() {
+  BreakPower power;
+  const PolicyBreakEnergy *energy = GetPolicyBreakGameData()->FindEnergy(kBreakTarget);
+  const PolicyBreakEvent *event = GetPolicyBreakGameData()->GetEvent(0);
+  power.held = energy != nullptr ? energy->energy : -1;
+  power.entry = event != nullptr ? event->exp : -1;
+  return power;
+}
+
+// The player at the station menu: the knob turns one step of the menu's
+// pads (170 units) at a time onto the policy break until `visits` saves
+// were tried, then onto the exit, and START chooses; the animation waits
+// for a turn of the knob (a step of 85 units) to break; elsewhere START
+// goes down every 10 frames, though not in the select's first second,
+// which shows the carousel.
+struct BreakVisits {
+  static constexpr int kMenuStep = 170, kBreakStep = 85, kMenuBreakEntry = 1, kMenuExitEntry = 2;
+  static constexpr int kSelectShownFrames = 60;
+  int visits = 0, knob = 512, frame = 0, startsFrom = 0;
+  size_t menusSeen = 0, selectsSeen = 0;
+
+  static bool After(const std::string &log, const char *later, const char *earlier) {
+    const size_t at = log.rfind(later), before = log.rfind(earlier);
+    return at != std::string::npos && (before == std::string::npos || before < at);
+  }
+  std::string Turn(int step) {
+    knob = (knob + step) % 1024;
+    return "0 knob 0 " + std::to_string(knob) + "\n";
+  }
+
+  std::string Next(const std::string &log) {
+    ++frame;
+    if (After(log, "CStationScene: policy break started", "CStationScene: policy break finished"))
+      return frame % 20 == 0 ? Turn(kBreakStep) : "";
+    const std::string ready = "CStationMenu: menu ready on entry ";
+    size_t last = std::string::npos, count = 0;
+    for (size_t at = log.find(ready); at != std::string::npos; at = log.find(ready, at + 1)) last = at, ++count;
+    const size_t selects = Count(log, "CStationScene: policy break select started");
+    if (selects != selectsSeen) startsFrom = frame + kSelectShownFrames;
+    selectsSeen = selects;
+    if (!After(log, ready.c_str(), "CStationScene: menu entry "))
+      return frame % 10 == 0 && frame >= startsFrom ? "0 button 3 down\n1 button 3 up\n" : "";
+    if (count == menusSeen) return "";
+    menusSeen = count;
+    const int entry = log[last + ready.size()] - '0';
+    const int target = visits > 0 ? kMenuBreakEntry : kMenuExitEntry;
+    if (entry < target) return Turn(kMenuStep);
+    if (target == kMenuBreakEntry) --visits;
+    return "0 button 3 down\n1 button 3 up\n";
+  }
+};
 
 // The card entry's guest way up to the station; the card out and the game
 // over after it wait.
@@ -150,6 +252,8 @@ struct StationRun {
   std::vector<uint32_t> packetsAfterRefusals;
   uint32_t packetsAfter = 0;
   std::vector<std::string> pictures;
+  BreakPower breakBefore, breakAfter;
+  std::vector<BreakPower> breakAfterEachSave;
 };
 
 class StationRunTest : public app_test::PlatformTest {
@@ -171,17 +275,22 @@ class StationRunTest : public app_test::PlatformTest {
     ASSERT_TRUE(server_->Started());
   }
 
-  StationRun Run(bool card, const std::vector<NamedFrame> &frames) {
+  // With `visits`, the player goes to the policy break that many times
+  // (BreakVisits) rather than pressing START every 10 frames.
+  StationRun Run(bool card, const std::vector<NamedFrame> &frames, int visits = 0) {
     StationRun run;
     GameConfig config;
     EXPECT_TRUE(app_test::PrepareHeadlessRunFolder(&config));
     WriteStationAppealCards();
+    // The policy break's stage music is read from the music database.
+    if (visits > 0) std::ofstream("data/others/music_db.xml") << music_db_demo();
     config.recording_executor = false;
     config.boot_pass_ms = kStationBootPassMs;
     config.stub_scenes = kToTheStation;
     config.station_after_entry = true;
     app_test::TrustLoopbackServer(&config, *server_);
-    std::ofstream("input.txt") << app_test::StartPresses(5, kStationFrameLimit);
+    BreakVisits driver{visits};
+    std::ofstream("input.txt") << (visits > 0 ? "0 knob 0 512\n" : app_test::StartPresses(5, kStationFrameLimit));
     config.input_file = "input.txt";
     ClearQuitRequest();
     CApp app(&config);
@@ -197,7 +306,19 @@ class StationRunTest : public app_test::PlatformTest {
       if (!prepared && log.find("StubScene: process 41") != std::string::npos) {
         OvmServ::SetJrpcEndpoint(kStationModel, server_->Url().c_str(), kStationToken, kStationSecret);
         PrepareStationPlayer(card);
+        if (visits > 0) {
+          OvmServ::SetCallTimeout(kBreakCallTimeoutMs);
+          LoadPolicyBreakEntry();
+          run.breakBefore = ReadBreakPower();
+        }
         prepared = true;
+      }
+      if (visits > 0 && prepared) {
+        const std::string input = driver.Next(log);
+        if (!input.empty()) {
+          EXPECT_EQ(pwio_host_script_add(input.c_str()), PWIO_OK);
+        }
+        if (Count(log, kBreakEnded) > run.breakAfterEachSave.size()) run.breakAfterEachSave.push_back(ReadBreakPower());
       }
       if (prepared && run.before.counts.empty() && log.find("CStationScene: station opened") != std::string::npos)
         run.before = ReadItemCounts();
@@ -219,6 +340,7 @@ class StationRunTest : public app_test::PlatformTest {
       if (log.find("CStationScene: station left") != std::string::npos && run.after.counts.empty()) {
         run.after = ReadItemCounts();
         run.packetsAfter = GetPlayerPackets();
+        if (visits > 0) run.breakAfter = ReadBreakPower();
       }
       if (log.find("StubScene: process 33") != std::string::npos ||
           log.find("StubScene: process 9 ") != std::string::npos)
@@ -234,6 +356,15 @@ class StationRunTest : public app_test::PlatformTest {
   std::unique_ptr<mirt_test::BoardSim> sim_;
   std::unique_ptr<kzm_gameserver::GameServerProcess> server_;
 };
+
+// The SavePolicyBreak requests the server received: event id and power.
+std::vector<std::pair<int32_t, int32_t>> ReceivedBreakSaves(const std::vector<std::string> &lines) {
+  std::vector<std::pair<int32_t, int32_t>> saves;
+  for (const std::string &line : lines)
+    if (line.find("qn5_save_pb") != std::string::npos)
+      saves.emplace_back(NumberAfter(line, "id"), NumberAfter(line, "energy"));
+  return saves;
+}
 
 // A region of a movie the station draws scaled by 1.5 from the frame's
 // top left corner, offset by (dx, dy) frame pixels.
@@ -358,6 +489,78 @@ TEST_F(StationRunTest, AGuestPaysFromTheCreditsPacketsWithNoRequest) {
   int32_t counted = 0;
   for (const auto &[id, count] : run.after.counts) counted += count - run.before.counts[id];
   EXPECT_EQ(counted, 3);
+}
+
+TEST_F(StationRunTest, ASavedPolicyBreakFillsTheGaugeAndTheEntryTakesTheAnsweredPower) {
+  StartServer(SavePolicyBreakAnswerRow(kBreakRaised));
+  const std::vector<NamedFrame> frames = {{"CStationScene: policy break select started", 40, "break-select.png"},
+                                          {"CStationPolicyBreak: stage 1 broken", 5, "break-fill.png"}};
+  StationRun run = Run(true, frames, 1);
+  app_test::ExpectLoggedInOrder(
+      Logged(), {"Flow: 2: 21 returned 0 -> 34", "CStationScene: station opened (card player)",
+                 "CStationScene: menu entry 1 chosen", "CStationPolicyBreakSelect: saving 300 power on entry 0",
+                 "CStationPolicyBreakSelect: policy break save ended in state 0, power 100 to 400",
+                 "CStationScene: policy break started", "CStationPolicyBreak: stage 1 broken",
+                 "CStationPolicyBreak: policy break ended at 400 of 600", "CStationScene: policy break finished",
+                 "CStationScene: menu entry 2 chosen", "CStationScene: station left", "Flow: 2: 34 returned 0 -> 33"});
+  EXPECT_EQ(ReceivedBreakSaves(run.requests), (std::vector<std::pair<int32_t, int32_t>>{{kBreakEvent, kBreakHeld}}))
+      << ::testing::PrintToString(run.requests);
+  EXPECT_EQ(run.breakBefore, (BreakPower{kBreakHeld, kBreakPower}));
+  // The 300 held took the entry from 100 to 400: none of it is left.
+  EXPECT_EQ(run.breakAfter, (BreakPower{0, kBreakRaised}));
+
+  ASSERT_EQ(run.pictures.size(), frames.size());
+  picture_check::Layout station, animation;
+  std::string error;
+  ASSERT_TRUE(picture_check::ReadLayout(APP_CONTENT_GRAPHICS_SOURCES "/station.xml", &station, &error)) << error;
+  ASSERT_TRUE(picture_check::ReadLayout(APP_CONTENT_GRAPHICS_SOURCES "/policy-break.xml", &animation, &error))
+      << error;
+  // Over the select's backdrop (sampled below the list): the held power
+  // window, and the list below its anchor filled with the carousel's
+  // panels.
+  const picture_check::Picture select = ReadStationPicture("break-select.png");
+  const picture_check::Rect anchor = StationRegion(station, "position_pb/pb_menu_usr");
+  const uint32_t backdrop = picture_check::MeanColour(select, {60, 1620, 40, 40});
+  const picture_check::Rect held = StationRegion(station, "pb_total_pw/total_pw_usr");
+  EXPECT_GT(picture_check::Coverage(select, {held.x + 4, held.y + 4, held.width - 8, held.height - 8}, backdrop, 16),
+            0.9)
+      << "the held power window";
+  EXPECT_GT(picture_check::Coverage(select, {anchor.x + 60, anchor.y + 120, 600, 800}, backdrop, 16), 0.9)
+      << "the carousel's panels";
+  // The animation draws unscaled: the gauge bar inside its set, standing
+  // out from the backdrop beside the set.
+  const picture_check::Picture fill = ReadStationPicture("break-fill.png");
+  picture_check::Rect anime, set, bar;
+  ASSERT_TRUE(picture_check::FindRegion(animation, "main/gauge_anime_usr", &anime, &error)) << error;
+  ASSERT_TRUE(picture_check::FindRegion(animation, "gauge_anime/gauge_set_usr", &set, &error)) << error;
+  ASSERT_TRUE(picture_check::FindRegion(animation, "gauge_set/gauge_bar_usr", &bar, &error)) << error;
+  const uint32_t behind = picture_check::MeanColour(fill, {anime.x - 60, anime.y + set.y + bar.y, 40, bar.height});
+  const picture_check::Rect gauge = {anime.x + set.x + bar.x + 4, anime.y + set.y + bar.y + 4, bar.width / 4,
+                                     bar.height - 8};
+  EXPECT_GT(picture_check::Coverage(fill, gauge, behind, 16), 0.9) << "the gauge's bar";
+}
+
+TEST_F(StationRunTest, RefusedFailedAndUnansweredPolicyBreakSavesKeepTheHeldAndTheEntrysPower) {
+  StartServer(SavePolicyBreakAnswerRow(kBreakPower) + "<answer method=\"qn5_save_pb\" code=\"110\" message=\"busy\"/>" +
+              "<answer method=\"qn5_save_pb\" delay_ms=\"40000\"/>" +
+              SavePolicyBreakAnswerRow(kBreakPower, "times=\"0\""));
+  StationRun run = Run(true, {}, 3);
+  app_test::ExpectLoggedInOrder(
+      Logged(), {"CStationPolicyBreakSelect: policy break save ended in state 0, power 100 to 100",
+                 "CStationScene: policy break select finished with entry -1",
+                 "CStationPolicyBreakSelect: policy break save ended in state 65535",
+                 "CStationScene: policy break select finished with entry -1", kBreakEnded,
+                 "CStationScene: policy break select finished with entry -1", "CStationScene: station left",
+                 "Flow: 2: 34 returned 0 -> 33"});
+  EXPECT_EQ(Logged().find("CStationScene: policy break started"), std::string::npos);
+  EXPECT_EQ(Count(Logged(), "CStationPolicyBreakSelect: saving 300 power on entry 0"), 3u) << "one save a visit";
+  const std::vector<std::pair<int32_t, int32_t>> saves = ReceivedBreakSaves(run.requests);
+  ASSERT_GE(saves.size(), 3u) << ::testing::PrintToString(run.requests);
+  for (const auto &save : saves) EXPECT_EQ(save, std::make_pair(kBreakEvent, kBreakHeld));
+  ASSERT_EQ(run.breakAfterEachSave.size(), 3u);
+  for (const BreakPower &power : run.breakAfterEachSave) EXPECT_EQ(power, run.breakBefore);
+  EXPECT_EQ(run.breakAfter, run.breakBefore);
+  EXPECT_EQ(run.breakBefore, (BreakPower{kBreakHeld, kBreakPower}));
 }
 
 }  // namespace

@@ -93,6 +93,12 @@ void CStationPolicyBreak::Setup(int32_t entry, int32_t before, int32_t after) {
 
 bool CStationPolicyBreak::Create(int32_t priority) {
   Release();
+  // The station's record names the package among its preloads, which
+  // this shell does not load ahead; without it no layer could be made.
+  if (!GraphicUtility::IsPackageLoaded(kBreakPackage) && !GraphicUtility::LoadPackages(&kBreakPackage, 1)) {
+    log_warning(kBreakModule, "package %d not loaded", (int)kBreakPackage);
+    return false;
+  }
   CMenuComponentBase::Create(priority);
   CShutter::GetInstance()->SetPriority(kBreakShutterPriority);
   GraphicUtility::LayerDefinition definitions[kLayers];

@@ -220,8 +220,13 @@ void CStationScene::StateFuncPolicyBreakSelect() {
 
 void CStationScene::StateFuncPolicyBreak() {
   if (states_.IsFirstFrame()) {
+    // An animation that cannot be made would never finish: the visit ends.
+    if (!policyBreak_->Create(kStationPolicyBreakPriority)) {
+      log_info(kStationModule, "policy break not shown");
+      EndVisit(nullptr, nullptr);
+      return;
+    }
     if (topFrame_ != nullptr) topFrame_->SetFrameLabel("out", true, true);
-    policyBreak_->Create(kStationPolicyBreakPriority);
     policyBreak_->Start(menuFrame_);
     StationSound().SetVoiceGain(station::kMusicBank, station::kMusicVoice, 1.0f);
     StationSound().FadeOutVoice(station::kMusicBank, station::kMusicVoice);
