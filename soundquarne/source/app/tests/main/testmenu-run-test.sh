@@ -9,10 +9,11 @@
 # saved, coins go in during the attract loop and TEST leads to the MAIN
 # MENU, where EVENT MODE, which free play alone enables, is two rows up
 # from the first and ends the test mode. A third start with --scene 59
-# opens on the 7-day page, which shows those coins. Two frames of the
-# first run are checked: the MAIN MENU as it stands and the coin menu
-# saving; and the board's output trace, for the lamps and the coin
-# blocker. The scripts wait for the scenes they drive, not for frames.
+# opens on the 7-day page, which shows those coins. The first run's frames
+# are checked: the MAIN MENU as it stands, COLOR CHECK's pattern, the coin
+# menu saving and the income log's password; and the board's output
+# trace, for the lamps and the coin blocker. The scripts wait for the
+# scenes they drive, not for frames.
 #   testmenu-run-test.sh LAUNCHER OV3_CONFIG GAME_CONFIG REGION_CHECK FONT_LIST
 set -u
 launcher=$1 ov3_config=$2 game_config=$3 region_check=$4 font_list=$5
@@ -132,6 +133,7 @@ menu_keys() {
         at=$((at + 40))
         ;;
       51)
+        colour_frame=$((at + 10))
         press $((at + 15)) 3
         at=$((at + 40))
         ;;
@@ -196,7 +198,7 @@ sed -e "/<mounttable>/e cat $work/stubs.xml" \
   "$game_config" >"$work/game.xml"
 printf '# TEST in the attract loop\n10 wait StubScene: process 13 WARNING_SCENE\n40 T down\n41 T up\n' >"$work/keys.txt"
 menu_keys >>"$work/keys.txt"
-run --png-at 70:main.png --png-at 415:saving.png --png-at "$income_boxes_frame:boxes.png" --png-at "$income_checked_frame:checked.png" --frames "$end_frame" --game-config "$work/game.xml" --input "$work/keys.txt"; rc=$?
+run --png-at 70:main.png --png-at "$colour_frame:colour.png" --png-at 415:saving.png --png-at "$income_boxes_frame:boxes.png" --png-at "$income_checked_frame:checked.png" --frames "$end_frame" --game-config "$work/game.xml" --input "$work/keys.txt"; rc=$?
 [ "$rc" -eq 0 ] || fail "test-mode run exited $rc"
 rows=""
 for name in "TestMenu: process 44 IO_TEST_MENU" "TestMenu: process 46 IO_INPUT_CHECK_TEST_MENU" \
@@ -240,6 +242,10 @@ for i in $(seq 1 12); do main_rows+=("$(row "$i" white)"); done
   fail "the MAIN MENU's picture"
 "$region_check" "$work/saving.png" "$(centred 16 lit)" "$(row 0 white)" "$(row 3 white)" "$(row 4 red)" \
   "$(row 5 white)" "$(centred 1660 red)" || fail "the coin menu's NOW SAVING picture"
+# COLOR CHECK's pattern: the RED row's last cell near full red, its first
+# black, the white bar under the rows.
+"$region_check" "$work/colour.png" "738,120,18,32=red" "180,120,18,32=dark" "180,344,576,4=white" ||
+  fail "the colour check's pattern"
 # The income log asks for its password: the prompt and the boxes; the
 # password typed on the ten-key is checked, the boxes gone.
 "$region_check" "$work/boxes.png" "$(centred 100 lit)" "$(centred 148 lit)" || fail "the password boxes' picture"
