@@ -35,6 +35,10 @@ class CMonitorDevice : public CIODeviceBase {
   const char *GetIdsText() const { return ids_text_; }
   const char *GetInfoText() const { return info_text_; }
   bool IsPortOpen() const { return port_open_; }
+  // Opens the serial control on the named port ("COM1"); true once open.
+  // The game never calls it (Init leaves the control closed): the operator
+  // menus' tests do, over a simulated monitor, to reach the level rows.
+  bool OpenControl(const char *port);
   // "info / ids", for the operator menu.
   const char *GetMonitorText() const;
 

@@ -8,11 +8,14 @@
 #   2. One byte of a listed file flipped, --scene 52: ROM CHECK says BAD,
 #      the bar red.
 #   3. The factory file in g_drive: the game starts in the QC board; its
-#      frame shows the OUTPUT and INPUT columns over the dark background,
-#      then DISPLAY MODE 1 lays white over the screen.
-#   testmenu-checks-run-test.sh LAUNCHER OV3_CONFIG GAME_CONFIG REGION_CHECK DATA DATALIST FONT_LIST
+#      frame shows the OUTPUT and INPUT columns over the dark background
+#      and the printer library's checks passing, then DISPLAY MODE 1 lays
+#      white over the screen.
+#   4. The QC board again with the printer library's status call failing:
+#      the printer check retries, its lines red.
+#   testmenu-checks-run-test.sh LAUNCHER OV3_CONFIG GAME_CONFIG REGION_CHECK DATA DATALIST FONT_LIST PRINTER_LIBRARY
 set -u
-launcher=$1 ov3_config=$2 game_config=$3 region_check=$4 content=$5 datalist=$6 font_list=$7
+launcher=$1 ov3_config=$2 game_config=$3 region_check=$4 content=$5 datalist=$6 font_list=$7 printer_library=$8
 . "$(dirname "$0")/game-run-helpers.sh"
 
 # Buttons: 3 START, 5 BT-B (BUTTON 2), 8 FX-L.
@@ -88,6 +91,17 @@ run --png-at 40:rom.png --frames 50 --game-config "$work/game.xml" --scene 52 --
 in_order "TestMenu: process 52 ROM_CHECK_TEST_MENU" "ROM CHECK: result 2 recorded"
 "$region_check" "$work/rom.png" "$(rom_result red)" "$(rom_bar red)" || fail "the bad ROM check"
 
+# The printer library the device loads by name, printing into the working
+# folder, its status calls answered as the control file says.
+run_printer() {
+  mkdir -p "$work/printer"
+  printf '%s' "$1" >"$work/printer/printer-control.txt"
+  shift
+  KZM_PRINTER_DIR=$work/printer LD_LIBRARY_PATH=$(dirname "$printer_library")${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH} run "$@"
+}
+# The printer check's RETRY and ERR CODE values.
+printer_lines() { echo "320,1200,60,24=$1" "320,1224,120,24=$1"; }
+
 case=qc
 prepare_data qc
 touch "$work/g_drive/jrmfact00.txt"
@@ -97,11 +111,21 @@ touch "$work/g_drive/jrmfact00.txt"
   for k in $(seq 0 24); do press $((74 + 4 * k)) 5; done   # to DISPLAY MODE
   press 190 5                                             # WHITE
 } >"$work/keys.txt"
-run --png-at 60:qc.png --png-at 210:white.png --frames 220 --game-config "$work/game.xml" \
+run_printer "" --png-at 60:qc.png --png-at 210:white.png --frames 220 --game-config "$work/game.xml" \
   --input "$work/keys.txt"; rc=$?
 [ "$rc" -eq 0 ] || fail "the QC run exited $rc"
 in_order "qc_mode = 1" "TestMenu: process 79 QC_TEST_MENU" "I:CDemoGameBase: "
 "$region_check" "$work/qc.png" "0,96,80,24=white" "512,192,64,24=white" "544,216,60,24=green" \
-  "100,1600,300,200=dark" || fail "the QC board"
+  "100,1600,300,200=dark" $(printer_lines green) || fail "the QC board"
 "$region_check" "$work/white.png" "100,1600,300,200=white" || fail "DISPLAY MODE WHITE"
+
+case=qc-printer
+prepare_data qc-printer
+touch "$work/g_drive/jrmfact00.txt"
+echo "10 wait I:CDemoGameBase: " >"$work/keys.txt"
+run_printer "result check 1300
+" --png-at 100:printer.png --frames 110 --game-config "$work/game.xml" --input "$work/keys.txt"; rc=$?
+[ "$rc" -eq 0 ] || fail "the QC printer run exited $rc"
+in_order "TestMenu: process 79 QC_TEST_MENU" "I:App: shutdown: exit 0"
+"$region_check" "$work/printer.png" $(printer_lines red) || fail "the QC board's failing printer"
 exit 0

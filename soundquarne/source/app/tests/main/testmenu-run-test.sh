@@ -4,11 +4,16 @@
 # script enters and leaves every row (the menus not built yet are stub
 # scenes returning at once) and, in I/O CHECK, the input and the lamp
 # check, saves FREE PLAY ON in COIN OPTIONS and
-# leaves with EVENT MODE. Then the game starts again in the same folder
-# with --scene 43: EVENT MODE, which free play alone enables, is two rows
-# up from the first and ends the test mode. Two frames of the first run
-# are checked: the MAIN MENU as it stands and the coin menu saving; and
-# the board's output trace, for the lamps and the coin blocker.
+# leaves with EVENT MODE; the clock is set on the way. Then the game starts
+# again in the same folder with --scene 59: BOOKKEEPING is switched ON and
+# saved, coins go in during the attract loop and TEST leads to the MAIN
+# MENU, where EVENT MODE, which free play alone enables, is two rows up
+# from the first and ends the test mode. A third start with --scene 59
+# opens on the 7-day page, which shows those coins. The first run's frames
+# are checked: the MAIN MENU as it stands, COLOR CHECK's pattern, the coin
+# menu saving and the income log's password; and the board's output
+# trace, for the lamps and the coin blocker. The scripts wait for the
+# scenes they drive, not for frames.
 #   testmenu-run-test.sh LAUNCHER OV3_CONFIG GAME_CONFIG REGION_CHECK FONT_LIST
 set -u
 launcher=$1 ov3_config=$2 game_config=$3 region_check=$4 font_list=$5
@@ -23,7 +28,8 @@ press_fx() { printf '%d button 8 down\n%d button 9 down\n%d button 8 up\n%d butt
 # The MAIN MENU's rows in region J, top to bottom (UPDATE SETTINGS and QC
 # MODE are hidden), each entered with START after a BT-B, and what each
 # menu is given: GAME OPTIONS, ECOMODE OPTIONS and CLOCK are left by EXIT
-# (BT-A, START), as is SOUND OPTIONS, COLOR CHECK without the monitor's control by START,
+# (BT-A, START), as is SOUND OPTIONS, CLOCK saves the time it shows (BT-A twice,
+# START), COLOR CHECK without the monitor's control by START,
 # NETWORK OPTIONS calls NETWORK CHECK (BT-B, START) and WIRELESS NETWORK
 # CHECK (BT-B, START), leaves each by START and then itself by EXIT (BT-A
 # three times, START), COIN
@@ -97,7 +103,7 @@ vcoin_keys() {
 }
 
 menu_keys() {
-  at=3060
+  at=100
   # I/O CHECK: INPUT CHECK left by both FX buttons, LAMP CHECK by START,
   # then EXIT past the two spacers.
   press $at 3
@@ -121,14 +127,21 @@ menu_keys() {
         press $((at + 15)) 3
         at=$((at + 40))
         ;;
-      72 | 71 | 62 | 60)
+      72 | 71 | 62)
         press $((at + 15)) 4
         press $((at + 20)) 3
         at=$((at + 40))
         ;;
       51)
+        colour_frame=$((at + 10))
         press $((at + 15)) 3
         at=$((at + 40))
+        ;;
+      60)
+        press $((at + 15)) 4
+        press $((at + 20)) 4
+        press $((at + 25)) 3
+        at=$((at + 170))
         ;;
       54)
         press $((at + 15)) 5
@@ -183,9 +196,9 @@ stub_scenes >"$work/stubs.xml"
 sed -e "/<mounttable>/e cat $work/stubs.xml" \
   -e 's|<boot_pass_ms __type="u32">16</boot_pass_ms>|<boot_pass_ms __type="u32">1</boot_pass_ms>|' \
   "$game_config" >"$work/game.xml"
-printf '# TEST in the attract loop\n3000 T down\n3001 T up\n' >"$work/keys.txt"
+printf '# TEST in the attract loop\n10 wait StubScene: process 13 WARNING_SCENE\n40 T down\n41 T up\n' >"$work/keys.txt"
 menu_keys >>"$work/keys.txt"
-run --png-at 3030:main.png --png-at 3375:saving.png --png-at "$income_boxes_frame:boxes.png" --png-at "$income_checked_frame:checked.png" --frames "$end_frame" --game-config "$work/game.xml" --input "$work/keys.txt"; rc=$?
+run --png-at 70:main.png --png-at "$colour_frame:colour.png" --png-at 415:saving.png --png-at "$income_boxes_frame:boxes.png" --png-at "$income_checked_frame:checked.png" --frames "$end_frame" --game-config "$work/game.xml" --input "$work/keys.txt"; rc=$?
 [ "$rc" -eq 0 ] || fail "test-mode run exited $rc"
 rows=""
 for name in "TestMenu: process 44 IO_TEST_MENU" "TestMenu: process 46 IO_INPUT_CHECK_TEST_MENU" \
@@ -229,18 +242,59 @@ for i in $(seq 1 12); do main_rows+=("$(row "$i" white)"); done
   fail "the MAIN MENU's picture"
 "$region_check" "$work/saving.png" "$(centred 16 lit)" "$(row 0 white)" "$(row 3 white)" "$(row 4 red)" \
   "$(row 5 white)" "$(centred 1660 red)" || fail "the coin menu's NOW SAVING picture"
+# COLOR CHECK's pattern: the RED row's last cell near full red, its first
+# black, the white bar under the rows.
+"$region_check" "$work/colour.png" "738,120,18,32=red" "180,120,18,32=dark" "180,344,576,4=white" ||
+  fail "the colour check's pattern"
 # The income log asks for its password: the prompt and the boxes; the
 # password typed on the ten-key is checked, the boxes gone.
 "$region_check" "$work/boxes.png" "$(centred 100 lit)" "$(centred 148 lit)" || fail "the password boxes' picture"
 "$region_check" "$work/checked.png" "$(centred 100 lit)" "$(centred 148 dark)" ||
   fail "the password typed on the ten-key did not reach the income log"
 
-# The same folder again, straight into the MAIN MENU once the boot is
-# through: BT-A twice, START.
+# The same folder again, straight into BOOKKEEPING: ON (START), down to
+# SAVE AND EXIT (BT-B twice), START; its NOW SAVING, then the attract
+# loop, where twelve coins go in; TEST and in the MAIN MENU BT-A twice,
+# START. Entering the test mode writes the record.
 case=restart
-{ press 2900 4; press 2910 4; press 2920 3; } >"$work/keys2.txt"
-run --frames 3000 --game-config "$work/game.xml" --scene 43 --input "$work/keys2.txt"; rc=$?
+{
+  echo "10 wait TestMenu: process 59 BOOKKEEPING_TEST_MENU"
+  press 20 3
+  press 30 5
+  press 35 5
+  press 45 3
+  echo "60 wait StubScene: process 13 WARNING_SCENE"
+  echo "70 coin 12"
+  printf '90 T down\n91 T up\n'
+  echo "100 wait TestMenu: process 43 MAIN_TEST_MENU"
+  press 110 4
+  press 120 4
+  press 130 3
+} >"$work/keys2.txt"
+run --frames 230 --game-config "$work/game.xml" --scene 59 --input "$work/keys2.txt"; rc=$?
 [ "$rc" -eq 0 ] || fail "the restart exited $rc"
-in_order "Flow: 2: -1 returned 0 -> 43" "TestMenu: process 43 MAIN_TEST_MENU" \
-  "MainTestMenu: the test mode ends in operation mode 1" "Flow: 2: 43 returned 0 -> 4"
+in_order "Flow: 2: -1 returned 0 -> 59" "TestMenu: process 59 BOOKKEEPING_TEST_MENU" "Flow: 2: 59 returned 0 -> 4" \
+  "StubScene: process 13 WARNING_SCENE" "Flow: 3: -1 returned 0 -> 43" "TestMenu: process 43 MAIN_TEST_MENU" \
+  "MainTestMenu: the test mode ends in operation mode 1" "I:App: shutdown: exit 0"
+grep -q "could not be written" "$work/err" && fail "a settings file was not written"
+
+# Once more: with recording on BOOKKEEPING opens on the 7-day page: its
+# title and page name and every line's label and value (the values right
+# aligned at x 690, 13 pixels a digit). The twelve coins are on TODAY's
+# line, their tens digit lit (on YESTERDAY's when midnight fell between
+# the runs); the days before have no data, a red "-".
+case=book-page
+echo "10 wait TestMenu: process 59 BOOKKEEPING_TEST_MENU" >"$work/keys3.txt"
+run --png-at 20:week.png --frames 30 --game-config "$work/game.xml" --scene 59 --input "$work/keys3.txt"; rc=$?
+[ "$rc" -eq 0 ] || fail "the bookkeeping page run exited $rc"
+in_order "TestMenu: process 59 BOOKKEEPING_TEST_MENU" "I:App: shutdown: exit 0"
+digit() { echo "$((690 - 13 * $1)),$((100 + 24 * $2)),13,24=$3"; }
+week_lines=()
+for line in 0 1 2 4; do week_lines+=("390,$((100 + 24 * line)),120,24=lit" "$(digit 1 "$line" lit)"); done
+for line in 5 6 7 8 9 10; do week_lines+=("390,$((100 + 24 * line)),120,24=lit" "$(digit 1 "$line" red)"); done
+"$region_check" "$work/week.png" "$(centred 16 lit)" "$(centred 40 lit)" "${week_lines[@]}" \
+  "390,172,300,24=dark" || fail "the 7-day page"
+"$region_check" "$work/week.png" "$(digit 2 0 lit)" "$(digit 2 4 dark)" >/dev/null ||
+  "$region_check" "$work/week.png" "$(digit 2 0 dark)" "$(digit 2 4 lit)" ||
+  fail "the coins of the attract loop on the 7-day page"
 exit 0

@@ -45,6 +45,11 @@ void CMonitorDevice::Term() {
   CIODeviceBase::Term();
 }
 
+bool CMonitorDevice::OpenControl(const char *port) {
+  if (!port_open_) port_open_ = LcdCtrlOpen(&lcd_, port) == 0;
+  return port_open_;
+}
+
 const char *CMonitorDevice::GetMonitorName() const {
   int32_t type = GetMonitorType();
   return type >= 0 && type < kMonitorTypeCount ? kMonitorModels[type] : "";

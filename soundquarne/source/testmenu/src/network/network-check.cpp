@@ -5,6 +5,7 @@
 #include "kzm-net-ifinfo.h"
 #include "network/network-texts.h"
 #include "ov3-share.h"
+#include "qc/qc-keepalive.h"
 #include "testmenu-menus.h"
 #include "testmenu-tables.h"
 #include "wbq.h"
@@ -44,7 +45,7 @@ class CNetworkCheckMenuScene : public CBaseTestMenuScene {
     SetSubtitle("NETWORK CHECK");
     SetFooter(kFooterExitOnly);
     for (const char *&value : values_) value = nullptr;
-    wbq_keepalive_test_request(1);
+    restart_pending_ = !RestartKeepAliveTestWhenIdle();
     keepalive_counter_ = kKeepAliveWaiting;
     holder_.Init(this, &CNetworkCheckMenuScene::StateShow);
     return true;
@@ -89,8 +90,12 @@ class CNetworkCheckMenuScene : public CBaseTestMenuScene {
     values_[kRowShare] = ShareServerStateText(share_ctrl(SHARE_CTRL_SERVER_STATE, &share_state), share_state);
   }
   // The result itself is the QC board's to read; here the test only runs.
+  // A visit's first test counts from zero, also when the check is entered
+  // again while the test of the last visit still runs.
   void StepKeepAlive() {
-    if (keepalive_counter_ == kKeepAliveWaiting) {
+    if (restart_pending_) {
+      restart_pending_ = !RestartKeepAliveTestWhenIdle();
+    } else if (keepalive_counter_ == kKeepAliveWaiting) {
       uint8_t result[WBQ_KEEPALIVE_RESULT_SIZE];
       if (wbq_keepalive_test_request_wait(result) != WBQ_WAIT_BUSY) keepalive_counter_ = 0;
     } else if (keepalive_counter_ <= kFramesBetweenTests) {
@@ -107,6 +112,7 @@ class CNetworkCheckMenuScene : public CBaseTestMenuScene {
   char mac_[kNetworkMacTextSize] = {};
   char domain_[kNetworkDomainTextSize] = {};
   int32_t keepalive_counter_ = kKeepAliveWaiting;
+  bool restart_pending_ = false;
 };
 
 }  // namespace

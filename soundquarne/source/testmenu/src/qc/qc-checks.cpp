@@ -87,13 +87,8 @@ void CQCTestMenuScene::CheckNetwork() {
     ++net_disconnected_;
 }
 
-// The library refuses a request while a test runs, and a silent target
-// holds one for a while: the board goes on and polls again next frame.
 void CQCTestMenuScene::DrainKeepAlive() {
-  uint8_t drained[kQcKeepAliveSize];
-  if (wbq_keepalive_test_request_wait(drained) == WBQ_WAIT_BUSY) return;
-  wbq_keepalive_test_request(1);
-  keepalive_draining_ = false;
+  if (RestartKeepAliveTestWhenIdle()) keepalive_draining_ = false;
 }
 
 void CQCTestMenuScene::CheckPrinter() {

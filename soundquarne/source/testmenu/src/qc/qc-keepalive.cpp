@@ -36,3 +36,10 @@ void FormatQcKeepAliveLine(const uint8_t *buffer, int32_t target, char *out) {
   std::snprintf(out, kQcKeepAliveLineSize, "%s : %d / %d(%d%%)", kTargetNames[target], (int)seen.received,
                 (int)seen.sent, (int)QcPercent(seen.received, seen.sent));
 }
+
+bool RestartKeepAliveTestWhenIdle() {
+  uint8_t waited_out[kQcKeepAliveSize];
+  if (wbq_keepalive_test_request_wait(waited_out) == WBQ_WAIT_BUSY) return false;
+  wbq_keepalive_test_request(1);
+  return true;
+}

@@ -31,4 +31,11 @@ enum { kQcKeepAliveLineSize = 64 };
 void FormatQcKeepAliveLine(const uint8_t buffer[kQcKeepAliveSize], int32_t target,
                            char out[kQcKeepAliveLineSize]);
 
+// Starts a fresh test, its counts from zero, once no test is under way:
+// the library refuses a request while one runs (one left running by a
+// menu just left, say), and a silent target holds one for a while. False
+// while the running test is still waited out; the caller polls again on a
+// later frame.
+bool RestartKeepAliveTestWhenIdle();
+
 #endif

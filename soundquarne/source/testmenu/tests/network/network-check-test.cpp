@@ -215,6 +215,26 @@ TEST_F(NetworkCheckTargetsTest, EachResultIsFollowedByARepeatThatCountsOn) {
   EXPECT_EQ(Target(result, 1).received, 0) << "the silent target";
 }
 
+// Left while its second test runs (the silent target holds it) and
+// entered again at once: the new visit waits that test out and counts from
+// zero, so after its first test and one repeat two probes went to each
+// open target, not the three of both visits together.
+TEST_F(NetworkCheckTargetsTest, AVisitEnteredWhileTheLastOnesTestRunsCountsFromZero) {
+  StartOverTargets();
+  ASSERT_EQ(RunUntilRequests(2).size(), 2u);
+  StopMenus();
+  StartMenu(kNetworkCheckMenuId);
+  std::vector<std::pair<int32_t, std::string>> requests = RunUntilRequests(2);
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[0].second, "wbq_keepalive_test_request(1)");
+  EXPECT_EQ(requests[1].second, "wbq_keepalive_test_request(0)");
+  StopMenus();
+  uint8_t result[WBQ_KEEPALIVE_RESULT_SIZE];
+  ASSERT_EQ(WaitResult(result), WBQ_WAIT_DONE);
+  EXPECT_EQ(Target(result, 0).sent, 2);
+  EXPECT_EQ(Target(result, 1).sent, 2);
+}
+
 TEST_F(NetworkCheckTest, ServiceLeavesForNetworkOptions) {
   // Down to NETWORK CHECK, START, then SERVICE in the check.
   StartCabinet(InputScript().Press(3, kB).Press(6, kInputStart).Press(12, kInputService));
