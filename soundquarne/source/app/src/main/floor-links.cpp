@@ -6,6 +6,7 @@
 #include "device-boot-rows.h"
 #include "device-card-printer.h"
 #include "device-game-queries.h"
+#include "device-jrma.h"
 #include "device-knob-steps.h"
 #include "device-monitor.h"
 #include "device-partner-requests.h"
@@ -60,8 +61,13 @@ void SetPrinterInUse(bool in_use) {
 // The boot thread's rows are the game data's boot check rows.
 const DeviceBootRowWriters kBootRowWriters = {SetBootRowState, SetBootRowValue};
 
-// The amplifier has no device yet: its volumes go nowhere.
-const SettingDeviceOps kSettingDevices = {SetMonitorLevels, nullptr, SetPrinterInUse};
+// The amplifier's outputs are the I/O board's volume channels.
+void SetAmplifierVolume(int32_t sound, int32_t woofer, int32_t third) {
+  CJRMADevice *board = GetJRMADevice();
+  if (board) board->SetVolume(sound, woofer, third);
+}
+
+const SettingDeviceOps kSettingDevices = {SetMonitorLevels, SetAmplifierVolume, SetPrinterInUse};
 
 // The scenes' knob functions read the play engine's knob-step pads.
 int32_t KnobPadSteps(int32_t knob, int32_t kind) {

@@ -9,11 +9,13 @@
 # saved, coins go in during the attract loop and TEST leads to the MAIN
 # MENU, where EVENT MODE, which free play alone enables, is two rows up
 # from the first and ends the test mode. A third start with --scene 59
-# opens on the 7-day page, which shows those coins. The first run's frames
-# are checked: the MAIN MENU as it stands, COLOR CHECK's pattern, the coin
-# menu saving and the income log's password; and the board's output
-# trace, for the lamps and the coin blocker. The scripts wait for the
-# scenes they drive, not for frames.
+# opens on the 7-day page, which shows those coins, and goes on through
+# the MAIN MENU to PATTERN 1, which shows the price the first run saved.
+# The first run's frames are checked: the MAIN MENU as it stands, COLOR
+# CHECK's pattern, the coin menu saving and the income log's password;
+# and the board's output trace, for the sound levels, the lamps and the
+# coin blocker. The scripts wait for the scenes they drive, not for
+# frames.
 #   testmenu-run-test.sh LAUNCHER OV3_CONFIG GAME_CONFIG REGION_CHECK FONT_LIST
 set -u
 launcher=$1 ov3_config=$2 game_config=$3 region_check=$4 font_list=$5
@@ -221,13 +223,17 @@ in_order "Flow: 2: 4 returned 0 -> 3" "Flow: 3: -1 returned 0 -> 43" "TestMenu: 
   "${row_lines[@]}" "MainTestMenu: the test mode ends in operation mode 1" \
   "Flow: 3: 43 returned 0 -> 2147483647" "Flow: 2: 3 returned 0 -> 4" "I:App: shutdown: exit 0"
 grep -q "settings could not be written" "$work/err" && fail "a settings file was not written"
-# The board's output trace: the input check opened the coin blocker and
+# The board's output trace: the stored sound levels A and B (30 each, the
+# factory's) reached the amplifier, its first and woofer channels at the
+# board's levels 4 and 0; the input check opened the coin blocker and
 # closed it when it was left, and the lamp check lit lamps.
 trace=$work/debug/io-trace.txt
-awk '$2 == "jrma_control_coin_blocker_open" { open = 1 }
+awk '$2 == "jrma_req_volume_control" && $3 == 4 && $6 == 0 { volume = 1 }
+     $2 == "jrma_control_coin_blocker_open" { open = 1 }
      open && $2 == "jrma_control_coin_blocker_close" { closed = 1 }
      $2 == "jrma_control_button_led" && $4 == 1 { lit = 1 }
-     END { exit !(closed && lit) }' "$trace" || fail "the board's trace lacks the blocker or the lamps"
+     END { exit !(volume && closed && lit) }' "$trace" ||
+  fail "the board's trace lacks the sound levels, the blocker or the lamps"
 
 # The printed text of a menu row, left aligned at x 100 from y 100 on, 24
 # pixels a row; of a line centred on x 540 at y.
@@ -282,12 +288,31 @@ grep -q "could not be written" "$work/err" && fail "a settings file was not writ
 # title and page name and every line's label and value (the values right
 # aligned at x 690, 13 pixels a digit). The twelve coins are on TODAY's
 # line, their tens digit lit (on YESTERDAY's when midnight fell between
-# the runs); the days before have no data, a red "-".
+# the runs); the days before have no data, a red "-". START leaves for
+# the attract loop, TEST leads to the MAIN MENU and down to VIRTUAL COIN,
+# OPERATION SETTINGS and PATTERN 1, which shows the BASIC RATE the first
+# run saved, red as a value off its factory setting.
 case=book-page
-echo "10 wait TestMenu: process 59 BOOKKEEPING_TEST_MENU" >"$work/keys3.txt"
-run --png-at 20:week.png --frames 30 --game-config "$work/game.xml" --scene 59 --input "$work/keys3.txt"; rc=$?
+{
+  echo "10 wait TestMenu: process 59 BOOKKEEPING_TEST_MENU"
+  press 30 3
+  echo "40 wait StubScene: process 13 WARNING_SCENE"
+  printf '50 T down\n51 T up\n'
+  echo "60 wait TestMenu: process 43 MAIN_TEST_MENU"
+  for k in $(seq 0 9); do press $((70 + 5 * k)) 5; done
+  press 125 3
+  echo "135 wait TestMenu: process 63 VR_MAIN_TEST_MENU"
+  press 150 3
+  echo "160 wait TestMenu: process 64 VR_SETTING_TEST_MENU"
+  press 175 5
+  press 185 3
+  echo "195 wait TestMenu: process 67 VR_PRICE_TEST_MENU"
+} >"$work/keys3.txt"
+run --png-at 20:week.png --png-at 215:price.png --frames 225 --game-config "$work/game.xml" --scene 59 \
+  --input "$work/keys3.txt"; rc=$?
 [ "$rc" -eq 0 ] || fail "the bookkeeping page run exited $rc"
-in_order "TestMenu: process 59 BOOKKEEPING_TEST_MENU" "I:App: shutdown: exit 0"
+in_order "TestMenu: process 59 BOOKKEEPING_TEST_MENU" "TestMenu: process 43 MAIN_TEST_MENU" \
+  "TestMenu: process 67 VR_PRICE_TEST_MENU" "I:App: shutdown: exit 0"
 digit() { echo "$((690 - 13 * $1)),$((100 + 24 * $2)),13,24=$3"; }
 week_lines=()
 for line in 0 1 2 4; do week_lines+=("390,$((100 + 24 * line)),120,24=lit" "$(digit 1 "$line" lit)"); done
@@ -297,4 +322,8 @@ for line in 5 6 7 8 9 10; do week_lines+=("390,$((100 + 24 * line)),120,24=lit" 
 "$region_check" "$work/week.png" "$(digit 2 0 lit)" "$(digit 2 4 dark)" >/dev/null ||
   "$region_check" "$work/week.png" "$(digit 2 0 dark)" "$(digit 2 4 lit)" ||
   fail "the coins of the attract loop on the 7-day page"
+# PATTERN 1 after the restarts: BASIC RATE's value red, off its factory
+# setting, the one below it green.
+"$region_check" "$work/price.png" "600,100,80,24=red" "600,124,130,24=green" ||
+  fail "the pattern editor lost the saved BASIC RATE"
 exit 0
