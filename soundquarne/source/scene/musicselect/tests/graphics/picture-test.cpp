@@ -195,6 +195,14 @@ class ListPictureTest : public ::testing::Test {
     for (const std::string &failure : picture_check::CheckRegions(picture, layout_, checks, at))
       ADD_FAILURE() << where << ": " << failure;
   }
+  // A jacket covering its place and texts drawn in theirs, of one movie.
+  void ExpectJacketAndTexts(const picture_check::Picture &picture, const std::string &jacket,
+                            const std::vector<std::string> &texts, const picture_check::Options &at,
+                            const std::string &where) {
+    std::vector<Check> checks = {{jacket, Measure::Coverage, kBlack, 8, 0.9, 1}};
+    for (const std::string &text : texts) checks.push_back({text, Measure::Coverage, kBlack, 8, 0.02, 1});
+    Expect(picture, checks, at, where);
+  }
 
   // The information panel as the scene sets it up, on the select
   // screen's layer.
@@ -596,11 +604,8 @@ TEST_F(ListPictureTest, InformationPanelAtRestShowsJacketTitleAndArtist) {
   ASSERT_TRUE(info_->IsTitleShown());
   picture_check::Picture picture;
   ASSERT_NO_FATAL_FAILURE(ReadBack(&picture));
-  Expect(picture,
-         {{"ms_sel_panel/jacket_selected_usr", Measure::Coverage, kBlack, 8, 0.9, 1},
-          {"ms_sel_panel/title_selected_usr", Measure::Coverage, kBlack, 8, 0.02, 1},
-          {"ms_sel_panel/artist_selected_usr", Measure::Coverage, kBlack, 8, 0.02, 1}},
-         At(0, 189), "names");
+  ExpectJacketAndTexts(picture, "ms_sel_panel/jacket_selected_usr",
+                       {"ms_sel_panel/title_selected_usr", "ms_sel_panel/artist_selected_usr"}, At(0, 189), "names");
   for (int32_t s = 0; s < kMusicInfoSlots; ++s)
     Expect(picture, {{"diff_plate/diff_base", Measure::Coverage, kBlack, 8, 0.9, 1}}, At(15.0f + 212.0f * (float)s, 209),
            "plate " + std::to_string(s + 1));
@@ -634,10 +639,8 @@ TEST_F(ListPictureTest, MixPanelShowsTheComposedJacketAndItsParts) {
   ASSERT_EQ(mix.GetY(), -120);
   picture_check::Picture picture;
   ASSERT_NO_FATAL_FAILURE(ReadBack(&picture));
-  Expect(picture,
-         {{"sel_frame_mix/jacket_selected_usr", Measure::Coverage, kBlack, 8, 0.9, 1},
-          {"sel_frame_mix/title_selected_usr", Measure::Coverage, kBlack, 8, 0.02, 1}},
-         At(0, -120), "composed jacket");
+  ExpectJacketAndTexts(picture, "sel_frame_mix/jacket_selected_usr", {"sel_frame_mix/title_selected_usr"},
+                       At(0, -120), "composed jacket");
   for (int32_t part = 0; part < 3; ++part) {
     std::string where = "part " + std::to_string(part + 1);
     picture_check::Options at = At(20.0f + 210.0f * (float)part, 640);
@@ -767,11 +770,8 @@ TEST_F(ListPictureTest, PurchaseWindowShowsTheJacketPlatesAndPrice) {
   ASSERT_EQ(window.GetOffer().price, 600);
   picture_check::Picture picture;
   ASSERT_NO_FATAL_FAILURE(ReadBack(&picture));
-  Expect(picture,
-         {{"shop_yesno/jacket_usr", Measure::Coverage, kBlack, 8, 0.9, 1},
-          {"shop_yesno/title_usr", Measure::Coverage, kBlack, 8, 0.02, 1},
-          {"shop_yesno/tx_usr", Measure::Coverage, kBlack, 8, 0.02, 1}},
-         At(0, 0), "offer");
+  ExpectJacketAndTexts(picture, "shop_yesno/jacket_usr", {"shop_yesno/title_usr", "shop_yesno/tx_usr"}, At(0, 0),
+                       "offer");
   for (int32_t k = 0; k < 3; ++k) {
     const PurchaseOffer &offer = window.GetOffer();
     char ones[24];
