@@ -3,7 +3,8 @@
 // Mesa while the other three take their frames beside it. Once the game is
 // in, every player's panel stands on its place (the partners' on the top
 // frame's three monitor places, the own on the side frame's), drawn from
-// its playing movie (regions, not goldens). A partner whose cabinet goes
+// its playing movie, below the matched players' top frame (regions, not
+// goldens). A partner whose cabinet goes
 // mid-play leaves its panel where it stood, dimmed; the others stay lit.
 #include <gtest/gtest.h>
 
@@ -35,6 +36,9 @@ struct PanelPlace {
 constexpr PanelPlace kPanelPlaces[kMatchMonitors] = {{40, 220, 198}, {440, 220, 198}, {840, 220, 198},
                                                     {860, 1450, 200}};
 constexpr double kCellWidth = 396, kCellHeight = 290;
+// The matched players' top frame: its image (540 x 96) drawn twice as wide
+// at (0, 120).
+constexpr double kTopFrameTop = 120, kTopFrameWidth = 1080, kTopFrameHeight = 96;
 // Points across a panel's plate that its clips and items leave free
 // (below the name's letters, above the score's digits).
 constexpr double kPlatePoint = 0.3, kPlateRows[] = {0.2, 0.4};
@@ -80,6 +84,11 @@ TEST_F(match_PanelsPicture, FourPlayersPanelsStandWhereTheManifestsPutThem) {
   // at its place.
   auto expectPanels = [&](int32_t dimmedMonitor) {
     picture_check::Picture picture = picture_swatch::ReadScreen(&session_, folder);
+    for (double u : {0.45, 0.75})
+      for (double v : {0.1, 0.9}) {
+        uint32_t found = At(picture, u * kTopFrameWidth, kTopFrameTop + v * kTopFrameHeight);
+        EXPECT_TRUE(Near(found, SwatchAt(layout, "top_frame_play_pic", u, v))) << u << " " << v << " " << std::hex << found;
+      }
     for (int32_t monitor = 0; monitor < kMatchMonitors; ++monitor) {
       SCOPED_TRACE(monitor);
       EXPECT_TRUE(hud->Panels().IsOnScreen(monitor));
