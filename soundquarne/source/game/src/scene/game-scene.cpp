@@ -26,6 +26,7 @@
 #include "play-objects.h"
 #include "play-timing.h"
 #include "play-work.h"
+#include "tl2d-package-loader.h"
 #include "tl2d-texture-prim.h"
 #include "tlsound-ctrl.h"
 
@@ -41,6 +42,8 @@ enum { kVoiceLoading = 31, kVoiceMatchedStart = 41 };
 // A developer's test chart, played instead of the music's under its bit.
 constexpr uint32_t kDebugMaskTestChart = 0x100;
 constexpr char kDebugTestChart[] = "/data/music/test.qel";
+// What the loading screen asked for is not needed once the play loads.
+constexpr int32_t kLoadingScreenPackage = 2;
 
 int32_t MillisecondsSince(int64_t start) {
   return (int32_t)((GetPerformanceCounter() - start) * 1000 / GetPerformanceFrequency());
@@ -117,6 +120,7 @@ bool CGameScene::OnAttachScene(intptr_t data) {
 }
 
 bool CGameScene::DataLoad() {
+  GraphicUtility::ReleasePackage(kLoadingScreenPackage, false);
   cGameSceneWork *work = m_pGameSceneWork;
   work->SetMusic(record_.musicId);
   work->fixedCamera = record_.reservedFlagB;
