@@ -33,6 +33,7 @@ class CGameScene : public CPJOBaseScene {
   void LoadInThread() override;
   void OnLoaded() override;
   void MoveMain(bool first) override;
+  void OnMove(bool returned, intptr_t data) override;
   void OnRender() override;
   void OnDetachScene() override;
   // The play gives back its own packages: the whole stage 5 would take

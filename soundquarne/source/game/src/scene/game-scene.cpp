@@ -243,6 +243,14 @@ void CGameScene::HandOverPlay() {
   if (SetStageResultGameData() == kClearMarkFailed) AddFailedStage();
 }
 
+// A fault inside the step leaves the phase it happened in to the crash
+// report; after the step the report tells the step was left.
+void CGameScene::OnMove(bool returned, intptr_t data) {
+  SetLastMessageF("P%d", (int)GetPhase());
+  CPJOBaseScene::OnMove(returned, data);
+  SetLastMessage("end switch");
+}
+
 void CGameScene::OnRender() {
   if (screen_ && IsDrawEnabled()) screen_->Draw();
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app-debug-config.h"
+#include "app-debug-trace.h"
 #include "chart-qel.h"
 #include "device-monitor.h"
 #include "device-table.h"
@@ -305,6 +306,21 @@ TEST_F(scene_Stage, TheLoadStepsLogTheirTimeAndTheDebugBitPlaysTheTestChart) {
   EXPECT_TRUE(std::regex_search(core_->logged(), std::regex("I:CGameScene: q7w Load [0-9]+ms")));
   kzm_fs_umount(kQelMountPoint);
   kzm_fs_umount("/data");
+}
+
+// A crash report names the scene's phase while a step runs, and that the
+// step was left once it is over.
+TEST_F(scene_Stage, TheLastMessageNamesThePhaseWhileAStepRuns) {
+  class PhaseScene : public CGameScene {
+   public:
+    void LoadInThread() override {}
+    void MoveAlways() override { during = GetLastMessage(); }
+    std::string during;
+  } scene;
+  scene.OnMove(false, 0);
+  EXPECT_EQ(scene.during, "P0");
+  EXPECT_EQ(GetLastMessage(), "end switch");
+  scene.JoinLoadThread();
 }
 
 // The parameter list of the recently played mixes.
