@@ -16,6 +16,7 @@
 #include "match-records.h"
 
 class cGameScreen;
+class cNoteData;
 class cGameSceneWork;
 struct SourcePart;
 struct StageResultData;
@@ -32,6 +33,7 @@ class CGameScene : public CPJOBaseScene {
   void LoadInThread() override;
   void OnLoaded() override;
   void MoveMain(bool first) override;
+  void OnMove(bool returned, intptr_t data) override;
   void OnRender() override;
   void OnDetachScene() override;
   // The play gives back its own packages: the whole stage 5 would take
@@ -42,6 +44,10 @@ class CGameScene : public CPJOBaseScene {
 
   // True when the chart, the music and the graphics packages all loaded.
   bool DataLoad();
+  // The request's chart (the developer's test chart under its debug bit)
+  // into the note data, and bank 2 from the request's sound, each timed.
+  bool LoadChart(cNoteData *noteData) const;
+  bool LoadMusic() const;
   // Stores the play's stage; its clear mark.
   int32_t SetStageResultGameData();
   // What a finished play leaves: the player's hi-speed and last music,

@@ -120,7 +120,8 @@ case_play() {
     --png-at 710:play-900.png --png-at 1010:play-1200.png --png-at 1400:result.png; rc=$?
   [ "$rc" -eq 0 ] || fail "play run exited $rc"
   in_order "Flow: 2: 8 returned 0 -> 17" "CMusicSelectScene::OnAttach 0" "hand-over mid101-0" \
-    "-> 18" "I:CGameScene: Game Attach 101 0" "I:CGameScene: CGameScene::DataLoad /data/music/0101_demo_a/0101_demo_a_1n.qel" \
+    "-> 18" "I:CGameScene: Game Attach 101 0" "I:CGameScene: qel Load " "I:CGameScene: q7w Load " \
+    "I:CGameScene: ixa Load " "I:CGameScene: CGameScene::DataLoad /data/music/0101_demo_a/0101_demo_a_1n.qel" \
     "I:CGameScene: stage 0: mid101 score 10000000 near 0 error 0" "I:CGameScene: partners of stage 0: 0" \
     "I:CGameScene: CGameScene::OnDetach" \
     "Flow: 2: 18 returned 0 -> 15" "I:CResultScene: CResultScene::OnLoaded mid101 score 10000000 grade 10" \

@@ -7,7 +7,9 @@
 
 #include <cstring>
 
+#include "app-debug-config.h"
 #include "app-debug-trace.h"
+#include "app-frame-timing.h"
 #include "gamedata-fixed-tables.h"
 #include "gamedata-player.h"
 #include "gamedata-music-records.h"
@@ -24,6 +26,7 @@
 #include "play-objects.h"
 #include "play-timing.h"
 #include "play-work.h"
+#include "tl2d-package-loader.h"
 #include "tl2d-texture-prim.h"
 #include "tlsound-ctrl.h"
 
@@ -36,6 +39,15 @@ constexpr int32_t kClearMarkFailed = 1;
 // Musics whose record carries the level of their bank 2 voices.
 constexpr int32_t kVolumeMusicLimit = 1536;
 enum { kVoiceLoading = 31, kVoiceMatchedStart = 41 };
+// A developer's test chart, played instead of the music's under its bit.
+constexpr uint32_t kDebugMaskTestChart = 0x100;
+constexpr char kDebugTestChart[] = "/data/music/test.qel";
+// What the loading screen asked for is not needed once the play loads.
+constexpr int32_t kLoadingScreenPackage = 2;
+
+int32_t MillisecondsSince(int64_t start) {
+  return (int32_t)((GetPerformanceCounter() - start) * 1000 / GetPerformanceFrequency());
+}
 
 // A blaster stage counts on the profile; the trace names the energy it
 // went for, but not in VORSEN mode or on the game-over stage.
@@ -108,22 +120,40 @@ bool CGameScene::OnAttachScene(intptr_t data) {
 }
 
 bool CGameScene::DataLoad() {
+  GraphicUtility::ReleasePackage(kLoadingScreenPackage, false);
   cGameSceneWork *work = m_pGameSceneWork;
   work->SetMusic(record_.musicId);
   work->fixedCamera = record_.reservedFlagB;
   work->Release();
   work->noteData = new cNoteData;
-  chartLoaded_ = work->noteData->Load(record_.chartPath, record_.noteOptionHigh, record_.noteOptionLow);
-  if (!chartLoaded_) log_warning(kSceneModule, "LoadErr %s", record_.chartPath);
-  soundLoaded_ = chartLoaded_ && LoadPlaySound(record_.soundPath, record_.chartPath);
-  if (chartLoaded_ && !soundLoaded_) log_warning(kSceneModule, "LoadErr %s", record_.soundPath);
+  chartLoaded_ = LoadChart(work->noteData);
+  soundLoaded_ = chartLoaded_ && LoadMusic();
   if (soundLoaded_) SetMusicVolume(*work);
+  int64_t start = GetPerformanceCounter();
   bool packages = LoadPlayPackages();
+  log_info(kSceneModule, "ixa Load %dms", MillisecondsSince(start));
   work->stageIndex = record_.stage;
   work->difficulty = record_.difficulty;
   work->playFlag = record_.counted;
   log_info(kSceneModule, "CGameScene::DataLoad %s diff= %d", record_.chartPath, record_.difficulty);
   return chartLoaded_ && soundLoaded_ && packages;
+}
+
+bool CGameScene::LoadChart(cNoteData *noteData) const {
+  const char *path = IsDebugFlag(kDebugMaskTestChart) ? kDebugTestChart : record_.chartPath;
+  int64_t start = GetPerformanceCounter();
+  bool loaded = noteData->Load(path, record_.noteOptionHigh, record_.noteOptionLow);
+  log_info(kSceneModule, "qel Load %dms", MillisecondsSince(start));
+  if (!loaded) log_warning(kSceneModule, "LoadErr %s", path);
+  return loaded;
+}
+
+bool CGameScene::LoadMusic() const {
+  int64_t start = GetPerformanceCounter();
+  bool loaded = LoadPlaySound(record_.soundPath, record_.chartPath);
+  log_info(kSceneModule, "q7w Load %dms", MillisecondsSince(start));
+  if (!loaded) log_warning(kSceneModule, "LoadErr %s", record_.soundPath);
+  return loaded;
 }
 
 void CGameScene::SetMusicVolume(const cGameSceneWork &work) const {
@@ -211,6 +241,14 @@ void CGameScene::HandOverPlay() {
     }
   }
   if (SetStageResultGameData() == kClearMarkFailed) AddFailedStage();
+}
+
+// A fault inside the step leaves the phase it happened in to the crash
+// report; after the step the report tells the step was left.
+void CGameScene::OnMove(bool returned, intptr_t data) {
+  SetLastMessageF("P%d", (int)GetPhase());
+  CPJOBaseScene::OnMove(returned, data);
+  SetLastMessage("end switch");
 }
 
 void CGameScene::OnRender() {

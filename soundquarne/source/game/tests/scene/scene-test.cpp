@@ -5,8 +5,12 @@
 
 #include <cstring>
 #include <optional>
+#include <regex>
 #include <string>
 
+#include "app-debug-config.h"
+#include "app-debug-trace.h"
+#include "chart-qel.h"
 #include "device-monitor.h"
 #include "device-table.h"
 #include "gamedata-fixed-tables.h"
@@ -166,6 +170,7 @@ TEST(scene_Guard, Max300AnswersTheStagesMusic) {
 class StageScene : public CGameScene {
  public:
   StageScene() { m_pGameSceneWork = GetGameSceneWork(); }
+  void Take(const PlayMusicRecord &record) { record_ = record; }
 };
 
 using scene_Stage = scene_Timing;
@@ -266,6 +271,56 @@ TEST_F(scene_Stage, TheAttachHoldsThePrintsCountsABlasterStageAndTakesTheCursorC
   work->demoMode = false;
   ResetStageMusicGuard();
   DestroyAllGameData();
+}
+
+// Each load step logs its time; under the developer's debug bit the test
+// chart is played instead of the request's, and a step that fails names
+// the file it could not load.
+TEST_F(scene_Stage, TheLoadStepsLogTheirTimeAndTheDebugBitPlaysTheTestChart) {
+  kzm_test::host_folder folder("test-chart-data");
+  ASSERT_GT(kzm_fs_mount("/data", folder.path().c_str(), "fs", nullptr), 0);
+  folder.write("music/test.qel", play_test::CurrentChart(""));
+  folder.write("config.txt", "[DEBUG]\n100\n");
+  PlayMusicRecord record = Request(101, 0);
+  std::strcpy(record.chartPath, "/data/music/missing.qel");
+  std::strcpy(record.soundPath, "/data/music/missing.t8v");
+  StageScene scene;
+  scene.Take(record);
+  const struct {
+    const char *config;
+    bool loaded;
+  } cases[] = {{"no-such-config.txt", false}, {"config.txt", true}};
+  for (const auto &c : cases) {
+    core_->reset_logged();
+    LoadDebugConfig(folder.file(c.config).c_str());
+    cNoteData noteData;
+    EXPECT_EQ(scene.LoadChart(&noteData), c.loaded) << c.config;
+    ASSERT_TRUE(core_->wait_logged("qel Load ")) << c.config;
+    EXPECT_TRUE(std::regex_search(core_->logged(), std::regex("I:CGameScene: qel Load [0-9]+ms"))) << c.config;
+    EXPECT_EQ(core_->logged().find("W:CGameScene: LoadErr /data/music/missing.qel") != std::string::npos, !c.loaded);
+  }
+  LoadDebugConfig(folder.file("no-such-config.txt").c_str());
+  core_->reset_logged();
+  EXPECT_FALSE(scene.LoadMusic());
+  ASSERT_TRUE(core_->wait_logged("W:CGameScene: LoadErr /data/music/missing.t8v"));
+  EXPECT_TRUE(std::regex_search(core_->logged(), std::regex("I:CGameScene: q7w Load [0-9]+ms")));
+  kzm_fs_umount(kQelMountPoint);
+  kzm_fs_umount("/data");
+}
+
+// A crash report names the scene's phase while a step runs, and that the
+// step was left once it is over.
+TEST_F(scene_Stage, TheLastMessageNamesThePhaseWhileAStepRuns) {
+  class PhaseScene : public CGameScene {
+   public:
+    void LoadInThread() override {}
+    void MoveAlways() override { during = GetLastMessage(); }
+    std::string during;
+  } scene;
+  scene.OnMove(false, 0);
+  EXPECT_EQ(scene.during, "P0");
+  EXPECT_EQ(GetLastMessage(), "end switch");
+  scene.JoinLoadThread();
 }
 
 // The parameter list of the recently played mixes.
