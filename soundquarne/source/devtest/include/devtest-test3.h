@@ -7,10 +7,14 @@
 #define DEVTEST_TEST3_H
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "tl2d-layer-set.h"
+#include "tl2d-render-target.h"
 #include "tl2d-sprite.h"
+#include "tl2d-texture-prim.h"
+#include "ui-font-texture.h"
 
 namespace TeldaneTest {
 
@@ -39,6 +43,30 @@ class Test_MonitorTex : public cHT3Base {
   const char *GetName() const override { return "Test MonitorTex"; }
   void Init() override {}
   bool Update() override { return true; }
+};
+
+// The font texture's texts, plain and with their "@" commands, written
+// once into a render target that a quad shows at the top left.
+class Test_QNFontTex : public cHT3Base {
+ public:
+  ~Test_QNFontTex() override { Term(); }
+  const char *GetName() const override { return "Test QNFontTex"; }
+  void Init() override;
+  bool Update() override { return notReady_; }
+  // Clears the target being drawn into.
+  void Render() override;
+  void Term() override;
+
+  bool HasTarget() const { return target_ != nullptr; }
+  const TL2D::CTexturePrim *Quad() const { return quad_.get(); }
+
+ private:
+  void WriteTexts();
+
+  bool notReady_ = false;
+  std::unique_ptr<cQNFontTex> fontTexture_;
+  std::unique_ptr<TL2D::RenderTarget> target_;
+  std::unique_ptr<TL2D::CTexturePrim> quad_;
 };
 
 // One ring of the carousel: its points (kind 0 or 1 and their place around
