@@ -6,8 +6,9 @@
 // prompt waits and logs in with the QR code and the start-play: the server
 // is asked the common data, the load of the tapped card for the
 // start-play's player and the player's music records, in that order, the
-// authentication shows the player-data screen with the card's code,
-// and the entry goes on through the news, the mode select and the my room
+// authentication shows the player-data screen with the card's code
+// and, the online client booted against its scripted peer, the region's
+// name the client has on its location line, and the entry goes on through the news, the mode select and the my room
 // (stub scenes) to its end. A load the server answers with an error code
 // ends in the first error and the error end, with no save asked of the
 // server, so the player's stored record stays as it was; so does a load
@@ -36,6 +37,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -64,6 +66,7 @@
 #include "support/board-answer.h"
 #include "support/headless-run-folder.h"
 #include "support/loopback-server-config.h"
+#include "support/online-client.h"
 #include "support/platform-fixture.h"
 #include "taboo-demo.h"
 
@@ -411,8 +414,42 @@ class EntryLoginRunTest : public app_test::PlatformTest {
   uint32_t playCount_ = 0;
 };
 
-TEST_F(EntryLoginRunTest, ATappedCardAndAQrLogInLoadThePlayerShowThePlayerDataAndGoOnToTheEnd) {
-  Run("", "StubScene: process 8 CAUTION");
+// On the whole core, with the online client booted against its scripted
+// peer, which tells it the shop's location and the region's name.
+class EntryLoginOnlineRunTest : public EntryLoginRunTest {
+ protected:
+  EntryLoginOnlineRunTest() { with_network_ = true; }
+  void SetUp() override {
+    EntryLoginRunTest::SetUp();
+    online_.emplace();
+    online_->Boot(root_,
+                  "<location><id __type=\"str\">OV004105</id><region __type=\"str\">JP-13</region>"
+                  "<regionjname __type=\"str\">TOKYO</regionjname></location>");
+    ASSERT_TRUE(WaitLogged("update done.")) << Logged();
+  }
+  void TearDown() override {
+    online_.reset();
+    EntryLoginRunTest::TearDown();
+  }
+  // START as the run's own drive, keeping the player data screen's
+  // location line from the trace, which later lines push out.
+  std::string RunKeepingTheLocationLine() {
+    std::string location;
+    Run("", "StubScene: process 8 CAUTION", 1, kLoginRows, [&location] {
+      for (const std::string &line : ReadDebugTrace())
+        if (line.find("CE.PlayerData location ") != std::string::npos) location = line;
+      return std::string("0 button 3 down\n1 button 3 up\n");
+    });
+    return location;
+  }
+
+  std::optional<app_test::OnlineClient> online_;
+};
+
+TEST_F(EntryLoginOnlineRunTest, ATappedCardAndAQrLogInLoadThePlayerShowThePlayerDataAndGoOnToTheEnd) {
+  const std::string location = RunKeepingTheLocationLine();
+  EXPECT_NE(location.find("CE.PlayerData location [sz:16]TOKYO "), std::string::npos)
+      << "the region's name as the online client has it: " << location;
   app_test::ExpectLoggedInOrder(Logged(), {"Flow: 2: 4 returned 2147483647 -> 21",
                                            "StubScene: process 28 CARD_ENTRY_MODE_SELECT_SCENE",
                                            "StubScene: process 41 MYROOM_SCENE", "Flow: 2: 21 returned 0 -> 8"});

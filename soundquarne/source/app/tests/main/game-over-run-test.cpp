@@ -17,8 +17,8 @@
 #include <climits>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <memory>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -33,15 +33,13 @@
 #include "gamehelper-player.h"
 #include "kzm-property.h"
 #include "network-report-counters.h"
-#include "ov3.h"
 #include "ovm-serv.h"
 #include "partner-jrpc.h"
-#include "peer-periodic.h"
-#include "peer-services.h"
 #include "picture-check.h"
 #include "pwio-host.h"
 #include "support/headless-run-folder.h"
 #include "support/loopback-server-config.h"
+#include "support/online-client.h"
 #include "support/platform-fixture.h"
 #include "support/region-checks.h"
 
@@ -99,21 +97,6 @@ void ReadServiceData() {
   property_node top = property_node_traversal(property_search(prop, nullptr, "/"), PROP_TRAVERSE_FIRST);
   ASSERT_TRUE(OvmServ::OnCommonAnswer(top));
   property_destroy(prop);
-}
-
-// The launcher's online-service configuration with the service on and
-// its directory at url.
-std::string OnlineConfig(const std::string &url) {
-  std::ifstream in(KZM_LAUNCHER_OV3_CONFIG);
-  std::string config((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const std::string off = "<service __type=\"u8\">0</service>";
-  size_t at = config.find(off);
-  if (at == std::string::npos) return "";
-  config.replace(at, off.size(), "<service __type=\"u8\">1</service>");
-  config.insert(config.rfind("</ov3>"), "<network><services __type=\"str\">" + url +
-                                            "</services></network><debug><fscache><enable_server __type=\"bool\">0"
-                                            "</enable_server></fscache></debug>");
-  return config;
 }
 
 std::vector<std::string> PlayEndRequests(const kzm_gameserver::GameServerProcess &server) {
@@ -174,36 +157,16 @@ class GameOverRunTest : public app_test::PlatformTest {
   }
   void TearDown() override {
     ovu_jrpc_send_canned(false);
-    if (online_) ov3_shutdown();
-    if (ov3_config_) property_destroy(ov3_config_);
-    kzm_fs_umount("/dev/nvram");
-    // The peer runs on a platform thread: it ends before the platform.
-    peer_.reset();
+    online_.reset();
     server_.reset();
     sim_.reset();
     app_test::PlatformTest::TearDown();
   }
 
-  // The online client as the launcher boots it, its directory, tracker
-  // and facility answered by the scripted peer; back once it holds the
-  // shop's location.
+  // Back once the online client holds the shop's location.
   void BootOnlineClient() {
-    peer_ = std::make_unique<ov3test::TestPeer>();
-    ov3test::ScriptServices(*peer_, ov3test::PeerDirectory(*peer_));
-    ov3test::ScriptTracker(*peer_, {{{"time", "1700000000"}}});
-    peer_->Script("facility.get", ov3test::ModuleAnswer("facility", 0, 3600, kFacilityBody));
-    ASSERT_GT(kzm_fs_mount("/dev/nvram", root_.c_str(), "fs", nullptr), 0);
-    std::ifstream coin(KZM_LAUNCHER_COIN_SETTINGS);
-    std::ofstream(root_ + "/coin.xml") << coin.rdbuf();
-    const std::string config = OnlineConfig(peer_->Url("/service/services/services/"));
-    ASSERT_FALSE(config.empty());
-    ov3_memory_.assign((1u << 16) / 8, 0);
-    ov3_config_ = property_mem_read(config.data(), (uint32_t)config.size(),
-                                    PROP_FLAG_READ | PROP_FLAG_WRITE | PROP_FLAG_CREATE | PROP_FLAG_APPEND,
-                                    ov3_memory_.data(), (uint32_t)(ov3_memory_.size() * 8));
-    ASSERT_NE(ov3_config_, nullptr);
-    ov3_boot(property_search(ov3_config_, nullptr, "/ov3"));
-    online_ = true;
+    online_.emplace();
+    online_->Boot(root_, kFacilityBody);
     ASSERT_TRUE(WaitLogged("update done.")) << Logged();
   }
 
@@ -338,10 +301,7 @@ class GameOverRunTest : public app_test::PlatformTest {
 
   std::unique_ptr<mirt_test::BoardSim> sim_;
   std::unique_ptr<kzm_gameserver::GameServerProcess> server_;
-  std::unique_ptr<ov3test::TestPeer> peer_;
-  std::vector<uint64_t> ov3_memory_;
-  property ov3_config_ = nullptr;
-  bool online_ = false;
+  std::optional<app_test::OnlineClient> online_;
 };
 
 TEST_F(GameOverRunTest, TheFarewellShowsEndsOnStartAndTheFlowGoesBackToTheAttract) {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app-debug-trace.h"
 #include "entry-components.h"
 #include "gamedata-cp936.h"
 #include "gamedata-festival.h"
@@ -75,6 +76,9 @@ void CCardEntryPlayerData::FillLocation(const char *shopName) {
   const int32_t mark = profile != nullptr && profile->entered != 0 ? HolderRank(GetPlayerCodeText()) : 0;
   if (mark != 0) line += std::string(" : ") + HolderStars(mark);
   locationText_.SetText(line.c_str());
+  // The region comes from the online client some time after boot: the
+  // trace tells what the screen got.
+  DebugTrace("CE.PlayerData location %s", line.c_str());
 }
 
 void CCardEntryPlayerData::FillNames() {
