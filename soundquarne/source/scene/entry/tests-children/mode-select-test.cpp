@@ -37,7 +37,9 @@ class ModeSelectSceneTest : public ChildTest {
     for (int frame = 1; frame <= 12000; ++frame) {
       if (frame >= 100 && frame % 10 == 0) {
         if (paid < 0 && Logged("CCardEntryModeSelectScene: paid type")) paid = frame;
-        if (paid < 0 || startsAfterPaying) EXPECT_EQ(pwio_host_script_add("0 button 3 down\n1 button 3 up\n"), PWIO_OK);
+        if (paid < 0 || startsAfterPaying) {
+          EXPECT_EQ(pwio_host_script_add("0 button 3 down\n1 button 3 up\n"), PWIO_OK);
+        }
       }
       // The pads read the board once a frame, as the shell's loop has them.
       InputUpdate();

@@ -470,7 +470,9 @@ TEST_F(ResultSceneFramesTest, WithoutPopUpsTheMainStateFollowsTheReveal) {
     for (; !scene.IsInMainState() && frames < kRevealFrames * 2; ++frames) {
       Step(scene, 1);
       if (revealed < 0 && scene.GetLayer(0)->IsPastLabel("loop")) revealed = frames;
-      if (frames == 1) EXPECT_FALSE(ResultClipShown(scene.GetLayer(0), "kantan_usr/kirikae_usr")) << "during the reveal";
+      if (frames == 1) {
+        EXPECT_FALSE(ResultClipShown(scene.GetLayer(0), "kantan_usr/kirikae_usr")) << "during the reveal";
+      }
     }
     ASSERT_TRUE(scene.IsInMainState());
     Step(scene, 2);
