@@ -1,5 +1,6 @@
 // The crew select's component: starts the view, passes the knobs to it,
 // decides on START, both FX or the countdown, and writes the choice.
+#include "app-debug-trace.h"
 #include "crew/crew-local.h"
 #include "device-input.h"
 #include "device-jrma.h"
@@ -52,6 +53,7 @@ void CCharacterSelectComponent::Draw() {
 
 void CCharacterSelectComponent::StateFuncStart() {
   if (states_.IsFirstFrame()) {
+    DebugTrace("CS.Start");
     view_ = std::make_unique<CCharacterSelect>(work_);
     view_->Create();
     view_->Restart();
@@ -62,6 +64,7 @@ void CCharacterSelectComponent::StateFuncStart() {
 }
 
 void CCharacterSelectComponent::StateFuncSelect() {
+  if (states_.IsFirstFrame()) DebugTrace("CS.Select");
   const bool busy = view_ == nullptr || view_->IsSubPanelOpen();
   if (!busy && (IsStartPressed() || IsFxPairPressed()) && view_->CanDecide()) {
     Decide();
@@ -85,6 +88,7 @@ void CCharacterSelectComponent::Decide() {
 
 void CCharacterSelectComponent::StateFuncDecide() {
   if (states_.IsFirstFrame()) {
+    DebugTrace("CS.Decide");
     SetCrewSelectLamps(0);
     view_->Setup();
     return;
@@ -95,5 +99,6 @@ void CCharacterSelectComponent::StateFuncDecide() {
   if (CBattleMemberGameData *battle = GetBattleMemberGameData())
     battle->SetPartySlot(0, 0, crew != 0 ? crew : kCsOwnBattleRecord, 0);
   view_.reset();
+  DebugTrace("CS.Decided %d", crew);
   states_.SetNextState(&CCharacterSelectComponent::StateFuncIdle);
 }

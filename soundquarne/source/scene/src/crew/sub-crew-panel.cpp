@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app-debug-trace.h"
 #include "crew/crew-local.h"
 #include "device-input.h"
 #include "gamehelper-crews.h"
@@ -205,6 +206,7 @@ void CCharacterSelect::CSubCrewPanel::Open() {
     layer->SetClipTextureGuarded("status_sub_0_usr", kScSlotMarks[edited_]);
   if (open_) return;
   open_ = true;
+  DebugTrace("CS.SubPanelOpen %d", edited_);
   if (CLayerComponent *window = view_->GetLayerComponent("sub_window")) {
     window->GotoRootLabel("in", false);
     window->Show();
@@ -219,6 +221,7 @@ void CCharacterSelect::CSubCrewPanel::Open() {
 void CCharacterSelect::CSubCrewPanel::Close() {
   if (!open_) return;
   open_ = false;
+  DebugTrace("CS.SubPanelClose");
   PlayCrewSelectVoice(kScCloseVoice);
   if (CLayerComponent *window = view_->GetLayerComponent("sub_window")) window->GotoRootLabel("out", false);
   if (CLayerComponent *bar = view_->GetLayerComponent("sub_bar")) bar->GotoRootLabel("out", false);

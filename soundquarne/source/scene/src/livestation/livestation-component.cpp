@@ -3,6 +3,7 @@
 // windows, and the close.
 #include <algorithm>
 
+#include "app-debug-trace.h"
 #include "device-input.h"
 #include "device-jrma.h"
 #include "device-table.h"
@@ -124,6 +125,7 @@ void CLiveStationComponent::SetCursor(int32_t row) {
 }
 
 void CLiveStationComponent::StateFuncOpen() {
+  if (states_.IsFirstFrame()) DebugTrace("LS.Open");
   if (!states_.IsFirstFrame()) {
     if (IsStationRootAt(layers_.GetLayer(0), "loop")) states_.SetNextState(&CLiveStationComponent::StateFuncSelect);
     return;
@@ -144,6 +146,7 @@ void CLiveStationComponent::Leave() {
 }
 
 void CLiveStationComponent::StateFuncSelect() {
+  if (states_.IsFirstFrame()) DebugTrace("LS.Select");
   const bool onBack = cursor_ >= 0 && cursor_ < static_cast<int32_t>(rows_.size()) &&
                       rows_[cursor_].category == kStationBack;
   if (work_->frame.IsTimerLooping() || IsFxPairPressed() || (IsStartPressed() && onBack)) {
@@ -187,6 +190,7 @@ void CLiveStationComponent::StateFuncSelect() {
 }
 
 void CLiveStationComponent::StateFuncShortage() {
+  if (states_.IsFirstFrame()) DebugTrace("LS.Shortage");
   TL2D::CLayer *window = layers_.GetLayer(3);
   switch (states_.GetStep()) {
     case 0:
@@ -234,6 +238,7 @@ void CLiveStationComponent::StepConfirmChoice() {
 }
 
 void CLiveStationComponent::StateFuncConfirm() {
+  if (states_.IsFirstFrame()) DebugTrace("LS.Confirm");
   TL2D::CLayer *window = layers_.GetLayer(2);
 
   const bool yes = choice_ == kLsChoiceYes;
@@ -271,6 +276,7 @@ void CLiveStationComponent::StateFuncConfirm() {
 }
 
 void CLiveStationComponent::StateFuncPurchase() {
+  if (states_.IsFirstFrame()) DebugTrace("LS.Purchase");
   const int32_t step = states_.GetStep();
 
   if (step == 0) {
@@ -343,6 +349,7 @@ bool CLiveStationComponent::ShowResultWindow(int32_t category) {
 }
 
 void CLiveStationComponent::StateFuncClose() {
+  if (states_.IsFirstFrame()) DebugTrace("LS.Close");
   TL2D::CLayer *screen = layers_.GetLayer(0);
   if (states_.IsFirstFrame()) {
     ReleaseRows();

@@ -163,11 +163,13 @@ void CMyRoomScene::StateFuncAppealCard() {
 }
 
 void CMyRoomScene::StateFuncCrewSelect() {
+  TraceState(states_, "CrewSelect");
   if (crewSelect_ == nullptr || StepActivity(states_, crewSelect_.get(), &CCharacterSelectComponent::IsDone))
     states_.SetNextState(&CMyRoomScene::StateFuncSetup);
 }
 
 void CMyRoomScene::StateFuncLiveStation() {
+  TraceState(states_, "LiveStation");
   if (liveStation_ == nullptr || StepActivity(states_, liveStation_.get(), &CLiveStationComponent::IsIdle))
     states_.SetNextState(&CMyRoomScene::StateFuncSetup);
 }

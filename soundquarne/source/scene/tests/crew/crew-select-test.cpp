@@ -206,6 +206,10 @@ TEST_F(CrewSelectTest, AFinishedSelectionWritesTheCrewItsStylesTheSubCrewsAndThe
   for (int32_t value; numbers >> value;) values.push_back(value);
   values.resize(std::max<size_t>(values.size(), 29));  // the save ends the list at its last non-zero value
   EXPECT_EQ((std::vector<int32_t>(values.begin() + 24, values.begin() + 29)), (std::vector<int32_t>{2, 12, 0, 0, 0}));
+  // The trace a booted run's input follows.
+  EXPECT_EQ(myroom_test::TracedLines("CS."),
+            (std::vector<std::string>{"CS.Start", "CS.Select", "CS.SubPanelOpen 0", "CS.SubPanelClose", "CS.Decide",
+                                      "CS.Decided 2"}));
 }
 
 TEST_F(CrewSelectTest, QuickTurnsRestartTheDelayAndOnlyTheLastCrewReplacesTheNavigator) {

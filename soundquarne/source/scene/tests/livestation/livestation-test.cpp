@@ -290,6 +290,10 @@ TEST_F(LiveStationTest, TheBoughtRowMovesToTheSoldOutPartAndTheCursorKeepsItsInd
   EXPECT_TRUE(station_->IsSelecting());
   EXPECT_EQ(GetPlayerLiveEnergy(), 0);
   EXPECT_FALSE(IsHeld(kCrewItems, 103));
+  // The trace a booted run's input follows.
+  EXPECT_EQ(myroom_test::TracedLines("LS."), (std::vector<std::string>{"LS.Open", "LS.Select", "LS.Confirm",
+                                                                        "LS.Purchase", "LS.Select", "LS.Shortage",
+                                                                        "LS.Select"}));
   // The regular save carries the bought crew and the energy spent, once,
   // and nothing of the refused purchase.
   const std::string saved = myroom_test::SaveDocument();

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app-debug-trace.h"
 #include "device-input.h"
 #include "device-knob-steps.h"
 #include "gamedata-manager.h"
@@ -33,6 +34,17 @@ inline std::string Turn(int frame, int knob, int position) {
 }
 
 inline std::string SaveDocument() { return network_testing::SaveRequestText(); }
+
+// The debug trace's lines of one activity (its prefix, as "CS."), oldest
+// first, each from the prefix on.
+inline std::vector<std::string> TracedLines(const std::string &prefix) {
+  std::vector<std::string> lines;
+  for (const std::string &line : ReadDebugTrace()) {
+    const size_t at = line.find(prefix);
+    if (at != std::string::npos) lines.push_back(line.substr(at));
+  }
+  return lines;
+}
 
 // The item as the save writes a changed one.
 inline std::string SavedItem(int32_t type, int32_t id, int32_t param) {
@@ -66,6 +78,7 @@ class ActivityTest : public entry_test::EntryTest {
   // The board's script from frame 0, the knobs at rest, and the work.
   void Boot(const std::string &board) {
     ScriptButtons("0 knob 0 512\n0 knob 1 512\n" + board);
+    ClearDebugTraces();
     ASSERT_TRUE(LoadEntryPackages());
     ASSERT_TRUE(work_.Setup());
     // The my room's menu frame: open, with its countdown.
