@@ -105,7 +105,11 @@ read -r _ key length checksum product sender size < <(grep "^drops" out-2.txt | 
 # The guest stops once matched; the host closes it after its keep-alive.
 port=$((port + 1))
 start 2 2 9 --close-after 60
-timeout 20 grep -q -m1 "^state 6$" <(tail -F out-3.txt 2>/dev/null) || fail "stop: the guest did not match"
+# The guest can see the group closed before the host has taken it as
+# matched; stopped earlier, the host would have no member to lose.
+for i in 3 2; do
+  timeout 20 grep -q -m1 "^state 6$" <(tail -F "out-$i.txt" 2>/dev/null) || fail "stop: 127.0.0.$i did not match"
+done
 kill -STOP "${pids[1]}"
 wait "${pids[0]}"
 grep -q "^lost 1$" out-2.txt || fail "stop: the host kept the stopped guest: $(tr '\n' ' ' <out-2.txt)"
