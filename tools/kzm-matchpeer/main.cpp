@@ -14,9 +14,13 @@
 //   "lost P" when a member's link closes,
 //   "drops KEY LENGTH CHECKSUM PRODUCT SENDER SIZE" whenever the datagrams
 //   and packets it dropped (by reason) rise.
+// With --play FRAMES it plays, once matched, a matched play of music
+// --music (1 by default) that lasts FRAMES frames, as a game cabinet's play
+// does (see play-side.h), and ends when that play has ended.
 // --link-port fixes the port of its peer links (any free one otherwise).
-// After --timeout seconds it ends: 0 matched, 1 alone, 2 failed; a host
-// waits as long for its first guest.
+// After --timeout seconds it ends: 0 matched, 1 alone, 2 failed, 3 matched
+// but its play (--play) not ended; a host waits as long for its first
+// guest.
 //
 // With --spoof A.B.C.D it is no cabinet but a stranger on the shop
 // network: every frame it sends, from its own address, a shop datagram
@@ -33,6 +37,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -41,6 +46,7 @@
 #include "kzm-net.h"
 #include "net/net.h"
 #include "network-system.h"
+#include "play-side.h"
 #include "wbq-host.h"
 #include "wbq.h"
 
@@ -58,6 +64,8 @@ struct Options {
   int64_t closeAfter = -1;
   int64_t onlineAfter = -1;
   int32_t linkPort = 0;
+  int32_t playFrames = -1;  // -1: no play
+  int32_t musicId = 1;
   uint32_t spoofed = 0;  // host order; 0: a cabinet
 };
 
@@ -79,6 +87,8 @@ bool Parse(int argc, char **argv, Options *options) {
     else if (name == "--close-after") options->closeAfter = std::atoll(value);
     else if (name == "--online-after") options->onlineAfter = std::atoll(value);
     else if (name == "--link-port") options->linkPort = std::atoi(value);
+    else if (name == "--play") options->playFrames = std::atoi(value);
+    else if (name == "--music") options->musicId = std::atoi(value);
     else if (name == "--spoof" && ParseAddress(value, &address)) options->spoofed = address;
     else if (name == "--lan-port") options->lanPort = (uint16_t)std::atoi(value);
     else if (name == "--address" && ParseAddress(value, &address)) options->address = address;
@@ -123,14 +133,16 @@ std::string DropLine(CNetworkSystem &system) {
   return line;
 }
 
+// Steps until the timeout, or until the step returns false.
 template <typename Step>
 void Paced(const Options &options, Step step) {
   auto frame = std::chrono::microseconds(1000000 / options.fps);
   auto next = std::chrono::steady_clock::now();
   int64_t frames = (int64_t)options.timeout * options.fps;
   for (int64_t f = 0; f < frames; ++f) {
-    step(f);
+    bool going = step(f);
     std::fflush(stdout);
+    if (!going) return;
     next += frame;
     std::this_thread::sleep_until(next);
   }
@@ -164,6 +176,7 @@ int Spoof(const Options &options) {
     for (const std::vector<uint8_t> &packet : claimed)
       kzm_net_sendto(fd, packet.data(), (uint32_t)peerSize, target, (uint16_t)options.linkPort);
     if (f == 0) std::printf("flooding\n");
+    return true;
   });
   kzm_net_close(fd);
   return 0;
@@ -200,6 +213,8 @@ int Run(const Options &options) {
   int64_t joined = -1;  // the frame another member was first there
   int64_t matched = -1;
   int32_t onlineState = 0;
+  std::unique_ptr<PlaySide> play;
+  bool played = false;
   Paced(options, [&](int64_t f) {
     system.Update();
     if (joined < 0 && system.GetLocalMatchingInfo().GetMemberCount() > 1) joined = f;
@@ -213,6 +228,8 @@ int Run(const Options &options) {
         printed = true;
         matched = f;
         for (int32_t p = 0; p < kPeerPositions; ++p) present[p] = info.HasEntry(p);
+        if (options.playFrames >= 0)
+          play = std::make_unique<PlaySide>(&system, entry, options.musicId, options.playFrames, options.fps);
       }
     }
     for (int32_t p = 0; printed && p < kPeerPositions; ++p)
@@ -229,9 +246,12 @@ int Run(const Options &options) {
       if (onlineState == kMatchMatched) PrintRecords(online, "online-record");
     }
     if (DropLine(system) != drops) std::printf("%s\n", (drops = DropLine(system)).c_str());
+    played = play && !play->Step();
+    return !played;
   });
   wbq_term();
   kzm_net_shutdown();
+  if (options.playFrames >= 0 && !played) return printed ? 3 : state == kMatchFailed ? 2 : 1;
   return printed ? 0 : state == kMatchFailed ? 2 : 1;
 }
 
@@ -243,7 +263,7 @@ int main(int argc, char **argv) {
     std::fprintf(stderr,
                  "usage: kzm-matchpeer (--local GROUP | --spoof A.B.C.D) --address A.B.C.D [--peer A.B.C.D]...\n"
                  "                     [--lan-port PORT] [--link-port PORT] [--fps N] [--timeout SECONDS]\n"
-                 "                     [--close-after FRAMES] [--online-after FRAMES]\n");
+                 "                     [--close-after FRAMES] [--online-after FRAMES] [--play FRAMES [--music ID]]\n");
     return 64;
   }
   // The core's threads may outlive the exit handlers: its memory is never

@@ -20,6 +20,17 @@ enum {
   kPlayerEntryRecordBytes = 140,
   kMatchStatusPositionOffset = 20
 };
+// The kinds the records travel as, and when: a member sends its own
+// record on frames 2 x its position of every ten, the host the four on
+// frame 0; every tenth send of each goes as the kind the other side keeps.
+enum {
+  kMatchMemberKeptKind = 11,
+  kMatchHostKeptKind = 12,
+  kMatchMemberKind = 16,
+  kMatchHostKind = 17,
+  kMatchSendSlots = 10,
+  kMatchKeptEvery = 10
+};
 // The status flags.
 enum : uint8_t {
   kMatchFlagSent = 1 << 0,

@@ -1,22 +1,11 @@
-// The status exchange. Members send their own record on frames 2 x their
-// position of every ten, the host all four records on frame 0; every tenth
-// send of each goes as the kind that the other side keeps (11 from a
-// member, 12 from the host). A received record replaces the held one only
-// with a higher sequence during play; in the host's final collection any
-// member's final record replaces it.
+// The status exchange, in the slots and kinds of match-records.h. A
+// received record replaces the held one only with a higher sequence during
+// play; in the host's final collection any member's final record replaces
+// it.
 #include "matching/matching-state.h"
 #include "play-work.h"
 
 namespace {
-
-enum {
-  kMemberKeptKind = 11,
-  kHostKeptKind = 12,
-  kMemberKind = 16,
-  kHostKind = 17,
-  kSendSlots = 10,
-  kKeptEvery = 10
-};
 
 bool Newer(const MatchStatusRecord &incoming, const MatchStatusRecord &held) {
   return held.sequence < incoming.sequence;
@@ -62,15 +51,15 @@ void ExchangeAsClient() {
   PlayMatchingState &s = MatchingState();
   int32_t position = GetOwnMemberIndex();
   if (!IsValidPosition(position)) return;
-  TakeHostItems(kHostKeptKind);
-  TakeHostItems(kHostKind);
-  if (!s.forceSend && s.frameCounter % kSendSlots != position * 2) return;
+  TakeHostItems(kMatchHostKeptKind);
+  TakeHostItems(kMatchHostKind);
+  if (!s.forceSend && s.frameCounter % kMatchSendSlots != position * 2) return;
   MatchStatusRecord &own = s.own[position];
   own.flags = (uint8_t)((own.flags & ~kMatchFlagReady) | (s.ready ? kMatchFlagReady : 0));
   UpdateOwnStatus(position);
   if (MatchInfo()->HasEntry(0)) {
     ++s.clientSends;
-    SendOwn(s.clientSends % kKeptEvery == 0 ? kMemberKeptKind : kMemberKind, own);
+    SendOwn(s.clientSends % kMatchKeptEvery == 0 ? kMatchMemberKeptKind : kMatchMemberKind, own);
   } else {
     s.received[position] = own;
   }
@@ -80,15 +69,15 @@ void ExchangeAsClient() {
 
 void ExchangeAsHost() {
   PlayMatchingState &s = MatchingState();
-  TakeMemberItems(kMemberKeptKind, true);
-  TakeMemberItems(kMemberKind, true);
-  if (!s.forceSend && s.frameCounter % kSendSlots != 0) return;
+  TakeMemberItems(kMatchMemberKeptKind, true);
+  TakeMemberItems(kMatchMemberKind, true);
+  if (!s.forceSend && s.frameCounter % kMatchSendSlots != 0) return;
   UpdateOwnStatus(0);
   for (int32_t p = 1; p < kMatchPositions; ++p)
     if (IsMemberActive(p)) s.own[p] = s.received[p];
   s.received[0] = s.own[0];
   ++s.hostSends;
-  SendAllOwn(s.hostSends % kKeptEvery == 0 ? kHostKeptKind : kHostKind);
+  SendAllOwn(s.hostSends % kMatchKeptEvery == 0 ? kMatchHostKeptKind : kMatchHostKind);
   s.own[0].flags &= (uint8_t)~kMatchFlagSent;
   s.forceSend = false;
 }
@@ -141,7 +130,7 @@ void SendFinalStatus() {
   own.flags |= kMatchFlagFinished;
   if (work->errorCount == 0) own.flags |= kMatchFlagNoError;
   if (work->activeGauge == kGaugeHard && work->GetCurrentGauge() == 0) own.flags |= kMatchFlagCrashed;
-  if (!IsHost() && s.network) SendOwn(kMemberKeptKind, own);
+  if (!IsHost() && s.network) SendOwn(kMatchMemberKeptKind, own);
 }
 
 void GatherFinalStatus() {
@@ -149,16 +138,16 @@ void GatherFinalStatus() {
   UpdateOwnStatus(GetOwnMemberIndex());
   if (!s.network) return;
   if (IsHost()) {
-    TakeMemberItems(kMemberKeptKind, false);
+    TakeMemberItems(kMatchMemberKeptKind, false);
     s.received[0] = s.own[0];
     if (!WaitAllFinished() && !(s.own[0].flags & kMatchFlagCrashed)) return;
     for (int32_t i = 0; i < kMatchPositions; ++i) s.own[i] = s.received[i];
-    SendAllOwn(kHostKeptKind);
+    SendAllOwn(kMatchHostKeptKind);
     s.subState = 8;
     return;
   }
   uint8_t item[kMatchHostItemBytes];
-  if (MatchStore().Pop(kHostKeptKind, item)) {
+  if (MatchStore().Pop(kMatchHostKeptKind, item)) {
     ReadMatchHostItem(item, s.received);
     s.subState = 8;
   } else if (!s.network->IsOnlineMatchingRunning() && !s.network->IsLocalMatchingEnabled()) {

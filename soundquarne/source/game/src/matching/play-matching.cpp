@@ -161,7 +161,8 @@ void ResetPlayMatching() { InitPlayMatching(0, 0); }
 void InitPlayMatching(uint8_t demo, uint8_t restricted) {
   PlayMatchingState &s = g_state;
   s.network = CNetworkSystem::GetInstance();
-  for (int32_t kind : {17, 16, 12, 11}) MatchStore().ClearList(kind);
+  for (int32_t kind : {kMatchHostKind, kMatchMemberKind, kMatchHostKeptKind, kMatchMemberKeptKind})
+    MatchStore().ClearList(kind);
   ClearStatuses(s.received);
   ClearStatuses(s.own);
   for (int32_t i = 0; i < kMatchPositions; ++i) {

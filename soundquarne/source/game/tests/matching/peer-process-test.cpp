@@ -1,0 +1,244 @@
+// The play matching state against a peer cabinet in a process of its own
+// (kzm-matchpeer --play) over the credit library's shop network on the
+// loopback: the two close a group in the shop, and a matched play runs as
+// the play scene runs it: the loading sync, the group taken online, the
+// waiting room, the status records of both sides while playing, the end
+// sync and the final records. Once as the shop's host (the lower
+// address), once as its member. Both sides count their frames at the
+// cabinet's 60 a second: the network system's limits are frame counts,
+// and the peer runs on the clock.
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "kzm-test-core.h"
+#include "kzm-thread.h"
+#include "lan-fixture.h"
+#include "matching/matching-state.h"
+#include "network-system.h"
+#include "play-matching.h"
+#include "play-work.h"
+#include "wbq-host.h"
+#include "wbq.h"
+
+extern char **environ;
+
+namespace {
+
+enum { kGroup = 2, kFrameMs = 16, kPlayFrames = 120, kFrameLimit = 60 * 40 };
+
+struct PeerLine {
+  std::string kind;
+  int32_t position = -1;
+  uint32_t sequence = 0;
+  int32_t tick = 0, score = 0;
+  uint32_t flags = 0;
+};
+
+struct Side {
+  int32_t own, peer;  // last byte of the loopback addresses
+  int32_t ownPosition;
+};
+
+class match_PeerCabinet : public lan_test::LanTest {
+ protected:
+  void SetUp() override {
+    folder_ = std::filesystem::temp_directory_path() / ("peer-cabinet-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder_ / "wbq");
+    work_ = GetGameSceneWork();
+    work_->playTick = -1;
+    work_->score = 0;
+  }
+  void TearDown() override {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    SetPlayMatchingActive(false);
+    CNetworkSystem::DestroyInstance();
+    InitPlayMatching(0, 0);
+    wbq_term();
+    std::filesystem::remove_all(folder_);
+  }
+
+  // The credit library's shop network at this cabinet's address, and the
+  // program's network system searching the shop from there.
+  void StartCabinet(int32_t own, int32_t peer) {
+    const std::string folder = (folder_ / "wbq").string();
+    wbq_host_config config = {};
+    config.folder = folder.c_str();
+    config.net_address[0] = 0x7f000000u | (uint32_t)own;
+    config.net_mask = 0xff000000u;
+    config.log = [](const char *) {};
+    ASSERT_EQ(wbq_host_configure(&config), WBQ_OK);
+    ASSERT_EQ(wbq_init(0), WBQ_OK);
+    while (wbq_init_wait(nullptr) == WBQ_INIT_STARTING) {
+    }
+    NetworkSetup setup;
+    setup.linkPort = 0;
+    setup.lan.bindAddress = lan_test::Loopback(own);
+    setup.lan.bindPort = port_;
+    setup.lan.targets = {LanEndpoint{lan_test::Loopback(peer), port_}};
+    CNetworkSystem::CreateInstance(setup);
+  }
+
+  // The peer as its own process, its output in the folder.
+  void StartPeer(int32_t own, int32_t peer) {
+    const std::string address = "127.0.0." + std::to_string(peer), other = "127.0.0." + std::to_string(own);
+    const std::string port = std::to_string(port_), play = std::to_string(kPlayFrames);
+    std::vector<std::string> args = {KZM_MATCHPEER, "--local", std::to_string(kGroup), "--address", address,
+                                     "--peer", other, "--lan-port", port, "--fps", "60", "--timeout", "40",
+                                     "--close-after", "30", "--play", play};
+    std::vector<char *> argv;
+    for (std::string &arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, folder_.c_str());
+    posix_spawn_file_actions_addopen(&actions, 1, (folder_ / "peer.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_EQ(posix_spawn(&pid_, KZM_MATCHPEER, &actions, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+  }
+
+  // A frame as the shell runs it, paced as the cabinet's.
+  int32_t Frame() {
+    kzm_thread_delay(kFrameMs);
+    CNetworkSystem::GetInstance()->Update();
+    return StepPlayMatching();
+  }
+  static int32_t SubState() {
+    int32_t sub = 0;
+    GetPlayMatchingState(&sub);
+    return sub;
+  }
+
+  // The peer's exit status once it has ended, and its lines.
+  int32_t PeerExit(std::vector<PeerLine> *lines) {
+    int status = 0;
+    if (waitpid(pid_, &status, 0) != pid_) return -1;
+    pid_ = -1;
+    std::ifstream in(folder_ / "peer.txt");
+    for (std::string text; std::getline(in, text);) {
+      std::istringstream fields(text);
+      PeerLine line;
+      fields >> line.kind >> line.position >> line.sequence >> line.tick >> line.score >> line.flags;
+      lines->push_back(line);
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  void PlayMatched(const Side &side);
+
+  std::filesystem::path folder_;
+  pid_t pid_ = -1;
+  cGameSceneWork *work_ = nullptr;
+};
+
+PlayerEntryRecord OwnEntry() {
+  PlayerEntryRecord entry;
+  entry.bytes[0] = 1;
+  std::snprintf(reinterpret_cast<char *>(entry.bytes + 1), 32, "OWN");
+  return entry;
+}
+
+// A matched play waits for the peer, exchanges its records with it and
+// ends together with it.
+void match_PeerCabinet::PlayMatched(const Side &side) {
+  StartCabinet(side.own, side.peer);
+  StartPeer(side.own, side.peer);
+  CNetworkSystem &network = *CNetworkSystem::GetInstance();
+  network.StartLocalMatching(ToMatchingEntry(OwnEntry()), kGroup, 30, false);
+  for (int32_t f = 0; f < kFrameLimit && network.GetActiveMatchingState() != kMatchMatched; ++f) Frame();
+  ASSERT_EQ(network.GetActiveMatchingState(), kMatchMatched);
+  ASSERT_EQ(network.GetOwnPosition(), side.ownPosition);
+  const int32_t peer = 1 - side.ownPosition;
+
+  // The play scene's loading: the cabinets step into line, then the HUD's
+  // entry starts the play's matching.
+  SetPlayMatchingActive(true);
+  InitPlayMatching(0, 0);
+  ASSERT_TRUE(KeepAliveSync());
+  StartPlayMatching(1, OwnEntry());
+  // The player skips the wait as soon as the waiting room is up.
+  for (int32_t f = 0; f < kFrameLimit && GetOwnMemberIndex() != side.ownPosition; ++f) Frame();
+  SetOwnReady();
+  EXPECT_TRUE(IsOwnReady());
+  for (int32_t f = 0; f < kFrameLimit && !CanStartPlay(); ++f) Frame();
+  ASSERT_TRUE(CanStartPlay());
+  EXPECT_EQ(GetMatchMemberCount(), 2);
+  EXPECT_EQ(GetOwnMemberIndex(), side.ownPosition);
+  EXPECT_TRUE(IsMemberActive(peer));
+
+  // The play: the peer's ticks and scores come in as they rise.
+  std::vector<int32_t> peerTicks;
+  for (int32_t f = 0; f < kPlayFrames; ++f) {
+    work_->playTick = f * kFrameMs;
+    work_->score = f * 1000;
+    Frame();
+    MatchStatusRecord status;
+    ASSERT_TRUE(GetLiveMemberStatus(&status, peer));
+    if (status.playTick >= 0 && (peerTicks.empty() || peerTicks.back() != status.playTick))
+      peerTicks.push_back(status.playTick);
+  }
+  EXPECT_GE(peerTicks.size(), 5u);
+  EXPECT_TRUE(std::is_sorted(peerTicks.begin(), peerTicks.end()));
+  EXPECT_TRUE(GetReceivedMatchStatus(peer).flags & kMatchFlagReady);
+
+  // The end: both sync, the final records meet.
+  const int32_t finalScore = work_->score;
+  work_->errorCount = 0;
+  StartEndPhase();
+  for (int32_t f = 0; f < kFrameLimit && !WaitEndSync(); ++f) Frame();
+  ASSERT_TRUE(WaitEndSync());
+  SendFinalStatus();
+  for (int32_t f = 0; f < kFrameLimit && SubState() != 8; ++f) Frame();
+  ASSERT_EQ(SubState(), 8);
+  EXPECT_TRUE(GetReceivedMatchStatus(peer).flags & kMatchFlagFinished);
+  EXPECT_TRUE(WaitAllFinished());
+  FinishPlayMatching();
+
+  std::vector<PeerLine> lines;
+  ASSERT_EQ(PeerExit(&lines), 0);
+  std::vector<std::string> phases;
+  std::vector<PeerLine> ownStatus, finals;
+  for (const PeerLine &line : lines) {
+    if (line.kind == "loading-sync" || line.kind == "playing" || line.kind == "end-sync" || line.kind == "done")
+      phases.push_back(line.kind);
+    if (line.kind == "status" && line.position == side.ownPosition) ownStatus.push_back(line);
+    if (line.kind == "final") finals.push_back(line);
+  }
+  EXPECT_EQ(phases, (std::vector<std::string>{"loading-sync", "playing", "end-sync", "done"}));
+  // The peer saw this side playing, ready: its ticks and scores rise.
+  ASSERT_FALSE(ownStatus.empty());
+  int32_t playing = 0;
+  for (size_t i = 1; i < ownStatus.size(); ++i) {
+    EXPECT_GT(ownStatus[i].sequence, ownStatus[i - 1].sequence);
+    EXPECT_GE(ownStatus[i].tick, ownStatus[i - 1].tick);
+    EXPECT_GE(ownStatus[i].score, ownStatus[i - 1].score);
+    if (ownStatus[i].tick <= 0) continue;
+    ++playing;
+    EXPECT_TRUE(ownStatus[i].flags & kMatchFlagReady) << i;
+  }
+  EXPECT_GE(playing, 5);
+  // Both final records, this side's with its last score, finished.
+  ASSERT_EQ(finals.size(), 2u);
+  const PeerLine &ownFinal = finals[0].position == side.ownPosition ? finals[0] : finals[1];
+  EXPECT_EQ(ownFinal.position, side.ownPosition);
+  EXPECT_EQ(ownFinal.score, finalScore);
+  EXPECT_TRUE(ownFinal.flags & kMatchFlagFinished);
+  EXPECT_TRUE(ownFinal.flags & kMatchFlagNoError);
+}
+
+TEST_F(match_PeerCabinet, AsTheShopsHost) { PlayMatched(Side{2, 3, 0}); }
+TEST_F(match_PeerCabinet, AsAMemberOfTheShop) { PlayMatched(Side{3, 2, 1}); }
+
+}  // namespace

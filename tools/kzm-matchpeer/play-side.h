@@ -1,0 +1,50 @@
+// A peer cabinet's side of a matched play, over its network system once
+// its shop group stands: the loading sync, the group taken online as the
+// play starts, the waiting room with its ready flag, the status records
+// exchanged in the play's send slots while it plays (a member on frames
+// 2 x its position of every ten, the host all four records on frame 0,
+// every tenth send of each as the kind the other side keeps), the end sync
+// and the final records. It prints:
+//   "loading-sync", "playing", "end-sync" as each phase is reached,
+//   "status P SEQUENCE TICK SCORE FLAGS" for each newer record of another
+//   member it takes while waiting or playing,
+//   "final P SEQUENCE TICK SCORE FLAGS" for each member's final record,
+//   "done" once the play has ended.
+#ifndef KZM_MATCHPEER_PLAY_SIDE_H
+#define KZM_MATCHPEER_PLAY_SIDE_H
+
+#include <cstdint>
+
+#include "match-records.h"
+#include "network-system.h"
+
+class PlaySide {
+ public:
+  PlaySide(CNetworkSystem *system, const MatchingPlayerEntry &entry, int32_t musicId, int32_t playFrames,
+           int32_t fps);
+  // One frame after the network system's; false once the play has ended.
+  bool Step();
+
+ private:
+  enum class Phase { LoadingSync, Waiting, Playing, EndSync, Final, Done };
+  void Exchange();
+  void ExchangeAsMember(int32_t position);
+  void ExchangeAsHost();
+  void Take(const MatchStatusRecord &record);
+  void UpdateOwn(int32_t position);
+  bool IsMember(int32_t position) const;
+  void StepFinal();
+  void PrintFinal(const MatchStatusRecord records[kMatchPositions]);
+
+  CNetworkSystem *system_;
+  MatchingPlayerEntry entry_;
+  int32_t musicId_, playFrames_, fps_;
+  Phase phase_ = Phase::LoadingSync;
+  int64_t frame_ = 0, phaseFrame_ = 0;
+  int32_t memberSends_ = 0, hostSends_ = 0;
+  int32_t finalCountdown_ = 0;
+  MatchStatusRecord own_[kMatchPositions];
+  MatchStatusRecord received_[kMatchPositions];
+};
+
+#endif
