@@ -15,8 +15,9 @@
 //   "drops KEY LENGTH CHECKSUM PRODUCT SENDER SIZE" whenever the datagrams
 //   and packets it dropped (by reason) rise.
 // With --play FRAMES it plays, once matched, a matched play of music
-// --music (1 by default) that lasts FRAMES frames, as a game cabinet's play
-// does (see play-side.h), and ends when that play has ended.
+// --music (1 by default) that lasts FRAMES frames (0: until its partners
+// end theirs), as a game cabinet's play does (see play-side.h), and ends
+// when that play has ended.
 // --link-port fixes the port of its peer links (any free one otherwise).
 // After --timeout seconds it ends: 0 matched, 1 alone, 2 failed, 3 matched
 // but its play (--play) not ended; a host waits as long for its first

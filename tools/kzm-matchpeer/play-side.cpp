@@ -9,7 +9,7 @@
 
 namespace {
 
-enum { kLoadingSyncFrames = 1800, kEndSyncFrames = 450, kFinalCountdown = 600, kFirstMatchSeconds = 45 };
+enum { kEndSyncFrames = 450, kFinalCountdown = 600, kFirstMatchSeconds = 45 };
 constexpr int32_t kTopScore = 10000000, kScorePerMs = 1000, kGauge = 8000;
 
 void PrintRecord(const char *kind, int32_t position, const MatchStatusRecord &r) {
@@ -27,7 +27,10 @@ PlaySide::PlaySide(CNetworkSystem *system, const MatchingPlayerEntry &entry, int
     own_[p].playTick = -1;
     received_[p].playTick = -1;
   }
-  system_->StartSync(kLoadingSyncFrames);
+  // A game cabinet gives up its loading sync after 1800 frames; the peer
+  // waits as long as it runs, since a game cabinet's way to its play
+  // (selects, loading) can take longer than that.
+  system_->StartSync(-1);
 }
 
 bool PlaySide::Step() {
@@ -48,7 +51,7 @@ bool PlaySide::Step() {
       break;
     case Phase::Playing:
       Exchange();
-      if (frame_ - phaseFrame_ < playFrames_) break;
+      if (playFrames_ > 0 ? frame_ - phaseFrame_ < playFrames_ : !PartnersEnded()) break;
       system_->StartSync(kEndSyncFrames);
       phase_ = Phase::EndSync;
       break;
@@ -97,7 +100,14 @@ void PlaySide::Take(const MatchStatusRecord &record) {
   if (p < 0 || p >= kMatchPositions || p == system_->GetOnlineMatchingInfo().GetOwnSlot()) return;
   if (record.sequence <= received_[p].sequence) return;
   received_[p] = record;
+  if (record.playTick >= 0) lastPlayingRecord_ = frame_;
   PrintRecord("status", p, record);
+}
+
+// The partners played and have sent nothing for a while: a game cabinet
+// sends no record while its end sync runs.
+bool PlaySide::PartnersEnded() const {
+  return lastPlayingRecord_ >= 0 && frame_ - lastPlayingRecord_ >= (int64_t)fps_ / 2;
 }
 
 void PlaySide::ExchangeAsMember(int32_t position) {

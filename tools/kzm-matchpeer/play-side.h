@@ -1,10 +1,12 @@
 // A peer cabinet's side of a matched play, over its network system once
-// its shop group stands: the loading sync, the group taken online as the
+// its shop group stands: the loading sync (as long as the peer runs), the group taken online as the
 // play starts, the waiting room with its ready flag, the status records
 // exchanged in the play's send slots while it plays (a member on frames
 // 2 x its position of every ten, the host all four records on frame 0,
 // every tenth send of each as the kind the other side keeps), the end sync
-// and the final records. It prints:
+// and the final records. The play lasts a number of frames, or (0) until
+// the partners' records stop for half a second, as their end sync begins.
+// It prints:
 //   "loading-sync", "playing", "end-sync" as each phase is reached,
 //   "status P SEQUENCE TICK SCORE FLAGS" for each newer record of another
 //   member it takes while waiting or playing,
@@ -33,6 +35,7 @@ class PlaySide {
   void Take(const MatchStatusRecord &record);
   void UpdateOwn(int32_t position);
   bool IsMember(int32_t position) const;
+  bool PartnersEnded() const;
   void StepFinal();
   void PrintFinal(const MatchStatusRecord records[kMatchPositions]);
 
@@ -40,7 +43,7 @@ class PlaySide {
   MatchingPlayerEntry entry_;
   int32_t musicId_, playFrames_, fps_;
   Phase phase_ = Phase::LoadingSync;
-  int64_t frame_ = 0, phaseFrame_ = 0;
+  int64_t frame_ = 0, phaseFrame_ = 0, lastPlayingRecord_ = -1;
   int32_t memberSends_ = 0, hostSends_ = 0;
   int32_t finalCountdown_ = 0;
   MatchStatusRecord own_[kMatchPositions];

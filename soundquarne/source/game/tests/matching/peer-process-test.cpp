@@ -4,9 +4,10 @@
 // the play scene runs it: the loading sync, the group taken online, the
 // waiting room, the status records of both sides while playing, the end
 // sync and the final records. Once as the shop's host (the lower
-// address), once as its member. Both sides count their frames at the
-// cabinet's 60 a second: the network system's limits are frame counts,
-// and the peer runs on the clock.
+// address) with a peer that plays until this side's play ends, once as
+// its member with a peer that plays as long as this side. Both sides
+// count their frames at the cabinet's 60 a second: the network system's
+// limits are frame counts, and the peer runs on the clock.
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -47,6 +48,7 @@ struct PeerLine {
 struct Side {
   int32_t own, peer;  // last byte of the loopback addresses
   int32_t ownPosition;
+  int32_t peerPlayFrames;  // 0: the peer plays until this side's play ends
 };
 
 class match_PeerCabinet : public lan_test::LanTest {
@@ -92,9 +94,9 @@ class match_PeerCabinet : public lan_test::LanTest {
   }
 
   // The peer as its own process, its output in the folder.
-  void StartPeer(int32_t own, int32_t peer) {
+  void StartPeer(int32_t own, int32_t peer, int32_t playFrames) {
     const std::string address = "127.0.0." + std::to_string(peer), other = "127.0.0." + std::to_string(own);
-    const std::string port = std::to_string(port_), play = std::to_string(kPlayFrames);
+    const std::string port = std::to_string(port_), play = std::to_string(playFrames);
     std::vector<std::string> args = {KZM_MATCHPEER, "--local", std::to_string(kGroup), "--address", address,
                                      "--peer", other, "--lan-port", port, "--fps", "60", "--timeout", "40",
                                      "--close-after", "30", "--play", play};
@@ -154,7 +156,7 @@ PlayerEntryRecord OwnEntry() {
 // ends together with it.
 void match_PeerCabinet::PlayMatched(const Side &side) {
   StartCabinet(side.own, side.peer);
-  StartPeer(side.own, side.peer);
+  StartPeer(side.own, side.peer, side.peerPlayFrames);
   CNetworkSystem &network = *CNetworkSystem::GetInstance();
   network.StartLocalMatching(ToMatchingEntry(OwnEntry()), kGroup, 30, false);
   for (int32_t f = 0; f < kFrameLimit && network.GetActiveMatchingState() != kMatchMatched; ++f) Frame();
@@ -238,7 +240,7 @@ void match_PeerCabinet::PlayMatched(const Side &side) {
   EXPECT_TRUE(ownFinal.flags & kMatchFlagNoError);
 }
 
-TEST_F(match_PeerCabinet, AsTheShopsHost) { PlayMatched(Side{2, 3, 0}); }
-TEST_F(match_PeerCabinet, AsAMemberOfTheShop) { PlayMatched(Side{3, 2, 1}); }
+TEST_F(match_PeerCabinet, AsTheShopsHost) { PlayMatched(Side{2, 3, 0, 0}); }
+TEST_F(match_PeerCabinet, AsAMemberOfTheShop) { PlayMatched(Side{3, 2, 1, kPlayFrames}); }
 
 }  // namespace
