@@ -60,7 +60,7 @@ TEST_F(LibraryTest, EveryDefaultBankHasItsSlots) {
     size_t slots;
     int channels;  // 0: any
   } rows[] = {{0, 3, 0}, {1, 11, 0}, {3, 210, 1}, {4, 16, 0}, {6, 3, 2}, {7, 8, 0}, {8, 11, 2},
-              {9, 4, 0}, {10, 4, 0}, {11, 4, 0}, {12, 4, 0}, {13, 4, 0}};
+              {9, 4, 0}, {10, 4, 0}, {11, 4, 0}, {12, 4, 0}, {13, 4, 0}, {14, 6, 0}, {15, 4, 0}};
   for (const Row &row : rows) {
     SCOPED_TRACE(row.bank);
     std::vector<BankSlot> slots = slot_table(row.bank);

@@ -1,6 +1,7 @@
 // The play HUD over its swatch packages (13 the HUD, 15 the lane frame, 18
 // the marks) on the recording device: the layer set's rows and the
-// background's text, the intro and finish states, the score, chain and
+// background's text, the intro and finish states with the crew's game-in
+// line, the score, chain and
 // numbers with the adjust panel, the lamps and the early/late indicator,
 // the gauge with the skill bonus, and the marks.
 #include <gtest/gtest.h>
@@ -8,7 +9,12 @@
 #include <algorithm>
 #include <memory>
 
+#include "gamedata-manager.h"
+#include "gamedata-player-items.h"
+#include "gamehelper-crews.h"
+#include "gamehelper-player.h"
 #include "hud/hud-fixture.h"
+#include "tlsound-ctrl.h"
 
 namespace {
 
@@ -110,6 +116,50 @@ TEST_F(hud_Intro, PhasesWithAndWithoutMatching) {
     EXPECT_EQ(frames, c.framesInTwo) << c.players;
     EXPECT_GE(hud->state, 3) << c.players;
   }
+}
+
+// The crews' lines played on the sound control, as the shell has them.
+bool PlayOnTheSoundControl(int32_t bank, int32_t index) {
+  return TLSoundLib2017::CtrlSound::Get().PlayVoice(bank, index, false);
+}
+
+// On the null back end over the demo's voice packs: as the HUD comes in,
+// crew 39 with its card says the game-in line of bank 14, or music 826's
+// own line; another crew says nothing.
+TEST_F(hud_Intro, TheCrewSaysItsGameInLineFromItsVoicePack) {
+  TLSoundLib2017::CtrlSound &sound = TLSoundLib2017::CtrlSound::Get();
+  TLSoundLib2017::SoundSettings settings;
+  settings.backend = "null";
+  settings.nullClock = "manual";
+  ASSERT_TRUE(sound.Boot(settings));
+  ASSERT_EQ(sound.GetBankVoices(14).size(), 6u);
+  const CrewVoiceHooks hooks = {PlayOnTheSoundControl};
+  SetCrewVoiceHooks(&hooks);
+  CreateAllGameData();
+  PlayerItemData *card = GetPlayerItemGameData()->FindItem(4, 599);
+  ASSERT_NE(card, nullptr);
+  card->MarkObtained();
+  card->param = 1;
+  cGameSceneWork *work = GetGameSceneWork();
+  const struct {
+    int32_t crew, music, voice;  // -1: none
+  } cases[] = {{39, 101, 1}, {39, 826, 2}, {38, 101, -1}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.music);
+    sound.StopBank(14);
+    SetPlayerCrewId(c.crew);
+    work->musicId = c.music;
+    auto hud = std::make_unique<cPlayHud>(work);
+    const float colours[4][4] = {};
+    ASSERT_TRUE(hud->Init(0, 14, "", 16, colours, 0, 0));
+    for (int32_t i = 0; i < 200 && !hud->IsIntroDone(); ++i) Frame(*hud, -10);
+    ASSERT_TRUE(hud->IsIntroDone());
+    for (int32_t voice = 0; voice < 6; ++voice) EXPECT_EQ(sound.IsVoicePlaying(14, voice), voice == c.voice) << voice;
+    hud->Release();
+  }
+  DestroyAllGameData();
+  SetCrewVoiceHooks(nullptr);
+  sound.Shutdown();
 }
 
 TEST_F(hud_Intro, TitleLineEscapesAndDropsAnEmptyArtist) {

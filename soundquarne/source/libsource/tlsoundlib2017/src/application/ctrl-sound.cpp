@@ -28,6 +28,7 @@ constexpr DefaultBank kDefaultBanks[] = {
     {8, "/data/sound/ver5/bgm_00.t8p"},     {9, "/data/sound/ver5/general_sampler.t8p"},
     {10, "/data/sound/ver5/se_01_short.t8p"}, {11, "/data/sound/ver5/se_02_in.t8p"},
     {12, "/data/sound/ver5/se_03_out.t8p"}, {13, "/data/sound/ver5/virtical_shot.t8p"},
+    {14, "/data/sound/ver5/voice_aoi_00.t8p"}, {15, "/data/sound/ver5/voice_sora_00.t8p"},
     {3, "/data/sound/sys_sd.q7w"},          {4, "/data/sound/sys_sd_shotfx.q7w"},
     {1, "/data/sound/sys_sd_sram.q7w"},     {0, "/data/sound/sys_sd_credit.q7w"},
     {6, "/data/sound/ver5/title.t8p"},      {7, "/data/sound/ver5/slam.t8p"},
