@@ -17,6 +17,7 @@
 #include "tl2d-engine.h"
 #include "tl2d-package-table.h"
 #include "tl2d-texture-managers.h"
+#include "tlsound-ctrl.h"
 #include "ui-default-font-set.h"
 
 namespace hud_test {
@@ -38,6 +39,14 @@ class HudTest : public field_test::FieldTest {
     ThreadedTextureLoader::ReleaseTextureManagers();
     GetIndividualJacketLoader().ReleaseAll();
     FieldTest::TearDownTestSuite();
+  }
+  // The sound control on the null back end, its clock moved by nobody, over
+  // the demo's banks.
+  static bool BootNullSound() {
+    TLSoundLib2017::SoundSettings settings;
+    settings.backend = "null";
+    settings.nullClock = "manual";
+    return TLSoundLib2017::CtrlSound::Get().Boot(settings);
   }
   // One frame of the 2D engine and the HUD.
   static void Frame(cPlayHud &hud, int32_t tick) {

@@ -14,7 +14,6 @@
 #include "gamehelper-crews.h"
 #include "gamehelper-player.h"
 #include "hud/hud-fixture.h"
-#include "tlsound-ctrl.h"
 
 namespace {
 
@@ -128,10 +127,7 @@ bool PlayOnTheSoundControl(int32_t bank, int32_t index) {
 // own line; another crew says nothing.
 TEST_F(hud_Intro, TheCrewSaysItsGameInLineFromItsVoicePack) {
   TLSoundLib2017::CtrlSound &sound = TLSoundLib2017::CtrlSound::Get();
-  TLSoundLib2017::SoundSettings settings;
-  settings.backend = "null";
-  settings.nullClock = "manual";
-  ASSERT_TRUE(sound.Boot(settings));
+  ASSERT_TRUE(BootNullSound());
   ASSERT_EQ(sound.GetBankVoices(14).size(), 6u);
   const CrewVoiceHooks hooks = {PlayOnTheSoundControl};
   SetCrewVoiceHooks(&hooks);

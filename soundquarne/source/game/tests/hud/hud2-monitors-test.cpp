@@ -1023,10 +1023,7 @@ TEST_F(hud2_Monitors, ASinglePlayersHudHasItsPanelTargetAndNoRanking) {
 // and background music banks.
 TEST_F(hud2_Monitors, TheWaitingRoomIsHeard) {
   TLSoundLib2017::CtrlSound &sound = TLSoundLib2017::CtrlSound::Get();
-  TLSoundLib2017::SoundSettings settings;
-  settings.backend = "null";
-  settings.nullClock = "manual";
-  ASSERT_TRUE(sound.Boot(settings));
+  ASSERT_TRUE(BootNullSound());
   ASSERT_TRUE(sound.LoadBank(3, "/data/sound/sys_sd.q7w", 0));
   ASSERT_TRUE(sound.LoadBank(8, "/data/sound/ver5/bgm_00.t8p", 0));
   ASSERT_GT(sound.GetBankVoices(3).size(), 43u);
