@@ -1,11 +1,13 @@
 // The e-money window: four colour variants of one window, its message text
 // following the variant shown. The messages are the game's own texts in
 // the Japanese code page, the partner payment's guide texts, and the unit
-// name of the partner's points.
+// name of the partner's points. Each message the player is shown goes to
+// the log once, so a charge the player was told about can be traced.
 #include <cstdio>
 
 #include "entry-coin-consume.h"
 #include "entry-component.h"
+#include "kzm-log.h"
 #include "partner-service.h"
 #include "tl2d-guide-text.h"
 #include "tl2d-movie-clip.h"
@@ -181,6 +183,7 @@ void CTessumWindow::SetVariant(int32_t variant) {
 
 void CTessumWindow::Open(int32_t message, int32_t a, int32_t b) {
   if (!built_) BuildLayers();
+  message_ = 0;
   SetMessage(message, a, b);
   state_.SetNextState(&CTessumWindow::StateIn);
 }
@@ -189,6 +192,7 @@ void CTessumWindow::SetMessage(int32_t message, int32_t a, int32_t b) {
   std::string text;
   int32_t variant = kKeepVariant;
   if (!MakeTessumMessage(message, a, b, GetPartnerUnitName(), &text, &variant)) return;
+  if (message != message_) log_info("CoinConsume", "window message %d", message);
   message_ = message;
   if (variant != kKeepVariant) SetVariant(variant);
   text_.SetText(text.c_str());
