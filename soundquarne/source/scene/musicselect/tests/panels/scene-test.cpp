@@ -8,12 +8,15 @@
 // the shared menu frame and its countdown: how a play's mode, the
 // operation mode, the stored sort and the stage set the screen up, the
 // lamps of each state, the FX-R tap, the countdown's first seconds and
-// its end. A random MIX over the demo content's sources whose save fails
-// is built and handed over without an id.
+// its end. A random MIX over the demo content's sources is saved against
+// the loopback game server and handed over with the server's id; refused
+// or failed, it is built and handed over without one, the player's tracks
+// as they were.
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -26,15 +29,20 @@
 #include "gamehelper-player.h"
 #include "gamehelper-preview.h"
 #include "gamedata-automation.h"
+#include "genmusic-params.h"
 #include "genmusic-system.h"
 #include "kzm-thread.h"
 #include "musicselect-peer-selection.h"
 #include "musicselect-scene.h"
-#include "panels/panels-fixture.h"
-#include "panels/purchase-fixture.h"
+#include "nanojson.h"
+#include "net/net.h"
 #include "network-answers.h"
 #include "network-loopback.h"
+#include "panels/panels-fixture.h"
+#include "panels/purchase-fixture.h"
+#include "partner-jrpc.h"
 #include "recv-data.h"
+#include "support/online-client.h"
 #include "tl2d-fixture.h"
 #include "tl2d-guide-text.h"
 #include "ui-menu-frame.h"
@@ -499,18 +507,51 @@ TEST_F(ScenePurchaseTest, ARefusedPurchaseTakesNothingAndTheCountdownStillDecide
 // content's generated-music sources (their parts open to all here, their
 // musics added at levels in every window), planned, saved and built before
 // the hand-over. The request machine runs against the loopback game
-// server, but this program's online client knows no shop location, so
-// the save cannot be written and ends failed, as a save the server fails.
+// server; the online client, booted against its scripted peer, has the
+// shop's location from the facility answer, as the cabinet has it. The
+// player holds MIX 33 before the save.
+constexpr char kMixShopFacility[] =
+    "<location><id __type=\"str\">OV004105</id><region __type=\"str\">JP-13</region>"
+    "<regionjname __type=\"str\">TOKYO</regionjname></location>";
+constexpr char kMixRefId[] = "MIXSAVEREF01";
+
+// The save's answer row, "data" holding the members given (XML-escaped).
+std::string MixSaveAnswer(const std::string &data) {
+  return "<answer method=\"qn5_save_ap\" body=\"{&quot;code&quot;:0,&quot;data&quot;:{" + data + "}}\"/>";
+}
+
 class SceneMixSaveTest : public WithSceneServer<SceneTest> {
  protected:
+  // The online client resolves its peer's address through the core's
+  // network, which the program's boot leaves out.
+  static void SetUpTestSuite() {
+    kzm_net_boot(nullptr);
+    WithSceneServer::SetUpTestSuite();
+  }
+  static void TearDownTestSuite() {
+    WithSceneServer::TearDownTestSuite();
+    kzm_net_shutdown();
+  }
   void SetUp() override {
     WithSceneServer::SetUp();
-    if (!HasFatalFailure()) OfferDemoSources();
+    if (HasFatalFailure()) return;
+    online_.emplace();
+    online_->Boot(root, kMixShopFacility);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(mirt_test::WaitFor([&] { return log_.Count("update done.") > 0; }, std::chrono::seconds(30)))
+        << "the online client did not take the facility answer";
+    // The client answers the save in place unless told to send it.
+    ovu_jrpc_send_canned(true);
+    std::snprintf(GetPlayerInfoRecord()->name, sizeof GetPlayerInfoRecord()->name, "%s", "MIXER");
+    OfferDemoSources();
   }
   void TearDown() override {
     SetMusicSelectPreset(-1, 0);
+    ovu_jrpc_send_canned(false);
+    OvmServ::SetRefId("");
     // The built track's memory files go before the core does.
     VavodovevoZizeruzu::GetVavodovevoZizeruzuSystem()->Clear();
+    online_.reset();
     SceneTest::TearDown();
     RefreshAutomationSources();
   }
@@ -529,30 +570,110 @@ class SceneMixSaveTest : public WithSceneServer<SceneTest> {
     for (int32_t id = 1501; id <= 1506; ++id) GridData::AddMusic({id, "\xB1", "\xB1", {3, 8, 14, 16, 17}, 20190101, 3, 1});
     RefreshAutomationSources();
   }
+  // A fresh machine, the player's tracks as stored, and a RANDOM MIX
+  // decided at once; the scene runs to its hand-over, and what the MIX
+  // was planned from is kept.
+  void DecideRandomMix() {
+    g_sceneServer->StartMachine();
+    OvmServ::SetRefId(kMixRefId);
+    first_ = g_sceneServer->server->RequestLog().size();
+    GetAutomationTrackGameData()->Reset();
+    GridData::ReadDocument("<player><automation><mix_id __type=\"s32\">33</mix_id><mix_code __type=\"str\">"
+                           "123456789012</mix_code></automation></player>",
+                           [](property_node top) { GetAutomationTrackGameData()->ReadAnswer(top); });
+    SetMusicSelectPreset(kGeneratedMusicId, 2);
+    logFrom_ = log_.Lines().size();
+    CMusicSelectScene scene;
+    Start(&scene);
+    // The save's end and the build come from other threads.
+    mirt_test::WaitFor([&] {
+      OvmServ::Update();
+      Step(scene);
+      if (Logged("MusicSelect: AutoPara") > 0) kzm_thread_delay(1);
+      return Logged("MusicSelect: hand-over") > 0;
+    }, std::chrono::seconds(120));
+    const auto *music = VavodovevoZizeruzu::GetVavodovevoZizeruzuSystem()->GetGeneratedMusic();
+    planned_ = music ? AutomationParamsToText(music->GetParams()) : std::string();
+    decidedMix_ = scene.GetSelection().mix_id;
+    scene.OnDetachScene();
+  }
+  // The bodies of the MIX saves the server received since the decision.
+  std::vector<JsonValue> Saves() const {
+    std::vector<JsonValue> saves;
+    std::vector<std::string> lines = g_sceneServer->server->RequestLog();
+    for (size_t i = first_; i < lines.size(); ++i) {
+      const JsonValue envelope = JsonValue_Member(JsonParse_String(lines[i]), "envelope");
+      if (JsonValue_GetString(JsonValue_Member(envelope, "method")) == "qn5_save_ap")
+        saves.push_back(JsonValue_Member(envelope, "bizContent"));
+    }
+    return saves;
+  }
+  // Lines of the last decision that contain text.
+  int Logged(const std::string &text) {
+    const std::vector<std::string> &lines = log_.Lines();
+    int n = 0;
+    for (size_t i = logFrom_; i < lines.size(); ++i)
+      if (lines[i].find(text) != std::string::npos) ++n;
+    return n;
+  }
+  static std::string Text(const JsonValue &value, const char *name) {
+    return JsonValue_GetString(JsonValue_Member(value, name));
+  }
+
+  std::optional<app_test::OnlineClient> online_;
+  size_t first_ = 0, logFrom_ = 0;
+  std::string planned_;
+  MixId decidedMix_;
 };
 
-TEST_F(SceneMixSaveTest, AMixWhoseSaveFailsIsHandedOverWithoutAnIdAndTheTracksKept) {
-  GridData::ReadDocument("<player><automation><mix_id __type=\"s32\">33</mix_id><mix_code __type=\"str\">"
-                         "123456789012</mix_code></automation></player>",
-                         [](property_node top) { GetAutomationTrackGameData()->ReadAnswer(top); });
-  SetMusicSelectPreset(kGeneratedMusicId, 2);
-  CMusicSelectScene scene;
-  Start(&scene);
-  // The save's end and the build come from other threads.
-  mirt_test::WaitFor([&] {
-    OvmServ::Update();
-    Step(scene);
-    if (log_.Count("MusicSelect: AutoPara") > 0) kzm_thread_delay(1);
-    return log_.Count("MusicSelect: hand-over") > 0;
-  }, std::chrono::seconds(120));
-  scene.OnDetachScene();
-  EXPECT_EQ(log_.Count("MusicSelect: AutoPara: music: "), 3) << "the first plan did not take";
-  EXPECT_EQ(log_.Count("the MIX was not saved"), 1);
-  // The chart is the one the build mounts: the hand-over waited for it.
-  EXPECT_EQ(log_.Count("MusicSelect: hand-over mid1259-2 /mnt/vavodovevo_zizeruzu.qel"), 1);
-  EXPECT_EQ(log_.Count("handed over"), 0) << "a MIX id was handed over";
-  EXPECT_EQ(GetAutomationTrackGameData()->GetTrackCount(), 1);
-  EXPECT_NE(GetAutomationTrackGameData()->FindTrack(MixId{33}), nullptr);
+TEST_F(SceneMixSaveTest, TheServerReceivesOneSaveOfThePlannedMixAndItsIdIsHandedOver) {
+  ASSERT_TRUE(g_sceneServer->Answers(MixSaveAnswer(
+      "&quot;result&quot;:0,&quot;automation&quot;:{&quot;mix_id&quot;:51,&quot;mix_code&quot;:"
+      "&quot;000000000051&quot;,&quot;mix_name&quot;:&quot;MIXER RANDOM MIX No.1&quot;}")));
+  DecideRandomMix();
+  EXPECT_EQ(Logged("MusicSelect: AutoPara: music: "), 3) << "the first plan did not take";
+  ASSERT_FALSE(planned_.empty());
+  const std::vector<JsonValue> saves = Saves();
+  ASSERT_EQ(saves.size(), 1u);
+  const JsonValue &automation = JsonValue_Member(saves[0], "automation");
+  EXPECT_EQ(Text(saves[0], "ref_id"), kMixRefId);
+  EXPECT_EQ(Text(saves[0], "loc_id"), "OV004105") << "the shop's location from the facility answer";
+  EXPECT_EQ(Text(automation, "mix_name"), "MIXER RANDOM MIX No.1");
+  EXPECT_EQ(Text(automation, "generate_param"), planned_) << "the planned MIX's parameters";
+  EXPECT_EQ(AutomationParamsFromText(Text(automation, "generate_param")).musics.size(), 3u);
+  EXPECT_EQ(JsonValue_GetInteger(JsonValue_Member(automation, "tag_bit")), 1);
+  EXPECT_EQ(Logged("MIX 51 saved"), 1);
+  EXPECT_EQ(decidedMix_, MixId{51}) << "the selection did not take the saved MIX";
+  EXPECT_EQ(Logged("MusicSelect: hand-over mid1259-2 /mnt/vavodovevo_zizeruzu.qel"), 1);
+  EXPECT_EQ(Logged("MIX 51 handed over"), 1);
+  EXPECT_EQ(GetAutomationTrackGameData()->GetTrackCount(), 2);
+  EXPECT_NE(GetAutomationTrackGameData()->FindTrack(MixId{51}), nullptr);
+}
+
+// The server refuses the save, or fails every try of it: the player keeps
+// the tracks held before, the MIX is built and played all the same, and
+// neither the selection nor the hand-over carries an id.
+TEST_F(SceneMixSaveTest, ARefusedOrFailedSaveKeepsTheTracksAndPlaysTheMixWithoutAnId) {
+  const struct {
+    const char *what;
+    std::string rows;
+  } kCases[] = {
+      {"refused", MixSaveAnswer("&quot;result&quot;:1")},
+      {"HTTP failure", "<answer method=\"qn5_save_ap\" times=\"0\" http_status=\"500\" body=\"down\"/>"},
+  };
+  for (const auto &c : kCases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(g_sceneServer->Answers(c.rows));
+    DecideRandomMix();
+    VavodovevoZizeruzu::GetVavodovevoZizeruzuSystem()->Clear();
+    EXPECT_FALSE(Saves().empty());
+    EXPECT_EQ(Logged("the MIX was not saved"), 1);
+    EXPECT_FALSE(decidedMix_) << "the selection kept an id";
+    EXPECT_EQ(Logged("MusicSelect: hand-over mid1259-2 /mnt/vavodovevo_zizeruzu.qel"), 1);
+    EXPECT_EQ(Logged("handed over"), 0) << "a MIX id was handed over";
+    EXPECT_EQ(GetAutomationTrackGameData()->GetTrackCount(), 1);
+    EXPECT_NE(GetAutomationTrackGameData()->FindTrack(MixId{33}), nullptr);
+  }
 }
 
 // Every attach counts on from the one before.
