@@ -2,14 +2,17 @@
 // Mesa over the content's graphics, with the demo music database and
 // charts: the card entry's neighbours are the stub scenes the game
 // configuration scripts (the mode select leaves the skill analyzer mode),
-// a course of the demo musics is offered once the caution is reached, and
-// START is pressed every 10 frames. The course select (35) hands the
-// course's first track to the play, which plays itself; the result leaves
-// through the second track's loading screen and the play starts again on
-// it. A course whose first track the music database lacks ends at the
-// select: no play starts and the flow goes on to the total result.
+// courses of the demo musics are offered once the caution is reached, and
+// START is pressed every 10 frames. With two levels offered the left knob
+// first turns down at the lowest level, which stays, then up to the
+// higher one and twice up again at the top, which stays too: START there
+// hands the higher level's course's first track to the play, which plays
+// itself; the result leaves through the second track's loading screen and
+// the play starts again on it. A course whose first track the music database
+// lacks ends at the select: no play starts and the flow goes on to the
+// total result.
 // Drawn with GL on Mesa, the select shows the course's plate, the big
-// panel and the one level's dot.
+// panel and the two levels' dots.
 // Each case runs in a process of its own.
 #include <climits>
 #include <filesystem>
@@ -24,6 +27,7 @@
 #include "gamehelper-player.h"
 #include "music-demo.h"
 #include "picture-check.h"
+#include "pwio-host.h"
 #include "support/headless-run-folder.h"
 #include "support/platform-fixture.h"
 #include "support/region-checks.h"
@@ -31,7 +35,18 @@
 namespace {
 
 constexpr int kSkillRunFrames = 16000;
+constexpr int kSkillStartEvery = 10;
+constexpr int32_t kSkillStoredLevel = 4, kSkillLevelParam = 49;
+// The pads count the left knob in steps of 85 of its 1024 angle units.
+// Turned a step down, up, and twice up again (an even number of turns, so
+// that ends which wrapped round would leave the list on the lower level);
+// the list has long come to rest after a level change when the next turn
+// comes. START follows the turns.
+const char kSkillKnobTurns[] =
+    "1 knob 0 939\n6 knob 0 0\n40 knob 0 85\n46 knob 0 170\n52 button 3 down\n53 button 3 up\n";
+constexpr int kSkillKnobFrames = 66;
 const char kSkillSelectPicture[] = "skill-select.png";
+const char kSkillStartPress[] = "0 button 3 down\n1 button 3 up\n";
 
 // The card entry's neighbours and the caution, the total result and the
 // end as stubs; the mode select leaves play mode 3. The track result is
@@ -40,18 +55,23 @@ const std::vector<GameConfig::StubSceneRow> kSkillRunCredit = {
     {1, 0, 0},  {11, 0, 0}, {13, 0, INT_MAX}, {13, 100000, 0}, {22, 0, 0}, {27, 0, 0}, {28, 0, 0, 3, -1},
     {41, 0, 0}, {30, 0, 0}, {8, 0, 0},        {16, 0, 0},      {33, 0, 0}, {9, 0, 0}};
 
-// Course 5 of season 0 at level 4: its tracks as given, its result slot
-// laid out over it; the player last chose level 4.
-void OfferCourse(int32_t firstMusic) {
-  SetPlayerMainParam(49, 4);
-  SkillCourseDefinition *course = GetSkillAnalyzerCourseData()->GetCourse(0, 0);
-  InitSkillCourseDefinition(course);
-  course->courseId = 5;
-  course->skillLevel = 4;
-  course->levelClass = 4;
-  course->tracks[0] = {firstMusic, 0};
-  course->tracks[1] = {102, 0};
-  course->tracks[2] = {103, 0};
+struct OfferedCourse {
+  int32_t id, level;
+  int32_t tracks[kSkillTracks];
+};
+
+// The courses of season 0 at their levels, their result slots laid out
+// over them; the player last chose level 4.
+void OfferCourses(const std::vector<OfferedCourse> &offered) {
+  SetPlayerMainParam(kSkillLevelParam, kSkillStoredLevel);
+  for (size_t slot = 0; slot < offered.size(); ++slot) {
+    SkillCourseDefinition *course = GetSkillAnalyzerCourseData()->GetCourse(0, static_cast<int32_t>(slot));
+    InitSkillCourseDefinition(course);
+    course->courseId = offered[slot].id;
+    course->skillLevel = offered[slot].level;
+    course->levelClass = offered[slot].level;
+    for (int32_t track = 0; track < kSkillTracks; ++track) course->tracks[track] = {offered[slot].tracks[track], 0};
+  }
   GetSkillAnalyzerGameData()->Reset();
 }
 
@@ -66,8 +86,9 @@ bool SkillTraceHolds(const std::string &text) {
 
 class SkillRunTest : public app_test::PlatformTest {
  protected:
-  // Runs until `until` is logged; the log.
-  std::string Run(int32_t firstMusic, const std::string &until) {
+  // Runs until `until` is logged; the log. With `turn` the knob turns in
+  // the select before its START.
+  std::string Run(const std::vector<OfferedCourse> &offered, bool turn, const std::string &until) {
     GameConfig config;
     EXPECT_TRUE(app_test::PrepareHeadlessRunFolder(&config));
     app_test::LinkPrintFonts();
@@ -77,27 +98,40 @@ class SkillRunTest : public app_test::PlatformTest {
     config.recording_executor = false;
     config.autoplay = true;
     config.stub_scenes = kSkillRunCredit;
-    std::ofstream("input.txt") << app_test::StartPresses(5, kSkillRunFrames);
-    config.input_file = "input.txt";
     ClearQuitRequest();
     {
       CApp app(&config);
       SetApp(&app);
       app.SetPacing(false);
       EXPECT_TRUE(app.Start()) << Logged();
-      bool offered = false, pictured = false;
+      bool offered_yet = false, pictured = false;
+      // From the select's start until the turns are over no START is
+      // pressed but theirs.
+      int quietFrom = INT_MAX, quietUntil = INT_MAX;
       for (int frame = 0; frame < kSkillRunFrames; ++frame) {
+        const bool quiet = frame >= quietFrom && frame < quietUntil;
+        if (!quiet && frame % kSkillStartEvery == 0) {
+          EXPECT_EQ(pwio_host_script_add(kSkillStartPress), PWIO_OK);
+        }
         app.RunFrame();
         const std::string log = Logged();
-        if (!offered && log.find("StubScene: process 8") != std::string::npos) {
-          OfferCourse(firstMusic);
-          offered = true;
+        if (turn && quietFrom == INT_MAX && log.find("CSkillLevelSelectScene::OnAttach") != std::string::npos)
+          quietFrom = frame + 1;
+        if (!offered_yet && log.find("StubScene: process 8") != std::string::npos) {
+          OfferCourses(offered);
+          offered_yet = true;
         }
         // The list has slid in once the select began.
         if (!pictured && SkillTraceHolds("SL.StateFuncSelect")) {
           config.png_at.push_back({app.GetFrameCount() + 1, kSkillSelectPicture});
           pictured = true;
+          if (turn) {
+            EXPECT_EQ(pwio_host_script_add(kSkillKnobTurns), PWIO_OK);
+            quietUntil = frame + kSkillKnobFrames;
+          }
         }
+        if (decidedLevel_ < 0 && log.find("Flow: 2: 35 returned") != std::string::npos)
+          decidedLevel_ = GetPlayerMainParam(kSkillLevelParam);
         if (log.find(until) != std::string::npos) break;
       }
       app.Term();
@@ -106,16 +140,26 @@ class SkillRunTest : public app_test::PlatformTest {
     ClearQuitRequest();
     return Logged();
   }
+
+  // The level the player's parameters held once the select returned.
+  int32_t decidedLevel_ = -1;
 };
 
-TEST_F(SkillRunTest, TheCourseSelectHandsTheFirstTrackAndTheFlowPlaysTheSecond) {
-  const std::string log = Run(101, "I:CGameScene: Game Attach 102 0");
+// Course 5 at the stored level 4 and course 6 at level 7.
+const std::vector<OfferedCourse> kTwoLevels = {{5, 4, {101, 102, 103}}, {6, 7, {102, 103, 101}}};
+
+TEST_F(SkillRunTest, TheKnobChoosesTheHigherLevelWhoseCourseTheSelectHandsOverAndTheFlowPlaysItsSecondTrack) {
+  const std::string log = Run(kTwoLevels, true, "I:CGameScene: Game Attach 103 0");
   app_test::ExpectLoggedInOrder(
       log, {"Flow: 2: 21 returned 0 -> 8", "Flow: 2: 8 returned 0 -> 35", "CSkillLevelSelectScene::OnAttach 0",
-            "CSkillLevelSelectScene::OnDetach", "-> 18", "I:CGameScene: Game Attach 101 0",
-            "CGameScene::DataLoad /data/music/0101_demo_a/0101_demo_a_1n.qel", "Flow: 2: 18 returned 0 -> 15",
-            "CResultScene: the course goes on: track 2, mid102", "Flow: 2: 15 returned 0 -> 18",
-            "I:CGameScene: Game Attach 102 0"});
+            "CSkillLevelSelectScene::OnDetach", "-> 18", "I:CGameScene: Game Attach 102 0",
+            "CGameScene::DataLoad /data/music/0102_demo_b/0102_demo_b_1n.qel", "Flow: 2: 18 returned 0 -> 15",
+            "CResultScene: the course goes on: track 2, mid103", "Flow: 2: 15 returned 0 -> 18",
+            "I:CGameScene: Game Attach 103 0"});
+  // Neither end wrapped round: down at the lowest level stayed, and up at
+  // the highest stayed on it, which the decision stored.
+  EXPECT_EQ(decidedLevel_, 7);
+  EXPECT_EQ(log.find("Game Attach 101"), std::string::npos) << "the lower level's course was played";
 
   picture_check::Picture picture;
   std::string error;
@@ -131,15 +175,20 @@ TEST_F(SkillRunTest, TheCourseSelectHandsTheFirstTrackAndTheFlowPlaysTheSecond) 
   const std::vector<picture_check::Check> panel = {app_test::Lit("big_frame/grade_usr"),
                                                    app_test::Lit("big_frame/past_grade_usr")};
   for (const std::string &failure : picture_check::CheckRegions(picture, layout, panel, big)) ADD_FAILURE() << failure;
-  // One level offered: its dot at x 165 on the line y 1500, over the base
-  // plate, and none where two levels' dots would stand.
+  // Two levels offered: their dots at x 352 and 727 on the line y 1500,
+  // over the base plate, the list's level 4 the large one; none where one
+  // level's dot would stand.
   const uint32_t plate = picture_check::MeanColour(picture, SkillDotSquare(900));
-  EXPECT_GT(picture_check::Coverage(picture, SkillDotSquare(165), plate, 24), 0.3);
-  for (int x : {352, 727}) EXPECT_LT(picture_check::Coverage(picture, SkillDotSquare(x), plate, 24), 0.02) << x;
+  const double current = picture_check::Coverage(picture, SkillDotSquare(352), plate, 24);
+  const double other = picture_check::Coverage(picture, SkillDotSquare(727), plate, 24);
+  EXPECT_GT(current, 0.3);
+  EXPECT_GT(other, 0.05);
+  EXPECT_GT(current, 1.5 * other) << "the list's level is not the larger dot";
+  EXPECT_LT(picture_check::Coverage(picture, SkillDotSquare(165), plate, 24), 0.02);
 }
 
 TEST_F(SkillRunTest, ACourseWhoseFirstTrackIsMissingEndsAtTheSelectWithoutAPlay) {
-  const std::string log = Run(999, "Flow: 2: 35 returned");
+  const std::string log = Run({{5, 4, {999, 102, 103}}}, false, "Flow: 2: 35 returned");
   app_test::ExpectLoggedInOrder(log, {"Flow: 2: 8 returned 0 -> 35", "no course to play: nothing is handed over",
                                       "Flow: 2: 35 returned 0 -> 5"});
   EXPECT_EQ(log.find("Game Attach"), std::string::npos) << "no play starts";
