@@ -59,6 +59,9 @@ class CMyRoomScene : public CPJOBaseScene {
   bool IsInMenu() const { return states_.IsState(&CMyRoomScene::StateFuncSelect); }
   bool IsAsking() const { return states_.IsState(&CMyRoomScene::StateFuncTutorialConfirm); }
   bool IsInAppealCardSelect() const { return states_.IsState(&CMyRoomScene::StateFuncAppealCard); }
+  // Null when its packages could not be requested.
+  const CCharacterSelectComponent *GetCrewSelect() const { return crewSelect_.get(); }
+  const CLiveStationComponent *GetLiveStation() const { return liveStation_.get(); }
 
  private:
   void Update();

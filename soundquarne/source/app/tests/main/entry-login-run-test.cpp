@@ -16,7 +16,11 @@
 // changes the appeal card the first visit of the day opens with, leaves
 // through the play panel and takes the tutorial the first play is asked
 // about; the card and the recently used list are in the save document the
-// card out would send. A known player who plays a credit through the stub
+// card out would send. A known player walks the my room's crew panel and
+// live station and plays the credit: the card out's save the server
+// receives carries the crew, style and sub crew chosen, the items bought
+// and the LE they took, and nothing of a purchase refused for want of LE.
+// A known player who plays a credit through the stub
 // scenes and continues at the card out has the save kept by the server's
 // records, and the continued credit's load brings it back; a save the
 // server answers with an error is told, the card is logged out, and the
@@ -62,6 +66,7 @@
 #include "player-demo.h"
 #include "play-pads.h"
 #include "pwio-host.h"
+#include "scene-myroom.h"
 #include "wbq-host.h"
 #include "support/board-answer.h"
 #include "support/headless-run-folder.h"
@@ -87,6 +92,7 @@ const char kLoginCardUid[] = "E004010012345678";
 // the card out's frames, or the stop, end a held save.
 constexpr uint32_t kLoginSaveHoldMs = 600000;
 constexpr int32_t kLoginNameEntryProcess = 31;
+constexpr int32_t kLoginMyRoomProcess = 41;
 // The name wheel's letters, confirm and delete.
 constexpr int32_t kLoginWheelPositions = kNameDeletePosition + 1;
 // The pads' step at the wheel's sensitivity, and the calls the knob rests
@@ -174,6 +180,205 @@ struct NameTyping {
     pressed = true;
     return "0 button 3 down\n1 button 3 up\n";
   }
+};
+
+// Up to the card out of one credit with the my room itself; the stubs
+// play the credit and the game over holds the run.
+const std::vector<GameConfig::StubSceneRow> kLoginMyRoomToTheCardOutRows = {
+    {1, 0, 0},  {11, 0, 0}, {13, 0, INT_MAX},    {13, 100000, 0}, {28, 0, 0, 0, -1},
+    {8, 0, 0},  {17, 0, 0}, {15, 0, 0, -1, 1}, {16, 0, 0},      {9, 100000, 0}};
+
+// The my room walked through its crew panel and its live station, one
+// input a drive call, each once its screen is ready for it. The knob pads
+// step every 85, 128 and 170 units at levels 0, 1 and 2: the station reads
+// level 0, the crew select level 1 and the menu level 2, so each turn is
+// one step of its screen's level and leaves the pad no remainder.
+class MyRoomWalk {
+ public:
+  // The station's purchases: a catalog row (kBackRow for the back row)
+  // and the button pressed on it.
+  static constexpr int32_t kBackRow = -1;
+  struct StationStep {
+    int32_t row, button;
+  };
+  static constexpr int kRestCalls = 12;
+  static constexpr int32_t kMenuTurn = 170, kCrewTurn = 128, kStationTurn = 85;
+  static constexpr int32_t kBtA = 4, kStart = 3;
+
+  explicit MyRoomWalk(std::vector<StationStep> station) : station_(std::move(station)) {}
+
+  std::string Next(const CMyRoomScene *room) {
+    ++calls_;
+    if (room == nullptr) return phase_ == kEntry || phase_ == kOut ? Press(kStart) : "";
+    switch (phase_) {
+      case kEntry:
+        // Both knobs at rest, which the first turn waits past.
+        phase_ = kAppealCard;
+        lastTurn_ = calls_;
+        return "0 knob 0 512\n0 knob 1 512\n";
+      case kAppealCard:
+        // The day's first visit opens the appeal-card select: its card as
+        // it is.
+        if (!room->IsInAppealCardSelect() || !Traced("AC.Select")) return "";
+        phase_ = kMenuToCrew;
+        return Press(kStart);
+      case kMenuToCrew:
+        return MenuTo(room, 1, kMenuTurn, kCrew);
+      case kCrew:
+        return Crew(room->GetCrewSelect());
+      case kMenuToStation:
+        // Left from the play panel wraps to the shop's.
+        return MenuTo(room, 3, -kMenuTurn, kStation);
+      case kStation:
+        return Station(room->GetLiveStation());
+      case kMenuToPlay:
+        return MenuTo(room, 0, 0, kOut);
+      default:
+        return Press(kStart);
+    }
+  }
+
+  std::vector<std::string> done;  // what the walk did, in order
+
+ private:
+  enum Phase { kEntry, kAppealCard, kMenuToCrew, kCrew, kMenuToStation, kStation, kMenuToPlay, kOut };
+
+  static std::string Press(int32_t button) {
+    return "0 button " + std::to_string(button) + " down\n1 button " + std::to_string(button) + " up\n";
+  }
+  static bool Traced(const char *line) {
+    for (const std::string &traced : ReadDebugTrace())
+      if (traced.find(line) != std::string::npos) return true;
+    return false;
+  }
+  // A screen's first turn waits past the pads' 60 quiet frames, which
+  // clear what another level's step left.
+  bool Rested() const { return calls_ - lastTurn_ >= kRestCalls; }
+  std::string Turn(int32_t knob, int32_t by) {
+    lastTurn_ = calls_;
+    int32_t &at = knobs_[knob];
+    at = (at + by + kKnobAngleUnits) % kKnobAngleUnits;
+    return "0 knob " + std::to_string(knob) + " " + std::to_string(at) + "\n";
+  }
+  // In the menu: one turn, then START on the panel once the cursor is on
+  // it, while the menu takes it; `next` once the room left the menu.
+  std::string MenuTo(const CMyRoomScene *room, int32_t panel, int32_t turn, Phase next) {
+    if (!room->IsInMenu()) {
+      if (pressedInMenu_) {
+        menuTurned_ = pressedInMenu_ = false;
+        phase_ = next;
+        done.push_back("panel " + std::to_string(panel));
+      }
+      return "";
+    }
+    if (!menuTurned_ && turn != 0) {
+      if (!Rested()) return "";
+      menuTurned_ = true;
+      return Turn(1, turn);
+    }
+    if (room->GetCursor() != panel) return "";
+    pressedInMenu_ = true;
+    return Press(kStart);
+  }
+  // The wheel one crew right, that crew's next style on the left knob, BT-A
+  // opens sub-crew slot 1, the grid's next crew, BT-A closes it, START.
+  std::string Crew(const CCharacterSelectComponent *select) {
+    if (select == nullptr) return "";
+    const CCharacterSelect *view = select->GetView();
+    if (view == nullptr) {
+      if (crewStep_ > 0 && select->IsDone()) {
+        phase_ = kMenuToStation;
+        done.push_back("crew decided");
+      }
+      return "";
+    }
+    const bool settled = view->IsIdle() && view->CanDecide() && !view->IsSliding();
+    const CCharacterSelect::CSubCrewPanel *panel = view->GetPanel();
+    switch (crewStep_) {
+      case 0:
+        if (!settled || !Rested()) return "";
+        crewStep_ = 1;
+        wheelFrom_ = view->GetCursor();
+        return Turn(1, kCrewTurn);
+      case 1:
+        if (!settled || view->GetCursor() == wheelFrom_) return "";
+        crewStep_ = 2;
+        styleFrom_ = view->GetStyles().Current(view->GetSelectedCrew());
+        return Turn(0, kCrewTurn);
+      case 2:
+        if (!settled || view->GetStyles().Current(view->GetSelectedCrew()) == styleFrom_) return "";
+        crewStep_ = 3;
+        return Press(kBtA);
+      case 3:
+        if (!view->IsSubPanelOpen()) return "";
+        crewStep_ = 4;
+        subFrom_ = panel->GetSubCrew(0);
+        return Turn(1, kCrewTurn);
+      case 4:
+        if (panel->GetSubCrew(0) == subFrom_) return "";
+        crewStep_ = 5;
+        return Press(kBtA);
+      default:
+        return settled ? Press(kStart) : "";
+    }
+  }
+  // Each step: the cursor turned onto its row, then its button; START's
+  // windows answered yes (the knob left, then START) and closed by START.
+  std::string Station(const CLiveStationComponent *station) {
+    if (station == nullptr) return "";
+    if (pressed_ && !station->IsSelecting()) left_ = true;
+    if (station->IsConfirming()) {
+      if (confirmCalls_++ == 1) return Turn(0, -kStationTurn);
+      return confirmCalls_ > 2 ? Press(kStart) : "";
+    }
+    confirmCalls_ = 0;
+    if (station->IsShowingResult() || station->IsShowingShortage()) return Press(kStart);
+    if (stationStep_ >= station_.size()) {
+      if (station->IsIdle()) {
+        phase_ = kMenuToPlay;
+        done.push_back("station left");
+      }
+      return "";
+    }
+    const StationStep &step = station_[stationStep_];
+    // The press taken: a mark shows; START left the list, for a window or
+    // for good.
+    const bool selecting = station->IsSelecting();
+    const std::vector<LiveStationItem> &rows = station->GetRows();
+    const int32_t cursor = station->GetCursor();
+    if (pressed_ && (step.button == kBtA ? selecting && rows[cursor].marked : left_ && (selecting || station->IsIdle()))) {
+      pressed_ = left_ = false;
+      done.push_back("row " + std::to_string(step.row) + " button " + std::to_string(step.button));
+      ++stationStep_;
+      return "";
+    }
+    if (pressed_ || !selecting) return "";
+    int32_t target = 0;
+    while (target < static_cast<int32_t>(rows.size()) &&
+           !(step.row == kBackRow ? rows[target].category == kStationBack
+                                  : rows[target].kind == kStationItemRow && rows[target].catalog_id == step.row))
+      ++target;
+    if (target == static_cast<int32_t>(rows.size())) return "";
+    if (target != cursor) {
+      if (!stationTurned_ && !Rested()) return "";
+      stationTurned_ = true;
+      return Turn(0, target > cursor ? kStationTurn : -kStationTurn);
+    }
+    pressed_ = true;
+    return Press(step.button);
+  }
+
+ private:
+  std::vector<StationStep> station_;
+  Phase phase_ = kEntry;
+  int32_t knobs_[2] = {512, 512};
+  bool menuTurned_ = false, pressedInMenu_ = false;
+  int crewStep_ = 0;
+  int32_t wheelFrom_ = 0, styleFrom_ = 0, subFrom_ = 0;
+  size_t stationStep_ = 0;
+  bool pressed_ = false, left_ = false, stationTurned_ = false;
+  int confirmCalls_ = 0;
+  int calls_ = 0, lastTurn_ = 0;
 };
 
 class EntryLoginRunTest : public app_test::PlatformTest {
@@ -551,6 +756,80 @@ TEST_F(EntryLoginRunTest, ACardChosenInTheMyRoomIsInTheSaveAndTheFirstPlayTakesT
                         "__count=\"1\">1001</param>"),
             std::string::npos)
       << saved_;
+}
+
+// An item of a load answer's body, quoted for the answer row's attribute.
+std::string Item(int32_t type, int32_t id, int32_t param) {
+  return "{&quot;type&quot;: " + std::to_string(type) + ", &quot;id&quot;: " + std::to_string(id) +
+         ", &quot;param&quot;: " + std::to_string(param) + "}";
+}
+
+// A known player with crews 1 (two styles), 2 and sub crew 12, crew 2
+// chosen, and 300 LE, while the festival's shop sells crews 95 (100 LE)
+// and 103 (900 LE) and discs 301 (60 LE) and 302 (70 LE). In the my room
+// the crew panel turns the wheel to crew 1, takes its second style, puts
+// crew 12 in sub-crew slot 1 and decides; the live station buys crew 95,
+// then the two marked discs, refuses crew 103 for want of LE and is left;
+// the play panel leads on to the credit and its card out. The save the
+// server receives carries the crew, the style, the sub crew, the bought
+// items and the LE spent, and nothing of the refused purchase.
+TEST_F(EntryLoginRunTest, TheCrewPanelAndTheLiveStationsChangesReachTheServerInTheCardOutsSave) {
+  std::string params = "0";
+  for (int32_t index = 1; index < 29; ++index) params += index == 24 ? ",2" : ",0";
+  // The load's data has several members, which a data file's single root
+  // cannot give: the whole answer as the row's body.
+  const std::string load =
+      "{&quot;code&quot;: 0, &quot;data&quot;: {&quot;result&quot;: 0, &quot;play_count&quot;: 3, "
+      "&quot;item&quot;: {&quot;info&quot;: [" +
+      Item(11, 1, 5) + ", " + Item(11, 2, 1) + ", " + Item(11, 12, 1) +
+      "]}, &quot;param&quot;: {&quot;info&quot;: [{&quot;type&quot;: 2, &quot;id&quot;: 1, &quot;param&quot;: [" + params +
+      "]}]}, &quot;festival&quot;: {&quot;fes_id&quot;: 1, &quot;live_energy&quot;: 300}}}";
+  auto entry = [](int32_t id, int32_t type, int32_t item, int32_t price) {
+    return "{\"catalog_id\": " + std::to_string(id) + ", \"catalog_type\": 1, \"price\": " + std::to_string(price) +
+           ", \"item_type\": " + std::to_string(type) + ", \"item_id\": " + std::to_string(item) +
+           ", \"param\": 1, \"num\": 1}";
+  };
+  std::ofstream(root_ + "/myroom-common.json")
+      << "{\"festival\": {\"fes_id\": 1, \"is_open\": true, \"is_shop\": true, \"catalog\": [" +
+             entry(1, 11, 95, 100) + ", " + entry(2, 11, 103, 900) + ", " + entry(3, 15, 301, 60) + ", " +
+             entry(4, 15, 302, 70) + "]}}";
+  MyRoomWalk walk({{1, MyRoomWalk::kStart},
+                   {3, MyRoomWalk::kBtA},
+                   {4, MyRoomWalk::kBtA},
+                   {4, MyRoomWalk::kStart},
+                   {2, MyRoomWalk::kStart},
+                   {MyRoomWalk::kBackRow, MyRoomWalk::kStart}});
+  Run("<answer method=\"qn5_common\" data=\"myroom-common.json\"/>"
+      "<answer method=\"qn5_load\" body=\"" + load + "\"/>",
+      "CCardOutScene: the save was answered", 1, kLoginMyRoomToTheCardOutRows, [&walk] {
+        return walk.Next(dynamic_cast<const CMyRoomScene *>(GetApp()->GetDispatcher()->Find(kLoginMyRoomProcess)));
+      });
+  EXPECT_EQ(walk.done, (std::vector<std::string>{"panel 1", "crew decided", "panel 3", "row 1 button 3",
+                                                 "row 3 button 4", "row 4 button 4", "row 4 button 3",
+                                                 "row 2 button 3", "row -1 button 3", "station left", "panel 0"}));
+  std::string save;
+  for (const std::string &line : server_->RequestLog())
+    if (line.find("\"qn5_save\"") != std::string::npos) save = line;
+  ASSERT_FALSE(save.empty()) << Logged();
+  app_test::ExpectLoggedInOrder(Logged(), {"StubScene: process 28 CARD_ENTRY_MODE_SELECT_SCENE",
+                                           "Flow: 2: 21 returned 0 -> 8", "StubScene: process 16",
+                                           "CCardOutScene: the save was answered"});
+  EXPECT_TRUE(ReceivedInOrder({"qn5_common", "qn5_load", "qn5_load_m", "qn5_save"}));
+  for (const char *item : {"{\"id\":1,\"param\":2,\"type\":9}", "{\"id\":95,\"param\":1,\"type\":11}",
+                           "{\"id\":301,\"param\":1,\"type\":15}", "{\"id\":302,\"param\":1,\"type\":15}"})
+    EXPECT_NE(save.find(item), std::string::npos) << item << " in " << save;
+  EXPECT_EQ(save.find("{\"id\":103,"), std::string::npos) << "the refused crew";
+  EXPECT_NE(save.find("\"festival\":{\"earned_live_energy\":-230,"), std::string::npos)
+      << "100 LE, then 60 and 70, once each: " << save;
+  // The main parameters: the crew at index 24, the sub crews after it.
+  std::smatch main;
+  ASSERT_TRUE(std::regex_search(save, main, std::regex("\\{\"id\":1,\"param\":\\[([-0-9,]*)\\],\"type\":2\\}")))
+      << save;
+  std::vector<int64_t> values;
+  std::istringstream numbers(main[1].str());
+  for (std::string value; std::getline(numbers, value, ',');) values.push_back(std::stoll(value));
+  values.resize(std::max<size_t>(values.size(), 29));
+  EXPECT_EQ((std::vector<int64_t>(values.begin() + 24, values.begin() + 29)), (std::vector<int64_t>{1, 12, 0, 0, 0}));
 }
 
 // A known player plays a credit and continues: the card out's save is

@@ -7,6 +7,7 @@
 
 #include "gamedata-manager.h"
 #include "gamedata-wormhole.h"
+#include "kzm-log.h"
 #include "story/story-screens.h"
 
 namespace {
@@ -152,6 +153,7 @@ int32_t CWHoleDataMan::FindLinkedWormhole(int32_t id, int32_t direction, bool op
     at = FindWormhole(linked);
     if (at && (!open_only || at->story_present)) return linked;
   }
+  if (at) log_warning("wormhole", "the links after episode %d loop among episodes passed over", (int)id);
   return 0;
 }
 

@@ -24,6 +24,16 @@ void SetCrewSelectLamps(uint32_t mask) {
   if (CJRMADevice *board = GetJRMADevice()) board->UpdateButtonLamps(kCsLampBlinkMode, mask);
 }
 
+// A selection starts from the player's own record leading the party and
+// crew 0's in the other slots; a slot whose record is missing keeps its
+// binding.
+void ResetBattleParty() {
+  CBattleMemberGameData *battle = GetBattleMemberGameData();
+  if (battle == nullptr) return;
+  battle->SetPartySlot(0, 0, kCsOwnBattleRecord, 0);
+  for (int32_t slot = 1; slot < kBattlePartySlots; ++slot) battle->SetPartySlot(0, slot, 0, 0);
+}
+
 }  // namespace crewselect
 
 using namespace crewselect;
@@ -58,6 +68,8 @@ void CCharacterSelectComponent::StateFuncStart() {
     view_->Create();
     view_->Restart();
     view_->Setup();
+    ResetBattleParty();
+    view_->RefreshCrewGuide();
     return;
   }
   if (view_->IsIdle()) states_.SetNextState(&CCharacterSelectComponent::StateFuncSelect);

@@ -9,6 +9,7 @@
 #include "scene-story-radar.h"
 #include "scene-story.h"
 #include "tl2d-package-loader.h"
+#include "ui-fontset.h"
 #include "ui-sound-output.h"
 
 namespace {
@@ -56,6 +57,9 @@ bool CStoryRadarComponent::Create(int32_t priority) {
   CMenuComponentBase::SetVisible(false);
   CreateFontSet(&fonts_, 4096, 1024, 512);
   SetFontFace(&fonts_, 0, kRadarFace, 128);
+  // The reward texts may hold the engine's symbol characters, which no
+  // face renders.
+  RegisterExChipTable(&fonts_, 0);
   skip_ = false;
   if (progress_.definition[0] != '\0') BuildRadar();
   created_ = true;

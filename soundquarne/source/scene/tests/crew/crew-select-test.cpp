@@ -24,6 +24,21 @@ constexpr int32_t kStyleItem = 9;
 
 int32_t StyleOf(int32_t crew) { return GetPlayerItemGameData()->FindItem(kStyleItem, crew)->param; }
 
+// Battle records of these crews, the party's members built from them.
+void GiveBattleRecords(const std::vector<int32_t> &crews) {
+  CBattleMemberGameData *battle = GetBattleMemberGameData();
+  ASSERT_TRUE(battle->AllocateCharacters(static_cast<int32_t>(crews.size())));
+  for (size_t i = 0; i < crews.size(); ++i)
+    battle->GetCharacter(static_cast<int32_t>(i))->Init(crews[i], kBattleTypeCrew, 0, 100, 10, 10, 0, nullptr);
+  ASSERT_TRUE(battle->ReadAnswer(nullptr));
+}
+
+// The crew whose record the party slot is bound to; -1 for none.
+int32_t PartyCrew(int32_t slot) {
+  const BattleMember *member = GetBattleMemberGameData()->GetMember(0, slot);
+  return member != nullptr ? member->id : -1;
+}
+
 // ---- the lists ----
 
 class CrewListTest : public myroom_test::ActivityTest {};
@@ -144,6 +159,8 @@ class CrewSelectTest : public myroom_test::ActivityTest {
 
 TEST_F(CrewSelectTest, APlayerWithoutCrewsGetsCrewZeroOnlyAndDecidingWritesNoCrewId) {
   SetPlayerCrewId(77);
+  GiveBattleRecords({0, 1, 2});
+  ASSERT_TRUE(GetBattleMemberGameData()->SetPartySlot(0, 3, 2, 0));
   Start(Turn(30, 1, 532) + Press(120));
   Frames(2);
   ASSERT_NE(View(), nullptr);
@@ -153,6 +170,8 @@ TEST_F(CrewSelectTest, APlayerWithoutCrewsGetsCrewZeroOnlyAndDecidingWritesNoCre
   EXPECT_EQ(View()->GetCursor(), 0) << "the wheel of one crew keeps its cursor";
   ASSERT_GT(RunToDone(200), 0);
   EXPECT_EQ(GetPlayerCrewId(), 77) << "one listed crew writes no crew id";
+  EXPECT_EQ(PartyCrew(0), 1) << "crew 0 leads the party with the player's own record";
+  EXPECT_EQ(PartyCrew(3), 0) << "the start put crew 0 in the other slots";
   EXPECT_EQ(component_->GetView(), nullptr) << "the view goes with the selection";
 }
 
@@ -161,6 +180,7 @@ TEST_F(CrewSelectTest, AFinishedSelectionWritesTheCrewItsStylesTheSubCrewsAndThe
   OwnCrew(1, 0b101);
   OwnCrew(12);
   SetPlayerCrewId(1);
+  GiveBattleRecords({0, 1, 2, 5});
   GetPlayerInfoRecord()->entered = 1;
   GetPlayerItemGameData()->SetItemParam(kStyleItem, 5, 3, false);
   // The wheel turns right once (to crew 0), the left knob is turned while
@@ -184,6 +204,7 @@ TEST_F(CrewSelectTest, AFinishedSelectionWritesTheCrewItsStylesTheSubCrewsAndThe
   EXPECT_EQ(View()->GetPanel()->GetSubCrew(0), 12);
   ASSERT_GT(RunToDone(300), 0);
   EXPECT_EQ(GetPlayerCrewId(), 2);
+  EXPECT_EQ(PartyCrew(0), 2) << "the chosen crew leads the party";
   EXPECT_EQ(GetSubCrew(0), 12);
   for (int32_t slot = 1; slot < kSubCrewSlots; ++slot) EXPECT_EQ(GetSubCrew(slot), 0) << slot;
   EXPECT_EQ(StyleOf(5), 0) << "a style crew 5 does not own is stored as its base";

@@ -2,6 +2,7 @@
 // entry's work, the map's packages and a load answer: who never sees the
 // map, what the choice stores, the reveal group's steps, and a page turn
 // that keeps moving while it runs.
+#include "gamehelper-crews.h"
 #include "gamehelper-player.h"
 #include "map-select/map-select-fixture.h"
 #include "scene-radar-map.h"
@@ -13,6 +14,8 @@ namespace {
 
 // Item 2 past every intro sequence, item 4 past every main episode.
 const std::string kSeenItems = MapSelectTest::Item(5, 2, 3) + MapSelectTest::Item(5, 4, 99);
+// The crew table has no base-form row for this crew.
+constexpr int32_t kCrewWithoutRecord = 9;
 
 bool InState(CMapSelectScene *scene, CStateFuncHolder<CMapSelectScene>::State state) {
   return scene != nullptr && scene->GetStates().IsState(state);
@@ -82,6 +85,37 @@ TEST_F(MapSelectTest, TheEmptyEntryStoresNoStory) {
             0);
   EXPECT_TRUE(looked);
   EXPECT_EQ(GetCurrentStoryId(), 0);
+}
+
+// The information panel's reward picture for an episode that gives a
+// crew: the crew's icon, or nothing when the crew has no record.
+TEST_F(MapSelectTest, ARewardCrewWithoutARecordShowsNoPicture) {
+  struct Row {
+    int32_t crew;
+    bool shown;
+  } rows[] = {{1, true}, {kCrewWithoutRecord, false}};
+  ASSERT_NE(GetCrewLevelInfo(1, 0), nullptr);
+  for (const Row &r : rows) {
+    Player(23, {}, kSeenItems);
+    ASSERT_EQ(GetCrewLevelInfo(r.crew, 0) != nullptr, r.shown) << r.crew;
+    WormholeRecord *episode = GetWHoleDataMan()->FindWormhole(14);
+    episode->state = WormholeState{};
+    episode->state.value = r.crew;
+    SetCurrentStory(14);
+    Start("");
+    bool looked = false;
+    RunUntil([&] {
+      CRadarMap *map = Scene() ? Scene()->GetRadarMap() : nullptr;
+      if (map == nullptr || !map->IsIntroLooping()) return false;
+      TL2D::CMovieClip clip;
+      EXPECT_TRUE(clip.Init(map->Layer(2)->GetLayerId(), "ep_data/ep_crew"));
+      EXPECT_EQ(clip.IsVisible(), r.shown) << r.crew;
+      return looked = true;
+    });
+    EXPECT_TRUE(looked) << r.crew;
+    dispatcher_.reset();
+    work_.Term();
+  }
 }
 
 TEST_F(MapSelectTest, TheTimeOutDecidesOnTheEpisodeUnderTheCursor) {

@@ -115,7 +115,9 @@ TEST_F(RadarMapTest, LinkCyclesEnd) {
   Holes()->FindWormhole(13)->story_present = false;
   Holes()->FindWormhole(13)->next_ids[0] = 12;
   ASSERT_TRUE(page.Build(Holes(), 2));
+  log_.Clear();
   ASSERT_TRUE(page.Build(Holes(), 1));
+  EXPECT_EQ(log_.Count("the links after episode 10 loop"), 1) << "one line names the walk's episode";
   EXPECT_EQ(page.Count(), 3);  // 7 8 10
   // A chain of second links in a cycle starts at the first record.
   Holes()->FindWormhole(7)->next_ids[1] = 8;

@@ -9,6 +9,7 @@
 #include "scene-appeal-card-window.h"
 #include "scene-story.h"
 #include "scene-story-scripts.h"
+#include "ui-fontset.h"
 #include "story-radar-run/story-radar-fixture.h"
 
 namespace story_radar_test {
@@ -171,6 +172,9 @@ TEST_F(StoryRadarTest, APendingChatPlaysBeforeTheRewards) {
   progress.pending_chat = 1;
   std::snprintf(progress.definition, sizeof progress.definition, "1:B:300");
   ASSERT_TRUE(radar_->Refresh(progress));
+  FontSetHandle *fonts = radar_->GetSlotText(0).GetFontSet();
+  ASSERT_NE(fonts, nullptr);
+  EXPECT_GT(GetFontSetChipUsage(fonts), 0) << "the symbol characters are in the set before any text";
   radar_->Open();
   ASSERT_GT(StepUntil(&CStoryRadarComponent::StateFuncReward), 0);
   Step();
