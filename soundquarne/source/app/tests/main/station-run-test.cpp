@@ -18,7 +18,8 @@
 // and the entry's power becomes the answer; one it refuses (no increase),
 // fails or leaves unanswered is told, and the held and the entry's power
 // stay as they were. Named frames show the select's carousel, its selected
-// panel's jacket and title inside their boxes, and the filling gauge.
+// panel's jacket, title and power gauge inside their boxes, and the
+// animation's filling gauge.
 #include <climits>
 #include <cstring>
 #include <fstream>
@@ -556,6 +557,14 @@ TEST_F(StationRunTest, ASavedPolicyBreakFillsTheGaugeAndTheEntryTakesTheAnswered
   const double letters = picture_check::Coverage(select, title, border, 40);
   EXPECT_GT(letters, 0.03) << "the title";
   EXPECT_LT(letters, 0.7) << "the title";
+  // Its power gauge, the gauge's own picture, fills the gauge's box.
+  uint32_t gaugeColour = 0;
+  ASSERT_TRUE(
+      picture_check::NamedImageMean(station, "pb_gauge_pic", picture_check::Options().font, &gaugeColour, &error))
+      << error;
+  const picture_check::Rect power = StationRegion(station, "pb_menu_frame/gauge_now_usr", anchor.x, anchor.y);
+  ExpectNear(picture_check::MeanColour(select, {power.x + 4, power.y + 4, power.width - 8, power.height - 8}),
+             gaugeColour, 24, "the power gauge");
   // The animation draws unscaled: the gauge bar inside its set, standing
   // out from the backdrop beside the set.
   const picture_check::Picture fill = ReadStationPicture("break-fill.png");
