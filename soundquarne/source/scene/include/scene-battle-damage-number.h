@@ -13,10 +13,16 @@
 
 enum { kBattleDamagePackage = 124 };
 
+// How leading zeros show, in percent of full alpha: hidden for the flying
+// and the total damage, dimmed for the status panel's figures.
+enum { kBattleLeadingZerosHidden = 0, kBattleLeadingZerosDimmed = 52 };
+
 // Clip `prefix` + the place of each digit ("100000" down to the ones) +
-// "_usr" with the digit's texture; leading zeros hidden, the ones shown.
+// "_usr" with the digit's texture, the value capped at the digits; the
+// ones and every digit inside the number at full alpha, leading zeros at
+// `leadingZeros` percent (0 hides them).
 void ShowBattleNumber(TL2D::CLayer *layer, const std::string &prefix, int32_t digits, int32_t value,
-                      const char *texture);
+                      const char *texture, int32_t leadingZeros);
 
 // A landed number: the side hit (0 the player, 1 the enemy) and the damage.
 struct BattleHit {

@@ -138,6 +138,8 @@ class CULAutoSetTexture : public CULTexture {
   bool HasSource() const { return static_cast<bool>(source_); }
   // The normal-size jacket of (music id, difficulty).
   bool SetJacket(int32_t musicId, int32_t difficulty);
+  // The small (108 pixel) one.
+  bool SetSmallJacket(int32_t musicId, int32_t difficulty);
   // One pair is one jacket; any other list a 2 x 2 grid of up to four.
   bool SetJackets(const std::vector<std::pair<int32_t, int32_t>> &jackets);
 

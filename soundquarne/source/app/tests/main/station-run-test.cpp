@@ -17,7 +17,9 @@
 // server raises sends one SavePolicyBreak and plays the filling gauge,
 // and the entry's power becomes the answer; one it refuses (no increase),
 // fails or leaves unanswered is told, and the held and the entry's power
-// stay as they were.
+// stay as they were. Named frames show the select's carousel, its selected
+// panel's jacket, title and power gauge inside their boxes, and the
+// animation's filling gauge.
 #include <climits>
 #include <cstring>
 #include <fstream>
@@ -282,8 +284,12 @@ class StationRunTest : public app_test::PlatformTest {
     GameConfig config;
     EXPECT_TRUE(app_test::PrepareHeadlessRunFolder(&config));
     WriteStationAppealCards();
-    // The policy break's stage music is read from the music database.
-    if (visits > 0) std::ofstream("data/others/music_db.xml") << music_db_demo();
+    // The policy break's stage music is read from the music database, and
+    // its panels write their texts in the default font set's faces.
+    if (visits > 0) {
+      std::ofstream("data/others/music_db.xml") << music_db_demo();
+      app_test::LinkPrintFonts();
+    }
     config.recording_executor = false;
     config.boot_pass_ms = kStationBootPassMs;
     config.stub_scenes = kToTheStation;
@@ -381,6 +387,12 @@ void ExpectLit(const picture_check::Picture &picture, const picture_check::Rect 
   const picture_check::Rect inside = {rect.x + 4, rect.y + 4, rect.width - 8, rect.height - 8};
   EXPECT_GT(picture_check::Coverage(picture, inside, app_test::kBlack, 16), 0.9)
       << what << " at " << rect.x << "," << rect.y << " " << rect.width << "x" << rect.height;
+}
+
+void ExpectNear(uint32_t found, uint32_t expected, int tolerance, const char *what) {
+  for (int shift : {16, 8, 0})
+    EXPECT_NEAR(static_cast<int>(found >> shift & 0xFFu), static_cast<int>(expected >> shift & 0xFFu), tolerance)
+        << what << std::hex << ": " << found << " for " << expected;
 }
 
 picture_check::Picture ReadStationPicture(const char *name) {
@@ -527,6 +539,32 @@ TEST_F(StationRunTest, ASavedPolicyBreakFillsTheGaugeAndTheEntryTakesTheAnswered
       << "the held power window";
   EXPECT_GT(picture_check::Coverage(select, {anchor.x + 60, anchor.y + 120, 600, 800}, backdrop, 16), 0.9)
       << "the carousel's panels";
+  // The selected panel stands at the anchor. Its jacket, the jacket
+  // loader's small dummy as the content has no jacket files, fills its box
+  // and ends there; its title writes into its box over the panel's border.
+  picture_check::Picture dummy;
+  ASSERT_TRUE(picture_check::ReadPng(APP_CONTENT_DATA "/graphics/jk_dummy_s.png", &dummy, &error)) << error;
+  const uint32_t jacketColour = picture_check::MeanColour(dummy, {0, 0, dummy.width, dummy.height});
+  const picture_check::Rect jacket = StationRegion(station, "pb_menu_frame/jacket_usr", anchor.x, anchor.y);
+  const picture_check::Rect title = StationRegion(station, "pb_menu_frame/title_usr", anchor.x, anchor.y);
+  ExpectNear(picture_check::MeanColour(select, {jacket.x + 4, jacket.y + 4, jacket.width - 8, jacket.height - 8}),
+             jacketColour, 24, "the jacket");
+  const picture_check::Rect beside = {jacket.x + jacket.width + 2, jacket.y + 4,
+                                      title.x - jacket.x - jacket.width - 4, jacket.height - 8};
+  EXPECT_GT(picture_check::Coverage(select, beside, jacketColour, 24), 0.95) << "no jacket beside its box";
+  const uint32_t border =
+      picture_check::MeanColour(select, {title.x, anchor.y + 2, title.width, title.y - anchor.y - 4});
+  const double letters = picture_check::Coverage(select, title, border, 40);
+  EXPECT_GT(letters, 0.03) << "the title";
+  EXPECT_LT(letters, 0.7) << "the title";
+  // Its power gauge, the gauge's own picture, fills the gauge's box.
+  uint32_t gaugeColour = 0;
+  ASSERT_TRUE(
+      picture_check::NamedImageMean(station, "pb_gauge_pic", picture_check::Options().font, &gaugeColour, &error))
+      << error;
+  const picture_check::Rect power = StationRegion(station, "pb_menu_frame/gauge_now_usr", anchor.x, anchor.y);
+  ExpectNear(picture_check::MeanColour(select, {power.x + 4, power.y + 4, power.width - 8, power.height - 8}),
+             gaugeColour, 24, "the power gauge");
   // The animation draws unscaled: the gauge bar inside its set, standing
   // out from the backdrop beside the set.
   const picture_check::Picture fill = ReadStationPicture("break-fill.png");

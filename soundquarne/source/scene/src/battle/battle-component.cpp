@@ -49,18 +49,21 @@ void SetGaugeFrame(TL2D::CLayer *gauge, float left) {
 }  // namespace
 
 // Clip `prefix` + the place of each digit + "_usr", the highest first:
-// "100000" down to the ones; leading zeros hidden, the ones always shown.
+// "100000" down to the ones.
 void ShowBattleNumber(TL2D::CLayer *layer, const std::string &prefix, int32_t digits, int32_t value,
-                      const char *texture) {
+                      const char *texture, int32_t leadingZeros) {
   int32_t largest = 1;
   for (int32_t i = 0; i < digits; ++i) largest *= 10;
   const int32_t shown = value < 0 ? 0 : (value >= largest ? largest - 1 : value);
   for (int32_t i = 0, place = largest / 10; i < digits; ++i, place /= 10) {
     std::string mark(static_cast<size_t>(digits), '0');
     mark[static_cast<size_t>(i)] = '1';
-    const std::string clip = prefix + mark + "_usr";
-    GraphicUtility::SetMovieClipTexture(layer, clip.c_str(), (texture + std::to_string(shown / place % 10)).c_str());
-    GraphicUtility::SetMovieClipVisible(layer, clip.c_str(), place == 1 || shown >= place);
+    const std::string path = prefix + mark + "_usr";
+    GraphicUtility::SetMovieClipTexture(layer, path.c_str(), (texture + std::to_string(shown / place % 10)).c_str());
+    const bool inside = place == 1 || shown >= place;
+    GraphicUtility::SetMovieClipVisible(layer, path.c_str(), inside || leadingZeros > 0);
+    if (TL2D::CMovieClip *clip = TL2D::CreateMovieClip(layer, path.c_str()))
+      clip->SetColor(inside ? 1.0f : static_cast<float>(leadingZeros) / 100.0f, 1.0f, 1.0f, 1.0f);
   }
 }
 
@@ -205,8 +208,8 @@ void CBattleComponent::DrawStatus() {
   TL2D::CLayer *status = layers_.GetLayer(0);
   StepDisplayedNumber(&shown_hp_, hp_);
   StepDisplayedNumber(&shown_total_hp_, total_hp_);
-  ShowBattleNumber(status, "status_main_usr/hp_", 6, shown_hp_, "hp_main_");
-  ShowBattleNumber(status, "status_main_usr/total_hp_", 6, shown_total_hp_, "hp_main_");
+  ShowBattleNumber(status, "status_main_usr/hp_", 6, shown_hp_, "hp_main_", kBattleLeadingZerosDimmed);
+  ShowBattleNumber(status, "status_main_usr/total_hp_", 6, shown_total_hp_, "hp_main_", kBattleLeadingZerosDimmed);
   GraphicUtility::AttachLayerToClip(layers_.GetLayer(8), status, "status_main_usr/exp_bar_usr", false, 0);
   GraphicUtility::AttachLayerToClip(layers_.GetLayer(9), status, "status_main_usr/hp_bar_main_usr", false, 0);
   SetGaugeFrame(layers_.GetLayer(9), shown_total_hp_ > 0 ? static_cast<float>(shown_hp_) / shown_total_hp_ : 0.0f);
@@ -215,8 +218,8 @@ void CBattleComponent::DrawStatus() {
 void CBattleComponent::DrawEnemyBar() {
   TL2D::CLayer *status = layers_.GetLayer(0), *bar = layers_.GetLayer(10), *next_bar = layers_.GetLayer(11);
   StepDisplayedNumber(&shown_enemy_hp_, enemy_hp_);
-  ShowBattleNumber(status, "status_enemy_usr/e_hp_", 6, shown_enemy_hp_, "hp_enemy_");
-  ShowBattleNumber(status, "status_enemy_usr/e_total_hp_", 6, enemy_total_hp_, "hp_enemy_");
+  ShowBattleNumber(status, "status_enemy_usr/e_hp_", 6, shown_enemy_hp_, "hp_enemy_", kBattleLeadingZerosDimmed);
+  ShowBattleNumber(status, "status_enemy_usr/e_total_hp_", 6, enemy_total_hp_, "hp_enemy_", kBattleLeadingZerosDimmed);
   int32_t index = 0;
   const float left = HpSegmentFraction(segments_, shown_enemy_hp_, &index);
   GraphicUtility::AttachLayerToClip(bar, status, "status_enemy_usr/hp_bar_enemy_usr", false, 0);

@@ -41,7 +41,8 @@ bool CBattleDamageNumber::Fly() {
 
 void CBattleDamageNumber::Land(BattleHit *hit) {
   layer_->SetFrameLabel(kDamageNumberLandedLabel, true, true);
-  ShowBattleNumber(layer_, std::string(DamageMovie(side_)) + "_", kDamageDigits, damage_, "hp_enemy_");
+  ShowBattleNumber(layer_, std::string(DamageMovie(side_)) + "_", kDamageDigits, damage_, "hp_enemy_",
+                   kBattleLeadingZerosHidden);
   hit->landed = true;
   hit->side = side_;
   hit->damage = damage_;

@@ -156,8 +156,8 @@ bool CBattleComponent::StepDamageTotals() {
       shown_totals_[i] = totals_[i];
     else
       StepDisplayedNumber(&shown_totals_[i], totals_[i]);
-    if (i == 0) ShowBattleNumber(layer, "damage_", 4, shown_totals_[0], "damage_");
-    if (i == 1) ShowBattleNumber(layer, "attack_", 5, shown_totals_[1], "attack_");
+    if (i == 0) ShowBattleNumber(layer, "damage_", 4, shown_totals_[0], "damage_", kBattleLeadingZerosHidden);
+    if (i == 1) ShowBattleNumber(layer, "attack_", 5, shown_totals_[1], "attack_", kBattleLeadingZerosHidden);
     settled = settled && shown_totals_[i] == totals_[i];
   }
   return settled;

@@ -84,9 +84,12 @@ void CBattleComponent::DrawCrewStats() {
   StepDisplayedNumber(&shown_atk_, atk_);
   StepDisplayedNumber(&shown_spd_, spd_);
   StepDisplayedNumber(&shown_crt_, crt_);
-  ShowBattleNumber(status, "status_main_usr/at_sp_cl_usr/attack_", kStatDigits, shown_atk_, "status_no_");
-  ShowBattleNumber(status, "status_main_usr/at_sp_cl_usr/speed_", kStatDigits, shown_spd_, "status_no_");
-  ShowBattleNumber(status, "status_main_usr/at_sp_cl_usr/critical_", kStatDigits, shown_crt_, "status_no_");
+  ShowBattleNumber(status, "status_main_usr/at_sp_cl_usr/attack_", kStatDigits, shown_atk_, "status_no_",
+                   kBattleLeadingZerosDimmed);
+  ShowBattleNumber(status, "status_main_usr/at_sp_cl_usr/speed_", kStatDigits, shown_spd_, "status_no_",
+                   kBattleLeadingZerosDimmed);
+  ShowBattleNumber(status, "status_main_usr/at_sp_cl_usr/critical_", kStatDigits, shown_crt_, "status_no_",
+                   kBattleLeadingZerosDimmed);
   const bool highest = CBattleMemberGameData::IsMaxLevel(crew);
   GraphicUtility::SetMovieClipVisible(status, "status_main_usr/status_lv_010_usr", !highest);
   GraphicUtility::SetMovieClipVisible(status, "status_main_usr/status_lv_001_usr", !highest);

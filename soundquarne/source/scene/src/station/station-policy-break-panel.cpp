@@ -6,6 +6,7 @@
 
 #include "gamehelper-charts.h"
 #include "gamehelper-policy-break.h"
+#include "play-hud.h"
 #include "station/station-local.h"
 #include "tl2d-graphic-utility.h"
 #include "tl2d-guide-text.h"
@@ -14,7 +15,11 @@ namespace station {
 
 namespace {
 
+// A text of its layer's priority draws behind the layer: the texts stand
+// one in front. They start at their box's top left corner.
 constexpr int32_t kPolicyBreakPanelPriority = 49, kPolicyBreakMarkPriority = 46;
+constexpr int32_t kPolicyBreakTextPriority = kPolicyBreakPanelPriority - 1;
+constexpr int32_t kPolicyBreakTextFromCorner = 0;
 constexpr int32_t kPolicyBreakGaugeNowPriority = 47, kPolicyBreakGaugeAddPriority = 48, kPolicyBreakGaugeFrames = 100;
 constexpr int32_t kPolicyBreakParkedAt = 2160;
 constexpr float kPolicyBreakPeriodOffsetY = 2.0f;
@@ -30,7 +35,8 @@ std::tm PolicyBreakLocalTime(uint32_t seconds) {
 
 std::unique_ptr<CULKazariFont> PolicyBreakPanelText(TL2D::CLayer *panel, const char *path) {
   auto text = std::make_unique<CULKazariFont>();
-  SetupPlainKazariFont(text.get(), kPolicyBreakPanelPriority);
+  SetupPlainKazariFont(text.get(), kPolicyBreakTextPriority);
+  text->SetAlignment(kPolicyBreakTextFromCorner);
   text->SetLayer(panel);
   text->SetPlaceholderPath(path);
   return text;
@@ -62,12 +68,13 @@ void CStationPolicyBreakPanel::SetupEntry(TL2D::CLayer *panel) {
   if (!GetPolicyBreakEntry(key_.entry, &entry, &current, &held, &music)) return;
   logo_.Setup(panel, "pb_logo_usr", GetCollaborationLogoSprite(entry.target_id), 0, 0, 0);
   jacket_.Setup(panel, "jacket_usr", nullptr, 0, 0, 0);
-  if (music != -1) jacket_.SetJacket(music, 0);
+  // A panel's slot is 220 pixels: the small jacket fits it.
+  if (music != -1) jacket_.SetSmallJacket(music, 0);
   title_ = PolicyBreakPanelText(panel, "title_usr");
   artist_ = PolicyBreakPanelText(panel, "artist_usr");
   if (const MusicInfoData *info = music != -1 ? FindMusicInfo(music) : nullptr) {
-    title_->SetText("%s", info->title_name);
-    artist_->SetText("%s", info->artist_name);
+    title_->SetText("%s", EscapedMarkup(info->title_name, sizeof info->title_name).c_str());
+    artist_->SetText("%s", EscapedMarkup(info->artist_name, sizeof info->artist_name).c_str());
   }
   period_ = PolicyBreakPanelText(panel, "date_usr");
   period_->SetAlignment(kKazariAlignCentre);

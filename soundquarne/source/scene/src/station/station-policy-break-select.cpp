@@ -187,13 +187,12 @@ void CStationPolicyBreakSelect::Draw() {
 }
 
 // Six slots around the selected panel, the one after it set apart; the
-// others are parked off the screen.
+// others are parked off the screen. The anchor's position reads in screen
+// pixels, the scale of its layer already applied, as the panels take theirs.
 void CStationPolicyBreakSelect::LayOut() {
   const TL2D::CMovieClip *anchor = TL2D::CreateMovieClip(layers_.GetLayer(kPositionLayer), "pb_menu_usr");
   float x = 0, y = 0;
   if (anchor != nullptr) anchor->GetPosition(&x, &y);
-  x *= kShopScale;
-  y *= kShopScale;
   const int32_t n = std::max(1, GetPanelCount());
   const int32_t first = StationPolicyBreakFirstSlot(selected_, offset_, n);
   for (std::unique_ptr<CStationPolicyBreakPanel> &panel : panels_) panel->Place(kPolicyBreakParkedX, kPolicyBreakParkedY);

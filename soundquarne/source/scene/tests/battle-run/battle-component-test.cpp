@@ -225,10 +225,17 @@ bool ClipVisible(TL2D::CLayer *layer, const char *path) {
   return clip != nullptr && clip->IsVisible();
 }
 
+float ClipAlpha(TL2D::CLayer *layer, const char *path) {
+  const TL2D::CMovieClip *clip = TL2D::CreateMovieClip(layer, path);
+  float alpha = -1;
+  if (clip != nullptr) clip->GetColor(&alpha, nullptr, nullptr, nullptr);
+  return alpha;
+}
+
 // The crew's status once the intro is over: the special-attack mark
-// against this enemy, the level or the highest-level mark, the support
-// slots filled by the party, the credit's bonuses added to the crew, and
-// the enemy's name.
+// against this enemy, the level or the highest-level mark, the speed's
+// leading zeros dimmed, the support slots filled by the party, the
+// credit's bonuses added to the crew, and the enemy's name.
 TEST_F(BattleComponentTest, TheCrewsStatusItsSupportCrewsAndTheBonusesThatJoinIt) {
   struct Case {
     const char *what;
@@ -272,6 +279,12 @@ TEST_F(BattleComponentTest, TheCrewsStatusItsSupportCrewsAndTheBonusesThatJoinIt
     EXPECT_EQ(ClipVisible(status, "status_main_usr/support_0_usr"), c.support != 0);
     for (const char *empty : {"status_main_usr/support_1_usr", "status_main_usr/support_3_usr"})
       EXPECT_FALSE(ClipVisible(status, empty)) << empty;
+    // The speed of 50 in six places: the leading zeros dimmed.
+    const char *lead = "status_main_usr/at_sp_cl_usr/speed_100000_usr";
+    const char *ones = "status_main_usr/at_sp_cl_usr/speed_000001_usr";
+    EXPECT_TRUE(ClipVisible(status, lead));
+    EXPECT_NEAR(ClipAlpha(status, lead), 0.52f, 0.01f);
+    EXPECT_NEAR(ClipAlpha(status, ones), 1.0f, 0.01f);
     EXPECT_EQ(crew->atk, joined) << "the bonuses joined the crew once";
     EXPECT_STREQ(battle_.GetEnemyNameText(), GetBattleEnemy(kBattleOpponent).name);
     ASSERT_GT(RunToIdle().frames, 0);

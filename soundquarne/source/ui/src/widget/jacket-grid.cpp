@@ -28,10 +28,11 @@ struct GridVertex {
 };
 static_assert(sizeof(GridVertex) == 28, "a grid vertex is 28 bytes");
 
-TL2D::TextureRegion ReadRegion(int32_t musicId, int32_t difficulty) {
+// An installed reader answers for every size.
+TL2D::TextureRegion ReadRegion(int32_t musicId, int32_t difficulty, int32_t kind) {
   if (g_jacketReader != nullptr) return g_jacketReader(musicId, difficulty);
   return ThreadedTextureLoader::GetJacketInfo(ThreadedTextureLoader::GetJacketTextureManager(), musicId,
-                                              difficulty, ThreadedTextureLoader::kJacketNormal);
+                                              difficulty, kind);
 }
 
 bool SameRegion(const TL2D::TextureRegion &a, const TL2D::TextureRegion &b) {
@@ -140,7 +141,7 @@ ULTextureRecord JacketGrid::Draw() {
   TL2D::TextureRegion regions[kGridCells];
   bool changed = !hasDrawn_;
   for (int32_t i = 0; i < kGridCells; i++) {
-    regions[i] = ReadRegion(cells_[i].first, cells_[i].second);
+    regions[i] = ReadRegion(cells_[i].first, cells_[i].second, ThreadedTextureLoader::kJacketNormal);
     if (!SameRegion(regions[i], drawn_[i])) changed = true;
   }
   if (changed) {
@@ -162,8 +163,8 @@ ULTextureRecord JacketGrid::Draw() {
 
 void SetJacketReader(ULJacketReader reader) { g_jacketReader = reader; }
 
-ULTextureRecord ReadJacketRecord(int32_t musicId, int32_t difficulty) {
-  TL2D::TextureRegion region = ReadRegion(musicId, difficulty);
+ULTextureRecord ReadJacketRecord(int32_t musicId, int32_t difficulty, int32_t kind) {
+  TL2D::TextureRegion region = ReadRegion(musicId, difficulty, kind);
   ULTextureRecord record = {};
   record.texture_id = static_cast<uint32_t>(region.textureId);
   record.texture_width = static_cast<uint32_t>(region.displayWidth);

@@ -9,8 +9,9 @@
 
 #include "ui-ul-texture.h"
 
-// The normal-size (300 pixel) jacket of a music and difficulty.
-ULTextureRecord ReadJacketRecord(int32_t musicId, int32_t difficulty);
+// The jacket of a music and difficulty in one of the jacket manager's
+// sizes (`ThreadedTextureLoader::JacketKind`).
+ULTextureRecord ReadJacketRecord(int32_t musicId, int32_t difficulty, int32_t kind);
 // A source drawing the first four pairs (padded with (0, 0)) as 150-pixel
 // cells, left to right and top to bottom; the grid is drawn again only
 // when a cell's record changed. Its copies share the target texture.

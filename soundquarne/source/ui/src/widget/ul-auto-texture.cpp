@@ -32,7 +32,13 @@ bool CULAutoSetTexture::SetSource(ULTextureSource source) {
 }
 
 bool CULAutoSetTexture::SetJacket(int32_t musicId, int32_t difficulty) {
-  return SetSource([musicId, difficulty] { return ReadJacketRecord(musicId, difficulty); });
+  return SetSource(
+      [musicId, difficulty] { return ReadJacketRecord(musicId, difficulty, ThreadedTextureLoader::kJacketNormal); });
+}
+
+bool CULAutoSetTexture::SetSmallJacket(int32_t musicId, int32_t difficulty) {
+  return SetSource(
+      [musicId, difficulty] { return ReadJacketRecord(musicId, difficulty, ThreadedTextureLoader::kJacketSmall); });
 }
 
 bool CULAutoSetTexture::SetJackets(const std::vector<std::pair<int32_t, int32_t>> &jackets) {
