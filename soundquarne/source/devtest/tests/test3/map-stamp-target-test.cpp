@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "d3d9lite/host_device.h"
 #include "devtest-test3.h"
 #include "tl2d-engine.h"
 #include "tl2d-primitive.h"
@@ -59,6 +60,20 @@ TEST_F(MapStampTargetTest, GroupOneIsDrawnIntoTheTargetThatTheQuadShows) {
   EXPECT_FALSE(target.HasTarget());
   EXPECT_EQ(target.Quad(), nullptr);
   EXPECT_EQ(TL2D::GetLiveRenderTargetCount(), targetsBefore);
+}
+
+TEST_F(MapStampTargetTest, ATargetThatCannotBeMadeLeavesNothingAndRendersNothing) {
+  const int32_t targetsBefore = TL2D::GetLiveRenderTargetCount();
+  TeldaneTest::MapStampTarget target;
+  d3d9lite::InjectCreationFailure(device, d3d9lite::CreationKind::Texture, 1);
+  EXPECT_FALSE(target.Create());
+  d3d9lite::InjectCreationFailure(device, d3d9lite::CreationKind::Texture, 0);
+  EXPECT_FALSE(target.HasTarget());
+  EXPECT_EQ(target.Quad(), nullptr);
+  EXPECT_EQ(TL2D::GetLiveRenderTargetCount(), targetsBefore);
+  lines.clear();
+  target.Render();
+  EXPECT_EQ(TakeTargetsAndDraws(), "");
 }
 
 }  // namespace
