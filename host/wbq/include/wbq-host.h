@@ -89,6 +89,11 @@ struct wbq_host_config {
   /* The shop's operator password (8 digits) until it is first changed;
    * NULL: none, and no password opens the income log. */
   const char *operator_password;
+  /* A file each line of the call record below is also appended to, as
+   * the record writes it, so that a run can be checked after it ended;
+   * it is never cut, so only for runs of a known length. NULL: none. A
+   * line that cannot be written is logged once. */
+  const char *calls_trace;
 };
 
 int wbq_host_configure(const struct wbq_host_config *config);

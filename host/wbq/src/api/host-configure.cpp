@@ -60,6 +60,7 @@ extern "C" int wbq_host_configure(const wbq_host_config *config) {
   if (config->ovcoin_notch_amount > 0) l.notches.amount = config->ovcoin_notch_amount;
   if (config->ovcoin_notch_count > 0) l.notches.count = config->ovcoin_notch_count;
   l.supply_limit = config->ovcoin_supply_limit;
+  if (config->calls_trace) l.calls_trace = config->calls_trace;
   if (config->operator_password && !password_make(config->operator_password, &l.configured_password))
     return WBQ_ERR_IO;
   net_reset(config->tcp_connect_busy_polls);

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/log.h"
+
 namespace wbq {
 
 namespace {
@@ -49,6 +51,8 @@ void library_reset(Library &l) {
   l.log_request = LogRequest{};
   l.password_request = LogRequest{};
   l.calls.clear();
+  l.calls_trace.clear();
+  l.calls_trace_failed = false;
   l.abort_busy_left = 0;
   l.starting = false;
   l.active = false;
@@ -69,6 +73,20 @@ int library_commit(Library &l, const State &next) {
 // newest lines once it grows past this.
 constexpr size_t kCallRecordBytes = 64 * 1024;
 
+namespace {
+
+void trace_call(Library &l, const char *line) {
+  if (l.calls_trace.empty()) return;
+  FILE *file = std::fopen(l.calls_trace.c_str(), "a");
+  bool written = file && std::fprintf(file, "%s\n", line) > 0;
+  if (file && std::fclose(file) != 0) written = false;
+  if (written || l.calls_trace_failed) return;
+  l.calls_trace_failed = true;
+  log_line(l.log, "the call trace %s cannot be written", l.calls_trace.c_str());
+}
+
+}  // namespace
+
 void library_record_call(Library &l, const char *format, ...) {
   char line[128];
   va_list args;
@@ -77,6 +95,7 @@ void library_record_call(Library &l, const char *format, ...) {
   va_end(args);
   l.calls += line;
   l.calls += '\n';
+  trace_call(l, line);
   if (l.calls.size() <= kCallRecordBytes) return;
   size_t cut = l.calls.find('\n', l.calls.size() - kCallRecordBytes / 2);
   l.calls.erase(0, cut + 1);

@@ -42,8 +42,10 @@ struct Library {
   Notches notches;
   int supply_limit;
   OperatorPassword configured_password;  // counts while the state has none
-  // the service calls' record and the abort still busy
+  // the service calls' record, its trace file and the abort still busy
   std::string calls;
+  std::string calls_trace;
+  bool calls_trace_failed;
   int abort_busy_left;
   // start-up
   bool starting;

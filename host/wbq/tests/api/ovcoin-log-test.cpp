@@ -2,6 +2,8 @@
 // operator password and the player's PIN, the password change that
 // survives a restart, and the call record that never shows a secret.
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "wbq-fixture.h"
@@ -108,6 +110,45 @@ TEST_F(OvcoinLogTest, ChangedPasswordCountsOverARestart) {
   wbq_host_take_calls(calls, sizeof calls);
   EXPECT_EQ(std::string(calls).find("1234"), std::string::npos) << calls;
   EXPECT_EQ(std::string(calls).find("8765"), std::string::npos) << calls;
+}
+
+std::string ReadFile(const std::string &path) {
+  std::ifstream in(path);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// The trace is what a run leaves for its checks: the record's lines as the
+// record has them, the secrets as masked, on past a restart; one that
+// cannot be written is told once.
+TEST_F(OvcoinLogTest, TheCallTraceKeepsTheRecordsLinesAfterTheRecordIsTaken) {
+  const std::string trace = folder_ + "/calls.txt";
+  config_ = base_config();
+  config_.calls_trace = trace.c_str();
+  config_.operator_password = kPassword;
+  start_with(config_);
+  EXPECT_EQ(wbq_ovcoin_supply_extra(1, 0), WBQ_OK);
+  EXPECT_EQ(change_password(kPassword, kNewPassword), WBQ_OK);
+  restart();
+  wbq_ovcoin_incomelog_record log{};
+  int busy = 0;
+  EXPECT_EQ(income_log(kNewPassword, &log, &busy), WBQ_OK);
+  char calls[4096];
+  wbq_host_take_calls(calls, sizeof calls);
+  const std::string traced = ReadFile(trace);
+  EXPECT_EQ(traced,
+            "wbq_ovcoin_supply_extra(1, 0)\nwbq_ovcoin_opchpass(****, ****)\nwbq_ovcoin_incomelog(****)\n");
+  EXPECT_NE(traced.find(calls), std::string::npos) << "the record's lines since the restart";
+
+  config_.calls_trace = "/nonexistent-folder/calls.txt";
+  restart();
+  log_lines().clear();
+  wbq_ovcoin_supply_extra(1, 0);
+  wbq_ovcoin_supply_extra(1, 0);
+  int told = 0;
+  for (const std::string &line : log_lines()) told += line.find("/nonexistent-folder/calls.txt") != std::string::npos;
+  EXPECT_EQ(told, 1);
 }
 
 TEST_F(OvcoinLogTest, PlayerLogNeedsAKnownCardAndItsPin) {

@@ -9,6 +9,7 @@
 
 #include "devtest-registry.h"
 #include "entry-information.h"
+#include "tl2d-ixa-texture.h"
 #include "tl2d-guide-text.h"
 #include "ui-fontset.h"
 #include "ui-kazari-font.h"
@@ -55,14 +56,24 @@ class FontExTest : public ITest {
   void Init(bool returned, intptr_t data) override;
   bool Update(bool returned, intptr_t data) override;
   void Draw() override;
+  void Term() override {
+    chipView_.reset();
+    chipTexture_ = nullptr;
+  }
   int32_t GetCardCount() const { return cardCount_; }
 
  private:
   void DrawMessages();
+  // The font set's chip texture as it stands, unscaled at the corner.
+  void DrawChipTexture();
   int32_t cardCount_ = 0;
   int32_t rotation_ = 0;
   char prefix_[1024] = {};
   FontSetHandle *fontSet_ = nullptr;
+  // Wraps the set's chip texture for the sprite, again whenever the set
+  // was made anew.
+  TL2D::IxaTextureExPtr chipView_;
+  IDirect3DTexture9 *chipTexture_ = nullptr;
 };
 
 class FontRenderingPerformanceTest : public DrawingTest {

@@ -1,8 +1,9 @@
 // Single drawing experiments on a developer's bench: small screens that a
 // harness drives through Preload, IsReady, Init, Update with Render, and
-// Term; the host scene itself creates none. The map screen's carousel of stamps turns its rings point by point
-// and eases from one ring to the next; its motion rules are kept apart
-// from the drawing so that they can be tried without a device.
+// Term; the host scene itself creates none. The map screen's carousel of
+// stamps turns its rings point by point and eases from one ring to the
+// next; its motion rules are kept apart from the drawing so that they can
+// be tried without a device.
 #ifndef DEVTEST_TEST3_H
 #define DEVTEST_TEST3_H
 
@@ -98,6 +99,24 @@ float EaseMapRing(float current, int32_t target);
 // The carousel's thirty points in five rings.
 std::vector<MapRing> MakeMapRings();
 
+// The map's masked pass: the stamps and masks, all in draw group 1, drawn
+// each frame into a 512 x 512 target that a quad shows mid-screen.
+class MapStampTarget {
+ public:
+  ~MapStampTarget() { Release(); }
+  // False, with nothing made, when the target cannot be made.
+  bool Create();
+  void Render();
+  void Release();
+
+  bool HasTarget() const { return target_ != nullptr; }
+  const TL2D::CTexturePrim *Quad() const { return quad_.get(); }
+
+ private:
+  std::unique_ptr<TL2D::RenderTarget> target_;
+  std::unique_ptr<TL2D::CTexturePrim> quad_;
+};
+
 class Test_Map : public cHT3Base {
  public:
   ~Test_Map() override { Release(); }
@@ -114,6 +133,7 @@ class Test_Map : public cHT3Base {
  private:
   void DrawRing(const MapRing &ring, int32_t offset);
 
+  MapStampTarget target_;
   TL2D::CSprite *masks_[4] = {};
   GraphicUtility::CLayerSet layers_;
   bool notReady_ = false;

@@ -61,6 +61,8 @@ int32_t ParseFontSetText(FontSetHandle *handle, const char *text, RECT *box, boo
 // Fill of the chip table and of the chip texture in 1/10000; 0 without a set.
 int64_t GetFontSetChipUsage(FontSetHandle *handle);
 int32_t GetFontSetTextureUsage(FontSetHandle *handle);
+// The chip texture itself, no reference taken; null without a set.
+IDirect3DTexture9 *GetFontSetChipTexture(FontSetHandle *handle);
 
 // An 8-bit coverage image (width x height, rows `pitch` apart) becomes the
 // glyph of the code at that face and size, with any thickness.

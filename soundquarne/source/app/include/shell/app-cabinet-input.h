@@ -22,9 +22,13 @@ std::string MakeBoardKeyMap(const GameConfig *config);
 // The credit library's host set-up: its state in the host folder
 // kCreditStateFolder (made by the start-up, under the working directory),
 // its notes in the log, its update service as the configuration sets it.
-// False after a logged reason.
+// Given a calls_trace, the library also writes its record of service calls
+// there (secrets masked), so that a run's calls can be checked afterwards;
+// the shell's scripted runs trace into kCreditCallsTracePath. False after
+// a logged reason.
 constexpr const char *kCreditStateFolder = "credit";
-bool ConfigureCreditLibrary(const GameConfig *config);
+constexpr const char *kCreditCallsTracePath = "debug/credit-calls.txt";
+bool ConfigureCreditLibrary(const GameConfig *config, const std::string &calls_trace = "");
 
 // Configures the layer; script_path empty: the SDL back end, its keyboard
 // the window's (GetWindowKeyboard). A scripted board given a trace_path

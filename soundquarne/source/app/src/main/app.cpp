@@ -311,7 +311,7 @@ bool CApp::Init(const CProcessTable *table) {
   InputReset();
   ResetWindowKeyboard();
   if (!ConfigureCabinetInput(config_, board_script_path_, kBoardTracePath)) return false;
-  if (!ConfigureCreditLibrary(config_)) return false;
+  if (!ConfigureCreditLibrary(config_, board_script_path_.empty() ? "" : kCreditCallsTracePath)) return false;
   BeginBoardLink();
   // A refused key is logged by the card-ID code (never the key itself); the
   // built-in one stays in force.

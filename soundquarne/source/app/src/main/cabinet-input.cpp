@@ -91,9 +91,10 @@ bool ConfigureCabinetInput(const GameConfig *config, const std::string &script_p
   return true;
 }
 
-bool ConfigureCreditLibrary(const GameConfig *config) {
+bool ConfigureCreditLibrary(const GameConfig *config, const std::string &calls_trace) {
   wbq_host_config host = {};
   host.folder = kCreditStateFolder;
+  host.calls_trace = calls_trace.empty() ? nullptr : calls_trace.c_str();
   host.log = LogCreditLibrary;
   host.ov3_state = config->credit_update.state;
   host.update_pending = config->credit_update.pending;

@@ -3,7 +3,9 @@
 // out the loopback game server's endpoint and token) and the loopback game
 // server answering the common data with a goods campaign: the menu's load
 // reaches the server, the list shows each prize's line, and the selected
-// prize's picture stands centred above it.
+// prize's picture stands centred above it. One more of the first prize,
+// saved, reaches the server as one campaign save with that change alone,
+// and the accepted save loads the list again.
 #include <ctime>
 #include <fstream>
 #include <memory>
@@ -14,6 +16,7 @@
 #include "board-sim-client.h"
 #include "gameserver-process.h"
 #include "picture-check.h"
+#include "pwio-host.h"
 #include "support/board-answer.h"
 #include "support/headless-run-folder.h"
 #include "support/loopback-server-config.h"
@@ -43,11 +46,29 @@ const char kGoodsCommonAnswer[] =
     R"("stock": {"info": [{"factory_id": 3, "goods_id": 1, "status": 0},)"
     R"({"factory_id": 3, "goods_id": 2, "status": 0}]}}}})";
 
-// The answer as an attribute of the server's answer table.
-std::string GoodsAnswerRow() {
+// The server takes every campaign save.
+const char kGoodsSaveAnswer[] = R"({"code": 0, "data": {"result": 0}})";
+// On the list: BT-D adds one of the first prize, BT-B twice reaches SAVE,
+// START asks, BT-A and START answer YES.
+const char kGoodsSaveKeys[] =
+    "0 button 7 down\n1 button 7 up\n4 button 5 down\n5 button 5 up\n8 button 5 down\n9 button 5 up\n"
+    "12 button 3 down\n13 button 3 up\n16 button 4 down\n17 button 4 up\n20 button 3 down\n21 button 3 up\n";
+
+// An answer as an attribute of the server's answer table.
+std::string AnswerRow(const char *method, const char *answer) {
   std::string body;
-  for (const char c : std::string(kGoodsCommonAnswer)) body += c == '"' ? std::string("&quot;") : std::string(1, c);
-  return "<answers><answer method=\"qn5_common\" body=\"" + body + "\"/></answers>";
+  for (const char c : std::string(answer)) body += c == '"' ? std::string("&quot;") : std::string(1, c);
+  return std::string("<answer method=\"") + method + "\" body=\"" + body + "\"/>";
+}
+std::string GoodsAnswerRows() {
+  return "<answers>" + AnswerRow("qn5_common", kGoodsCommonAnswer) + AnswerRow("qn5_save_campaign", kGoodsSaveAnswer) +
+         "</answers>";
+}
+
+int Count(const std::string &text, const std::string &part) {
+  int n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
 }
 
 // The board: linked, its time, the server's endpoint and a token a day long.
@@ -61,7 +82,7 @@ class GoodsStockRunTest : public app_test::PlatformTest {
  protected:
   void SetUp() override {
     app_test::PlatformTest::SetUp();
-    std::ofstream(root_ + "/answers.xml") << GoodsAnswerRow();
+    std::ofstream(root_ + "/answers.xml") << GoodsAnswerRows();
     server_ = std::make_unique<kzm_gameserver::GameServerProcess>(kGoodsCode, kGoodsToken, kGoodsSecret,
                                                                    root_ + "/answers.xml", root_ + "/requests.jsonl");
     ASSERT_TRUE(server_->Started());
@@ -73,10 +94,10 @@ class GoodsStockRunTest : public app_test::PlatformTest {
     app_test::PlatformTest::TearDown();
   }
 
-  int CommonRequestsReceived() const {
-    int received = 0;
+  std::vector<std::string> RequestsReceived(const std::string &method) const {
+    std::vector<std::string> received;
     for (const std::string &line : server_->RequestLog())
-      received += line.find("\"qn5_common\"") != std::string::npos;
+      if (line.find("\"" + method + "\"") != std::string::npos) received.push_back(line);
     return received;
   }
 
@@ -84,13 +105,16 @@ class GoodsStockRunTest : public app_test::PlatformTest {
   std::unique_ptr<mirt_test::BoardSim> sim_;
 };
 
-TEST_F(GoodsStockRunTest, TheSelectedPrizesPictureStandsCentredAboveTheList) {
+TEST_F(GoodsStockRunTest, TheSelectedPrizesPictureStandsAboveTheListAndASavedChangeReachesTheServer) {
   GameConfig config;
   ASSERT_TRUE(app_test::PrepareHeadlessRunFolder(&config));
   app_test::LinkPrintFonts();
   config.recording_executor = false;
   config.first_scene = kGoodsMenu;
   config.boot_pass_ms = kGoodsBootPassMs;
+  // The board's script, to which the keys go once the picture is taken.
+  std::ofstream("input.txt") << "0 knob 0 512\n";
+  config.input_file = "input.txt";
   app_test::TrustLoopbackServer(&config, *server_);
   ClearQuitRequest();
   CApp app(&config);
@@ -98,19 +122,30 @@ TEST_F(GoodsStockRunTest, TheSelectedPrizesPictureStandsCentredAboveTheList) {
   app.SetPacing(false);
   ASSERT_TRUE(app.Start()) << Logged();
   int shown = -1;
+  bool saving = false;
   for (int frame = 0; frame < kGoodsFrameLimit; ++frame) {
     app.RunFrame();
     if (shown < 0 && Logged().find(kListShown) != std::string::npos) {
       shown = app.GetFrameCount();
       config.png_at.push_back({shown + 30, kGoodsPicture});
     }
-    if (shown >= 0 && app.GetFrameCount() > shown + 40) break;
+    if (!saving && shown >= 0 && app.GetFrameCount() > shown + 40) {
+      ASSERT_EQ(pwio_host_script_add(kGoodsSaveKeys), PWIO_OK);
+      saving = true;
+    }
+    if (saving && Count(Logged(), kListShown) >= 2) break;
   }
   app.Term();
   SetApp(nullptr);
   ClearQuitRequest();
   ASSERT_GE(shown, 0) << Logged();
-  EXPECT_GE(CommonRequestsReceived(), 1) << "the menu's load reached the server";
+  EXPECT_GE(RequestsReceived("qn5_common").size(), 2u) << "the menu's loads reached the server";
+  const std::vector<std::string> saves = RequestsReceived("qn5_save_campaign");
+  ASSERT_EQ(saves.size(), 1u) << Logged();
+  for (const char *field : {"\"factory_id\":3", "\"goods_id\":1", "\"num\":1"})
+    EXPECT_NE(saves[0].find(field), std::string::npos) << field << " in " << saves[0];
+  EXPECT_EQ(saves[0].find("\"goods_id\":2"), std::string::npos) << "the unchanged prize stays out: " << saves[0];
+  EXPECT_EQ(Count(Logged(), kListShown), 2) << "the accepted save loads the list again";
   picture_check::Picture picture;
   std::string error;
   ASSERT_TRUE(picture_check::ReadPng(kGoodsPicture, &picture, &error)) << error;

@@ -234,6 +234,14 @@ awk '$2 == "jrma_req_volume_control" && $3 == 4 && $6 == 0 { volume = 1 }
      $2 == "jrma_control_button_led" && $4 == 1 { lit = 1 }
      END { exit !(volume && closed && lit) }' "$trace" ||
   fail "the board's trace lacks the sound levels, the blocker or the lamps"
+# The credit library's trace of its calls: the one extra value SUPPLY set,
+# the income log opened with the password and the player's log asked for
+# with the card's PIN, in that order, and then EXIT's abort; neither
+# secret in clear.
+grep -E '^wbq_ovcoin_(supply_extra|incomelog|playerlog|abort)\(' "$work/debug/credit-calls.txt" | tail -n 4 |
+  tr '\n' ' ' | grep -qxF 'wbq_ovcoin_supply_extra(1, 1) wbq_ovcoin_incomelog(****) wbq_ovcoin_playerlog(1, ****) wbq_ovcoin_abort() ' ||
+  fail "the credit library's trace lacks the VIRTUAL COIN menus' calls"
+grep -qE "13572468|2580" "$work/debug/credit-calls.txt" && fail "a secret in clear in the credit library's trace"
 
 # The printed text of a menu row, left aligned at x 100 from y 100 on, 24
 # pixels a row; of a line centred on x 540 at y.

@@ -15,6 +15,8 @@
 #include "gamehelper-charts.h"
 #include "gamedata-music-info.h"
 #include "tl2d-bitmap-font.h"
+#include "tl2d-graphic-utility.h"
+#include "tl2d-sprite.h"
 #include "ui-default-font-set.h"
 #include "ui-print.h"
 
@@ -31,6 +33,7 @@ constexpr float kFontWhite[4] = {1, 1, 1, 1}, kFontNoAdd[4] = {0, 0, 0, 0};
 constexpr PrintColor kMessageColour = {0.0f, 0.5f, 1.0f, 1.0f};
 constexpr int32_t kFontListPriority = 30;
 constexpr int32_t kFontExWidthLimit = 540, kFontExLinePitch = 48;
+constexpr int32_t kChipViewPriority = 0;
 
 std::string CodePage(int32_t language, const char16_t *text) {
   std::string out;
@@ -116,7 +119,19 @@ void FontExTest::DrawMessages() {
   });
 }
 
+void FontExTest::DrawChipTexture() {
+  IDirect3DTexture9 *texture = GetFontSetChipTexture(fontSet_);
+  if (texture == nullptr) return;
+  if (texture != chipTexture_) {
+    chipView_ = TL2D::MakeSharedIxaTextureEx(texture);
+    chipTexture_ = texture;
+  }
+  const TL2D::BitmapInfo info = GraphicUtility::MakeRegionBitmapInfo(chipView_->GetInfo(), "font_chips");
+  TL2D::DrawSpriteFromBitmapInfo(TL2D::GetSpritePools(), &info, 0, 0, 1.0f, kChipViewPriority);
+}
+
 void FontExTest::Draw() {
+  if (IsButtonHeld(kInputBtA)) DrawChipTexture();
   if (IsButtonHeld(kInputBtA + 1)) DrawMessages();
   if (IsButtonHeld(kInputBtA + 2))
     DrawDefaultText(fontSet_, 0, 0,

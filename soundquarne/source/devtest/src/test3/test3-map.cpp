@@ -52,6 +52,7 @@ void Test_Map::Init() {
     masks_[i]->SetScale(i < 3 ? 2.1f : 16.0f);
     masks_[i]->SetVisible(i == 0 || i == 3);
   }
+  target_.Create();
   mask_ = 0;
   rings_ = MakeMapRings();
   targetRing_ = 0;
@@ -90,6 +91,7 @@ bool Test_Map::Update() {
   DrawRing(rings_[(size_t)ring], (int32_t)(-kMapRingSpacing * d));
   if (d > 0 && ring + 1 < count) DrawRing(rings_[(size_t)ring + 1], (int32_t)(kMapRingSpacing - kMapRingSpacing * d));
   if (d < 0 && ring > 0) DrawRing(rings_[(size_t)ring - 1], (int32_t)(-kMapRingSpacing - kMapRingSpacing * d));
+  target_.Render();
   return notReady_;
 }
 
@@ -99,6 +101,7 @@ void Test_Map::Release() {
     if (mask) mask->Destroy();
     mask = nullptr;
   }
+  target_.Release();
   rings_.clear();
 }
 

@@ -150,7 +150,8 @@ viewer_run() {
 
 # The test scene on its own: rows 2, 5 to 15, 17 and 18 in turn, each
 # left by the FX pair but the appeal-card exporter, which ends by itself
-# on its second frame; the FX pair on the menu returns.
+# on its second frame; the FX pair on the menu returns. In FontEx BT-A
+# held shows the glyph chips made so far at the screen's corner.
 test_scene_run() {
   case=teldane
   prepare_game teldane
@@ -162,11 +163,15 @@ test_scene_run() {
     for next in 2 5 6 7 8 9 10 11 12 13 14 15 17 18; do
       repeat_press 5 $((next - row)); row=$next
       presses 3; at=$((at + 30))
+      if [ "$next" -eq 8 ]; then
+        printf '%d button 4 down\n%d button 4 up\n' "$at" $((at + 20)); chips_frame=$((at + 10)); at=$((at + 30))
+      fi
       [ "$next" -eq 10 ] || fx_pair
     done
     fx_pair
   } >"$work/keys.txt"
-  run --frames $((at + 60)) --game-config "$work/game.xml" --scene 90 --input "$work/keys.txt"; rc=$?
+  run --png-at "$chips_frame:chips.png" --frames $((at + 60)) --game-config "$work/game.xml" --scene 90 \
+    --input "$work/keys.txt"; rc=$?
   [ "$rc" -eq 0 ] || fail "the test scene run exited $rc"
   rows=()
   for name in '2 "PlayVideo - CameraPreviewTest"' '5 "Perticle Emitter Test"' '6 "Priority Range Mask Test"' \
@@ -180,6 +185,11 @@ test_scene_run() {
   done
   in_order "process 90 TELDANE_TEST" "${rows[@]}" "Flow: 2: 90 returned 0" \
     "I:App: shutdown: graphics objects alive: 0" "I:App: shutdown: exit 0"
+  # White chips from the top down past y 400, as the 2048-texel texture
+  # holds them unscaled, then nothing down to the help text at y 1000.
+  "$region_check" "$work/chips.png" "$(region 0 0 300 16 white)" "$(region 0 400 1080 200 lit)" \
+    "$(region 0 720 1080 240 dark)" ||
+    fail "FontEx's chip texture"
 }
 
 # The draw test over the data tool's music database (jackets the dummy

@@ -93,6 +93,24 @@ TEST_F(TextureCallbacksTest, PixelsAreHiddenUntilTheFirstLookUp) {
   Destroy(id);
 }
 
+// A texture released while its pixels still wait for their first look-up
+// leaves nothing behind on the device, whether they wait in a staging copy
+// (default pool) or in the locked texture itself (dynamic, managed).
+TEST_F(TextureCallbacksTest, ATextureReleasedBeforeItsUploadLeavesNothingAlive) {
+  const int32_t modes[] = {TL2D::kTextureModeDefault, TL2D::kTextureModeDynamic, TL2D::kTextureModeManaged};
+  const uint32_t pixel = 0xFF102030;
+  for (int32_t mode : modes) {
+    TL2D::SetTextureCreationMode(mode);
+    const long live = d3d9lite::LiveObjectCount();
+    int32_t id = Create(32, 8, 8);
+    ASSERT_GE(id, TL2D::kPackageTextureIdBase) << mode;
+    callbacks->set_texture_image(id, 32, 8, 8, 3, 3, 1, 1, &pixel);
+    Destroy(id);
+    EXPECT_EQ(d3d9lite::LiveObjectCount(), live) << "mode " << mode;
+    EXPECT_EQ(TL2D::FindTextureById(id), nullptr);
+  }
+}
+
 struct RectCase {
   int32_t format, x, y, width, height;
 };

@@ -70,6 +70,11 @@ int32_t GetFontSetTextureUsage(FontSetHandle *handle) {
   return set != nullptr ? set->TextureUsage() : 0;
 }
 
+IDirect3DTexture9 *GetFontSetChipTexture(FontSetHandle *handle) {
+  FontSet *set = SetOf(handle);
+  return set != nullptr ? set->GetChipTexture() : nullptr;
+}
+
 void RegisterFontSetExChip(FontSetHandle *handle, int32_t face, int32_t size, uint32_t code,
                            int32_t width, int32_t height, int32_t pitch, const uint8_t *image) {
   if (FontSet *set = SetOf(handle))

@@ -158,6 +158,7 @@ class FontSet {
   bool valid() const { return valid_; }
   int64_t ChipUsage() const;
   int32_t TextureUsage() const { return GetChipTextureUsage(chips_); }
+  IDirect3DTexture9 *GetChipTexture() const { return chips_.texture; }
   void CheckThread() const;
 
  private:
