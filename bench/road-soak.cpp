@@ -3,13 +3,14 @@
 // software rasteriser (two threads) for the cabinet's 1080 x 1920, at full
 // size (argument 100) or at render scale 0.5 (50), the partner board
 // simulated and the loopback game server keeping the records. Printed:
-// resident memory after the 10th and the last road (the growth between
-// them), open descriptors and threads after the first and the last road,
-// graphics objects alive at exit, and every scene's frame time p50 and
-// p99. KZM_ROAD_SOAK_ROADS sets the number of roads (100). The frame-time
-// goal's figure is the worst scene's p99. A frame counts for the scene the
-// flows chose last when the road was looked at (every 8 frames), so a few
-// frames of a change count for the scene before.
+// resident memory after the first, the 10th and the last road (the goal's
+// growth is the 10th's to the last's), open descriptors and threads after
+// the first and the last road, graphics objects alive at exit, and every
+// scene's frame time p50 and p99. KZM_ROAD_SOAK_ROADS sets the number of
+// roads (100). The frame-time goal's figure is the worst scene's p99. A
+// frame counts for the scene the flows chose last when the road was looked
+// at (every 8 frames), so a few frames of a change count for the scene
+// before.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -180,6 +181,7 @@ BENCHMARK(BM_RoadSoak)->Arg(100)->Arg(50)->Iterations(1)->UseRealTime()->Unit(be
 
 void PrintFigures(int64_t scale_percent, const SoakFigures &soak) {
   std::printf("render scale %.2f: roads walked: %d of %d\n", scale_percent / 100.0, soak.walked, soak.roads);
+  if (soak.first) std::printf("resident memory: %ld KiB after road 1\n", soak.first->resident_kib);
   if (soak.early && soak.last && soak.early->resident_kib > 0)
     std::printf("resident memory: %ld KiB after road %d, %ld KiB after road %d (%+.1f %%)\n",
                 soak.early->resident_kib, kEarlyRoad, soak.last->resident_kib, soak.walked,

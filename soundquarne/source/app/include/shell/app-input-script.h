@@ -52,7 +52,8 @@ bool ParseVirtualKey(const std::string &text, int32_t *virtual_key);
 // is not readable; the I/O layer's lines it leaves to the layer, which
 // logs and skips a malformed one.
 bool ParseInputScript(const char *text, size_t size, InputScript *script, std::string *error);
-// Feeds the key events of one frame to the developer keys.
+// Feeds the key events of one frame to the developer keys and the QR
+// log-in key.
 void PlayInputScript(const std::vector<InputScriptEvent> &events, int32_t frame);
 
 #endif

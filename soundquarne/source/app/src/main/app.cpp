@@ -37,6 +37,7 @@
 #include "app-rom-check.h"
 #include "online-updater-front.h"
 #include "ui-fontset.h"
+#include "partner-board-requests.h"
 #include "partner-service.h"
 #include "start-request.h"
 #include "frame-pictures.h"
@@ -418,6 +419,7 @@ void CApp::Term() {
 void CApp::StepInput() {
   input_wait_.BeginFrame(frames_);
   if (!input_wait_.IsHolding()) PlayInputScript(g_input_script.keys, input_wait_.Clock(frames_));
+  StepPartnerLogin(CNetServ_StartPlay::GetInstance()->State() == kNetServStateRunning);
   VirtualKeysUpdate();
   StepCardUnitEnable();
   UpdateIODevices();

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <utility>
 
+#include "app-partner-login-key.h"
 #include "app-virtual-keys.h"
 #include "kzm-log.h"
 #include "key-names.h"
@@ -148,9 +149,13 @@ bool ParseInputScript(const char *text, size_t size, InputScript *script, std::s
   return true;
 }
 
+// As the window's keys: a script walks the road with the same table.
 void PlayInputScript(const std::vector<InputScriptEvent> &events, int32_t frame) {
-  for (const InputScriptEvent &event : events)
-    if (event.frame == frame) InputKeyEvent(event.virtual_key, event.down);
+  for (const InputScriptEvent &event : events) {
+    if (event.frame != frame) continue;
+    InputKeyEvent(event.virtual_key, event.down);
+    PartnerLoginKeyEvent(event.virtual_key, event.down);
+  }
 }
 
 void InputWait::Reset(std::vector<Wait> waits) {

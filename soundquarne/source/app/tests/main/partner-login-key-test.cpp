@@ -1,6 +1,8 @@
-// The QR log-in key of a run with the board simulator: a press writes the
-// simulator's log-in byte into its input pipe, nothing else does, and a
-// simulator that is not reading costs a logged line.
+// The QR log-in key of a run with the board simulator: a press, in the
+// window or on an input script's key line, writes the simulator's QR read
+// byte into its input pipe, nothing else does; the next wait for the
+// start-play writes the start-play byte, once; and a simulator that is not
+// reading costs a logged line.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -9,6 +11,7 @@
 
 #include <string>
 
+#include "app-input-script.h"
 #include "app-partner-login-key.h"
 #include "support/platform-fixture.h"
 
@@ -53,6 +56,39 @@ TEST_F(PartnerLoginKeyTest, APressOfTheKeySendsTheLogIn) {
   SetPartnerLoginKey(kLoginKey, "");
   PartnerLoginKeyEvent(kLoginKey, true);
   EXPECT_EQ(Waiting(reader), "") << "without a pipe the key is an ordinary one";
+  close(reader);
+}
+
+TEST_F(PartnerLoginKeyTest, TheStartPlayFollowsOnceTheGameWaitsForIt) {
+  int reader = open(pipe_.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  SetPartnerLoginKey(kLoginKey, pipe_);
+  StepPartnerLogin(true);
+  EXPECT_EQ(Waiting(reader), "") << "no start-play before a press";
+  PartnerLoginKeyEvent(kLoginKey, true);
+  std::string sent = Waiting(reader) + "|";
+  for (bool waits : {false, true, true}) {
+    StepPartnerLogin(waits);
+    sent += Waiting(reader) + "|";
+  }
+  EXPECT_EQ(sent, "q||p||");
+  close(reader);
+}
+
+TEST_F(PartnerLoginKeyTest, AnInputScriptsKeyLineSendsTheLogInAtItsFrame) {
+  int reader = open(pipe_.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  SetPartnerLoginKey(kLoginKey, pipe_);
+  const std::string text = "1 " + std::to_string(kLoginKey) + " down\n2 " + std::to_string(kLoginKey) + " up\n";
+  InputScript script;
+  std::string error;
+  ASSERT_TRUE(ParseInputScript(text.data(), text.size(), &script, &error)) << error;
+  std::string sent;
+  for (int32_t frame = 0; frame < 4; ++frame) {
+    PlayInputScript(script.keys, frame);
+    sent += std::to_string(frame) + ":" + Waiting(reader) + " ";
+  }
+  EXPECT_EQ(sent, "0: 1:q 2: 3: ");
   close(reader);
 }
 

@@ -49,7 +49,8 @@ struct RoadPicture {
 };
 
 const std::vector<RoadPicture> kRoadPictures = {
-    {"CTitleSceneQuarne::OnAttach", 240, "1-title.png"},
+    // The walker's START ends the title some 64 frames on.
+    {"CTitleSceneQuarne::OnAttach", 48, "1-title.png"},
     {"CCardEntryJoinScene::OnAttach", 120, "2-card-entry.png"},
     {"CoinConsume plates up", 1, "3-mode-select.png"},
     {"MusicSelect: browsing", 60, "4-music-select.png"},

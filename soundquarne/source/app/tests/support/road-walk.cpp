@@ -178,7 +178,10 @@ bool RoadWalker::RunFramesUntil(const std::function<bool()> &done) {
 void RoadWalker::Drive(int frame, const Road &road, const std::string &log) {
   WalkState &walk = *walk_;
   auto script = [&walk](const std::string &lines) { walk.script_refused = walk.script_refused || !Script(lines); };
-  if (!walk.coined && log.find("CTitleSceneQuarne::OnAttach") != std::string::npos) {
+  // The coins end the attract loop's warning once its first logo has
+  // passed, rather than after its whole show.
+  if (!walk.coined && (log.find("-> 13") != std::string::npos ||
+                       log.find("CTitleSceneQuarne::OnAttach") != std::string::npos)) {
     walk.coined = true;
     for (int coin = 0; coin < kCoinsPerRoad; ++coin) script(std::to_string(coin * 4) + " coin\n");
   }
@@ -198,22 +201,25 @@ void RoadWalker::Drive(int frame, const Road &road, const std::string &log) {
     return;
   }
   // Once the game over's show has ended the road is back at the title:
-  // no START begins another credit there. The card out's offer to
-  // continue is left to run out: every road is a credit of its own.
-  if (frame < walk.start_held_until || log.find("CGameoverScene: the show ends") != std::string::npos ||
-      (log.find("Flow: 5: 16 returned 0 -> 33") != std::string::npos &&
-       log.find("Flow: 5: 33 returned") == std::string::npos))
-    return;
+  // no START begins another credit there.
+  if (frame < walk.start_held_until || log.find("CGameoverScene: the show ends") != std::string::npos) return;
+  // The card out's offer to continue is declined: every road is a credit
+  // of its own. A START there takes the choice shown, so it waits for
+  // the no; the save's result it skips.
+  const bool atCardOut = log.find("Flow: 5: 16 returned 0 -> 33") != std::string::npos &&
+                         log.find("Flow: 5: 33 returned") == std::string::npos;
+  if (atCardOut && log.find("CCardOutScene: the save") == std::string::npos) {
+    const size_t choice = log.rfind("CCardOutContinue: ");
+    if (choice == std::string::npos) return;
+    if (log.compare(choice, std::strlen("CCardOutContinue: no"), "CCardOutContinue: no") != 0) {
+      TurnRightKnob(frame, script);
+      return;
+    }
+  }
   // A new player is asked whether to take the tutorial first: the knob
   // turns the answer to no, and START confirms once the turn has shown.
   if (AskedForTheTutorial()) {
-    std::string turn;
-    for (int step = 1; step <= kKnobSteps; ++step) {
-      rightKnob_ = (rightKnob_ + kKnobStep) % kKnobRange;
-      turn += std::to_string(step * 4) + " knob 1 " + std::to_string(rightKnob_) + "\n";
-    }
-    script(turn);
-    walk.start_held_until = frame + kTurnFrames;
+    TurnRightKnob(frame, script);
     return;
   }
   // The select's START leads to the question, which takes a START as its
@@ -223,6 +229,18 @@ void RoadWalker::Drive(int frame, const Road &road, const std::string &log) {
     walk.select_pressed_at = frame;
   }
   script("0 button 3 down\n1 button 3 up\n");
+}
+
+// The right knob turned on by whole pad steps, and START held back until
+// the turn has shown.
+void RoadWalker::TurnRightKnob(int frame, const std::function<void(const std::string &)> &script) {
+  std::string turn;
+  for (int step = 1; step <= kKnobSteps; ++step) {
+    rightKnob_ = (rightKnob_ + kKnobStep) % kKnobRange;
+    turn += std::to_string(step * 4) + " knob 1 " + std::to_string(rightKnob_) + "\n";
+  }
+  script(turn);
+  walk_->start_held_until = frame + kTurnFrames;
 }
 
 // The my room's question stands, and no answer was turned to yet.

@@ -4,12 +4,13 @@
 // start-play of a demo player when asked) and the loopback game server in
 // its demo mode, keeping the records in an SQLite file. The walker's half
 // of the one input script answers what the game shows: coins when the
-// title asks for them, the QR log-in while the card prompt waits for it,
+// attract loop shows, the QR log-in while the card prompt waits for it,
 // the start-play while the entry waits for that, and START every 8 frames
-// otherwise, the knob turning the my room's tutorial question to no. A
-// road walks card entry, payment, mode select, my room, caution, the
-// stages of the play mode, the total result, card out (its offer to
-// continue left to run out) and the game over, back to the attract loop.
+// otherwise, the knob turning the my room's tutorial question and the card
+// out's offer to continue to no. A road walks card entry, payment, mode
+// select, my room, caution, the stages of the play mode, the total result,
+// card out (the continue declined) and the game over, back to the attract
+// loop.
 // The booted runs and the soak benchmark walk it alike.
 #ifndef APP_TESTS_ROAD_WALK_H
 #define APP_TESTS_ROAD_WALK_H
@@ -73,6 +74,7 @@ class RoadWalker {
  private:
   struct WalkState;
   void Drive(int frame, const Road &road, const std::string &log);
+  void TurnRightKnob(int frame, const std::function<void(const std::string &)> &script);
   bool AskedForTheTutorial();
 
   std::unique_ptr<kzm_gameserver::GameServerProcess> server_;

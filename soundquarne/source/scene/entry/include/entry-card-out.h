@@ -80,6 +80,7 @@ class CCardOutContinue : public CardEntryComponent::CEntryComponent<CCardOutCont
   void StateSelect();
   void StateDecide();
   void PlayChoice(const char *label);
+  void LogChoice() const;
 
   PlaceholderText question_;
   int32_t choice_ = kYes;

@@ -2,6 +2,7 @@
 // "no_loop" through "yes_no" and "no_yes"; while it runs the choice is
 // moving and a decision waits for it to settle.
 #include "entry-card-out.h"
+#include "kzm-log.h"
 #include "tl2d-guide-text.h"
 #include "tl2d-movie-clip.h"
 
@@ -74,8 +75,12 @@ void CCardOutContinue::StartOpening() {
 
 void CCardOutContinue::FinishOpening() {
   PlayChoice(choice_ == kYes ? "yes_loop" : "no_loop");
+  LogChoice();
   state_.SetNextState(&CCardOutContinue::StateSelect);
 }
+
+// The choice a START would take now, once it has settled.
+void CCardOutContinue::LogChoice() const { log_info("CCardOutContinue", "%s shown", choice_ == kYes ? "yes" : "no"); }
 
 void CCardOutContinue::StateSelect() {
   if (choice_ == kYes && knobDelta_ >= 1) {
@@ -89,6 +94,7 @@ void CCardOutContinue::StateSelect() {
   } else if (choice_ == kMoving) {
     if (IsClipInLabel(GetMainLayer(), "yes_loop")) choice_ = kYes;
     if (IsClipInLabel(GetMainLayer(), "no_loop")) choice_ = kNo;
+    if (choice_ != kMoving) LogChoice();
   }
   if (decideRequested_ && choice_ != kMoving) state_.SetNextState(&CCardOutContinue::StateDecide);
 }
