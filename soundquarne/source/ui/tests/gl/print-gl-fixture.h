@@ -45,7 +45,9 @@ class PrintGlFixture : public FontDataTest {
     TL2D::SystemTerminate();
     TL2D::TerminateAllocator();
     TL2D::SetTextureDevice(nullptr);
-    if (device_ != nullptr) EXPECT_EQ(device_->Release(), 0u);
+    if (device_ != nullptr) {
+      EXPECT_EQ(device_->Release(), 0u);
+    }
     FontDataTest::TearDown();
   }
   // The frame's words, top row first; the printed lines are spent.
