@@ -116,6 +116,8 @@ class ModeSelectRunTest : public app_test::PlatformTest {
       std::ofstream("data/others/music_db.xml") << music_db_demo();
       config.play_music = 101;
       config.autoplay = true;
+      // Nothing is pictured: the play goes unpainted, at its pace.
+      config.recording_executor = true;
     }
     config.stub_scenes = {{1, 0, 0}, {11, 0, 0}, {13, 0, INT_MAX}, {13, 100000, 0}, {22, 0, 0}, {27, 0, 0}};
     config.stub_scenes.insert(config.stub_scenes.end(), rows.begin(), rows.end());
