@@ -268,7 +268,8 @@ int main(int argc, char **argv) {
     std::fprintf(stderr,
                  "usage: kzm-matchpeer (--local GROUP | --spoof A.B.C.D) --address A.B.C.D [--peer A.B.C.D]...\n"
                  "                     [--lan-port PORT] [--link-port PORT] [--fps N] [--timeout SECONDS]\n"
-                 "                     [--close-after FRAMES] [--online-after FRAMES] [--play FRAMES [--music ID] [--select-sync 1]]\n");
+                 "                     [--close-after FRAMES] [--online-after FRAMES]\n"
+                 "                     [--play FRAMES [--music ID] [--select-sync 1]]\n");
     return 64;
   }
   // The core's threads may outlive the exit handlers: its memory is never
