@@ -17,7 +17,8 @@
 // With --play FRAMES it plays, once matched, a matched play of music
 // --music (1 by default) that lasts FRAMES frames (0: until its partners
 // end theirs), as a game cabinet's play does (see play-side.h), and ends
-// when that play has ended.
+// when that play has ended; with --select-sync 1 it first aligns with its
+// partners as their music select does.
 // --link-port fixes the port of its peer links (any free one otherwise).
 // After --timeout seconds it ends: 0 matched, 1 alone, 2 failed, 3 matched
 // but its play (--play) not ended; a host waits as long for its first
@@ -67,6 +68,7 @@ struct Options {
   int32_t linkPort = 0;
   int32_t playFrames = -1;  // -1: no play
   int32_t musicId = 1;
+  bool selectSync = false;
   uint32_t spoofed = 0;  // host order; 0: a cabinet
 };
 
@@ -90,6 +92,7 @@ bool Parse(int argc, char **argv, Options *options) {
     else if (name == "--link-port") options->linkPort = std::atoi(value);
     else if (name == "--play") options->playFrames = std::atoi(value);
     else if (name == "--music") options->musicId = std::atoi(value);
+    else if (name == "--select-sync") options->selectSync = std::atoi(value) != 0;
     else if (name == "--spoof" && ParseAddress(value, &address)) options->spoofed = address;
     else if (name == "--lan-port") options->lanPort = (uint16_t)std::atoi(value);
     else if (name == "--address" && ParseAddress(value, &address)) options->address = address;
@@ -230,7 +233,8 @@ int Run(const Options &options) {
         matched = f;
         for (int32_t p = 0; p < kPeerPositions; ++p) present[p] = info.HasEntry(p);
         if (options.playFrames >= 0)
-          play = std::make_unique<PlaySide>(&system, entry, options.musicId, options.playFrames, options.fps);
+          play = std::make_unique<PlaySide>(&system, entry, options.musicId, options.playFrames, options.fps,
+                                            options.selectSync);
       }
     }
     for (int32_t p = 0; printed && p < kPeerPositions; ++p)
@@ -264,7 +268,8 @@ int main(int argc, char **argv) {
     std::fprintf(stderr,
                  "usage: kzm-matchpeer (--local GROUP | --spoof A.B.C.D) --address A.B.C.D [--peer A.B.C.D]...\n"
                  "                     [--lan-port PORT] [--link-port PORT] [--fps N] [--timeout SECONDS]\n"
-                 "                     [--close-after FRAMES] [--online-after FRAMES] [--play FRAMES [--music ID]]\n");
+                 "                     [--close-after FRAMES] [--online-after FRAMES]\n"
+                 "                     [--play FRAMES [--music ID] [--select-sync 1]]\n");
     return 64;
   }
   // The core's threads may outlive the exit handlers: its memory is never

@@ -9,7 +9,7 @@
 
 namespace {
 
-enum { kEndSyncFrames = 450, kFinalCountdown = 600, kFirstMatchSeconds = 45 };
+enum { kEndSyncFrames = 450, kFinalCountdown = 600, kFirstMatchSeconds = 45, kEndedSeconds = 4 };
 constexpr int32_t kTopScore = 10000000, kScorePerMs = 1000, kGauge = 8000;
 
 void PrintRecord(const char *kind, int32_t position, const MatchStatusRecord &r) {
@@ -19,8 +19,13 @@ void PrintRecord(const char *kind, int32_t position, const MatchStatusRecord &r)
 }  // namespace
 
 PlaySide::PlaySide(CNetworkSystem *system, const MatchingPlayerEntry &entry, int32_t musicId, int32_t playFrames,
-                   int32_t fps)
-    : system_(system), entry_(entry), musicId_(musicId), playFrames_(playFrames), fps_(fps) {
+                   int32_t fps, bool selectSync)
+    : system_(system),
+      entry_(entry),
+      musicId_(musicId),
+      playFrames_(playFrames),
+      fps_(fps),
+      phase_(selectSync ? Phase::SelectSync : Phase::LoadingSync) {
   for (int32_t kind : {kMatchHostKind, kMatchMemberKind, kMatchHostKeptKind, kMatchMemberKeptKind})
     system_->Store().ClearList(kind);
   for (int32_t p = 0; p < kMatchPositions; ++p) {
@@ -28,14 +33,20 @@ PlaySide::PlaySide(CNetworkSystem *system, const MatchingPlayerEntry &entry, int
     received_[p].playTick = -1;
   }
   // A game cabinet gives up its loading sync after 1800 frames; the peer
-  // waits as long as it runs, since a game cabinet's way to its play
-  // (selects, loading) can take longer than that.
+  // waits for each sync as long as it runs, since a game cabinet's way to
+  // its play (selects, loading) can take longer than that.
   system_->StartSync(-1);
 }
 
 bool PlaySide::Step() {
   const int32_t position = system_->GetOnlineMatchingInfo().GetOwnSlot();
   switch (phase_) {
+    case Phase::SelectSync:
+      if (!system_->IsSyncDone()) break;
+      std::printf("select-sync\n");
+      system_->StartSync(-1);
+      phase_ = Phase::LoadingSync;
+      break;
     case Phase::LoadingSync:
       if (!system_->IsSyncDone()) break;
       std::printf("loading-sync\n");
@@ -104,10 +115,12 @@ void PlaySide::Take(const MatchStatusRecord &record) {
   PrintRecord("status", p, record);
 }
 
-// The partners played and have sent nothing for a while: a game cabinet
-// sends no record while its end sync runs.
+// The partners played and have sent nothing for four seconds: a game
+// cabinet sends no record while its end sync runs, which it gives up
+// after 450 of its frames (7.5 s at most 60 frames a second), and a slow
+// one may send its records seconds apart.
 bool PlaySide::PartnersEnded() const {
-  return lastPlayingRecord_ >= 0 && frame_ - lastPlayingRecord_ >= (int64_t)fps_ / 2;
+  return lastPlayingRecord_ >= 0 && frame_ - lastPlayingRecord_ >= (int64_t)fps_ * kEndedSeconds;
 }
 
 void PlaySide::ExchangeAsMember(int32_t position) {

@@ -5,9 +5,10 @@
 // 2 x its position of every ten, the host all four records on frame 0,
 // every tenth send of each as the kind the other side keeps), the end sync
 // and the final records. The play lasts a number of frames, or (0) until
-// the partners' records stop for half a second, as their end sync begins.
+// the partners' records stop for four seconds, as their end sync begins.
 // It prints:
-//   "loading-sync", "playing", "end-sync" as each phase is reached,
+//   "select-sync", "loading-sync", "playing", "end-sync" as each phase is
+//   reached,
 //   "status P SEQUENCE TICK SCORE FLAGS" for each newer record of another
 //   member it takes while waiting or playing,
 //   "final P SEQUENCE TICK SCORE FLAGS" for each member's final record,
@@ -22,13 +23,15 @@
 
 class PlaySide {
  public:
+  // With selectSync it first aligns with its partners as their music
+  // select does before browsing.
   PlaySide(CNetworkSystem *system, const MatchingPlayerEntry &entry, int32_t musicId, int32_t playFrames,
-           int32_t fps);
+           int32_t fps, bool selectSync);
   // One frame after the network system's; false once the play has ended.
   bool Step();
 
  private:
-  enum class Phase { LoadingSync, Waiting, Playing, EndSync, Final, Done };
+  enum class Phase { SelectSync, LoadingSync, Waiting, Playing, EndSync, Final, Done };
   void Exchange();
   void ExchangeAsMember(int32_t position);
   void ExchangeAsHost();
@@ -42,7 +45,7 @@ class PlaySide {
   CNetworkSystem *system_;
   MatchingPlayerEntry entry_;
   int32_t musicId_, playFrames_, fps_;
-  Phase phase_ = Phase::LoadingSync;
+  Phase phase_;
   int64_t frame_ = 0, phaseFrame_ = 0, lastPlayingRecord_ = -1;
   int32_t memberSends_ = 0, hostSends_ = 0;
   int32_t finalCountdown_ = 0;

@@ -105,6 +105,11 @@ struct GameConfig {
   };
   LanEndpointSetting lan_bind;
   std::vector<LanEndpointSetting> lan_targets;
+  // "network/shop_address" ("A.B.C.D", network order): the cabinet's own
+  // address on the shop network as the credit library tells it, in
+  // 255.0.0.0, so that partners can tell its peer datagrams (test support;
+  // 0, none, by default).
+  uint32_t shop_address = 0;
   // "network/keepalive_targets": the network check's keep-alive test
   // targets ROUTER, CENTER and SERVER, "A.B.C.D:PORT" each, separated by
   // commas; one left empty is not tested (none by default).

@@ -104,6 +104,10 @@ bool ConfigureCreditLibrary(const GameConfig *config, const std::string &calls_t
   host.operator_password = emoney.operator_password.empty() ? nullptr : emoney.operator_password.c_str();
   host.ovcoin_supply_limit = emoney.supply_limit;
   host.ovcoin_start_balance = emoney.start_balance;
+  if (config->shop_address != 0) {
+    host.net_address[0] = ntohl(config->shop_address);
+    host.net_mask = 0xff000000u;
+  }
   for (size_t i = 0; i < GameConfig::kKeepAliveTargets; ++i) {
     const GameConfig::LanEndpointSetting &target = config->keepalive_targets[i];
     host.keepalive_targets[i] = {ntohl(target.address), target.port};

@@ -157,6 +157,13 @@ void ReadLanSettings(property prop, GameConfig *config) {
   if (!text.empty() && !ParseLanEndpoint(text, &config->lan_bind))
     log_warning(kGameConfigModule, "network/lan_bind: \"%s\" is no endpoint", text.c_str());
   text.clear();
+  ReadText(prop, "/config/network/shop_address", &text);
+  GameConfig::LanEndpointSetting shop;
+  if (!text.empty() && (text.find(':') != std::string::npos || !ParseLanEndpoint(text, &shop)))
+    log_warning(kGameConfigModule, "network/shop_address: \"%s\" is no address", text.c_str());
+  else
+    config->shop_address = shop.address;
+  text.clear();
   ReadText(prop, "/config/network/lan_targets", &text);
   for (const std::string &item : SplitAtCommas(text)) {
     GameConfig::LanEndpointSetting endpoint;

@@ -1,8 +1,8 @@
 // The game configuration's in-store search endpoints: a bind endpoint and
 // targets separated by commas, each "A.B.C.D" or "A.B.C.D:PORT" (5865 when
 // left out), a bad one logged and left out; any address and no targets by
-// default. The keep-alive test's three targets by their places, each with
-// a port.
+// default. The shop address, a bare address or none. The keep-alive
+// test's three targets by their places, each with a port.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 
@@ -32,6 +32,23 @@ TEST_F(LanConfigTest, EndpointsAreKeptAndBadOnesLeftOut) {
     EXPECT_TRUE(WaitLogged(std::string("network/lan_targets: \"") + bad + "\" is no endpoint")) << Logged();
 }
 
+TEST_F(LanConfigTest, TheShopAddressIsABareAddress) {
+  const struct {
+    const char *text;
+    uint32_t address;
+  } cases[] = {{"127.0.0.1", inet_addr("127.0.0.1")}, {"127.0.0.1:5700", 0}, {"shop", 0}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.text);
+    std::ofstream("game.xml") << R"(<config><mirt_soft_version><major __type="s32">1</major></mirt_soft_version>
+<network><shop_address __type="str">)" << c.text << "</shop_address></network></config>";
+    GameConfig config;
+    ASSERT_TRUE(ReadGameConfig("game.xml", &config));
+    EXPECT_EQ(config.shop_address, c.address);
+    if (c.address == 0)
+      EXPECT_TRUE(WaitLogged(std::string("network/shop_address: \"") + c.text + "\" is no address")) << Logged();
+  }
+}
+
 TEST_F(LanConfigTest, BadBindKeepsTheDefault) {
   std::ofstream("game.xml") << R"(<config><mirt_soft_version><major __type="s32">1</major></mirt_soft_version>
 <network><lan_bind __type="str">127.0.0.2:</lan_bind></network></config>)";
@@ -48,6 +65,7 @@ TEST_F(LanConfigTest, AnyAddressAndNoTargetsByDefault) {
   EXPECT_EQ(config.lan_bind.address, 0u);
   EXPECT_EQ(config.lan_bind.port, 5865);
   EXPECT_TRUE(config.lan_targets.empty());
+  EXPECT_EQ(config.shop_address, 0u);
 }
 
 TEST_F(LanConfigTest, KeepAliveTargetsKeepTheirPlaces) {

@@ -10,20 +10,29 @@
 // queued or reported, and the entry does not go on. In the paid matching
 // mode a matching that fails is started again until the exit ends it; on
 // the whole core the shop's search runs, finds no cabinet and the matching
-// ends alone. A card player whose partner board refuses the payment of the
+// ends alone; with a peer cabinet in a process of its own (kzm-matchpeer
+// --play) the two close a group, and the play that follows is matched:
+// both wait for each other, exchange their records while playing and end
+// together. A card player whose partner board refuses the payment of the
 // partner plate is told so (the window's message 7): nothing is charged,
 // no play start queued and the entry ends through the error end; so does a
 // player whose e-money session asks the PIN again and who types three
 // wrong PINs (messages 17 and 12). Each case runs in a process of its own.
 #include <arpa/inet.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -35,6 +44,10 @@
 #include "gamedata-partner-player.h"
 #include "gamehelper-player.h"
 #include "gamehelper-play-mode.h"
+#include "gamehelper-player.h"
+#include "kzm-net.h"
+#include "match-records.h"
+#include "music-demo.h"
 #include "network-entry.h"
 #include "network-pcb-event.h"
 #include "ovm-serv.h"
@@ -46,6 +59,8 @@
 #include "support/platform-fixture.h"
 #include "wbq-host.h"
 #include "wbq.h"
+
+extern char **environ;
 
 namespace {
 
@@ -210,11 +225,27 @@ class ModeSelectRunTest : public app_test::PlatformTest {
     GameConfig config;
     EXPECT_TRUE(app_test::PrepareHeadlessRunFolder(&config));
     config.recording_executor = false;
-    if (with_network_) {
+    if (with_network_ && peerPort_ != 0) {
+      // The peer cabinet searches on the same port from its own address.
+      config.lan_bind = {htonl(INADDR_LOOPBACK), peerPort_};
+      config.lan_targets = {{htonl(kPeerAddress), peerPort_}};
+      config.shop_address = htonl(INADDR_LOOPBACK);
+    } else if (with_network_) {
       // The search listens on an ephemeral port and calls out to one where
       // no cabinet is.
       config.lan_bind = {htonl(INADDR_LOOPBACK), 0};
       config.lan_targets = {{htonl(INADDR_LOOPBACK), 9}};
+    }
+    if (peerPort_ != 0) {
+      // The music select decides the demo's first music, which plays
+      // itself.
+      std::filesystem::create_directory("data/others");
+      std::filesystem::create_directory_symlink(std::string(KZM_CONTENT_DATA) + "/music", "data/music");
+      std::ofstream("data/others/music_db.xml") << music_db_demo();
+      config.play_music = 101;
+      config.autoplay = true;
+      // Nothing is pictured: the play goes unpainted, at its pace.
+      config.recording_executor = true;
     }
     config.stub_scenes = {{1, 0, 0}, {11, 0, 0}, {13, 0, INT_MAX}, {13, 100000, 0}, {22, 0, 0}, {27, 0, 0}};
     config.stub_scenes.insert(config.stub_scenes.end(), rows.begin(), rows.end());
@@ -237,9 +268,19 @@ class ModeSelectRunTest : public app_test::PlatformTest {
       SetApp(&app);
       app.SetPacing(false);
       EXPECT_TRUE(app.Start()) << Logged();
+      if (peerPort_ != 0) StartPeer(GetMatchingGroupNumber());
+      bool paid = false;
+      int turnedAt = -1;
       for (int frame = 0; frame < kModeSelectFrameLimit; ++frame) {
         app.RunFrame();
         const std::string log = Logged();
+        // With a peer, START only until the play is paid: pressed while
+        // the shop is searched it would close the group before the peer
+        // is in. The peer closes it.
+        if (peerPort_ != 0 && turned && !paid && frame >= turnedAt + 70 && frame % 10 == 0) {
+          paid = ModeSelectTraceHolds("CCardEntryModeSelectScene: paid type");
+          if (!paid) EXPECT_EQ(pwio_host_script_add("2 button 3 down\n3 button 3 up\n"), PWIO_OK);
+        }
         if (seen.creditsBefore < 0 && log.find("StubScene: process 27") != std::string::npos) {
           seen.creditsBefore = Credits();
           seen.price = GetPriceByPaymentType(kCreditKindPlay);
@@ -255,8 +296,9 @@ class ModeSelectRunTest : public app_test::PlatformTest {
         }
         if (prepared && frame % 8 == 0 && wbq_host_take_calls(calls, sizeof calls) > 0) seen.calls += calls;
         if (matching && !turned && ModeSelectTraceHolds("CCardEntryModeSelectScene: modes up")) {
-          const std::string lines = "30 knob 0 40\n" + app_test::StartPresses(70, 4000);
+          const std::string lines = "30 knob 0 40\n" + (peerPort_ != 0 ? "" : app_test::StartPresses(70, 4000));
           turned = true;
+          turnedAt = frame;
           EXPECT_EQ(pwio_host_script_add(lines.c_str()), PWIO_OK);
         }
         if (!seen.pictured && ModeSelectTraceHolds("CoinConsume plates up")) {
@@ -300,8 +342,46 @@ class ModeSelectRunTest : public app_test::PlatformTest {
     }
   }
 
+  // The peer cabinet on 127.0.0.2, searching the group on the port, until
+  // its matched play has ended; its output in "peer.txt".
+  void StartPeer(int32_t group) {
+    std::vector<std::string> args = {KZM_MATCHPEER, "--local", std::to_string(group), "--address", "127.0.0.2",
+                                     "--peer", "127.0.0.1", "--lan-port", std::to_string(peerPort_), "--fps", "60",
+                                     "--timeout", "400", "--close-after", "30", "--play", "0", "--select-sync", "1"};
+    std::vector<char *> argv;
+    for (std::string &arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "peer.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_EQ(posix_spawn(&peer_, KZM_MATCHPEER, &actions, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+  }
+  // The peer's exit status, and its lines. Its play ends before this
+  // cabinet's play scene does: a peer that has not ended is stopped.
+  int PeerExit(std::vector<std::string> *lines) {
+    std::ifstream in("peer.txt");
+    for (std::string line; std::getline(in, line);) lines->push_back(line);
+    if (peer_ <= 0) return -1;
+    if (std::find(lines->begin(), lines->end(), "done") == lines->end()) kill(peer_, SIGKILL);
+    int status = 0;
+    const bool ended = waitpid(peer_, &status, 0) == peer_;
+    peer_ = -1;
+    return ended && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  void TearDown() override {
+    if (peer_ > 0) {
+      kill(peer_, SIGKILL);
+      waitpid(peer_, nullptr, 0);
+    }
+    PlatformTest::TearDown();
+  }
+
+  static constexpr uint32_t kPeerAddress = 0x7f000002u;
   int32_t playMode_ = -1, playKind_ = -1;
   std::unique_ptr<mirt_test::BoardSim> sim_;
+  uint16_t peerPort_ = 0;  // 0: no peer
+  pid_t peer_ = -1;
 };
 
 TEST_F(ModeSelectRunTest, APaidPlayIsCommittedWithItsPlayStartAndCoinEvent) {
@@ -376,6 +456,84 @@ TEST_F(ModeSelectShopRunTest, AMatchingNoCabinetJoinsEndsAloneAndThePaidPlayGoes
   EXPECT_TRUE(ModeSelectTraceHolds("CCardEntryModeSelectScene: matching ends in state 5, 1 in it"));
   EXPECT_TRUE(ModeSelectTraceHolds("CCardEntryModeSelectScene: returns 0"));
   EXPECT_EQ(seen.creditsAfter, seen.creditsBefore - seen.price);
+}
+
+// A free port of the loopback for the shop's search.
+uint16_t FreeLoopbackPort() {
+  int32_t probe = kzm_net_socket(KZM_NET_PROTOCOL_UDP);
+  uint32_t address = 0;
+  uint16_t port = 0;
+  if (probe <= 0 || kzm_net_bind(probe, htonl(INADDR_LOOPBACK), 0) != 0 ||
+      kzm_net_sockname(probe, &address, &port) != 0)
+    port = 0;
+  if (probe > 0) kzm_net_close(probe);
+  return port;
+}
+
+// The fields of the peer's lines of a kind ("status P SEQUENCE TICK SCORE
+// FLAGS", "final ..."), by position.
+std::vector<std::vector<int64_t>> PeerRecords(const std::vector<std::string> &lines, const std::string &kind,
+                                              int64_t position) {
+  std::vector<std::vector<int64_t>> records;
+  for (const std::string &line : lines) {
+    std::istringstream fields(line);
+    std::string name;
+    std::vector<int64_t> values(5, 0);
+    fields >> name >> values[0] >> values[1] >> values[2] >> values[3] >> values[4];
+    if (name == kind && values[0] == position) records.push_back(values);
+  }
+  return records;
+}
+
+TEST_F(ModeSelectShopRunTest, WithAPeerCabinetTheGroupPlaysItsMatchedPlayTogether) {
+  peerPort_ = FreeLoopbackPort();
+  ASSERT_NE(peerPort_, 0);
+  Run(2, {{41, 0, 0}, {30, 0, 0}, {8, 0, 0}, {15, 0, 0}}, "Flow: 2: 18 returned", true);
+  EXPECT_TRUE(ModeSelectTraceHolds("CCardEntryModeSelectScene: matching ends in state 6, 2 in it"));
+  ExpectInOrder({"StubScene: process 41 MYROOM_SCENE", "hand-over mid101-0", "I:CGameScene: Game Attach 101 0",
+                 "I:CGameScene: matched play: ", "matched cabinets in step after", "Flow: 2: 18 returned"});
+  std::vector<std::string> lines;
+  std::string trace;
+  for (const std::string &line : ReadCrashTrace())
+    if (line.find("ModeSelect") != std::string::npos) trace += line + "\n";
+  for (const std::string &line : ReadDebugTrace()) trace += "D " + line + "\n";
+  {
+    std::istringstream log(Logged());
+    for (std::string line; std::getline(log, line);)
+      if (line.find("P2P") != std::string::npos || line.find("CGameScene") != std::string::npos ||
+          line.find("MusicSelect") != std::string::npos)
+        trace += line + "\n";
+  }
+  ASSERT_EQ(PeerExit(&lines), 0) << trace << ::testing::PrintToString(lines);
+  std::vector<std::string> phases;
+  const std::vector<std::string> kPhases = {"select-sync", "loading-sync", "playing", "end-sync", "done"};
+  for (const std::string &line : lines)
+    if (std::find(kPhases.begin(), kPhases.end(), line) != kPhases.end()) phases.push_back(line);
+  EXPECT_EQ(phases, kPhases);
+  // The cabinet's own records reached the peer while it played: ticks and
+  // scores rising, ready; then its final record, finished.
+  int64_t own = -1;
+  for (int64_t p : {0, 1})
+    if (!PeerRecords(lines, "status", p).empty()) own = p;
+  ASSERT_GE(own, 0);
+  int32_t playing = 0;
+  int64_t tick = -1, score = -1;
+  for (const std::vector<int64_t> &r : PeerRecords(lines, "status", own)) {
+    if (r[2] < 0) continue;
+    EXPECT_GE(r[2], tick);
+    EXPECT_GE(r[3], score);
+    tick = r[2], score = r[3];
+    ++playing;
+  }
+  std::string shown;
+  for (const std::string &line : lines)
+    if (line.rfind("record", 0) != 0 && line.rfind("online-record", 0) != 0) shown += line + "\n";
+  EXPECT_GE(playing, 10) << shown << trace;
+  EXPECT_GT(score, 0);
+  const std::vector<std::vector<int64_t>> finals = PeerRecords(lines, "final", own);
+  ASSERT_EQ(finals.size(), 1u);
+  EXPECT_TRUE(finals[0][4] & kMatchFlagFinished);
+  EXPECT_GE(finals[0][3], score);
 }
 
 TEST_F(ModeSelectRunTest, WithoutCreditThePlateIsRefusedAndNothingIsCharged) {

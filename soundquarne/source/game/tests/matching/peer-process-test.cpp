@@ -5,7 +5,8 @@
 // waiting room, the status records of both sides while playing, the end
 // sync and the final records. Once as the shop's host (the lower
 // address) with a peer that plays until this side's play ends, once as
-// its member with a peer that plays as long as this side. Both sides
+// its member with a peer that plays as long as this side; and four
+// cabinets, one killed mid-play. All sides
 // count their frames at the cabinet's 60 a second: the network system's
 // limits are frame counts, and the peer runs on the clock.
 #include <fcntl.h>
@@ -61,10 +62,11 @@ class match_PeerCabinet : public lan_test::LanTest {
     work_->score = 0;
   }
   void TearDown() override {
-    if (pid_ > 0) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
+    for (pid_t pid : pids_)
+      if (pid > 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+      }
     SetPlayMatchingActive(false);
     CNetworkSystem::DestroyInstance();
     InitPlayMatching(0, 0);
@@ -74,7 +76,7 @@ class match_PeerCabinet : public lan_test::LanTest {
 
   // The credit library's shop network at this cabinet's address, and the
   // program's network system searching the shop from there.
-  void StartCabinet(int32_t own, int32_t peer) {
+  void StartCabinet(int32_t own, const std::vector<int32_t> &peers) {
     const std::string folder = (folder_ / "wbq").string();
     wbq_host_config config = {};
     config.folder = folder.c_str();
@@ -89,27 +91,38 @@ class match_PeerCabinet : public lan_test::LanTest {
     setup.linkPort = 0;
     setup.lan.bindAddress = lan_test::Loopback(own);
     setup.lan.bindPort = port_;
-    setup.lan.targets = {LanEndpoint{lan_test::Loopback(peer), port_}};
+    for (int32_t peer : peers) setup.lan.targets.push_back(LanEndpoint{lan_test::Loopback(peer), port_});
     CNetworkSystem::CreateInstance(setup);
   }
 
-  // The peer as its own process, its output in the folder.
-  void StartPeer(int32_t own, int32_t peer, int32_t playFrames) {
-    const std::string address = "127.0.0." + std::to_string(peer), other = "127.0.0." + std::to_string(own);
-    const std::string port = std::to_string(port_), play = std::to_string(playFrames);
-    std::vector<std::string> args = {KZM_MATCHPEER, "--local", std::to_string(kGroup), "--address", address,
-                                     "--peer", other, "--lan-port", port, "--fps", "60", "--timeout", "40",
-                                     "--close-after", "30", "--play", play};
-    std::vector<char *> argv;
-    for (std::string &arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addchdir_np(&actions, folder_.c_str());
-    posix_spawn_file_actions_addopen(&actions, 1, (folder_ / "peer.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    ASSERT_EQ(posix_spawn(&pid_, KZM_MATCHPEER, &actions, nullptr, argv.data(), environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
+  // Each peer as a process of its own searching the shop with the others,
+  // its output in the folder ("peer-N.txt"); with closeAfter a guest asks
+  // to close the group that many frames after it first had a partner.
+  void StartPeers(int32_t own, const std::vector<int32_t> &peers, int32_t playFrames, int32_t closeAfter) {
+    for (int32_t peer : peers) {
+      std::vector<std::string> args = {KZM_MATCHPEER, "--local", std::to_string(kGroup), "--address", Address(peer),
+                                       "--lan-port", std::to_string(port_), "--fps", "60", "--timeout", "40",
+                                       "--play", std::to_string(playFrames)};
+      for (int32_t other : peers)
+        if (other != peer) args.insert(args.end(), {"--peer", Address(other)});
+      args.insert(args.end(), {"--peer", Address(own)});
+      if (closeAfter > 0) args.insert(args.end(), {"--close-after", std::to_string(closeAfter)});
+      std::vector<char *> argv;
+      for (std::string &arg : args) argv.push_back(arg.data());
+      argv.push_back(nullptr);
+      posix_spawn_file_actions_t actions;
+      posix_spawn_file_actions_init(&actions);
+      posix_spawn_file_actions_addchdir_np(&actions, folder_.c_str());
+      const std::string output = (folder_ / ("peer-" + std::to_string(peer) + ".txt")).string();
+      posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      pid_t pid = -1;
+      ASSERT_EQ(posix_spawn(&pid, KZM_MATCHPEER, &actions, nullptr, argv.data(), environ), 0);
+      posix_spawn_file_actions_destroy(&actions);
+      pids_.push_back(pid);
+      peers_.push_back(peer);
+    }
   }
+  static std::string Address(int32_t host) { return "127.0.0." + std::to_string(host); }
 
   // A frame as the shell runs it, paced as the cabinet's.
   int32_t Frame() {
@@ -123,12 +136,13 @@ class match_PeerCabinet : public lan_test::LanTest {
     return sub;
   }
 
-  // The peer's exit status once it has ended, and its lines.
-  int32_t PeerExit(std::vector<PeerLine> *lines) {
+  // A peer's exit status once it has ended (-1: killed), and its lines.
+  int32_t PeerExit(int32_t peer, std::vector<PeerLine> *lines) {
+    const size_t i = std::find(peers_.begin(), peers_.end(), peer) - peers_.begin();
     int status = 0;
-    if (waitpid(pid_, &status, 0) != pid_) return -1;
-    pid_ = -1;
-    std::ifstream in(folder_ / "peer.txt");
+    if (i == peers_.size() || waitpid(pids_[i], &status, 0) != pids_[i]) return -2;
+    pids_[i] = -1;
+    std::ifstream in(folder_ / ("peer-" + std::to_string(peer) + ".txt"));
     for (std::string text; std::getline(in, text);) {
       std::istringstream fields(text);
       PeerLine line;
@@ -137,55 +151,87 @@ class match_PeerCabinet : public lan_test::LanTest {
     }
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
+  // The peer's phases, in order.
+  static std::vector<std::string> Phases(const std::vector<PeerLine> &lines) {
+    std::vector<std::string> phases;
+    for (const PeerLine &line : lines)
+      if (line.kind == "loading-sync" || line.kind == "playing" || line.kind == "end-sync" || line.kind == "done")
+        phases.push_back(line.kind);
+    return phases;
+  }
+  void Kill(int32_t peer) {
+    const size_t i = std::find(peers_.begin(), peers_.end(), peer) - peers_.begin();
+    ASSERT_LT(i, peers_.size());
+    kill(pids_[i], SIGKILL);
+  }
+  // Matched in the shop: the play scene's loading steps the cabinets into
+  // line, the HUD's entry starts the play's matching, and the player skips
+  // the wait; the play may start.
+  void EnterPlay(int32_t ownPosition, int32_t members) {
+    CNetworkSystem &network = *CNetworkSystem::GetInstance();
+    network.StartLocalMatching(ToMatchingEntry(OwnEntry()), kGroup, 30, false);
+    for (int32_t f = 0; f < kFrameLimit && network.GetActiveMatchingState() != kMatchMatched; ++f) Frame();
+    ASSERT_EQ(network.GetActiveMatchingState(), kMatchMatched);
+    ASSERT_EQ(network.GetOwnPosition(), ownPosition);
+    ASSERT_EQ(network.GetLocalMatchingInfo().GetMemberCount(), members);
+    SetPlayMatchingActive(true);
+    InitPlayMatching(0, 0);
+    ASSERT_TRUE(KeepAliveSync());
+    StartPlayMatching(1, OwnEntry());
+    for (int32_t f = 0; f < kFrameLimit && GetOwnMemberIndex() != ownPosition; ++f) Frame();
+    SetOwnReady();
+    EXPECT_TRUE(IsOwnReady());
+    for (int32_t f = 0; f < kFrameLimit && !CanStartPlay(); ++f) Frame();
+    ASSERT_TRUE(CanStartPlay());
+    EXPECT_EQ(GetMatchMemberCount(), members);
+    EXPECT_EQ(GetOwnMemberIndex(), ownPosition);
+  }
+  // The play's frames, its tick and score rising.
+  void PlayFrames(int32_t from, int32_t to) {
+    for (int32_t f = from; f < to; ++f) {
+      work_->playTick = f * kFrameMs;
+      work_->score = f * 1000;
+      Frame();
+    }
+  }
+  // The end: the cabinets sync, the final records meet.
+  void EndPlay() {
+    work_->errorCount = 0;
+    StartEndPhase();
+    for (int32_t f = 0; f < kFrameLimit && !WaitEndSync(); ++f) Frame();
+    ASSERT_TRUE(WaitEndSync());
+    SendFinalStatus();
+    for (int32_t f = 0; f < kFrameLimit && SubState() != 8; ++f) Frame();
+    ASSERT_EQ(SubState(), 8);
+  }
+  static PlayerEntryRecord OwnEntry() {
+    PlayerEntryRecord entry;
+    entry.bytes[0] = 1;
+    std::snprintf(reinterpret_cast<char *>(entry.bytes + 1), 32, "OWN");
+    return entry;
+  }
 
   void PlayMatched(const Side &side);
 
   std::filesystem::path folder_;
-  pid_t pid_ = -1;
+  std::vector<pid_t> pids_;
+  std::vector<int32_t> peers_;
   cGameSceneWork *work_ = nullptr;
 };
-
-PlayerEntryRecord OwnEntry() {
-  PlayerEntryRecord entry;
-  entry.bytes[0] = 1;
-  std::snprintf(reinterpret_cast<char *>(entry.bytes + 1), 32, "OWN");
-  return entry;
-}
 
 // A matched play waits for the peer, exchanges its records with it and
 // ends together with it.
 void match_PeerCabinet::PlayMatched(const Side &side) {
-  StartCabinet(side.own, side.peer);
-  StartPeer(side.own, side.peer, side.peerPlayFrames);
-  CNetworkSystem &network = *CNetworkSystem::GetInstance();
-  network.StartLocalMatching(ToMatchingEntry(OwnEntry()), kGroup, 30, false);
-  for (int32_t f = 0; f < kFrameLimit && network.GetActiveMatchingState() != kMatchMatched; ++f) Frame();
-  ASSERT_EQ(network.GetActiveMatchingState(), kMatchMatched);
-  ASSERT_EQ(network.GetOwnPosition(), side.ownPosition);
+  StartCabinet(side.own, {side.peer});
+  StartPeers(side.own, {side.peer}, side.peerPlayFrames, 30);
+  EnterPlay(side.ownPosition, 2);
   const int32_t peer = 1 - side.ownPosition;
-
-  // The play scene's loading: the cabinets step into line, then the HUD's
-  // entry starts the play's matching.
-  SetPlayMatchingActive(true);
-  InitPlayMatching(0, 0);
-  ASSERT_TRUE(KeepAliveSync());
-  StartPlayMatching(1, OwnEntry());
-  // The player skips the wait as soon as the waiting room is up.
-  for (int32_t f = 0; f < kFrameLimit && GetOwnMemberIndex() != side.ownPosition; ++f) Frame();
-  SetOwnReady();
-  EXPECT_TRUE(IsOwnReady());
-  for (int32_t f = 0; f < kFrameLimit && !CanStartPlay(); ++f) Frame();
-  ASSERT_TRUE(CanStartPlay());
-  EXPECT_EQ(GetMatchMemberCount(), 2);
-  EXPECT_EQ(GetOwnMemberIndex(), side.ownPosition);
   EXPECT_TRUE(IsMemberActive(peer));
 
   // The play: the peer's ticks and scores come in as they rise.
   std::vector<int32_t> peerTicks;
   for (int32_t f = 0; f < kPlayFrames; ++f) {
-    work_->playTick = f * kFrameMs;
-    work_->score = f * 1000;
-    Frame();
+    PlayFrames(f, f + 1);
     MatchStatusRecord status;
     ASSERT_TRUE(GetLiveMemberStatus(&status, peer));
     if (status.playTick >= 0 && (peerTicks.empty() || peerTicks.back() != status.playTick))
@@ -195,30 +241,20 @@ void match_PeerCabinet::PlayMatched(const Side &side) {
   EXPECT_TRUE(std::is_sorted(peerTicks.begin(), peerTicks.end()));
   EXPECT_TRUE(GetReceivedMatchStatus(peer).flags & kMatchFlagReady);
 
-  // The end: both sync, the final records meet.
   const int32_t finalScore = work_->score;
-  work_->errorCount = 0;
-  StartEndPhase();
-  for (int32_t f = 0; f < kFrameLimit && !WaitEndSync(); ++f) Frame();
-  ASSERT_TRUE(WaitEndSync());
-  SendFinalStatus();
-  for (int32_t f = 0; f < kFrameLimit && SubState() != 8; ++f) Frame();
-  ASSERT_EQ(SubState(), 8);
+  EndPlay();
   EXPECT_TRUE(GetReceivedMatchStatus(peer).flags & kMatchFlagFinished);
   EXPECT_TRUE(WaitAllFinished());
   FinishPlayMatching();
 
   std::vector<PeerLine> lines;
-  ASSERT_EQ(PeerExit(&lines), 0);
-  std::vector<std::string> phases;
+  ASSERT_EQ(PeerExit(side.peer, &lines), 0);
   std::vector<PeerLine> ownStatus, finals;
   for (const PeerLine &line : lines) {
-    if (line.kind == "loading-sync" || line.kind == "playing" || line.kind == "end-sync" || line.kind == "done")
-      phases.push_back(line.kind);
     if (line.kind == "status" && line.position == side.ownPosition) ownStatus.push_back(line);
     if (line.kind == "final") finals.push_back(line);
   }
-  EXPECT_EQ(phases, (std::vector<std::string>{"loading-sync", "playing", "end-sync", "done"}));
+  EXPECT_EQ(Phases(lines), (std::vector<std::string>{"loading-sync", "playing", "end-sync", "done"}));
   // The peer saw this side playing, ready: its ticks and scores rise.
   ASSERT_FALSE(ownStatus.empty());
   int32_t playing = 0;
@@ -242,5 +278,54 @@ void match_PeerCabinet::PlayMatched(const Side &side) {
 
 TEST_F(match_PeerCabinet, AsTheShopsHost) { PlayMatched(Side{2, 3, 0, 0}); }
 TEST_F(match_PeerCabinet, AsAMemberOfTheShop) { PlayMatched(Side{3, 2, 1, kPlayFrames}); }
+
+// Four cabinets, each a process of its own, this one the host: a member
+// killed mid-play is let go, and the others end their play together.
+TEST_F(match_PeerCabinet, FourPlayAndAMemberKilledMidPlayLeavesTheOthersToEnd) {
+  StartCabinet(2, {3, 4, 5});
+  StartPeers(2, {3, 4, 5}, 0, 0);
+  EnterPlay(0, 4);
+  PlayFrames(0, kPlayFrames / 2);
+  // The member killed, found by its entry's name.
+  int32_t killed = -1;
+  for (int32_t p = 1; p < 4; ++p) {
+    EXPECT_TRUE(IsMemberConnected(p)) << p;
+    if (std::string(reinterpret_cast<const char *>(GetMemberEntry(p).bytes + 1)) == "PEER-5") killed = p;
+  }
+  ASSERT_GT(killed, 0);
+  Kill(5);
+  int32_t f = kPlayFrames / 2;
+  for (; f < kFrameLimit && IsMemberConnected(killed); ++f) PlayFrames(f, f + 1);
+  EXPECT_FALSE(IsMemberConnected(killed));
+  for (int32_t p = 1; p < 4; ++p)
+    if (p != killed) EXPECT_TRUE(IsMemberConnected(p)) << p;
+  PlayFrames(f, f + kPlayFrames / 2);
+  EndPlay();
+  EXPECT_TRUE(WaitAllFinished());
+  for (int32_t p = 1; p < 4; ++p)
+    if (p != killed) EXPECT_TRUE(GetReceivedMatchStatus(p).flags & kMatchFlagFinished) << p;
+  FinishPlayMatching();
+
+  std::vector<PeerLine> lines;
+  EXPECT_EQ(PeerExit(5, &lines), -1);
+  for (int32_t peer : {3, 4}) {
+    SCOPED_TRACE(peer);
+    lines.clear();
+    std::string shown;
+    ASSERT_EQ(PeerExit(peer, &lines), 0);
+    for (const PeerLine &line : lines)
+      if (line.kind != "status" && line.kind != "record" && line.kind != "online-record")
+        shown += line.kind + " " + std::to_string(line.position) + "\n";
+    EXPECT_EQ(Phases(lines), (std::vector<std::string>{"loading-sync", "playing", "end-sync", "done"})) << shown;
+    // The finals of the three that ended: this one, finished.
+    int32_t finals = 0;
+    for (const PeerLine &line : lines) {
+      if (line.kind != "final") continue;
+      ++finals;
+      if (line.position == 0) EXPECT_TRUE(line.flags & kMatchFlagFinished);
+    }
+    EXPECT_GE(finals, 3);
+  }
+}
 
 }  // namespace
