@@ -87,6 +87,10 @@ bool read_placeholder(const AttrReader &r, Placeholder *out) {
   if (size[0] < 0 || size[1] < 0 || size[0] > kMaxSide || size[1] > kMaxSide)
     return r.Fail("size is two whole numbers from 0 to 4096");
   out->x = at[0], out->y = at[1], out->width = (int)size[0], out->height = (int)size[1];
+  float scale[2] = {1, 1};
+  if (r.node.Attr("scale") && !r.Floats("scale", scale, 2)) return false;
+  if (scale[0] <= 0 || scale[1] <= 0) return r.Fail("scale is two numbers above 0");
+  out->scale_x = scale[0], out->scale_y = scale[1];
   const std::string &p = out->path;
   if (p.empty() || p.front() == '/' || p.back() == '/' || p.find("//") != std::string::npos)
     return r.Fail("path '" + p + "' is clip names between '/'");

@@ -1,5 +1,6 @@
 #include "layoutgen-movie.h"
 
+#include <cmath>
 #include <map>
 
 #include "ixa-writer-code.h"
@@ -127,12 +128,21 @@ void node_origin(const ClipNode &node, float parent_x, float parent_y, float *x,
   *y = node.rect ? node.rect->y : parent_y;
 }
 
+ixaw::Place node_place(uint16_t depth, uint16_t id, const std::string &name, const ClipNode &node, float x, float y) {
+  ixaw::Place place = named_place(depth, id, name, x, y);
+  if (!node.rect || (node.rect->scale_x == 1 && node.rect->scale_y == 1)) return place;
+  place.flags |= kPlaceMatrix | kPlaceScale;
+  place.scale[0] = (int32_t)(node.rect->scale_x * 1024), place.scale[1] = (int32_t)(node.rect->scale_y * 1024);
+  return place;
+}
+
 uint16_t clip_sprite(Builder &b, const ClipNode &node, float x, float y) {
   std::vector<ixaw::Tag> tags;
   uint16_t depth = 1;
   if (node.rect) {
     const Placeholder &p = *node.rect;
-    uint16_t id = b.shape({0, (float)p.width, 0, (float)p.height}, "", p.width, p.height);
+    const float width = (float)p.width / p.scale_x, height = (float)p.height / p.scale_y;
+    uint16_t id = b.shape({0, width, 0, height}, "", (int)std::lround(width), (int)std::lround(height));
     tags.push_back(ixaw::place_tag(ixaw::place_at(depth++, id, 0, 0), b.strings));
   }
   for (const std::string &name : node.order) {
@@ -140,7 +150,7 @@ uint16_t clip_sprite(Builder &b, const ClipNode &node, float x, float y) {
     float cx = 0, cy = 0;
     node_origin(child, x, y, &cx, &cy);
     uint16_t id = clip_sprite(b, child, cx, cy);
-    tags.push_back(ixaw::place_tag(named_place(depth++, id, name, cx - x, cy - y), b.strings));
+    tags.push_back(ixaw::place_tag(node_place(depth++, id, name, child, cx - x, cy - y), b.strings));
   }
   ixaw::Timeline t;
   ixaw::add_frame(t, tags);
@@ -194,7 +204,7 @@ bool place_content(Builder &b, const Movie &m, int nesting, std::vector<std::vec
     float x = 0, y = 0;
     node_origin(node, 0, 0, &x, &y);
     uint16_t id = clip_sprite(b, node, x, y);
-    first.push_back(ixaw::place_tag(named_place(depth++, id, name, x, y), b.strings));
+    first.push_back(ixaw::place_tag(node_place(depth++, id, name, node, x, y), b.strings));
   }
   for (const Child &c : m.children) {
     const Movie *child = find_movie(b.package, c.movie);

@@ -51,11 +51,16 @@ struct Picture {
 };
 
 // A clip path such as "a_usr/b_usr": each component a named sprite, the
-// last one around an invisible rectangle of the given size.
+// last one around an invisible rectangle of the given size. A scaled
+// placeholder's clip is placed at that scale, so a bitmap set on it (a
+// jacket of its own fixed size) shows at that share; the rectangle still
+// covers the given size on screen. Placeholders under a scaled one are
+// scaled with it.
 struct Placeholder {
   std::string path;
   float x = 0, y = 0;
   int width = 0, height = 0;
+  float scale_x = 1, scale_y = 1;
 };
 
 // Another movie of the same package placed inside, as a named clip.

@@ -54,6 +54,7 @@ TEST_F(LayoutgenTest, ManifestReadsPackagesImagesAndMovies) {
       <label name="out_end" length="1" end="stop"/>
       <picture image="bg" at="10 20" scale="2 3" alpha="0 1" tween="in"/>
       <placeholder path="a_usr/b_usr" at="5 6" size="100 50"/>
+      <placeholder path="jk_usr" at="0 0" size="54 54" scale="0.18 0.18"/>
     </movie></package></graphics>)");
   std::vector<layoutgen::Package> out;
   std::string error;
@@ -73,6 +74,8 @@ TEST_F(LayoutgenTest, ManifestReadsPackagesImagesAndMovies) {
   EXPECT_EQ(m.pictures.at(0).scale_y, 3.0f);
   EXPECT_EQ(m.placeholders.at(0).path, "a_usr/b_usr");
   EXPECT_EQ(m.placeholders.at(0).width, 100);
+  EXPECT_EQ(m.placeholders.at(0).scale_x, 1.0f);
+  EXPECT_EQ(m.placeholders.at(1).scale_y, 0.18f);
 }
 
 TEST_F(LayoutgenTest, BadManifestsAreRefusedNamingTheNode) {
@@ -99,6 +102,8 @@ TEST_F(LayoutgenTest, BadManifestsAreRefusedNamingTheNode) {
        "no other movie 'm'"},
       {R"(<package id="1"><movie name="m" size="8 8"><label name="l"/><placeholder path="a//b" size="1 1"/></movie></package>)",
        "path 'a//b' is clip names between '/'"},
+      {R"(<package id="1"><movie name="m" size="8 8"><label name="l"/><placeholder path="a" size="1 1" scale="0 1"/></movie></package>)",
+       "scale is two numbers above 0"},
       {R"(<package id="1"><sound name="s"/></package>)", "sound 's': unknown element"},
   };
   for (const Case &c : cases) {

@@ -6,7 +6,8 @@
 // cursor has gone back three courses of eight, the small panels above and
 // below the big one show their course's badge, grade, medal, clear mark
 // and first track's difficulty where the small panel's movie places them,
-// and so does the big one in its own.
+// and so does the big one in its own; each one's jacket (the stand-in, as
+// no course's music has one) keeps to its place.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -29,15 +30,14 @@ constexpr int32_t kIntroFrame = 40, kFrameLimit = 1200;
 // Where the list's small panels stand, centred (the list's places), and
 // whether all their parts are in sight. The top one stands above the
 // screen's edge but for its last rows and the one at the centre fades out
-// behind the big panel. A course's missing jacket is drawn at the
-// jacket's own size from its place, over the right half of the two
-// lowest panels: of those only the badge is looked at.
+// behind the big panel. A jacket drawn past its place would cover the
+// grade, medal and clear mark of the panel below.
 struct PanelCentre {
   int index, x, y;
   bool whole;
 };
 const PanelCentre kShownSmallPanels[] = {
-    {1, 750, 201, true}, {2, 660, 465, true}, {4, 660, 1203, true}, {5, 750, 1467, false}, {6, 907, 1731, false}};
+    {1, 750, 201, true}, {2, 660, 465, true}, {4, 660, 1203, true}, {5, 750, 1467, true}, {6, 907, 1731, true}};
 constexpr int kSmallWidth = 340, kSmallHeight = 240, kBigX = 577, kBigY = 876, kBigWidth = 560, kBigHeight = 380;
 
 void SkillPicturePackages(std::vector<layoutgen::Package> *out) {
@@ -80,6 +80,7 @@ class SkillSelectPictureTest : public result_gl_test::ResultGlTest {
                                                bool whole) {
     std::vector<picture_check::Check> parts = {app_test::Differing(movie + "/skill_usr", ImageMean(plate), 0.2, 1)};
     if (!whole) return parts;
+    parts.push_back(app_test::Differing(movie + "/jacket_usr", ImageMean(plate), 0.9, 1));
     parts.insert(parts.end(), {Shows(movie + "/grade_usr", "usr_a"), Shows(movie + "/past_grade_usr", "usr_uc"),
                                Shows(movie + "/past_status_usr", "usr_clear_b"),
                                Shows(movie + "/level_bg_01_usr/level_usr", noviceIcon)});
