@@ -46,6 +46,7 @@
 #include "graphics-boot.h"
 #include "gamehelper-cabinet.h"
 #include "gamehelper-card-face.h"
+#include "genmusic-system.h"
 #include "kzm-log.h"
 #include "kzmx-worker-pool.h"
 #include "media-camera.h"
@@ -395,6 +396,10 @@ void CApp::Term() {
   GetMoviePlayer()->SetClock(nullptr, nullptr);
   StopGraphics();
   KzmX::ReleaseBackgroundJobPool();
+  // The MIX built for the last play keeps its wave and chart mounted as
+  // memory files: they go while the platform's file system is still up,
+  // not with the generated-music system's static at exit.
+  VavodovevoZizeruzu::GetVavodovevoZizeruzuSystem()->Clear();
   OnlineUpdater_Release();
   ThreadedTextureLoader::ReleaseTextureLoaderPool();
   DestroyIODevices();

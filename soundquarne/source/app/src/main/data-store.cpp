@@ -75,6 +75,13 @@ bool ServedFoldersThere(property_node table) {
 
 bool MountDataStore(const GameConfig *config) {
   if (g_table >= 0) return true;
+  // The platform's boot leaves the RAM file system to the game: a built
+  // MIX's wave and chart and the packages read whole mount on it.
+  int32_t ramfs = kzm_fs_addfs(kzm_fs_ramfs_driver());
+  if (ramfs <= 0) {
+    log_warning(kDataStoreModule, "cannot add the RAM file system (%08x)", (unsigned)ramfs);
+    return false;
+  }
   property_node node = GetGameMountTable(config);
   if (!node) {
     log_warning(kDataStoreModule, "%s has no \"config/mounttable\"", config->path.c_str());

@@ -5,7 +5,8 @@
 
 #include "app-game-config.h"
 
-// Mounts every entry of the table once; false after a logged reason.
+// Registers the RAM file system and mounts every entry of the table once;
+// false after a logged reason.
 bool MountDataStore(const GameConfig *config);
 void UnmountDataStore();
 // Links "/prop/ov3-config-<dest><spec>.xml" at "/mnt/ov3-config.xml";

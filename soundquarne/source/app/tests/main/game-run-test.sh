@@ -15,7 +15,8 @@
 # headless play tool gives for the same presses.
 # The cases named run, in that order: flow, play, play-left, window-play,
 # attract, select, short (the runs of a few frames) and play-mix (a MIX that
-# cannot be planned); ctest runs each case
+# cannot be planned, and one planned over sources opened to all); ctest
+# runs each case
 # as a test.
 #   game-run-test.sh LAUNCHER OV3_CONFIG GAME_CONFIG DATA GAMEDATA_TOOL REGION_CHECK RESULT_CHECK
 #                    RESULT_MANIFEST PLAYTEST CASE...
@@ -228,6 +229,28 @@ case_play_mix() {
   [ "$(grep -c "MusicSelect: AutoPara: music: 120(2)" "$work/err")" -eq 10 ] || fail "the fallback MIX was not tried ten times"
   grep -q "hand-over mid1259" "$work/err" && fail "a MIX never built was handed over"
   grep -q "runtime error\|ERU:" "$work/err" && fail "the MIX run faulted"
+
+  # The run's copy of the data opens the sources' parts to all: a MIX of
+  # their tracks is planned, its save (no game server here) ends without
+  # an id, it is built on the job pool into memory files and the play
+  # loads its chart and wave from them; the run ends soon after the music
+  # starts.
+  case=play-mix-planned
+  prepare play-mix-planned
+  play_data
+  sed -i 's|<limited __type="u32">[0-9]*</limited>|<limited __type="u32">3</limited>|' \
+    "$work"/data/sound/automa/waves/wave_info_*.xml
+  scripted_game_config
+  printf "10 wait I:APP: the play's music starts\n" >"$work/keys.txt"
+  run --frames 40 --game-config "$work/game.xml" --input "$work/keys.txt" --play 1259:0 --autoplay; rc=$?
+  [ "$rc" -eq 0 ] || fail "planned MIX run exited $rc"
+  in_order "Flow: 2: 8 returned 0 -> 17" "MusicSelect: AutoPara: music: 150" "MusicSelect: the MIX was not saved" \
+    "APU: Generating WAVE" "APU: Generating Qel" "MusicSelect: hand-over mid1259-0 /mnt/vavodovevo_zizeruzu.qel" \
+    "-> 18" "I:CGameScene: Game Attach 1259 0" "I:CGameScene: CGameScene::DataLoad /mnt/vavodovevo_zizeruzu.qel" \
+    "I:APP: the play's music starts"
+  grep -q "failed to mount\|LoadErr\|Load Failed\|cannot be played" "$work/err" && fail "the built MIX could not be played"
+  grep -q "MIX gives way\|handed over" "$work/err" && fail "the planned MIX was not the one played, or had an id"
+  grep -q "runtime error\|ERU:" "$work/err" && fail "the planned MIX run faulted"
 }
 
 # The presses of a chart's chips (length 0 on the BT and FX tracks) in
