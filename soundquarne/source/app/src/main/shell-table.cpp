@@ -92,7 +92,7 @@ const CProcessTable kShellTable[] = {
     {kTutorialSceneProcessId, kSceneList, CreateTutorialScene, "TUTORIAL", kNoIds, kTutorialPreloads},
     {kInformationSceneProcessId, kSceneList, CreateStoreInformationScene, "INFORMATION SCENE", kNoIds,
      kInformationPreloads},
-    {kIxaViewerSceneId, kSceneList, CreateIxaViewerScene, "IXA_VIEWER_SCENE", kNoIds, kNoIds},
+    {kIxaViewerSceneId, kSceneList, CreateIxaViewerScene, "PROTOTYPE_VIEWER", kNoIds, kNoIds},
     {kSystemVolumeCheckProcessId, kSceneList, CreateSystemSoundVolumeCheckScene, "SYSTEM_VOLUME_CHECK_TEST_MENU",
      kNoIds, kNoIds},
     {kImpossibleNotesCheckId, kSceneList, CreateCheckImpossibleNotes, "IMPOSSIBLE_NOTES_CHECK", kNoIds,

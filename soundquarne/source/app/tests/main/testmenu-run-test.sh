@@ -12,7 +12,7 @@
 # opens on the 7-day page, which shows those coins, and goes on through
 # the MAIN MENU to PATTERN 1, which shows the price the first run saved.
 # The first run's frames are checked: the MAIN MENU as it stands, COLOR
-# CHECK's pattern, the coin menu saving and the income log's password;
+# CHECK's pattern, the coin menu saving, the income log's password and its first page;
 # and the board's output trace, for the sound levels, the lamps and the
 # coin blocker. The scripts wait for the scenes they drive, not for
 # frames.
@@ -91,6 +91,8 @@ vcoin_keys() {
   # whole, the check's line with the boxes gone.
   income_boxes_frame=$((at + 27))
   income_checked_frame=$((at + 120))
+  # The log's first page, the last 7 days, after the check's 180 frames.
+  income_page_frame=$((at + 250))
   at=$((at + 260))
   press $at 3
   at=$((at + 10))
@@ -200,7 +202,7 @@ sed -e "/<mounttable>/e cat $work/stubs.xml" \
   "$game_config" >"$work/game.xml"
 printf '# TEST in the attract loop\n10 wait StubScene: process 13 WARNING_SCENE\n40 T down\n41 T up\n' >"$work/keys.txt"
 menu_keys >>"$work/keys.txt"
-run --png-at 70:main.png --png-at "$colour_frame:colour.png" --png-at 415:saving.png --png-at "$income_boxes_frame:boxes.png" --png-at "$income_checked_frame:checked.png" --frames "$end_frame" --game-config "$work/game.xml" --input "$work/keys.txt"; rc=$?
+run --png-at 70:main.png --png-at "$colour_frame:colour.png" --png-at 415:saving.png --png-at "$income_boxes_frame:boxes.png" --png-at "$income_checked_frame:checked.png" --png-at "$income_page_frame:income.png" --frames "$end_frame" --game-config "$work/game.xml" --input "$work/keys.txt"; rc=$?
 [ "$rc" -eq 0 ] || fail "test-mode run exited $rc"
 rows=""
 for name in "TestMenu: process 44 IO_TEST_MENU" "TestMenu: process 46 IO_INPUT_CHECK_TEST_MENU" \
@@ -265,6 +267,13 @@ for i in $(seq 1 12); do main_rows+=("$(row "$i" white)"); done
 "$region_check" "$work/boxes.png" "$(centred 100 lit)" "$(centred 148 lit)" || fail "the password boxes' picture"
 "$region_check" "$work/checked.png" "$(centred 100 lit)" "$(centred 148 dark)" ||
   fail "the password typed on the ten-key did not reach the income log"
+# The income log's first page: its heading, the labels at x 340 and their
+# values right-aligned at 740 (a number, or the red dash of a day without
+# data) on the lines of TODAY and YESTERDAY, the spacer line between empty.
+log_line() { echo "$1,$((100 + 24 * $2)),$3,24=$4"; }
+"$region_check" "$work/income.png" "$(centred 64 lit)" "$(log_line 340 0 60 lit)" "$(log_line 700 0 40 lit)" \
+  "$(log_line 340 4 100 lit)" "$(log_line 700 4 40 lit)" "$(log_line 340 3 400 dark)" ||
+  fail "the income log's first page"
 
 # The same folder again, straight into BOOKKEEPING: ON (START), down to
 # SAVE AND EXIT (BT-B twice), START; its NOW SAVING, then the attract

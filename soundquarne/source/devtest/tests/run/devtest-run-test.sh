@@ -138,7 +138,7 @@ viewer_run() {
   run --png-at "$layer_frame:layer.png" --frames $((at + 60)) --game-config "$work/game.xml" --scene 39 \
     --input "$work/keys.txt"; rc=$?
   [ "$rc" -eq 0 ] || fail "the viewer run exited $rc"
-  in_order "process 39 IXA_VIEWER_SCENE" 'IxaViewer: folder "/": 5 entries, 5 in the category' \
+  in_order "process 39 PROTOTYPE_VIEWER" 'IxaViewer: folder "/": 5 entries, 5 in the category' \
     'IxaViewer: "a_images.ifs": image 1 of' "IxaViewer: back to the file page" \
     'IxaViewer: "b_layers.ifs": layer 1 of 4, "orv_u_mark"' "IxaViewer: back to the file page" \
     "Flow: 2: 39 returned 0" "I:App: shutdown: graphics objects alive: 0" "I:App: shutdown: exit 0"
@@ -237,7 +237,7 @@ run --png-at 395:check.png --png-at 450:sound.png --frames "$end_frame" --game-c
   --input "$work/keys.txt"; rc=$?
 [ "$rc" -eq 0 ] || fail "the scene check run exited $rc"
 in_order "Flow: 2: -1 returned 0 -> 88" "process 88 SCENE_CHECK" "SceneCheck: graphics reload: " \
-  "DevTest: process 40 SYSTEM_VOLUME_CHECK_TEST_MENU" "process 39 IXA_VIEWER_SCENE" "DevTest: process 90 TELDANE_TEST" \
+  "DevTest: process 40 SYSTEM_VOLUME_CHECK_TEST_MENU" "process 39 PROTOTYPE_VIEWER" "DevTest: process 90 TELDANE_TEST" \
   'TeldaneTest: row 16 "Coin Consume Test" starts' "TeldaneTest: the test has finished" \
   'TeldaneTest: row 17 "A.K.A. Name Test" starts' "TeldaneTest: the test has finished" \
   'TeldaneTest: row 3 "SoundVolumeTest" starts' "TeldaneTest: the test has finished" \

@@ -1,7 +1,8 @@
 // The collaboration campaign menus over a common answer of the test's
 // own and the card manager of host/wbq: a card without an entry, a won
 // entry not exchanged, an exchange whose entry is gone, and the
-// stock list's removals and its limit of 100 entries.
+// stock list's removals, its limit of 100 entries and its exit, which asks
+// only after a change.
 #include <string>
 #include <vector>
 
@@ -115,6 +116,30 @@ TEST_F(CampaignMenusTest, NinetyNineEntriesTakeOneMore) {
   ASSERT_TRUE(RunUntilPart("在庫(内 当選分)", 10));
   RunFrames(12);
   EXPECT_TRUE(Printed("<color=FF0000FF>1 ( 0)</color>"));
+}
+
+TEST_F(CampaignMenusTest, ExitAsksOnlyAfterAChangeAndItsYesSendsNothing) {
+  for (bool changed : {false, true}) {
+    TearDown();
+    SetUp();
+    // D (or nothing), A to EXIT, START; A to YES, START.
+    InputScript script;
+    if (changed) script.Press(10, kD);
+    script.Press(14, kInputBtA).Press(18, kInputStart).Press(22, kInputBtA).Press(26, kInputStart);
+    StartCabinet(script);
+    Common(Entry(1, 0, ""));
+    StartMenu(kCampaignListTestMenuId);
+    ASSERT_TRUE(RunUntilPart("在庫(内 当選分)", 10));
+    if (!changed) {
+      EXPECT_GE(FramesUntil([this] { return !IsRunning(kCampaignListTestMenuId); }, 20), 0);
+      EXPECT_FALSE(Printed("よろしいですか"));
+      continue;
+    }
+    ASSERT_TRUE(RunUntilPart("在庫状況の変更を保存せずに終了します。よろしいですか？ ", 20));
+    ASSERT_TRUE(RunUntilPart("在庫状況の変更を保存しませんでした", 20));
+    EXPECT_GT(FramesUntil([this] { return !IsRunning(kCampaignListTestMenuId); }, 200), 100);
+    EXPECT_FALSE(Printed("通信中"));
+  }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // hub's blinking reminders and rows, the schedule's walk over its day
 // table and its save, and the tax rate's hidden phase, its question and
 // what its save writes.
+#include <cstring>
+
 #include "gamedata-setting-menu.h"
 #include "kzm-std-number.h"
 #include "testmenu-menus.h"
@@ -174,6 +176,41 @@ TEST_F(VcoinSettingsTest, TaxNoAtTheQuestionChangesNothing) {
   EXPECT_TRUE(IsRunning(kVcoinTaxRateTestMenuId));
   EXPECT_EQ(Find("NOW SAVING"), nullptr);
   EXPECT_EQ(Tax()->mode, mode);
+}
+
+// A hand-over the e-money library refuses fails the schedule's and the
+// tax rate's saves as it fails the pattern editor's: SAVE FAILED, and after
+// a restart the stored records are the ones from before.
+TEST_F(VcoinSettingsTest, RefusedScheduleAndTaxSavesAreToldAndTheRecordsStay) {
+  InputScript schedule;  // Monday up, then off the table down to SAVE AND EXIT
+  schedule.Press(3, kVcoinD);
+  for (int32_t i = 0; i < 9; ++i) schedule.Press(5 + 2 * i, kVcoinB);
+  schedule.Press(25, kInputStart);
+  // TAX RATE toggled, B to SAVE AND EXIT, START, YES to the tax question.
+  InputScript tax = InputScript().Press(3, kVcoinD).Press(5, kVcoinB).Press(7, kInputStart)
+                        .Press(10, kInputBtA).Press(12, kInputStart);
+  struct Case {
+    int32_t menu;
+    const InputScript &script;
+    const char *record;
+  } cases[] = {{kVcoinScheduleTestMenuId, schedule, "vcoin"}, {kVcoinTaxRateTestMenuId, tax, "tax"}};
+  for (const Case &c : cases) {
+    TearDown();
+    SetUp();
+    Cabinet cabinet;
+    cabinet.wbq_fail = WBQ_FAIL_OVCOIN_SET;
+    StartCabinet(c.script, cabinet);
+    CabinetVirtualCoinSettings vcoin = *Vcoin();
+    CTaxRateSettings tax_before = *Tax();
+    StartMenu(c.menu);
+    ASSERT_TRUE(RunUntilPrinted("SAVE FAILED", 40)) << c.record;
+    EXPECT_TRUE(Find("SAVE FAILED")->IsRed());
+    EXPECT_GT(FramesUntilReturn(c.menu, 200), 100) << c.record;
+    EXPECT_NE(Logged().find(std::string("the ") + c.record + " settings could not be written"), std::string::npos);
+    RestartGameData();
+    EXPECT_EQ(std::memcmp(Vcoin(), &vcoin, sizeof vcoin), 0) << c.record;
+    EXPECT_EQ(std::memcmp(Tax(), &tax_before, sizeof tax_before), 0) << c.record;
+  }
 }
 
 }  // namespace
