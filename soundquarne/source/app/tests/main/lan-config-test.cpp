@@ -44,8 +44,9 @@ TEST_F(LanConfigTest, TheShopAddressIsABareAddress) {
     GameConfig config;
     ASSERT_TRUE(ReadGameConfig("game.xml", &config));
     EXPECT_EQ(config.shop_address, c.address);
-    if (c.address == 0)
+    if (c.address == 0) {
       EXPECT_TRUE(WaitLogged(std::string("network/shop_address: \"") + c.text + "\" is no address")) << Logged();
+    }
   }
 }
 

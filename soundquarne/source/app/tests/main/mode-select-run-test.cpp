@@ -279,7 +279,9 @@ class ModeSelectRunTest : public app_test::PlatformTest {
         // is in. The peer closes it.
         if (peerPort_ != 0 && turned && !paid && frame >= turnedAt + 70 && frame % 10 == 0) {
           paid = ModeSelectTraceHolds("CCardEntryModeSelectScene: paid type");
-          if (!paid) EXPECT_EQ(pwio_host_script_add("2 button 3 down\n3 button 3 up\n"), PWIO_OK);
+          if (!paid) {
+            EXPECT_EQ(pwio_host_script_add("2 button 3 down\n3 button 3 up\n"), PWIO_OK);
+          }
         }
         if (seen.creditsBefore < 0 && log.find("StubScene: process 27") != std::string::npos) {
           seen.creditsBefore = Credits();

@@ -297,13 +297,19 @@ TEST_F(match_PeerCabinet, FourPlayAndAMemberKilledMidPlayLeavesTheOthersToEnd) {
   int32_t f = kPlayFrames / 2;
   for (; f < kFrameLimit && IsMemberConnected(killed); ++f) PlayFrames(f, f + 1);
   EXPECT_FALSE(IsMemberConnected(killed));
-  for (int32_t p = 1; p < 4; ++p)
-    if (p != killed) EXPECT_TRUE(IsMemberConnected(p)) << p;
+  for (int32_t p = 1; p < 4; ++p) {
+    if (p != killed) {
+      EXPECT_TRUE(IsMemberConnected(p)) << p;
+    }
+  }
   PlayFrames(f, f + kPlayFrames / 2);
   EndPlay();
   EXPECT_TRUE(WaitAllFinished());
-  for (int32_t p = 1; p < 4; ++p)
-    if (p != killed) EXPECT_TRUE(GetReceivedMatchStatus(p).flags & kMatchFlagFinished) << p;
+  for (int32_t p = 1; p < 4; ++p) {
+    if (p != killed) {
+      EXPECT_TRUE(GetReceivedMatchStatus(p).flags & kMatchFlagFinished) << p;
+    }
+  }
   FinishPlayMatching();
 
   std::vector<PeerLine> lines;
@@ -322,7 +328,9 @@ TEST_F(match_PeerCabinet, FourPlayAndAMemberKilledMidPlayLeavesTheOthersToEnd) {
     for (const PeerLine &line : lines) {
       if (line.kind != "final") continue;
       ++finals;
-      if (line.position == 0) EXPECT_TRUE(line.flags & kMatchFlagFinished);
+      if (line.position == 0) {
+        EXPECT_TRUE(line.flags & kMatchFlagFinished);
+      }
     }
     EXPECT_GE(finals, 3);
   }
