@@ -42,6 +42,7 @@
 #include "picture-check.h"
 #include "pwio-host.h"
 #include "support/board-answer.h"
+#include "support/entry-credit.h"
 #include "support/headless-run-folder.h"
 #include "support/platform-fixture.h"
 #include "wbq-host.h"
@@ -113,13 +114,7 @@ bool PartnerPricesIn() {
 // What a check-in at the card entry leaves: the card registered and its
 // session checked in, then charged past its first notch.
 void CheckInPastTheNotch() {
-  int status = 6;
-  ASSERT_EQ(WbqCardmngCardActivate(kEmoneyCard, 1, kEmoneyPin), WBQ_OK);
-  ASSERT_EQ(WbqCardmngCardActivateWait(&status), 0);
-  ASSERT_EQ(WbqOvcoinCheckin(kEmoneyCard, 1, kEmoneyPin), WBQ_OK);
-  while (WbqOvcoinQueryCheckinStatus(nullptr) == 1) {
-  }
-  ASSERT_TRUE(IsOvcoinSessionActive());
+  ASSERT_NO_FATAL_FAILURE(entry_test::CheckInEmoneyCard(kEmoneyCard, kEmoneyPin));
   wbq_ovcoin_options options = {};
   ASSERT_EQ(wbq_ovcoin_get_option(&options), WBQ_OK);
   options.bytes[kFirstPriceByte] = kPastTheNotch & 0xff;
@@ -300,6 +295,16 @@ class ModeSelectRunTest : public app_test::PlatformTest {
     }
   }
 
+  // Nothing paid: the credits as they were, no play committed, queued or
+  // reported, and the entry not gone on to the my room.
+  void ExpectNothingCharged(const Seen &seen) {
+    EXPECT_FALSE(ModeSelectTraceHolds("CCardEntryModeSelectScene: paid type"));
+    EXPECT_EQ(Logged().find("process 41 "), std::string::npos);
+    EXPECT_EQ(seen.creditsAfter, seen.creditsBefore);
+    EXPECT_EQ(seen.playStart, static_cast<int32_t>(kIdle)) << "no play start";
+    EXPECT_TRUE(GameStartEvents().empty());
+  }
+
   int32_t playMode_ = -1, playKind_ = -1;
   std::unique_ptr<mirt_test::BoardSim> sim_;
 };
@@ -382,13 +387,9 @@ TEST_F(ModeSelectRunTest, WithoutCreditThePlateIsRefusedAndNothingIsCharged) {
   const Seen seen = Run(0, {}, "CoinConsume refused");
   ExpectInOrder({"StubScene: process 27 CARD_ENTRY_INFORMATION_SCENE"});
   EXPECT_TRUE(ModeSelectTraceHolds("CoinConsume plates up (1)"));
-  EXPECT_FALSE(ModeSelectTraceHolds("CCardEntryModeSelectScene: paid type"));
   EXPECT_FALSE(ModeSelectTraceHolds("CCardEntryModeSelectScene: play start"));
   EXPECT_FALSE(ModeSelectTraceHolds("CCardEntryModeSelectScene: returns"));
-  EXPECT_EQ(Logged().find("process 41 "), std::string::npos);
-  EXPECT_EQ(seen.creditsAfter, seen.creditsBefore);
-  EXPECT_EQ(seen.playStart, static_cast<int32_t>(kIdle)) << "no play start";
-  EXPECT_TRUE(GameStartEvents().empty());
+  ExpectNothingCharged(seen);
 }
 
 // A card player whose board offers the partner's payment turns the knob
@@ -426,11 +427,7 @@ TEST_F(ModeSelectRunTest, APaymentThePartnerRefusesIsToldAndChargesNothing) {
             (std::vector<std::string>{partner_test::HexOfBytes(std::string{1, 4, 6, 0} + id + std::string{1, 1})}))
       << "one payment of the player at the standard start's first price";
   EXPECT_TRUE(ModeSelectTraceHolds("CCardEntryModeSelectScene: returns 1"));
-  EXPECT_FALSE(ModeSelectTraceHolds("CCardEntryModeSelectScene: paid type"));
-  EXPECT_EQ(Logged().find("process 41 "), std::string::npos);
-  EXPECT_EQ(seen.creditsAfter, seen.creditsBefore);
-  EXPECT_EQ(seen.playStart, static_cast<int32_t>(kIdle)) << "no play start";
-  EXPECT_TRUE(GameStartEvents().empty());
+  ExpectNothingCharged(seen);
 }
 
 // A player whose e-money session asks the PIN again says yes and types
@@ -460,10 +457,7 @@ TEST_F(ModeSelectRunTest, ThreeWrongPinsAreToldAndChargeNothing) {
   EXPECT_GE(Occurrences(seen.calls, "wbq_ovcoin_checkout"), 1) << seen.calls;
   EXPECT_TRUE(seen.declined) << "every later charge of the play is refused";
   EXPECT_TRUE(ModeSelectTraceHolds("CCardEntryModeSelectScene: returns 1"));
-  EXPECT_FALSE(ModeSelectTraceHolds("CCardEntryModeSelectScene: paid type"));
-  EXPECT_EQ(seen.creditsAfter, seen.creditsBefore);
-  EXPECT_EQ(seen.playStart, static_cast<int32_t>(kIdle)) << "no play start";
-  EXPECT_TRUE(GameStartEvents().empty());
+  ExpectNothingCharged(seen);
 }
 
 }  // namespace
