@@ -2,9 +2,10 @@
 // over the content's graphics, its neighbours in the card entry the stub
 // scenes the game configuration scripts, START pressed every 10 frames:
 // with two coins in, the free-choice mode is chosen, its one plate paid
-// with one play's credits, the play start queued and its light-start coin
-// event reported, and the entry goes on to my room and the end; the
-// payment plates' frame shows the panels, the cursor and the plates where
+// with one play's credits, the play start queued, its light-start coin
+// event reported and one game start in the credit library's event log
+// (none where nothing was paid), and the entry goes on to my room and the
+// end; the payment plates' frame shows the panels, the cursor and the plates where
 // the manifest puts them. Without a coin every START on the plate is
 // refused with the buzzer and the mode select stays: nothing is charged,
 // queued or reported, and the entry does not go on. In the paid matching
@@ -27,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "app-cabinet-input.h"
 #include "app-debug-trace.h"
 #include "app-main.h"
 #include "board-sim-client.h"
@@ -165,6 +167,14 @@ std::vector<std::string> GameStartEvents() {
   return starts;
 }
 
+// The game starts in the credit library's own event log.
+int LoggedGameStarts() {
+  std::ifstream events(std::string(kCreditStateFolder) + "/eventlog.txt");
+  int starts = 0;
+  for (std::string line; std::getline(events, line);) starts += line.find(" game_start") != std::string::npos;
+  return starts;
+}
+
 int CrashTraceCount(const std::string &text) {
   int count = 0;
   for (const std::string &line : ReadCrashTrace()) count += line.find(text) != std::string::npos;
@@ -189,7 +199,7 @@ class ModeSelectRunTest : public app_test::PlatformTest {
   struct Seen {
     bool reached = false, reachedMyRoom = false, pictured = false, declined = false;
     int32_t creditsBefore = -1, creditsAfter = -1, price = -1;
-    int32_t playStart = -1;
+    int32_t playStart = -1, gameStarts = -1;
     std::string calls;
   };
 
@@ -278,6 +288,7 @@ class ModeSelectRunTest : public app_test::PlatformTest {
       app.Term();
       SetApp(nullptr);
     }
+    seen.gameStarts = LoggedGameStarts();
     SetPcbEventReporter(nullptr);
     ClearQuitRequest();
     return seen;
@@ -303,6 +314,7 @@ class ModeSelectRunTest : public app_test::PlatformTest {
     EXPECT_EQ(seen.creditsAfter, seen.creditsBefore);
     EXPECT_EQ(seen.playStart, static_cast<int32_t>(kIdle)) << "no play start";
     EXPECT_TRUE(GameStartEvents().empty());
+    EXPECT_EQ(seen.gameStarts, 0);
   }
 
   int32_t playMode_ = -1, playKind_ = -1;
@@ -323,6 +335,7 @@ TEST_F(ModeSelectRunTest, APaidPlayIsCommittedWithItsPlayStartAndCoinEvent) {
   EXPECT_EQ(seen.creditsAfter, seen.creditsBefore - seen.price) << "one play's credits";
   EXPECT_TRUE(ModeSelectTraceHolds("CCardEntryModeSelectScene: play start queued"));
   EXPECT_EQ(GameStartEvents(), (std::vector<std::string>{"/coin/jrm_game_s_light"}));
+  EXPECT_EQ(seen.gameStarts, 1) << "one game start in the credit library's log";
   EXPECT_EQ(playMode_, 0);
   EXPECT_EQ(playKind_, 0);
 
