@@ -2,9 +2,10 @@
 // over the content's graphics, its neighbours in the card entry the stub
 // scenes the game configuration scripts, START pressed every 10 frames:
 // with two coins in, the free-choice mode is chosen, its one plate paid
-// with one play's credits, the play start queued and its light-start coin
-// event reported, and the entry goes on to my room and the end; the
-// payment plates' frame shows the panels, the cursor and the plates where
+// with one play's credits, the play start queued, its light-start coin
+// event reported and one game start in the credit library's event log
+// (none where nothing was paid), and the entry goes on to my room and the
+// end; the payment plates' frame shows the panels, the cursor and the plates where
 // the manifest puts them. Without a coin every START on the plate is
 // refused with the buzzer and the mode select stays: nothing is charged,
 // queued or reported, and the entry does not go on. In the paid matching
@@ -36,6 +37,7 @@
 #include <string>
 #include <vector>
 
+#include "app-cabinet-input.h"
 #include "app-debug-trace.h"
 #include "app-main.h"
 #include "board-sim-client.h"
@@ -55,6 +57,7 @@
 #include "picture-check.h"
 #include "pwio-host.h"
 #include "support/board-answer.h"
+#include "support/entry-credit.h"
 #include "support/headless-run-folder.h"
 #include "support/platform-fixture.h"
 #include "wbq-host.h"
@@ -128,13 +131,7 @@ bool PartnerPricesIn() {
 // What a check-in at the card entry leaves: the card registered and its
 // session checked in, then charged past its first notch.
 void CheckInPastTheNotch() {
-  int status = 6;
-  ASSERT_EQ(WbqCardmngCardActivate(kEmoneyCard, 1, kEmoneyPin), WBQ_OK);
-  ASSERT_EQ(WbqCardmngCardActivateWait(&status), 0);
-  ASSERT_EQ(WbqOvcoinCheckin(kEmoneyCard, 1, kEmoneyPin), WBQ_OK);
-  while (WbqOvcoinQueryCheckinStatus(nullptr) == 1) {
-  }
-  ASSERT_TRUE(IsOvcoinSessionActive());
+  ASSERT_NO_FATAL_FAILURE(entry_test::CheckInEmoneyCard(kEmoneyCard, kEmoneyPin));
   wbq_ovcoin_options options = {};
   ASSERT_EQ(wbq_ovcoin_get_option(&options), WBQ_OK);
   options.bytes[kFirstPriceByte] = kPastTheNotch & 0xff;
@@ -185,6 +182,14 @@ std::vector<std::string> GameStartEvents() {
   return starts;
 }
 
+// The game starts in the credit library's own event log.
+int LoggedGameStarts() {
+  std::ifstream events(std::string(kCreditStateFolder) + "/eventlog.txt");
+  int starts = 0;
+  for (std::string line; std::getline(events, line);) starts += line.find(" game_start") != std::string::npos;
+  return starts;
+}
+
 int CrashTraceCount(const std::string &text) {
   int count = 0;
   for (const std::string &line : ReadCrashTrace()) count += line.find(text) != std::string::npos;
@@ -209,7 +214,7 @@ class ModeSelectRunTest : public app_test::PlatformTest {
   struct Seen {
     bool reached = false, reachedMyRoom = false, pictured = false, declined = false;
     int32_t creditsBefore = -1, creditsAfter = -1, price = -1;
-    int32_t playStart = -1;
+    int32_t playStart = -1, gameStarts = -1;
     std::string calls;
   };
 
@@ -327,6 +332,7 @@ class ModeSelectRunTest : public app_test::PlatformTest {
       app.Term();
       SetApp(nullptr);
     }
+    seen.gameStarts = LoggedGameStarts();
     SetPcbEventReporter(nullptr);
     ClearQuitRequest();
     return seen;
@@ -380,6 +386,18 @@ class ModeSelectRunTest : public app_test::PlatformTest {
   }
 
   static constexpr uint32_t kPeerAddress = 0x7f000002u;
+
+  // Nothing paid: the credits as they were, no play committed, queued or
+  // reported, and the entry not gone on to the my room.
+  void ExpectNothingCharged(const Seen &seen) {
+    EXPECT_FALSE(ModeSelectTraceHolds("CCardEntryModeSelectScene: paid type"));
+    EXPECT_EQ(Logged().find("process 41 "), std::string::npos);
+    EXPECT_EQ(seen.creditsAfter, seen.creditsBefore);
+    EXPECT_EQ(seen.playStart, static_cast<int32_t>(kIdle)) << "no play start";
+    EXPECT_TRUE(GameStartEvents().empty());
+    EXPECT_EQ(seen.gameStarts, 0);
+  }
+
   int32_t playMode_ = -1, playKind_ = -1;
   std::unique_ptr<mirt_test::BoardSim> sim_;
   uint16_t peerPort_ = 0;  // 0: no peer
@@ -400,6 +418,7 @@ TEST_F(ModeSelectRunTest, APaidPlayIsCommittedWithItsPlayStartAndCoinEvent) {
   EXPECT_EQ(seen.creditsAfter, seen.creditsBefore - seen.price) << "one play's credits";
   EXPECT_TRUE(ModeSelectTraceHolds("CCardEntryModeSelectScene: play start queued"));
   EXPECT_EQ(GameStartEvents(), (std::vector<std::string>{"/coin/jrm_game_s_light"}));
+  EXPECT_EQ(seen.gameStarts, 1) << "one game start in the credit library's log";
   EXPECT_EQ(playMode_, 0);
   EXPECT_EQ(playKind_, 0);
 
@@ -542,13 +561,9 @@ TEST_F(ModeSelectRunTest, WithoutCreditThePlateIsRefusedAndNothingIsCharged) {
   const Seen seen = Run(0, {}, "CoinConsume refused");
   ExpectInOrder({"StubScene: process 27 CARD_ENTRY_INFORMATION_SCENE"});
   EXPECT_TRUE(ModeSelectTraceHolds("CoinConsume plates up (1)"));
-  EXPECT_FALSE(ModeSelectTraceHolds("CCardEntryModeSelectScene: paid type"));
   EXPECT_FALSE(ModeSelectTraceHolds("CCardEntryModeSelectScene: play start"));
   EXPECT_FALSE(ModeSelectTraceHolds("CCardEntryModeSelectScene: returns"));
-  EXPECT_EQ(Logged().find("process 41 "), std::string::npos);
-  EXPECT_EQ(seen.creditsAfter, seen.creditsBefore);
-  EXPECT_EQ(seen.playStart, static_cast<int32_t>(kIdle)) << "no play start";
-  EXPECT_TRUE(GameStartEvents().empty());
+  ExpectNothingCharged(seen);
 }
 
 // A card player whose board offers the partner's payment turns the knob
@@ -586,11 +601,7 @@ TEST_F(ModeSelectRunTest, APaymentThePartnerRefusesIsToldAndChargesNothing) {
             (std::vector<std::string>{partner_test::HexOfBytes(std::string{1, 4, 6, 0} + id + std::string{1, 1})}))
       << "one payment of the player at the standard start's first price";
   EXPECT_TRUE(ModeSelectTraceHolds("CCardEntryModeSelectScene: returns 1"));
-  EXPECT_FALSE(ModeSelectTraceHolds("CCardEntryModeSelectScene: paid type"));
-  EXPECT_EQ(Logged().find("process 41 "), std::string::npos);
-  EXPECT_EQ(seen.creditsAfter, seen.creditsBefore);
-  EXPECT_EQ(seen.playStart, static_cast<int32_t>(kIdle)) << "no play start";
-  EXPECT_TRUE(GameStartEvents().empty());
+  ExpectNothingCharged(seen);
 }
 
 // A player whose e-money session asks the PIN again says yes and types
@@ -620,10 +631,7 @@ TEST_F(ModeSelectRunTest, ThreeWrongPinsAreToldAndChargeNothing) {
   EXPECT_GE(Occurrences(seen.calls, "wbq_ovcoin_checkout"), 1) << seen.calls;
   EXPECT_TRUE(seen.declined) << "every later charge of the play is refused";
   EXPECT_TRUE(ModeSelectTraceHolds("CCardEntryModeSelectScene: returns 1"));
-  EXPECT_FALSE(ModeSelectTraceHolds("CCardEntryModeSelectScene: paid type"));
-  EXPECT_EQ(seen.creditsAfter, seen.creditsBefore);
-  EXPECT_EQ(seen.playStart, static_cast<int32_t>(kIdle)) << "no play start";
-  EXPECT_TRUE(GameStartEvents().empty());
+  ExpectNothingCharged(seen);
 }
 
 }  // namespace

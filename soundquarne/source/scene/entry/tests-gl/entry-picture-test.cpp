@@ -27,6 +27,7 @@
 #include "entry-components.h"
 #include "entry-information.h"
 #include "entry-matching.h"
+#include "entry-mode-select.h"
 #include "entry-name-entry.h"
 #include "gamedata-manager.h"
 #include "gamehelper-music-font.h"
@@ -35,6 +36,7 @@
 #include "kzm-vfs.h"
 #include "network-answers.h"
 #include "picture-check.h"
+#include "support/entry-credit.h"
 #include "support/entry-fixture.h"
 #include "support/screen-picture.h"
 #include "taboo-demo.h"
@@ -42,6 +44,7 @@
 #include "tl2d-texture-loader.h"
 #include "ui-default-font-set.h"
 #include "ui-taboo.h"
+#include "wbq.h"
 
 namespace {
 
@@ -58,6 +61,9 @@ constexpr int kKeypadX = 90, kKeypadY = 450;
 constexpr int kLevelPlateWidth = 96, kLevelPlateHeight = 24;
 // Where the inquiry message attaches its text and its stripes.
 constexpr int kInquireTextX = 160, kInquireTextY = 860, kStripesX = 90, kStripesY = 700;
+// The mode select's cursor clips: the first panel's, and the step to the
+// next panel's.
+constexpr int kCursorX = 80, kFirstCursorY = 410, kCursorStep = 260;
 
 class EntryPictureTest : public tl2d_test::GlEngineTest {
  protected:
@@ -229,6 +235,37 @@ TEST_F(EntryPictureTest, TheEmoneyWindowShowsTheColourOfItsMessage) {
   window.Close();
   Frames({&window}, 40);
   EXPECT_TRUE(window.IsClosed());
+}
+
+// The mode panels with the cursor at rest on the first, then turned one
+// panel on: the cursor's picture over the panel it rests on, each panel
+// where the manifest puts it.
+TEST_F(EntryPictureTest, TheModePanelsAndTheCursorOnThePanelItRestsOn) {
+  entry_test::StartEntryCredit("wbq-picture", {}, 2);
+  CModeSelectComponent modes;
+  ASSERT_TRUE(modes.Create(35));
+  modes.Open();
+  auto rest = [&] {
+    for (int frame = 0; frame < 120 && (!modes.IsSelecting() || modes.IsCursorMoving()); ++frame)
+      Frames({&modes}, 1);
+    // Past the cursor's own opening.
+    Frames({&modes}, 20);
+  };
+  const Check cursor = {"cursor/mode_cursor", Measure::Mean, std::nullopt, 24};
+  rest();
+  ASSERT_EQ(modes.GetCursor(), 0);
+  picture_check::Picture picture = ReadBack();
+  Expect(picture, {{"mode_select/panel_01_usr", Measure::Coverage, kBlack, 12, 0.9},
+                   {"mode_select/panel_02_usr", Measure::Coverage, kBlack, 12, 0.9}});
+  Expect(picture, {cursor}, kCursorX, kFirstCursorY);
+  modes.SetInput(+1, false, false);
+  Frames({&modes}, 1);
+  modes.SetInput(0, false, false);
+  rest();
+  ASSERT_EQ(modes.GetCursor(), 1);
+  Expect(ReadBack(), {cursor}, kCursorX, kFirstCursorY + kCursorStep);
+  modes.Release();
+  wbq_term();
 }
 
 // A member's plate once its letters have settled: each letter of the name
