@@ -512,7 +512,8 @@ TEST_F(ModeSelectShopRunTest, WithAPeerCabinetTheGroupPlaysItsMatchedPlayTogethe
   Run(2, {{41, 0, 0}, {30, 0, 0}, {8, 0, 0}, {15, 0, 0}}, "Flow: 2: 18 returned", true);
   EXPECT_TRUE(ModeSelectTraceHolds("CCardEntryModeSelectScene: matching ends in state 6, 2 in it"));
   ExpectInOrder({"StubScene: process 41 MYROOM_SCENE", "hand-over mid101-0", "I:CGameScene: Game Attach 101 0",
-                 "I:CGameScene: matched play: ", "matched cabinets in step after", "Flow: 2: 18 returned"});
+                 "I:CGameScene: matched play: ", "matched cabinets in step after",
+                 "I:CGameScene: partners of stage 0: 1", "Flow: 2: 18 returned"});
   std::vector<std::string> lines;
   std::string trace;
   for (const std::string &line : ReadCrashTrace())
