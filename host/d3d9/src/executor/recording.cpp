@@ -1,4 +1,5 @@
 // The recording executor: a line per call, pixels in the shadows.
+#include <algorithm>
 #include <cstdio>
 
 #include "core/names.h"
@@ -77,13 +78,27 @@ class RecordingExecutor final : public Executor {
              draw.call, PrimitiveName(draw.type), draw.primitives, draw.vertices, draw.stride, s.fvf,
              Id(s.vertex_shader).c_str(), Id(s.pixel_shader).c_str(), textures.empty() ? "-" : textures.c_str(),
              draw.digest);
-    Note(line);
+    Note(line + Scissored(draw));
   }
 
   void Present() override { Note("Present"); }
   void Destroyed(unsigned) override {}
 
  private:
+  // A draw the scissor keeps inside part of its target names the part;
+  // one that may touch the whole target says nothing more.
+  static std::string Scissored(const DrawCall &draw) {
+    const State &s = *draw.state;
+    if (!s.render[D3DRS_SCISSORTESTENABLE] || !draw.target) return "";
+    const D3DSURFACE_DESC &desc = draw.target->desc();
+    const LONG width = (LONG)desc.Width, height = (LONG)desc.Height;
+    const LONG left = std::clamp<LONG>(s.scissor.left, 0, width), top = std::clamp<LONG>(s.scissor.top, 0, height);
+    const LONG right = std::clamp<LONG>(s.scissor.right, left, width);
+    const LONG bottom = std::clamp<LONG>(s.scissor.bottom, top, height);
+    if (left == 0 && top == 0 && right == width && bottom == height) return "";
+    return Format(" scissor %d %d %d %d", (int)left, (int)top, (int)right, (int)bottom);
+  }
+
   static std::string Id(const Shader *shader) { return shader ? Format("#%u", shader->id()) : std::string("null"); }
 
   static void Halve(Texture *texture) {

@@ -78,6 +78,37 @@ TEST_F(Trace, StageArgumentsNameTheirRegisterAndModifiers) {
                                               "SetTextureStageState 0 ALPHAARG1 71", "SetSamplerState 6 MIPFILTER NONE"}));
 }
 
+// A draw names the part of the target its scissor leaves it, cut to the
+// target; with the test off, or a rectangle over the whole target, it
+// names none.
+TEST_F(Trace, AScissoredDrawNamesTheRectangleItIsKeptTo) {
+  const Vertex28 quad[4] = {{0, 0, 0, 1, 0xffffffff, 0, 0},
+                            {8, 0, 0, 1, 0xffffffff, 1, 0},
+                            {0, 8, 0, 1, 0xffffffff, 0, 1},
+                            {8, 8, 0, 1, 0xffffffff, 1, 1}};
+  struct Row {
+    BOOL on;
+    RECT rect;
+    const char *ending;
+  } rows[] = {
+      {TRUE, {0, 300, 1620, 2220}, " scissor 0 300 1080 1920"},
+      {TRUE, {10, 20, 30, 40}, " scissor 10 20 30 40"},
+      {TRUE, {0, 0, 1080, 1920}, ""},
+      {TRUE, {-5, -5, 2000, 2000}, ""},
+      {FALSE, {10, 20, 30, 40}, ""},
+  };
+  device->SetFVF(D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1);
+  for (const Row &row : rows) {
+    device->SetRenderState(D3DRS_SCISSORTESTENABLE, row.on);
+    device->SetScissorRect(&row.rect);
+    Take();
+    device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(Vertex28));
+    const std::string line = Take().back();
+    const std::string tail = line.substr(line.find(" digest 0x") + 18);
+    EXPECT_EQ(tail, row.ending) << line;
+  }
+}
+
 // Each refused call leaves exactly one note, naming the call, why and the
 // value refused, and no line of an accepted call.
 TEST_F(Trace, EveryRefusalLeavesOneNote) {

@@ -378,7 +378,8 @@ class CStationPolicyBreakPanel {
   bool Setup(const StationPolicyBreakPanelKey &key);
   void Release();
   void Update(float pulse);
-  void Draw();
+  // The panel's layers, gauges and texts all drawn inside the rectangle.
+  void Draw(const TL2D::IntRect &clip);
   void Restart();
   void StartOut();
   void Park();

@@ -2,6 +2,7 @@
 // title and artist of its current stage's music, its period, a gauge of
 // its power now and a pulsing one of the power all held power reaches, and
 // a mark when it is broken or no power is held; or the cancel panel.
+#include <algorithm>
 #include <ctime>
 
 #include "gamehelper-charts.h"
@@ -109,12 +110,20 @@ void CStationPolicyBreakPanel::Update(float pulse) {
     if (text) text->Refresh();
 }
 
-void CStationPolicyBreakPanel::Draw() {
+void CStationPolicyBreakPanel::Draw(const TL2D::IntRect &clip) {
   if (layers_.GetCount() == 0) return;
+  for (int32_t i = 0; i < layers_.GetCount(); ++i) layers_.GetLayer(i)->SetRect(&clip);
+  for (CULGaugeComposition *gauge : {&now_, &add_})
+    if (TL2D::CLayerBase *layer = gauge->GetLayer()) layer->SetRect(&clip);
   logo_.Draw();
   jacket_.Draw();
-  for (CULKazariFont *text : {title_.get(), artist_.get(), period_.get()})
-    if (text) text->Draw();
+  for (CULKazariFont *text : {title_.get(), artist_.get(), period_.get()}) {
+    if (!text) continue;
+    text->clipOn = true;
+    const int32_t box[4] = {clip.x, clip.y, clip.width, clip.height};
+    std::copy(box, box + 4, text->clip);
+    text->Draw();
+  }
   now_.Draw();
   add_.Draw();
 }

@@ -31,6 +31,9 @@ constexpr int32_t kPolicyBreakMaxPowerArt = 24000;
 constexpr int32_t kPolicyBreakRollFrames = 10;
 constexpr int32_t kPolicyBreakSlotFirst = -1, kPolicyBreakSlotLast = 4, kPolicyBreakSlotGap = 56;
 constexpr int32_t kPolicyBreakParkedX = 2160, kPolicyBreakParkedY = 3840;
+// The list scrolls under the held power window: nothing of a panel shows
+// above it.
+constexpr TL2D::IntRect kPolicyBreakPanelClip = {0, 300, 1620, 1920};
 enum PolicyBreakRequestStep : int32_t { kRequestStart, kRequestWaiting, kRequestRefused };
 
 const GraphicUtility::LayerDefinition kPolicyBreakLayers[8] = {
@@ -177,7 +180,7 @@ bool CStationPolicyBreakSelect::Update() {
 
 void CStationPolicyBreakSelect::Draw() {
   if (layers_.GetCount() == 0) return;
-  for (std::unique_ptr<CStationPolicyBreakPanel> &panel : panels_) panel->Draw();
+  for (std::unique_ptr<CStationPolicyBreakPanel> &panel : panels_) panel->Draw(kPolicyBreakPanelClip);
   total_.Draw();
   power_.Draw();
   for (CULNumberTexture &figure : figures_) figure.Draw();

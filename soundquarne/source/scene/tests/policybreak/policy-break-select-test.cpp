@@ -7,6 +7,7 @@
 // keeps the held power; and the store's unlock item window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "scene-station.h"
 #include "station/station-local.h"
 #include "support/entry-fixture.h"
+#include "tl2d-render.h"
 #include "tl2d-graphic-utility.h"
 #include "tl2d-package-loader.h"
 #include "ui-menu-frame.h"
@@ -309,6 +311,67 @@ TEST_F(PolicyBreakSelectTest, OnlyASaveThatRaisesThePowerBreaksAndSpendsTheHeldP
     EXPECT_EQ(Power(0), c.powerAfter) << c.name;
     EXPECT_EQ(SaveSeam::starts, 1) << c.name << ": not sent again";
   }
+}
+
+// A draw of a rendered frame: its vertices' digest and the scissor it is
+// kept to ("" for the whole screen).
+struct RecordedDraw {
+  std::string digest, scissor;
+};
+
+std::vector<RecordedDraw> RecordedDraws(const std::vector<std::string> &lines) {
+  std::vector<RecordedDraw> draws;
+  for (const std::string &line : lines) {
+    if (line.rfind("DrawPrimitive", 0) != 0) continue;
+    const size_t digest = line.find(" digest "), scissor = line.find(" scissor ");
+    draws.push_back({line.substr(digest + 8, 10), scissor == std::string::npos ? "" : line.substr(scissor + 1)});
+  }
+  return draws;
+}
+
+// The list scrolls under the held power window. A turn of the knob moves
+// the list from the entry to its next copy, so only the panels move:
+// what moved (the panels with their texts and gauges) draws inside the
+// list's clip, cut to the screen; what stayed (the backdrop, the frame,
+// the held power window and its figures) on the whole screen.
+TEST_F(PolicyBreakSelectTest, ThePanelsTheirTextsAndGaugesDrawInsideTheListsClipAndNothingElseDoes) {
+  constexpr int kTurnFrame = 100;
+  Load({{7, 1, 100, -1, 600}}, {{1, 50}});
+  ScriptButtons("0 knob 0 512\n" + std::to_string(kTurnFrame) + " knob 0 516\n");
+  CStationPolicyBreakSelect select;
+  ASSERT_TRUE(select.Create(41));
+  select.Start(nullptr);
+  const int shown = RunUntil(&select, [&] { return select.IsSelecting(); });
+  ASSERT_GT(shown, 0);
+  ASSERT_LT(shown, kTurnFrame - 10);
+  Run(&select, kTurnFrame - 1 - shown);
+  const int32_t before = select.GetSelected();
+  const auto rendered = [&] {
+    select.Update();
+    select.Draw();
+    lines.clear();
+    Frame();
+    device->BeginScene();
+    TL2D::RenderAll();
+    device->EndScene();
+    return RecordedDraws(lines);
+  };
+  const std::vector<RecordedDraw> still = rendered();
+  std::vector<RecordedDraw> moved;
+  for (int frame = 0; frame < 3 && select.GetSelected() == before; ++frame) moved = rendered();
+  ASSERT_NE(select.GetSelected(), before);
+  ASSERT_EQ(select.GetPanel(select.GetSelected())->GetEntry(), select.GetPanel(before)->GetEntry());
+  ASSERT_EQ(moved.size(), still.size());
+  const std::string list = "scissor 0 300 1080 1920";
+  size_t panels = 0, others = 0;
+  for (size_t i = 0; i < still.size(); ++i) {
+    const bool panel = moved[i].digest != still[i].digest;
+    EXPECT_EQ(moved[i].scissor, panel ? list : "") << "draw " << i << (panel ? ", which moved" : ", which stayed");
+    EXPECT_EQ(still[i].scissor, moved[i].scissor) << "draw " << i;
+    (panel ? panels : others) += 1;
+  }
+  EXPECT_GT(panels, 0u);
+  EXPECT_GT(others, 0u);
 }
 
 TEST_F(PolicyBreakSelectTest, TheStoreUnlockItemShowsAPlaceholderJacketAndAtMost99) {
