@@ -24,6 +24,7 @@
 #include "station/station-local.h"
 #include "support/entry-fixture.h"
 #include "tl2d-render.h"
+#include "tl2d-fixture.h"
 #include "tl2d-graphic-utility.h"
 #include "tl2d-package-loader.h"
 #include "ui-menu-frame.h"
@@ -207,6 +208,21 @@ TEST_F(PolicyBreakSelectTest, ABrokenEntryOrOneWithoutHeldPowerIsRefusedAndTheLi
     EXPECT_FALSE(select.IsDone()) << c.kind;
     EXPECT_EQ(SaveSeam::starts, 0) << c.kind;
   }
+}
+
+// The list holds 64 panels: of 64 open entries the select offers the first
+// 63 and says so once.
+TEST_F(PolicyBreakSelectTest, SixtyFourOpenEntriesOfferTheFirstSixtyThreeWithOneLine) {
+  std::vector<TestEvent> events;
+  for (int32_t id = 1; id <= 64; ++id) events.push_back({id, 1, 0, -1, 600});
+  Load(events, {{1, 50}});
+  ASSERT_EQ(CountPolicyBreakEntries(), 64);
+  tl2d_test::LogCapture log;
+  CStationPolicyBreakSelect select;
+  ASSERT_TRUE(select.Create(41));
+  ASSERT_EQ(select.GetPanelCount(), kStationPolicyBreakPanels);
+  for (int32_t i = 0; i < select.GetPanelCount(); ++i) EXPECT_NE(select.GetPanel(i)->GetEntry(), 63) << i;
+  EXPECT_EQ(log.Count("64 policy break entries, the first 63 offered"), 1);
 }
 
 TEST_F(PolicyBreakSelectTest, TheListStopsAtTheFirstEntryWhoseStageMusicIsMissing) {
