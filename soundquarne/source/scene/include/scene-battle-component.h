@@ -85,6 +85,9 @@ class CBattleComponent : public CMenuComponentBase {
   void ReleaseResources();
   bool CreateLayers();
   void ShowEnemyStatus();
+  // The crew's picture in its pose ("mach_neu", "mach_go") from the crew's
+  // package: in the small clip for a crew whose level has the mark.
+  void SetCrewPose(const char *texture);
   void RefreshStats();
   void AddBonusCutIns();
   void AddBonusRecords();
@@ -119,6 +122,11 @@ class CBattleComponent : public CMenuComponentBase {
   int32_t shown_hp_ = 0, shown_total_hp_ = 0, shown_enemy_hp_ = 0;
   int32_t atk_ = 0, spd_ = 0, crt_ = 0, shown_atk_ = 0, shown_spd_ = 0, shown_crt_ = 0;
   int32_t crew_id_ = 1, last_hit_side_ = -1;
+  // The crew package loaded for the poses (null when the crew has none
+  // that loads) and whether the crew's level has the small-picture mark.
+  TL2D::PackageSlot *crew_package_ = nullptr;
+  const char *crew_package_path_ = "";
+  bool crew_small_ = false;
   EnemyShake shake_;
   CULKazariFont enemy_name_;
   int32_t knob_sums_[2] = {};

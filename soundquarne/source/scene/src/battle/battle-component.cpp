@@ -4,6 +4,7 @@
 #include <string>
 
 #include "gamedata-manager.h"
+#include "gamehelper-crews.h"
 #include "result-unlock-popup.h"
 #include "scene-battle-component.h"
 #include "tl2d-clip-placement.h"
@@ -113,8 +114,24 @@ bool CBattleComponent::LoadResources() {
   if (enemy_package_ != -1 && GraphicUtility::LoadPackage(enemy_package_, kEnemyLoadKind, false, 0) == nullptr)
     return false;
   crew_id_ = GetBattleCrewId(battle_);
+  const CrewLevelInfo *level = GetCrewLevelInfo(crew_id_, kCrewOwnedLevel);
+  crew_small_ = level != nullptr && level->special != 0;
+  // A crew whose package does not load fights without its picture.
+  crew_package_path_ = level != nullptr ? level->package_a : "";
+  crew_package_ = crew_package_path_[0] != '\0'
+                      ? GraphicUtility::LoadPackageByPath(crew_package_path_, kEnemyLoadKind, 0, 0)
+                      : nullptr;
   loaded_ = true;
   return true;
+}
+
+void CBattleComponent::SetCrewPose(const char *texture) {
+  TL2D::CLayer *chara = layers_.GetLayer(1);
+  const char *small = "chara_clip_s_usr/chara_usr", *large = "chara_clip_usr/chara_usr";
+  GraphicUtility::SetMovieClipVisible(chara, crew_small_ ? large : small, false);
+  GraphicUtility::SetMovieClipVisible(chara, crew_small_ ? small : large, true);
+  TL2D::CMovieClip *shown = TL2D::CreateMovieClip(chara, crew_small_ ? small : large);
+  if (shown != nullptr && crew_package_ != nullptr) shown->SetTextureFromPackage(crew_package_, texture);
 }
 
 void CBattleComponent::ReleaseResources() {
@@ -124,6 +141,8 @@ void CBattleComponent::ReleaseResources() {
   enemy_name_.SetLayer(nullptr);
   layers_.Release();
   if (loaded_ && enemy_package_ != -1) GraphicUtility::ReleasePackage(enemy_package_, false);
+  if (crew_package_ != nullptr) GraphicUtility::ReleasePackageFile(crew_package_path_, false);
+  crew_package_ = nullptr;
   if (loaded_) GraphicUtility::ReleasePackages(kBattlePackages, kBattlePackageCount);
   loaded_ = false;
 }

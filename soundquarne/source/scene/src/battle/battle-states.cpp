@@ -48,6 +48,7 @@ void CBattleComponent::StateFuncIntro() {
       state_.SetStep(CreateLayers() ? 1 : 4);
       return;
     case 1:
+      if (GraphicUtility::IsLayerAtLabel(layers_.GetLayer(1), "status_chara_in", 1)) SetCrewPose("mach_neu");
       if (GraphicUtility::IsLayerAtLabel(status, "status_chara_in", 15)) {
         GraphicUtility::SetMovieClipVisible(status, "status_enemy_usr", false);
         layers_.GetLayer(10)->SetVisible(false);
@@ -82,7 +83,9 @@ void CBattleComponent::StateFuncIntro() {
       return;
     case 3:
       if (SkipInput()) cut_in_->fast = true;
-      if (cut_in_->IsFinished()) state_.SetNextState(&CBattleComponent::StateFuncBattle);
+      if (!cut_in_->IsFinished()) return;
+      SetCrewPose("mach_go");
+      state_.SetNextState(&CBattleComponent::StateFuncBattle);
       return;
     default:
       ReleaseResources();

@@ -37,7 +37,7 @@ class BattleComponentTest : public entry_test::EntryTest, public gamedata_test::
     textureBudget = 256ull << 20;
     EntryTest::SetUp();
     app_component_test::WriteCachedPackages(root, "battle-run", [](std::vector<layoutgen::Package> *out) {
-      entry_test::ManifestPackages({"battle.xml", "crew-select.xml"}, out);
+      entry_test::ManifestPackages({"battle.xml", "crew-select.xml", "crew.xml"}, out);
     });
     std::string error;
     ASSERT_EQ(gamedata_demo_write_data_others(root + "/others", &error), 0) << error;
@@ -65,9 +65,9 @@ class BattleComponentTest : public entry_test::EntryTest, public gamedata_test::
   }
   // The crew and the opponent with the fight's values: a strong crew wins
   // at its first blow, a weak one loses at the opponent's first.
-  void Fight(const int32_t thresholds[kBattleSegments], bool strong) {
+  void Fight(const int32_t thresholds[kBattleSegments], bool strong, int32_t crew_id = kBattleCrew) {
     CBattleMemberGameData *battle = GetBattleMemberGameData();
-    ASSERT_TRUE(battle->SetPartySlot(0, 0, kBattleCrew, 0));
+    ASSERT_TRUE(battle->SetPartySlot(0, 0, crew_id, 0));
     ASSERT_TRUE(battle->SetPartySlot(1, 0, kBattleOpponent, 0));
     BattleMember *crew = battle->GetMember(0, 0), *enemy = battle->GetMember(1, 0);
     crew->hp = 100, crew->atk = strong ? 1000000 : 1, crew->spd = 50, crew->crt = 0;
@@ -287,6 +287,50 @@ TEST_F(BattleComponentTest, TheCrewsStatusItsSupportCrewsAndTheBonusesThatJoinIt
     EXPECT_NEAR(ClipAlpha(status, ones), 1.0f, 0.01f);
     EXPECT_EQ(crew->atk, joined) << "the bonuses joined the crew once";
     EXPECT_STREQ(battle_.GetEnemyNameText(), GetBattleEnemy(kBattleOpponent).name);
+    ASSERT_GT(RunToIdle().frames, 0);
+  }
+}
+
+// The crew stands in its picture clip, in the intro's pose and then the
+// fight's, taken from its own package; a crew whose level has the
+// small-picture mark stands in the small clip, and without a package of
+// its own it stands there without a picture.
+TEST_F(BattleComponentTest, TheCrewStandsInItsPictureClipInTheIntrosPoseThenTheFights) {
+  const char *large = "chara_clip_usr/chara_usr", *small = "chara_clip_s_usr/chara_usr";
+  // The poses are 60 and 64 wide; an empty clip keeps its box's width.
+  constexpr int32_t kSmallBox = 240;
+  struct Case {
+    const char *what;
+    int32_t crew;
+    const char *shown, *hidden;
+    int32_t intro, fight;
+  } cases[] = {
+      {"crew 1 from its package", 1, large, small, 60, 64},
+      {"crew 10, marked, whose package the data lacks", 10, small, large, kSmallBox, kSmallBox},
+  };
+  const int32_t thresholds[kBattleSegments] = {50000, 0, 0, 0}, no_rewards[kBattleSegments] = {};
+  const auto width = [this](const char *path) {
+    const TL2D::CMovieClip *clip = TL2D::CreateMovieClip(battle_.GetLayer(1), path);
+    return clip != nullptr ? clip->GetContentWidth() : -1;
+  };
+  // The demo's battle values name no crew 10: crew 4's are taken for it.
+  CBattleMemberGameData *battle = GetBattleMemberGameData();
+  for (int32_t i = 0; battle->GetCharacter(i) != nullptr; ++i)
+    if (battle->GetCharacter(i)->id == kBattleCrew) battle->GetCharacter(i)->id = 10;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    battle->Reset();
+    battle->ReadAnswer(nullptr);
+    Fight(thresholds, true, c.crew);
+    StartBattle(no_rewards);
+    ASSERT_GT(StepUntil(&CBattleComponent::StateFuncIntro), 0);
+    for (int frame = 0; frame < 20; ++frame) Step();
+    EXPECT_TRUE(ClipVisible(battle_.GetLayer(1), c.shown));
+    EXPECT_FALSE(ClipVisible(battle_.GetLayer(1), c.hidden));
+    EXPECT_EQ(width(c.shown), c.intro);
+    ASSERT_GT(StepUntil(&CBattleComponent::StateFuncBattle), 0);
+    EXPECT_TRUE(ClipVisible(battle_.GetLayer(1), c.shown));
+    EXPECT_EQ(width(c.shown), c.fight);
     ASSERT_GT(RunToIdle().frames, 0);
   }
 }
