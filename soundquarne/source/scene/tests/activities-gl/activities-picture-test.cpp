@@ -8,7 +8,8 @@
 // frame on the chosen card and the player card's digits, and the narrow-down's name plates on
 // their wheels lie where the content's manifests place them;
 // so do the crew unlock window's frame, text and crew icon, which the crew
-// select's crews also announce, and the story battle's enemy, its
+// select's crews also announce, the appeal-card unlock window's frame and
+// text, and the story battle's enemy, its
 // hit-point bar in its segment's colour and the damage dealt, and the
 // crew's status with its icon, level, attack, special-attack mark and
 // support crew. The shop's
@@ -44,6 +45,7 @@
 #include "support/screen-picture.h"
 #include "tl2d-render.h"
 #include "tl2d-texture-loader.h"
+#include "tl2d-texture-managers.h"
 #include "ui-default-font-set.h"
 #include "ui-font-system.h"
 
@@ -125,6 +127,8 @@ class ActivityPictureTest : public tl2d_test::GlEngineTest {
       DestroyAllGameData();
       GraphicUtility::TermPackageLoader();
       ThreadedTextureLoader::ReleaseTextureLoaderPool();
+      // The appeal cards fetched are cached against this test's device.
+      ThreadedTextureLoader::ReleaseTextureManagers();
       // The work's player data screen loads the shared music font set.
       ReleaseMusicFontSet();
       ReleaseAcmFont();
@@ -155,6 +159,20 @@ class ActivityPictureTest : public tl2d_test::GlEngineTest {
   picture_check::Picture ReadBack() { return entry_test::ReadScreen(device); }
   void Expect(const picture_check::Picture &picture, const std::vector<Check> &checks, int x = 0, int y = 0) {
     entry_test::ExpectRegions(picture, layout_, checks, x, y);
+  }
+  // A line of text centred on the region's point: letters on both sides of
+  // it over the frame's colour, none beyond the frame's left edge.
+  void ExpectCentredText(const picture_check::Picture &picture, const std::string &region, uint32_t frame) {
+    constexpr int kHalfLine = 20, kReach = 160, kFrameLeft = 90;
+    Rect at;
+    std::string error;
+    ASSERT_TRUE(picture_check::FindRegion(layout_, region, &at, &error)) << error;
+    EXPECT_GT(picture_check::Coverage(picture, {at.x - kReach, at.y - kHalfLine, kReach, 2 * kHalfLine}, frame, 40), 0.03)
+        << "letters left of the centre";
+    EXPECT_GT(picture_check::Coverage(picture, {at.x, at.y - kHalfLine, kReach, 2 * kHalfLine}, frame, 40), 0.03)
+        << "letters right of the centre";
+    EXPECT_LT(picture_check::Coverage(picture, {0, at.y - kHalfLine, kFrameLeft - 4, 2 * kHalfLine}, kBlack, 8), 0.01)
+        << "no letters beyond the frame";
   }
   uint32_t ImageMean(const std::string &region) {
     uint32_t argb = 0;
@@ -296,13 +314,36 @@ TEST_F(ActivityPictureTest, TheCrewUnlockWindowShowsItsFrameTextAndTheCrewsIcon)
   ASSERT_EQ(window.GetStep(), 2) << "held after its loop was reached";
   const picture_check::Picture picture = ReadBack();
   const uint32_t frame = ImageMean("get_crew/unlock_frame");
-  Expect(picture, {{"get_crew/unlock_frame", Measure::Mean, std::nullopt, 24},
-                   {"get_crew/text_usr", Measure::Coverage, frame, 40, 0.01, 1}});
+  Expect(picture, {{"get_crew/unlock_frame", Measure::Mean, std::nullopt, 24}});
+  ExpectCentredText(picture, "get_crew/text_usr", frame);
   // The icon's face covers the frame at the crew's place.
   const Rect place = {kCrewPlaceX + 4, kCrewPlaceY + 4, kIconSize - 8, kIconSize - 8};
   EXPECT_GT(picture_check::Coverage(picture, place, frame, 24), 0.9);
   EXPECT_TRUE(Near(picture_check::MeanColour(picture, {kCrewPlaceX + kIconSize + 8, kCrewPlaceY, 16, 16}), frame, 24))
       << "the frame beside it";
+}
+
+// An appeal card announced, held in its loop: the frame and the text
+// centred over it. (The demo's card pictures are stand-ins of 2 x 2
+// pixels, which the window draws at their own size.)
+TEST_F(ActivityPictureTest, TheAppealCardUnlockWindowShowsItsFrameAndItsTextCentredOverIt) {
+  constexpr int32_t kAnnouncedCard = 1002;
+  std::filesystem::create_directories(root_ + "/others");
+  std::ofstream(root_ + "/others/appeal_card.xml", std::ios::binary)
+      << "<appeal_card_data><card id=\"" << kAnnouncedCard
+      << "\"><info><distribution_date __type=\"u32\">20000101</distribution_date></info></card></appeal_card_data>";
+  ASSERT_TRUE(GetAppealCardInfoGameData()->ReadAppealCardFile());
+  CAppealCardUnlockWindow window;
+  ShowAppealCardUnlock(&window, kAnnouncedCard);
+  // Its first step arms nothing: the owner steps it on to the card.
+  window.Setup();
+  Frames(&window, 40);
+  ASSERT_TRUE(window.GetPicture().texture);
+  ASSERT_FALSE(window.IsIdle()) << "held in its loop";
+  const picture_check::Picture picture = ReadBack();
+  const uint32_t frame = ImageMean("get_apcard/unlock_frame");
+  Expect(picture, {{"get_apcard/unlock_frame", Measure::Mean, std::nullopt, 24}});
+  ExpectCentredText(picture, "get_apcard/text_usr", frame);
 }
 
 // A crew that wins at its first blow against an enemy of one segment: as
