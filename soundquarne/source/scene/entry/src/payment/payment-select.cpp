@@ -9,6 +9,7 @@
 #include "entry-coin-consume.h"
 #include "entry-component.h"
 #include "gamehelper-cabinet.h"
+#include "kzm-log.h"
 #include "network-entry.h"
 #include "tl2d-clip-placement.h"
 #include "tl2d-graphic-utility.h"
@@ -251,6 +252,7 @@ void CPaymentSelectComponent::StateIn() {
   if (host_ != nullptr && !IsPast(static_cast<TL2D::CLayer *>(host_), "decide_loop")) return;
   if (plateCount_ == 1) MoveCursor(0);
   CrashLogPrintf("CoinConsume plates up (%d)", plateCount_);
+  log_info("CoinConsume", "plates up (%d)", plateCount_);
   state_.SetNextState(&CPaymentSelectComponent::StateSelect);
 }
 
