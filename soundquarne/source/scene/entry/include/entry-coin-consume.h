@@ -79,7 +79,8 @@ class CTessumWindow : public CMenuComponentBase {
 
   CStateFuncHolder<CTessumWindow> state_;
   GraphicUtility::CLayerSet layers_;
-  PlaceholderText text_;
+  // A markup text: its tags set face, size and colour.
+  CULKazariFont text_;
   int32_t variant_ = kTessumGray;
   int32_t message_ = 0;
   bool built_ = false;
