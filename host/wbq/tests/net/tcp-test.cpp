@@ -154,5 +154,50 @@ TEST_F(TcpTest, RefusedConnectsAndCallsOutOfOrder) {
   EXPECT_EQ(wbq_net_tcp_server_listen(0, nullptr), WBQ_ERR_STATE);
 }
 
+// Two cabinets on one machine, each on its own shop address, share the
+// links' port: the TCP listener and the UDP socket are bound to the
+// configured address, so the port stays free on any other one and taken
+// on this one.
+class ShopAddressTest : public WbqTest {
+ protected:
+  void TearDown() override {
+    wbq_net_udp_finalize();
+    wbq_net_tcp_finalize();
+    WbqTest::TearDown();
+  }
+};
+
+TEST_F(ShopAddressTest, TheLinksBindTheConfiguredAddressOnly) {
+  constexpr uint32_t kOwn = 0x7f000002, kOther = 0x7f000003;
+  wbq_host_config config = base_config();
+  config.net_address[0] = kOwn;
+  config.net_mask = 0xff000000u;
+  ASSERT_EQ(wbq_host_configure(&config), WBQ_OK);
+  ASSERT_EQ(wbq_net_tcp_initialize(), WBQ_OK);
+  ASSERT_EQ(wbq_net_udp_initialize(), WBQ_OK);
+  uint16_t tcp = 0, udp = 0;
+  ASSERT_EQ(wbq_net_tcp_server_listen(0, &tcp), WBQ_OK);
+  ASSERT_EQ(wbq_net_udp_open(0, &udp), WBQ_OK);
+  auto binds = [](int type, uint32_t address, uint16_t port) {
+    const int fd = socket(AF_INET, type, 0);
+    sockaddr_in sa = {};
+    sa.sin_family = AF_INET;
+    sa.sin_addr.s_addr = htonl(address);
+    sa.sin_port = htons(port);
+    const bool bound = bind(fd, reinterpret_cast<sockaddr *>(&sa), sizeof sa) == 0;
+    close(fd);
+    return bound;
+  };
+  const struct {
+    int type;
+    uint16_t port;
+  } links[] = {{SOCK_STREAM, tcp}, {SOCK_DGRAM, udp}};
+  for (const auto &link : links) {
+    SCOPED_TRACE(link.type == SOCK_STREAM ? "tcp" : "udp");
+    EXPECT_TRUE(binds(link.type, kOther, link.port));
+    EXPECT_FALSE(binds(link.type, kOwn, link.port));
+  }
+}
+
 }  // namespace
 }  // namespace wbq_test

@@ -98,6 +98,8 @@ void ReadStubScenes(property prop, GameConfig *config) {
     }
     property_node_refer(prop, row, "play_mode", PROP_TYPE_S32, &read.play_mode, sizeof read.play_mode);
     property_node_refer(prop, row, "stage_state", PROP_TYPE_S32, &read.stage_state, sizeof read.stage_state);
+    char name[64] = "";
+    if (property_node_refer(prop, row, "player_name", PROP_TYPE_STR, name, sizeof name) >= 0) read.player_name = name;
     config->stub_scenes.push_back(read);
   }
 }

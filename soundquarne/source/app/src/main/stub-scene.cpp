@@ -3,6 +3,7 @@
 // give one id different results in turn.
 #include "stub-scene.h"
 
+#include <cstdio>
 #include <map>
 
 #include "app-scene.h"
@@ -12,6 +13,7 @@
 #include "gamedata-manager.h"
 #include "gamedata-stage-result.h"
 #include "gamehelper-play-mode.h"
+#include "gamehelper-player.h"
 #include "kzm-log.h"
 #include "ui-print.h"
 
@@ -46,12 +48,15 @@ const GameConfig::StubSceneRow *TakeScriptRow(int32_t id) {
 }
 
 // What the row says its scene leaves behind. The card entry's mode select
-// leaves its mode in the entry's work, which the master publishes.
+// leaves its mode in the entry's work, which the master publishes; a
+// log-in the player's name.
 void LeaveScriptedState(const GameConfig::StubSceneRow &row, int32_t id, intptr_t startData) {
   if (row.play_mode >= 0 && id == kCardEntryModeSelectId && startData != 0)
     reinterpret_cast<CCardEntryWork *>(startData)->chosenMode = row.play_mode;
   else if (row.play_mode >= 0)
     SetPlayMode(row.play_mode);
+  if (!row.player_name.empty() && GetPlayerInfoRecord() != nullptr)
+    std::snprintf(GetPlayerInfoRecord()->name, sizeof GetPlayerInfoRecord()->name, "%s", row.player_name.c_str());
   CStageResultGameData *stages = GetStageResultGameData();
   if (row.stage_state < 0 || !stages) return;
   StageResultData stage;

@@ -471,6 +471,7 @@ class EntryLoginRunTest : public app_test::PlatformTest {
     appealCard_ = GetPlayerInfoRecord()->appeal_id;
     saved_ = network_testing::SaveRequestText();
     playCount_ = GetPlayerInfoRecord()->play_count;
+    playStart_ = OvmServ::GetPlayStartState();
     app.Term();
     SetApp(nullptr);
     running_ = nullptr;
@@ -581,6 +582,7 @@ class EntryLoginRunTest : public app_test::PlatformTest {
   void ExpectTheErrorEndWithNoPlay() const {
     EXPECT_EQ(playMode_, 7);
     EXPECT_EQ(playKind_, 5);
+    EXPECT_EQ(playStart_, kNoPlayStart) << "no play start queued";
     EXPECT_FALSE(Holds(crash_, "CCardEntryInformationScene::OnAttach"));
   }
   // The first boot ended without the save: the next boot's log has no
@@ -615,7 +617,9 @@ class EntryLoginRunTest : public app_test::PlatformTest {
   std::string firstBoot_, firstBootCalls_;
   std::vector<std::string> firstBootTrace_, firstBootCrash_;
   int32_t appealCard_ = 0;
-  int32_t playMode_ = -1, playKind_ = -1;
+  int32_t playMode_ = -1, playKind_ = -1, playStart_ = -1;
+  // The play start's state while none was ever queued.
+  static constexpr int32_t kNoPlayStart = 0xffff;
   uint32_t playCount_ = 0;
 };
 

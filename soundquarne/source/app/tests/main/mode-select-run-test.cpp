@@ -6,7 +6,8 @@
 // event reported and one game start in the credit library's event log
 // (none where nothing was paid), and the entry goes on to my room and the
 // end; the payment plates' frame shows the panels, the cursor and the plates where
-// the manifest puts them. Without a coin every START on the plate is
+// the manifest puts them, and the first plate's price drawn from its markup
+// on the plate, left of the anchor it is right-aligned at. Without a coin every START on the plate is
 // refused with the buzzer and the mode select stays: nothing is charged,
 // queued or reported, and the entry does not go on. In the paid matching
 // mode a matching that fails is started again until the exit ends it; on
@@ -229,6 +230,8 @@ class ModeSelectRunTest : public app_test::PlatformTest {
     Seen seen;
     GameConfig config;
     EXPECT_TRUE(app_test::PrepareHeadlessRunFolder(&config));
+    // The plates' and panels' texts are drawn with the installed fonts.
+    app_test::LinkPrintFonts();
     config.recording_executor = false;
     if (with_network_ && peerPort_ != 0) {
       // The peer cabinet searches on the same port from its own address.
@@ -404,6 +407,39 @@ class ModeSelectRunTest : public app_test::PlatformTest {
   pid_t peer_ = -1;
 };
 
+// The share of the rectangle's pixels that are white, as the price text
+// and nothing else on the plate's rows is.
+double WhiteShare(const picture_check::Picture &picture, const picture_check::Rect &rect) {
+  constexpr int kInkTolerance = 40;
+  return 1 - picture_check::Coverage(picture, rect, 0xFFFFFFFFu, kInkTolerance);
+}
+
+// The first plate's price is right-aligned at the right edge of its
+// placeholder's box, centred on the box's top: on the rows of its line it
+// is drawn left of that anchor, inside the plate, and nothing white is to
+// the right of the anchor on the plate.
+void ExpectPriceLeftOfItsAnchor(const picture_check::Picture &picture, const picture_check::Layout &layout) {
+  picture_check::Rect plate, price;
+  std::string error;
+  ASSERT_TRUE(picture_check::FindRegion(layout, "tessum_credit/fuda_01_usr/payment_plate", &plate, &error)) << error;
+  ASSERT_TRUE(picture_check::FindRegion(layout, "tessum_credit/fuda_01_usr/credit_usr", &price, &error)) << error;
+  constexpr int kPlateBorder = 4, kGlyphSpill = 2;
+  const int anchorX = kPlatesX + price.x + price.width, anchorY = kPlatesY + price.y;
+  const int left = kPlatesX + plate.x + kPlateBorder, right = kPlatesX + plate.x + plate.width - kPlateBorder;
+  const int top = anchorY - price.height / 2;
+  const picture_check::Rect ink = {left, top, anchorX - left, price.height};
+  const picture_check::Rect past = {anchorX + kGlyphSpill, top, right - anchorX - kGlyphSpill, price.height};
+  EXPECT_GT(WhiteShare(picture, ink), 0.03) << "the price's glyphs left of its anchor";
+  EXPECT_EQ(WhiteShare(picture, past), 0) << "nothing of the price right of its anchor";
+  // Its leftmost glyph column lies on the plate.
+  int leftmost = anchorX;
+  for (int y = top; y < top + price.height; ++y)
+    for (int x = kPlatesX - 60; x < anchorX; ++x)
+      if (WhiteShare(picture, {x, y, 1, 1}) == 1 && x < leftmost) leftmost = x;
+  EXPECT_GE(leftmost, left) << "the price starts on the plate";
+  EXPECT_LT(leftmost, anchorX - 10) << "the price has glyphs";
+}
+
 TEST_F(ModeSelectRunTest, APaidPlayIsCommittedWithItsPlayStartAndCoinEvent) {
   const Seen seen = Run(2, {{41, 0, 0}, {30, 0, 0}, {8, 100000, 0}}, "StubScene: process 8 CAUTION");
   ExpectInOrder({"StubScene: process 22 CARD_ENTRY_JOIN_SCENE", "StubScene: process 27 CARD_ENTRY_INFORMATION_SCENE",
@@ -445,6 +481,7 @@ TEST_F(ModeSelectRunTest, APaidPlayIsCommittedWithItsPlayStartAndCoinEvent) {
        picture_check::CheckRegions(picture, layout, {lit("tessum_credit/fuda_01_usr/payment_plate"), lit("tessum_credit/fuda_05_usr/payment_back")},
                                    plates))
     ADD_FAILURE() << failure;
+  ExpectPriceLeftOfItsAnchor(picture, layout);
 }
 
 // Booted in the test's process the core has no sockets for the shop's

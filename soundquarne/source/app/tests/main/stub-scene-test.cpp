@@ -77,13 +77,14 @@ class StubSceneTest : public app_test::PlatformTest {
 };
 
 // The rows of an id in turn, the last for every later start; ids without a
-// row are unscripted; a row short of a number is left out.
+// row are unscripted; a row short of a number is left out; a row's player
+// name is read with it.
 TEST_F(StubSceneTest, EachStartOfAnIdTakesItsNextRow) {
   std::ofstream("game.xml") << R"(<?xml version="1.0" encoding="UTF-8"?>
 <config>
   <mirt_soft_version><major __type="s32">1</major><minor __type="s32">0</minor></mirt_soft_version>
   <stub_scenes>
-    <row><id __type="s32">50</id><frames __type="s32">3</frames><result __type="s32">2147483647</result></row>
+    <row><id __type="s32">50</id><frames __type="s32">3</frames><result __type="s32">2147483647</result><player_name __type="str">ALPHA</player_name></row>
     <row><id __type="s32">50</id><result __type="s32">5</result></row>
     <row><id __type="s32">50</id><frames __type="s32">1</frames><result __type="s32">-4</result></row>
   </stub_scenes>
@@ -92,6 +93,8 @@ TEST_F(StubSceneTest, EachStartOfAnIdTakesItsNextRow) {
   GameConfig config;
   ASSERT_TRUE(ReadGameConfig("game.xml", &config));
   ASSERT_EQ(config.stub_scenes.size(), 2u);
+  EXPECT_EQ(config.stub_scenes[0].player_name, "ALPHA");
+  EXPECT_EQ(config.stub_scenes[1].player_name, "");
   EXPECT_TRUE(WaitLogged("stub_scenes: a row without id, frames or result")) << Logged();
   SetStubSceneScript(config.stub_scenes);
   RunCalls({kScriptedId, kScriptedId, kScriptedId, kOtherId});

@@ -16,6 +16,7 @@
 #include "entry-pin-buffer.h"
 #include "entry-placeholder-text.h"
 #include "tl2d-layer-set.h"
+#include "ui-kazari-font.h"
 
 namespace CardEntryComponent {
 class CCardEntryBG;
@@ -78,7 +79,8 @@ class CTessumWindow : public CMenuComponentBase {
 
   CStateFuncHolder<CTessumWindow> state_;
   GraphicUtility::CLayerSet layers_;
-  PlaceholderText text_;
+  // A markup text: its tags set face, size and colour.
+  CULKazariFont text_;
   int32_t variant_ = kTessumGray;
   int32_t message_ = 0;
   bool built_ = false;
@@ -105,8 +107,8 @@ class CPaymentSelectComponent : public CMenuComponentBase {
   int32_t GetChosenKind() const;
   int32_t GetCursor() const { return cursor_; }
   bool IsGliding() const { return distance_ != 0; }
-  const PlaceholderText &GetPriceText(int32_t plate) const { return price_[plate]; }
-  const PlaceholderText &GetTitleText(int32_t plate) const { return title_[plate]; }
+  const CULKazariFont &GetPriceText(int32_t plate) const { return price_[plate]; }
+  const CULKazariFont &GetTitleText(int32_t plate) const { return title_[plate]; }
   TL2D::CLayer *GetCursorLayer() const { return layers_.GetLayer(0); }
   TL2D::CLayer *GetPlatesLayer() const { return layers_.GetLayer(1); }
 
@@ -130,7 +132,8 @@ class CPaymentSelectComponent : public CMenuComponentBase {
   int32_t cursor_ = -1;
   double distance_ = 0;
   GlidePoint cursorAt_ = {};
-  PlaceholderText title_[kPaymentPlates], description_[kPaymentPlates], price_[kPaymentPlates];
+  // Markup texts: their tags set face, size and colour.
+  CULKazariFont title_[kPaymentPlates], description_[kPaymentPlates], price_[kPaymentPlates];
   // The texts' clips: title, description and price of each plate.
   std::string clipPaths_[kPaymentPlates * 3];
   int32_t mode_ = 7;

@@ -16,6 +16,7 @@
 #include "tl2d-graphic-utility.h"
 #include "tl2d-layer-set.h"
 #include "tl2d-movie-clip.h"
+#include "ui-kazari-font.h"
 
 namespace CardEntryComponent {
 
@@ -30,6 +31,15 @@ void PlayRootFrom(TL2D::CLayerBase *layer, const char *label);
 void PlaySystemSound(int32_t voice);
 // The layer takes the clip's position, scale and colour.
 void PlaceLayerOnClip(TL2D::CLayerBase *layer, const TL2D::CMovieClip *clip);
+// A markup text of the default font set at a placeholder clip of the
+// layer, white under its markup's colours, its glyphs rendered now (the
+// set draws only those it has). Left-aligned it starts at the clip's
+// position, centred it is centred there, right-aligned it ends at the
+// clip's box's right edge. Lower priorities draw in front.
+void SetupMarkupText(CULKazariFont *text, TL2D::CLayerBase *layer, const char *clip, int32_t alignment,
+                     int32_t priority, const char *markup);
+// Another markup for such a text, its glyphs rendered now.
+void SetMarkupText(CULKazariFont *text, const char *markup);
 
 // Self names its main layer (kMainLayer) and whether closing restarts the
 // layers first (kRestartOnClose); it may hide StartOpening to set more.

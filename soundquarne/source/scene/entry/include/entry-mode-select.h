@@ -18,6 +18,7 @@
 #include "entry-placeholder-text.h"
 #include "entry-work.h"
 #include "tl2d-layer-set.h"
+#include "ui-kazari-font.h"
 #include "ui-matching-info.h"
 
 enum { kModePanels = 5, kModeSelectLayers = 8, kModeNotSelectable = 5 };
@@ -60,9 +61,9 @@ class CModeSelectComponent : public CMenuComponentBase {
   TL2D::CLayer *GetPanelLayer(int32_t panel) const { return layers_.GetLayer(2 + panel); }
   TL2D::CLayer *GetCursorLayer() const { return layers_.GetLayer(1); }
   TL2D::CLayer *GetMainLayer() const { return layers_.GetLayer(0); }
-  const PlaceholderText &GetCreditText(int32_t panel) const { return credit_[panel]; }
-  const PlaceholderText &GetOvcoinText(int32_t panel) const { return ovcoin_[panel]; }
-  const PlaceholderText &GetNoteText(int32_t panel) const { return note_[panel]; }
+  const CULKazariFont &GetCreditText(int32_t panel) const { return credit_[panel]; }
+  const CULKazariFont &GetOvcoinText(int32_t panel) const { return ovcoin_[panel]; }
+  const CULKazariFont &GetNoteText(int32_t panel) const { return note_[panel]; }
 
  private:
   void StateIdle() {}
@@ -82,8 +83,9 @@ class CModeSelectComponent : public CMenuComponentBase {
   CStateFuncHolder<CModeSelectComponent> state_;
   GraphicUtility::CLayerSet layers_;
   int32_t chosen_ = 7;
-  PlaceholderText description_;
-  PlaceholderText note_[kModePanels], credit_[kModePanels], ovcoin_[kModePanels];
+  // Markup texts: their tags set face, size and colour.
+  CULKazariFont description_;
+  CULKazariFont note_[kModePanels], credit_[kModePanels], ovcoin_[kModePanels];
   int32_t panelCount_ = kModePanels;
   int32_t cursor_ = 0;
   bool reopen_ = true;

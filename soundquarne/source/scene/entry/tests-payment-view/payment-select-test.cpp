@@ -198,7 +198,9 @@ TEST_F(ModePanelsTest, WithoutTheirFeaturesOnlyTheFirstTwoPanelsAreReached) {
   EXPECT_EQ(modes_.GetCursor(), 1) << "from the first panel back to the last reachable";
 }
 
-TEST_F(ModePanelsTest, AKnobWhileTheCursorTravelsNeitherMovesNorDecides) {
+// START while the cursor travels decides nothing; a knob while it travels
+// moves it on, as the selecting rule says (no second move is refused).
+TEST_F(ModePanelsTest, WhileTheCursorTravelsStartDecidesNothingAndAKnobMovesItOn) {
   OpenModes();
   modes_.SetInput(+1, false, false);
   Run(&modes_, 1);
@@ -207,11 +209,16 @@ TEST_F(ModePanelsTest, AKnobWhileTheCursorTravelsNeitherMovesNorDecides) {
   Run(&modes_, 1);
   EXPECT_TRUE(modes_.IsSelecting()) << "no decision while travelling";
   EXPECT_EQ(modes_.GetCursor(), 1);
+  ASSERT_TRUE(modes_.IsCursorMoving());
+  modes_.SetInput(+1, false, false);
+  Run(&modes_, 1);
+  EXPECT_TRUE(modes_.IsCursorMoving());
+  EXPECT_EQ(modes_.GetCursor(), 0) << "the knob moved the travelling cursor on, round to the first panel";
   ASSERT_GT(RunUntil(&modes_, [&] { return !modes_.IsCursorMoving(); }, 30), 0);
   modes_.SetInput(0, true, false);
   Run(&modes_, 1);
   ASSERT_GT(RunUntil(&modes_, [&] { return modes_.IsDone(); }), 0);
-  EXPECT_EQ(modes_.GetChosenPlayMode(), kPlayModeMatching);
+  EXPECT_EQ(modes_.GetChosenPlayMode(), kPlayModeFree);
 }
 
 TEST_F(ModePanelsTest, TimeUpHandsBackNoModeAndSendsTheCursorOut) {

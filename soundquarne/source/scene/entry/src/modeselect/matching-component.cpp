@@ -6,11 +6,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "entry-component.h"
 #include "entry-matching.h"
 #include "gamehelper-skill-badges.h"
 #include "gamehelper-skill.h"
+#include "kzm-log.h"
 #include "tl2d-clip-placement.h"
 #include "tl2d-graphic-utility.h"
 #include "tl2d-movie-clip.h"
@@ -39,6 +41,15 @@ void PlayLabel(TL2D::CLayer *layer, const char *label) {
   layer->SetVisible(true);
   layer->SetPlaySpeed(1.0f);
   CardEntryComponent::PlayRootFrom(layer, label);
+}
+
+// A peer's name is the peer's bytes: what is not printable is logged as
+// "?", so that no name can break or forge a log line.
+void LogPlate(int32_t slot, const char *name) {
+  std::string shown(name);
+  for (char &c : shown)
+    if (c < 0x20 || c > 0x7e) c = '?';
+  log_info("CMatchingComponent", "plate %d shows %s", slot, shown.c_str());
 }
 
 bool IsPast(const TL2D::CLayer *layer, const char *label) { return CardEntryComponent::IsRootPastLabel(layer, label); }
@@ -163,6 +174,7 @@ bool CMatchingComponent::SetSlot(int32_t slot, const char *name, int32_t skillLe
     return true;
   }
   std::snprintf(names_[slot], sizeof names_[slot], "%s", name);
+  LogPlate(slot, names_[slot]);
   layers_.ReleaseLayer(slot);
   if (skillLevel >= 0 && skillLevel < GetSkillLevelCount()) {
     const int32_t nameId = skillNameId >= 0 && skillNameId < GetSkillNameCount() ? skillNameId : 0;

@@ -35,8 +35,7 @@ constexpr int32_t kPlayModes[kModePanels] = {kPlayModeFree, kPlayModeMatching, k
 constexpr int32_t kNotSelectableText = 9;
 constexpr double kFollowStep = 90;
 constexpr int32_t kMoveVoice = 14, kDecideVoice = 24;
-constexpr int32_t kTextFont = 0, kCentreMiddle = 1 + 4;
-constexpr PrintColor kWhite = {1, 1, 1, 1};
+constexpr int32_t kCentreMiddle = 1 + 4;
 const char16_t kFreeCredit[] = u"[c:ffffff][sz:18]免费游戏";
 const char16_t kCoinCredit[] = u"[c:ffffff][sz:20]%d [sz:18]币";
 const char16_t kExtraCharge[] = u"[sz:18][c:ffffff]需要额外收费。";
@@ -104,11 +103,11 @@ void CModeSelectComponent::SetInput(int32_t direction, bool decide, bool timeUp)
 bool CModeSelectComponent::Update() {
   state_.Step();
   PlacePanels();
-  description_.Update();
+  description_.Refresh();
   for (int32_t panel = 0; panel < kModePanels; ++panel) {
-    note_[panel].Update();
-    credit_[panel].Update();
-    ovcoin_[panel].Update();
+    note_[panel].Refresh();
+    credit_[panel].Refresh();
+    ovcoin_[panel].Refresh();
   }
   SetInput(0, false, false);
   return IsActive();
@@ -151,8 +150,8 @@ void CModeSelectComponent::StartOpening() {
   }
   for (int32_t position = 1; position <= kUnusedPanel + 1; ++position)
     if (main != nullptr) GraphicUtility::SetMovieClipVisible(main, Path("cursor_%02d_usr", position).c_str(), false);
-  description_.Setup(GetCursorLayer(), "setsumei_usr", kTextFont, kCentreMiddle, GetPriority() + 3, Guide(cursor_),
-                     kWhite);
+  CardEntryComponent::SetupMarkupText(&description_, GetCursorLayer(), "setsumei_usr", kCentreMiddle,
+                                      GetPriority() + 3, Guide(cursor_));
   for (int32_t panel = 0; panel < kModePanels; ++panel) WritePricePlate(panel);
   ApplyPanelLooks();
   PlacePanels();
@@ -185,12 +184,12 @@ void CModeSelectComponent::WritePricePlate(int32_t panel) {
   }
   if (selectable && ovcoinPlayer) ovcoinText = Narrow(ovcoinPrice < 1 ? kExtraCharge : kMaybeExtraCharge);
   const int32_t textPriority = GetPriority() + 3;
-  credit_[panel].Setup(layer, "pay_usr/text_dredit_usr", kTextFont, kCentreMiddle, textPriority, creditText.c_str(),
-                       kWhite);
-  ovcoin_[panel].Setup(layer, "pay_usr/text_tessum_usr", kTextFont, kCentreMiddle, textPriority, ovcoinText.c_str(),
-                       kWhite);
-  note_[panel].Setup(layer, "panel_none_usr/none_text_usr", kTextFont, kCentreMiddle, textPriority,
-                     selectable ? "" : Guide(kNotSelectableText), kWhite);
+  CardEntryComponent::SetupMarkupText(&credit_[panel], layer, "pay_usr/text_dredit_usr", kCentreMiddle, textPriority,
+                                      creditText.c_str());
+  CardEntryComponent::SetupMarkupText(&ovcoin_[panel], layer, "pay_usr/text_tessum_usr", kCentreMiddle, textPriority,
+                                      ovcoinText.c_str());
+  CardEntryComponent::SetupMarkupText(&note_[panel], layer, "panel_none_usr/none_text_usr", kCentreMiddle,
+                                      textPriority, selectable ? "" : Guide(kNotSelectableText));
 }
 
 void CModeSelectComponent::ApplyPanelLooks() {
@@ -215,7 +214,7 @@ void CModeSelectComponent::MoveCursor(int32_t direction) {
     cursor_ = ((cursor_ + direction) % panelCount_ + panelCount_) % panelCount_;
     if (availability_[cursor_] != kModeNotSelectable) break;
   }
-  description_.SetText(Guide(cursor_));
+  CardEntryComponent::SetMarkupText(&description_, Guide(cursor_));
   ApplyPanelLooks();
   if (cursor_ != old) CardEntryComponent::PlaySystemSound(kMoveVoice);
 }

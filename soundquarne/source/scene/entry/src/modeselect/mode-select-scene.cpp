@@ -3,6 +3,8 @@
 // is committed without a payment: a cancelled or refused payment goes back
 // to the mode panels, and a countdown that ran out ends with result 1 and
 // no play. This build has no crew, so the crew's steps pass at once.
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -42,6 +44,7 @@ constexpr int32_t kTickVoice = 85, kTickFrom = 1, kTickTo = 11, kWelcomeVoice = 
 constexpr int32_t kCompleteFrames = 61;
 constexpr int32_t kNoMode = 7, kNoKind = 5;
 constexpr int32_t kLocalMatchingSeconds = 10, kJoinedVoice = 43;
+const char kModeSelectModule[] = "CCardEntryModeSelectScene";
 const char kRetryText[] = "ローカルマッチングに失敗。マッチングをリトライします。";
 int32_t g_attaches = 0;
 
@@ -61,6 +64,18 @@ void CountCommittedPlay(int32_t type) {
 
 void StartShopMatching(CNetworkSystem *network, const MatchingPlayerEntry &own) {
   network->StartLocalMatching(own, GetMatchingGroupNumber(), kLocalMatchingSeconds, IsPlayerEntered() && IsFirstPlay());
+}
+
+// The scene's milestones go to the crash report's trace and to the log,
+// where a cabinet's run is read from outside it.
+__attribute__((format(printf, 1, 2))) void Milestone(const char *format, ...) {
+  char text[kCrashTraceWidth];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  CrashLogPrintf("%s: %s", kModeSelectModule, text);
+  log_info(kModeSelectModule, "%s", text);
 }
 
 uint32_t NowSeconds() { return static_cast<uint32_t>(kzm_time_clock_get(1) / 1000); }
@@ -160,7 +175,7 @@ void CCardEntryModeSelectScene::StateFuncSelectMode() {
     case 1:
       if (first) {
         work_->frame.ResumeTimer();
-        CrashLogPrintf("CCardEntryModeSelectScene: modes up");
+        Milestone("modes up");
       }
       if (!modeSelect_->IsSelecting()) {
         state_.SetStep(2);
@@ -179,6 +194,7 @@ void CCardEntryModeSelectScene::StateFuncSelectMode() {
     default:
       if (first) {
         chosenMode_ = modeSelect_->GetChosenPlayMode();
+        Milestone("mode %d chosen", chosenMode_);
         if (chosenMode_ != kNoMode)
           work_->coinConsume.OpenPaymentSelect(modeSelect_->GetPanelLayer(modeSelect_->GetCursor()), chosenMode_, 0);
         work_->frame.SetGuide(false, false, false, false, false, false);
@@ -283,13 +299,13 @@ void CCardEntryModeSelectScene::Commit() {
     return;
   }
   const bool queued = OvmServ::StartPlayStart();
-  CrashLogPrintf("CCardEntryModeSelectScene: play start %s", queued ? "queued" : "refused");
+  Milestone("play start %s", queued ? "queued" : "refused");
   CountCommittedPlay(consumed_);
   const CommittedPlayEvent event = GetCommittedPlayEvent(consumed_);
   if (event.event == kPcbEventLightGame && IsFreeFirstPlayCredit()) SendPcbEvent(kPcbEventFreeFirstGame);
   SendPcbEvent(event.event);
   playKind_ = event.playKind;
-  CrashLogPrintf("CCardEntryModeSelectScene: paid type %d, play kind %d", consumed_, playKind_);
+  Milestone("paid type %d, play kind %d", consumed_, playKind_);
   modeSelect_->Close();
 }
 
@@ -400,15 +416,15 @@ void CCardEntryModeSelectScene::ShowJoinedMembers(const LocalMatchingInfo &info)
     int32_t nameId = 0;
     const int32_t level = GetEntrySkillValue(entry, &nameId);
     matching_->SetSlot(slot, GetEntryName(entry).c_str(), level, nameId, GetEntrySkillAnalyzer(entry));
-    CrashLogPrintf("CCardEntryModeSelectScene: member %s in slot %d", matching_->GetName(slot), slot);
+    Milestone("member %s in slot %d", matching_->GetName(slot), slot);
     GetUiSoundOutput()->playVoice(kSystemBank, kJoinedVoice, false);
   }
 }
 
 void CCardEntryModeSelectScene::MatchAlone() {
   if (const CNetworkSystem *network = CNetworkSystem::GetInstance())
-    CrashLogPrintf("CCardEntryModeSelectScene: matching ends in state %d, %d in it",
-                   network->GetActiveMatchingState(), network->GetLocalMatchingInfo().GetMemberCount());
+    Milestone("matching ends in state %d, %d in it", network->GetActiveMatchingState(),
+              network->GetLocalMatchingInfo().GetMemberCount());
   TLSoundLib2017::CtrlSound::Get().StopVoice(kSystemBank, kMatchingVoice);
   GetUiSoundOutput()->playVoice(kSystemBank, kMatchedVoice, false);
   work_->frame.SetGuide(false, false, false, false, false, false);
@@ -418,6 +434,6 @@ void CCardEntryModeSelectScene::MatchAlone() {
 
 void CCardEntryModeSelectScene::EndScene() {
   work_->frame.SetBaseLabel("out");
-  CrashLogPrintf("CCardEntryModeSelectScene: returns %d", IsPaid() ? 0 : 1);
+  Milestone("returns %d", IsPaid() ? 0 : 1);
   FinishScene(IsPaid() ? 0 : 1);
 }

@@ -9,6 +9,7 @@
 #include "entry-coin-consume.h"
 #include "entry-component.h"
 #include "gamehelper-cabinet.h"
+#include "kzm-log.h"
 #include "network-entry.h"
 #include "tl2d-clip-placement.h"
 #include "tl2d-graphic-utility.h"
@@ -30,8 +31,7 @@ const char kHintClip[] = "cursor_sousa_usr";
 constexpr double kGlideStep = 90;
 constexpr int32_t kRefusalFrames = 60;
 constexpr int32_t kMoveVoice = 14, kOpenVoice = 89, kRefuseVoice = 3, kDecideVoice = 15, kCloseVoice = 93;
-constexpr int32_t kTitleFont = 0, kLeftMiddle = 0 + 4, kRightMiddle = 2 + 4;
-constexpr PrintColor kWhite = {1, 1, 1, 1};
+constexpr int32_t kLeftMiddle = 0 + 4, kRightMiddle = 2 + 4;
 constexpr int32_t kNoCursor = -1;
 constexpr int32_t kModeSelectShortLight = 3;
 const char16_t kFreePlay[] = u"[f:8][sz:48] 免费游戏  ";
@@ -139,7 +139,8 @@ void CPaymentSelectComponent::SetupPlate(int32_t plate) {
   if (record.kind < 1 || record.kind > 8) return;
   const int32_t number = plate + 1;
   TL2D::CLayer *plates = GetPlatesLayer();
-  const int32_t textPriority = GetPriority() + 1;
+  // One step in front of the plates' layer.
+  const int32_t textPriority = GetPriority() - 1;
   const char *priceClip = record.paymentClass == kPaymentClassCredit ? "fuda_%02d_usr/credit_usr" : "fuda_%02d_usr/yen_usr";
   std::string *paths = clipPaths_;
   paths[plate * 3] = ClipPath("fuda_%02d_usr/text_title_usr", number);
@@ -148,13 +149,15 @@ void CPaymentSelectComponent::SetupPlate(int32_t plate) {
   char title[128];
   std::snprintf(title, sizeof title, "%s%s", type % 2 != 0 ? "[f:0][sz:40][c:eaff4b]" : "[f:0][sz:40][c:6dffd4]",
                 kTitles[(type - 1) / 2]);
-  title_[plate].Setup(plates, paths[plate * 3].c_str(), kTitleFont, kLeftMiddle, textPriority, title, kWhite);
-  description_[plate].Setup(plates, paths[plate * 3 + 1].c_str(), kTitleFont, kLeftMiddle, textPriority,
-                            GraphicUtility::GetGuideText(DescriptionText(type, mode_),
-                                                         GraphicUtility::GetLanguage(GraphicUtility::GetLanguageSetting())),
-                            kWhite);
+  CardEntryComponent::SetupMarkupText(&title_[plate], plates, paths[plate * 3].c_str(), kLeftMiddle, textPriority,
+                                      title);
+  CardEntryComponent::SetupMarkupText(
+      &description_[plate], plates, paths[plate * 3 + 1].c_str(), kLeftMiddle, textPriority,
+      GraphicUtility::GetGuideText(DescriptionText(type, mode_),
+                                   GraphicUtility::GetLanguage(GraphicUtility::GetLanguageSetting())));
   const std::string price = MakePlatePriceText(record, GetPriceByPaymentType(kCreditKindPlay));
-  price_[plate].Setup(plates, paths[plate * 3 + 2].c_str(), kTitleFont, kRightMiddle, textPriority, price.c_str(), kWhite);
+  CardEntryComponent::SetupMarkupText(&price_[plate], plates, paths[plate * 3 + 2].c_str(), kRightMiddle,
+                                      textPriority, price.c_str());
 }
 
 void CPaymentSelectComponent::SetInput(int32_t direction, bool start, bool fxPair, bool timeUp) {
@@ -183,9 +186,9 @@ bool CPaymentSelectComponent::Update() {
   state_.Step();
   SetInput(0, false, false, false);
   for (int32_t plate = 0; plate < kPaymentPlates; ++plate) {
-    title_[plate].Update();
-    description_[plate].Update();
-    price_[plate].Update();
+    title_[plate].Refresh();
+    description_[plate].Refresh();
+    price_[plate].Refresh();
   }
   return IsActive();
 }
@@ -251,6 +254,7 @@ void CPaymentSelectComponent::StateIn() {
   if (host_ != nullptr && !IsPast(static_cast<TL2D::CLayer *>(host_), "decide_loop")) return;
   if (plateCount_ == 1) MoveCursor(0);
   CrashLogPrintf("CoinConsume plates up (%d)", plateCount_);
+  log_info("CoinConsume", "plates up (%d)", plateCount_);
   state_.SetNextState(&CPaymentSelectComponent::StateSelect);
 }
 

@@ -21,8 +21,7 @@ const char *const kVariantMovies[kTessumVariants] = {"entry_08tessum_gray", "ent
                                                      "entry_08tessum_red", "entry_08tessum_yellow"};
 const char kTextClip[] = "tessum_usr";
 const char kMarkClip[] = "tessum_mark_usr";
-constexpr int32_t kTextFont = 0, kTextAlignment = 1 + 4;
-constexpr PrintColor kWhite = {1, 1, 1, 1};
+constexpr int32_t kTextAlignment = 1 + 4;
 constexpr int32_t kKeepVariant = -1;
 constexpr int32_t kPayingText = 84, kPaidText = 85, kPayFailedText = 86, kShortText = 87;
 
@@ -159,7 +158,9 @@ void CTessumWindow::BuildLayers() {
   GraphicUtility::LayerDefinition definitions[kTessumVariants];
   for (int32_t i = 0; i < kTessumVariants; ++i) definitions[i] = {kWindowPackage, kVariantMovies[i], 1, 0, false};
   layers_.Create(definitions, kTessumVariants, GetPriority());
-  text_.Setup(layers_.GetLayer(variant_), kTextClip, kTextFont, kTextAlignment, GetPriority() + 1, "", kWhite);
+  // One step in front of the window's layers.
+  CardEntryComponent::SetupMarkupText(&text_, layers_.GetLayer(variant_), kTextClip, kTextAlignment, GetPriority() - 1,
+                                      "");
   built_ = true;
   SetVisible(false);
 }
@@ -178,7 +179,7 @@ void CTessumWindow::SetVariant(int32_t variant) {
     shown->SetFrameLabel("loop", true, true);
   }
   variant_ = variant;
-  text_.Setup(shown, kTextClip, kTextFont, kTextAlignment, GetPriority() + 1, text_.GetText(), kWhite);
+  text_.SetLayer(shown);
 }
 
 void CTessumWindow::Open(int32_t message, int32_t a, int32_t b) {
@@ -195,7 +196,7 @@ void CTessumWindow::SetMessage(int32_t message, int32_t a, int32_t b) {
   if (message != message_) log_info("CoinConsume", "window message %d", message);
   message_ = message;
   if (variant != kKeepVariant) SetVariant(variant);
-  text_.SetText(text.c_str());
+  CardEntryComponent::SetMarkupText(&text_, text.c_str());
 }
 
 void CTessumWindow::SetVisible(bool visible) {
@@ -214,7 +215,7 @@ void CTessumWindow::SetVisible(bool visible) {
 bool CTessumWindow::Update() {
   if (TL2D::CLayer *layer = layers_.GetLayer(variant_)) GraphicUtility::SetMovieClipVisible(layer, kMarkClip, false);
   state_.Step();
-  text_.Update();
+  text_.Refresh();
   return IsActive();
 }
 
