@@ -47,6 +47,7 @@ class CSkillLevelSelectScene : public CPJOBaseScene {
   const CSkillLevelListView *GetList() const { return list_.get(); }
   const std::set<int32_t> &GetLevels() const { return levels_; }
   const MusicSelection &GetSelection() const { return selection_; }
+  const MusicSelectComponent::COptionPanel *GetOptions() const { return options_.get(); }
   int32_t GetPreviewTrack() const { return preview_ ? preview_->GetRecord().musicId : -1; }
   // The hand-over, once the scene returned: the request or 0.
   intptr_t GetHandedRequest() const { return handed_; }

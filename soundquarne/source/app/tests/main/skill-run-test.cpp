@@ -3,20 +3,27 @@
 // charts: the card entry's neighbours are the stub scenes the game
 // configuration scripts (the mode select leaves the skill analyzer mode),
 // courses of the demo musics are offered once the caution is reached, and
-// START is pressed every 10 frames. With two levels offered the left knob
+// START is pressed every 10 frames. The player logs in at the card entry
+// with the QR code, the partner board simulated and the loopback game
+// server answering the load with a known player and keeping the track
+// saves (support/road-walk.h). With two levels offered the left knob
 // first turns down at the lowest level, which stays, then up to the
 // higher one and twice up again at the top, which stays too: START there
 // hands the higher level's course's first track to the play, which plays
-// itself; the result leaves through the second track's loading screen and
-// the play starts again on it. A course whose first track the music database
-// lacks ends at the select: no play starts and the flow goes on to the
-// total result.
+// itself; the result saves the track with the server and leaves through
+// the second track's loading screen, and the play starts again on it.
 // Drawn with GL on Mesa, the select shows the course's plate, the big
-// panel and the two levels' dots.
+// panel and the two levels' dots. A guest who asked for the tutorial plays
+// it after the caution, and the select follows; there a course whose first
+// track the music database lacks ends at the select: no play starts and
+// the flow goes on to the total result.
 // Each case runs in a process of its own.
 #include <climits>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -29,8 +36,10 @@
 #include "picture-check.h"
 #include "pwio-host.h"
 #include "support/headless-run-folder.h"
+#include "support/loopback-server-config.h"
 #include "support/platform-fixture.h"
 #include "support/region-checks.h"
+#include "support/road-walk.h"
 
 namespace {
 
@@ -47,6 +56,14 @@ const char kSkillKnobTurns[] =
 constexpr int kSkillKnobFrames = 66;
 const char kSkillSelectPicture[] = "skill-select.png";
 const char kSkillStartPress[] = "0 button 3 down\n1 button 3 up\n";
+// Paced, so that the simulated board answers before the link gives up.
+constexpr int32_t kSkillBootPassMs = 16;
+// The server's answers: the load a known player of no plays yet, the
+// track saves kept as the player's chart records.
+const char kSkillAnswers[] =
+    "<answers><answer method=\"qn5_load\" data=\"skill-player.json\" times=\"0\"/>"
+    "<answer method=\"qn5_save_m\" save=\"music\" key=\"player_id,music_id,music_type\" form=\"music\" "
+    "times=\"0\"/></answers>";
 
 // The card entry's neighbours and the caution, the total result and the
 // end as stubs; the mode select leaves play mode 3. The track result is
@@ -54,6 +71,15 @@ const char kSkillStartPress[] = "0 button 3 down\n1 button 3 up\n";
 const std::vector<GameConfig::StubSceneRow> kSkillRunCredit = {
     {1, 0, 0},  {11, 0, 0}, {13, 0, INT_MAX}, {13, 100000, 0}, {22, 0, 0}, {27, 0, 0}, {28, 0, 0, 3, -1},
     {41, 0, 0}, {30, 0, 0}, {8, 0, 0},        {16, 0, 0},      {33, 0, 0}, {9, 0, 0}};
+// The same with the card entry's join, news and end, where the player
+// logs in; or with the card entry a stub that leaves the skill analyzer
+// mode and, as the my room's question leaves it, the tutorial asked for.
+const std::vector<GameConfig::StubSceneRow> kSkillLoginCredit = {
+    {1, 0, 0},  {11, 0, 0}, {13, 0, INT_MAX}, {13, 100000, 0}, {28, 0, 0, 3, -1}, {41, 0, 0},
+    {8, 0, 0},  {16, 0, 0}, {33, 0, 0},       {9, 0, 0}};
+const std::vector<GameConfig::StubSceneRow> kSkillTutorialCredit = {
+    {1, 0, 0}, {11, 0, 0}, {13, 0, INT_MAX}, {13, 100000, 0}, {21, 0, 1, 3, -1},
+    {8, 0, 0}, {16, 0, 0}, {33, 0, 0},       {9, 0, 0}};
 
 struct OfferedCourse {
   int32_t id, level;
@@ -84,37 +110,78 @@ bool SkillTraceHolds(const std::string &text) {
   return false;
 }
 
+// The player's requests the server received, in order: the load with the
+// player it names, the music load, the saves, each track save with its
+// music.
+std::vector<std::string> PlayerRequests(const std::vector<std::string> &requests) {
+  const std::regex method("\"method\":\"(qn5_load|qn5_load_m|qn5_save|qn5_save_m)\"");
+  const std::regex player("\"player_id\":([0-9]+)"), music("\"music_id\":([0-9]+)");
+  std::vector<std::string> seen;
+  std::smatch match, value;
+  for (const std::string &line : requests) {
+    if (!std::regex_search(line, match, method)) continue;
+    std::string request = match[1];
+    if (request == "qn5_load" && std::regex_search(line, value, player)) request += " player " + value[1].str();
+    if (request == "qn5_save_m" && std::regex_search(line, value, music)) request += " music " + value[1].str();
+    seen.push_back(request);
+  }
+  return seen;
+}
+
 class SkillRunTest : public app_test::PlatformTest {
  protected:
-  // Runs until `until` is logged; the log. With `turn` the knob turns in
-  // the select before its START.
-  std::string Run(const std::vector<OfferedCourse> &offered, bool turn, const std::string &until) {
+  // The loopback game server and the simulated board the player logs in
+  // through.
+  void StartPeers() {
+    std::ofstream(root_ + "/skill-player.json") << "{\"result\": 0}";
+    std::ofstream(root_ + "/answers.xml") << kSkillAnswers;
+    peers_ = std::make_unique<app_test::RoadWalker>(root_, root_ + "/answers.xml");
+    ASSERT_TRUE(peers_->PeersStarted());
+  }
+  void TearDown() override {
+    peers_.reset();
+    app_test::PlatformTest::TearDown();
+  }
+
+  // Runs until `until` is logged and `done` holds; the log. With `turn`
+  // the knob turns in the select before its START, and the select is
+  // pictured (drawn with GL, else on the recording executor); with the
+  // peers started the player logs in; with `tutorialAsked_` the card entry
+  // asks for the tutorial.
+  std::string Run(const std::vector<OfferedCourse> &offered, bool turn, const std::string &until,
+                  const std::function<bool()> &done = [] { return true; }) {
     GameConfig config;
     EXPECT_TRUE(app_test::PrepareHeadlessRunFolder(&config));
     app_test::LinkPrintFonts();
     std::filesystem::create_directory("data/others");
     std::filesystem::create_directory_symlink(std::string(KZM_CONTENT_DATA) + "/music", "data/music");
     std::ofstream("data/others/music_db.xml") << music_db_demo();
-    config.recording_executor = false;
+    config.recording_executor = !turn;
     config.autoplay = true;
-    config.stub_scenes = kSkillRunCredit;
+    config.stub_scenes = peers_ ? kSkillLoginCredit : tutorialAsked_ ? kSkillTutorialCredit : kSkillRunCredit;
+    if (peers_) {
+      config.boot_pass_ms = kSkillBootPassMs;
+      app_test::TrustLoopbackServer(&config, peers_->Server());
+    }
     ClearQuitRequest();
     {
       CApp app(&config);
       SetApp(&app);
       app.SetPacing(false);
       EXPECT_TRUE(app.Start()) << Logged();
-      bool offered_yet = false, pictured = false;
+      bool offered_yet = false, turned = false;
       // From the select's start until the turns are over no START is
       // pressed but theirs.
       int quietFrom = INT_MAX, quietUntil = INT_MAX;
+      bool loggingIn = false;
       for (int frame = 0; frame < kSkillRunFrames; ++frame) {
-        const bool quiet = frame >= quietFrom && frame < quietUntil;
+        const bool quiet = loggingIn || (frame >= quietFrom && frame < quietUntil);
         if (!quiet && frame % kSkillStartEvery == 0) {
           EXPECT_EQ(pwio_host_script_add(kSkillStartPress), PWIO_OK);
         }
         app.RunFrame();
         const std::string log = Logged();
+        loggingIn = peers_ && peers_->LogIn(frame, log);
         if (turn && quietFrom == INT_MAX && log.find("CSkillLevelSelectScene::OnAttach") != std::string::npos)
           quietFrom = frame + 1;
         if (!offered_yet && log.find("StubScene: process 8") != std::string::npos) {
@@ -122,17 +189,15 @@ class SkillRunTest : public app_test::PlatformTest {
           offered_yet = true;
         }
         // The list has slid in once the select began.
-        if (!pictured && SkillTraceHolds("SL.StateFuncSelect")) {
+        if (turn && !turned && SkillTraceHolds("SL.StateFuncSelect")) {
           config.png_at.push_back({app.GetFrameCount() + 1, kSkillSelectPicture});
-          pictured = true;
-          if (turn) {
-            EXPECT_EQ(pwio_host_script_add(kSkillKnobTurns), PWIO_OK);
-            quietUntil = frame + kSkillKnobFrames;
-          }
+          turned = true;
+          EXPECT_EQ(pwio_host_script_add(kSkillKnobTurns), PWIO_OK);
+          quietUntil = frame + kSkillKnobFrames;
         }
         if (decidedLevel_ < 0 && log.find("Flow: 2: 35 returned") != std::string::npos)
           decidedLevel_ = GetPlayerMainParam(kSkillLevelParam);
-        if (log.find(until) != std::string::npos) break;
+        if (log.find(until) != std::string::npos && done()) break;
       }
       app.Term();
       SetApp(nullptr);
@@ -141,15 +206,27 @@ class SkillRunTest : public app_test::PlatformTest {
     return Logged();
   }
 
+  std::vector<std::string> Requests() const { return PlayerRequests(peers_->Server().RequestLog()); }
+
+  std::unique_ptr<app_test::RoadWalker> peers_;
+  bool tutorialAsked_ = false;
   // The level the player's parameters held once the select returned.
   int32_t decidedLevel_ = -1;
 };
 
 // Course 5 at the stored level 4 and course 6 at level 7.
 const std::vector<OfferedCourse> kTwoLevels = {{5, 4, {101, 102, 103}}, {6, 7, {102, 103, 101}}};
+// The player logged in loaded at the card entry, and the course's first
+// track saved once, after its play.
+const std::vector<std::string> kSkillRequests = {
+    "qn5_load player " + std::to_string(app_test::kRoadPlayerId), "qn5_load_m", "qn5_save_m music 102"};
 
 TEST_F(SkillRunTest, TheKnobChoosesTheHigherLevelWhoseCourseTheSelectHandsOverAndTheFlowPlaysItsSecondTrack) {
-  const std::string log = Run(kTwoLevels, true, "I:CGameScene: Game Attach 103 0");
+  StartPeers();
+  // The first track's save goes out as the result is left: the run goes
+  // on until the server has it.
+  const std::string log = Run(kTwoLevels, true, "I:CGameScene: Game Attach 103 0",
+                              [this] { return Requests().size() >= kSkillRequests.size(); });
   app_test::ExpectLoggedInOrder(
       log, {"Flow: 2: 21 returned 0 -> 8", "Flow: 2: 8 returned 0 -> 35", "CSkillLevelSelectScene::OnAttach 0",
             "CSkillLevelSelectScene::OnDetach", "-> 18", "I:CGameScene: Game Attach 102 0",
@@ -160,6 +237,9 @@ TEST_F(SkillRunTest, TheKnobChoosesTheHigherLevelWhoseCourseTheSelectHandsOverAn
   // the highest stayed on it, which the decision stored.
   EXPECT_EQ(decidedLevel_, 7);
   EXPECT_EQ(log.find("Game Attach 101"), std::string::npos) << "the lower level's course was played";
+  // The player was loaded at the card entry, and the course's first track
+  // saved once, after its play.
+  EXPECT_EQ(Requests(), kSkillRequests);
 
   picture_check::Picture picture;
   std::string error;
@@ -187,11 +267,18 @@ TEST_F(SkillRunTest, TheKnobChoosesTheHigherLevelWhoseCourseTheSelectHandsOverAn
   EXPECT_LT(picture_check::Coverage(picture, SkillDotSquare(165), plate, 24), 0.02);
 }
 
+// The tutorial asked for plays first and hands over to the select; the
+// course then plays nothing: the only play is the tutorial's.
 TEST_F(SkillRunTest, ACourseWhoseFirstTrackIsMissingEndsAtTheSelectWithoutAPlay) {
-  const std::string log = Run({{5, 4, {999, 102, 103}}}, false, "Flow: 2: 35 returned");
-  app_test::ExpectLoggedInOrder(log, {"Flow: 2: 8 returned 0 -> 35", "no course to play: nothing is handed over",
-                                      "Flow: 2: 35 returned 0 -> 5"});
-  EXPECT_EQ(log.find("Game Attach"), std::string::npos) << "no play starts";
+  tutorialAsked_ = true;
+  const std::string log = Run({{5, 4, {999, 102, 103}}}, false, "StubScene: process 16");
+  app_test::ExpectLoggedInOrder(
+      log, {"Flow: 2: 21 returned 1 -> 8", "Flow: 2: 8 returned 0 -> 36", "I:CGameScene: Game Attach 9001 0",
+            "event 1 from", "event 16 from", "Flow: 2: 36 returned 0 -> 35", "CSkillLevelSelectScene::OnAttach 0",
+            "no course to play: nothing is handed over", "Flow: 2: 35 returned 0 -> 5", "Flow: 5: -1 returned 0 -> 16",
+            "StubScene: process 16"});
+  const size_t play = log.find("Game Attach");
+  EXPECT_EQ(log.find("Game Attach", play + 1), std::string::npos) << "a play after the tutorial's";
 }
 
 }  // namespace

@@ -185,21 +185,7 @@ void RoadWalker::Drive(int frame, const Road &road, const std::string &log) {
     walk.coined = true;
     for (int coin = 0; coin < kCoinsPerRoad; ++coin) script(std::to_string(coin * 4) + " coin\n");
   }
-  const bool readingQr = CNetServ_ReadQRCode::GetInstance()->State() == kNetServStateRunning;
-  const bool waitingStart = CNetServ_StartPlay::GetInstance()->State() == kNetServStateRunning;
-  // From the card entry's start until the start-play has been answered
-  // the player is logging in: a START there, before the QR read has
-  // begun, would start a guest.
-  walk.start_play_seen = walk.start_play_seen || waitingStart;
-  walk.logged_in = walk.logged_in || (walk.start_play_seen && !waitingStart);
-  const bool atCardEntry = log.find("-> 21") != std::string::npos;
-  if (road.identified && (readingQr || waitingStart || (atCardEntry && !walk.logged_in))) {
-    if (frame - walk.board_input_at >= kBoardInputEvery) {
-      sim_->Input(readingQr ? 'q' : 'p');
-      walk.board_input_at = frame;
-    }
-    return;
-  }
+  if (road.identified && LogIn(frame, log)) return;
   // Once the game over's show has ended the road is back at the title:
   // no START begins another credit there.
   if (frame < walk.start_held_until || log.find("CGameoverScene: the show ends") != std::string::npos) return;
@@ -229,6 +215,24 @@ void RoadWalker::Drive(int frame, const Road &road, const std::string &log) {
     walk.select_pressed_at = frame;
   }
   script("0 button 3 down\n1 button 3 up\n");
+}
+
+bool RoadWalker::LogIn(int frame, const std::string &log) {
+  WalkState &walk = *walk_;
+  const bool readingQr = CNetServ_ReadQRCode::GetInstance()->State() == kNetServStateRunning;
+  const bool waitingStart = CNetServ_StartPlay::GetInstance()->State() == kNetServStateRunning;
+  // From the card entry's start until the start-play has been answered
+  // the player is logging in: a START there, before the QR read has
+  // begun, would start a guest.
+  walk.start_play_seen = walk.start_play_seen || waitingStart;
+  walk.logged_in = walk.logged_in || (walk.start_play_seen && !waitingStart);
+  const bool atCardEntry = log.find("-> 21") != std::string::npos;
+  if (!readingQr && !waitingStart && (!atCardEntry || walk.logged_in)) return false;
+  if (frame - walk.board_input_at >= kBoardInputEvery) {
+    sim_->Input(readingQr ? 'q' : 'p');
+    walk.board_input_at = frame;
+  }
+  return true;
 }
 
 // The right knob turned on by whole pad steps, and START held back until

@@ -64,6 +64,11 @@ class RoadWalker {
   bool Walk(const Road &road, std::string *log, const std::function<void()> &frame_hook = nullptr);
   // Runs the cabinet with no input until `done` holds; whether it did.
   bool RunFramesUntil(const std::function<bool()> &done);
+  // The QR log-in looked at once, for a run that drives the cabinet
+  // itself: the board sends the QR read or the start-play when their turn
+  // comes. Whether the player is still logging in, when a START would
+  // begin a guest.
+  bool LogIn(int frame, const std::string &log);
 
   kzm_gameserver::GameServerProcess &Server() { return *server_; }
   CApp &App() { return *app_; }

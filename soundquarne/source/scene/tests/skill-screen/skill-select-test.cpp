@@ -24,10 +24,13 @@ using skill_test::CourseRow;
 
 constexpr int32_t kLevelVoice = 28, kCourseVoice = 129;
 
-std::string Press(int frame, int button) {
-  return std::to_string(frame) + " button " + std::to_string(button) + " down\n" + std::to_string(frame + 1) +
+// A button held from one frame until another.
+std::string Hold(int from, int button, int until) {
+  return std::to_string(from) + " button " + std::to_string(button) + " down\n" + std::to_string(until) +
          " button " + std::to_string(button) + " up\n";
 }
+
+std::string Press(int frame, int button) { return Hold(frame, button, frame + 1); }
 
 class SkillSelectTest : public entry_test::EntryTest {
  protected:
@@ -151,6 +154,27 @@ TEST_F(SkillSelectTest, StartWithAKnobTurnDecidesWithoutMovingAndHandsTheFirstTr
   EXPECT_EQ(GetSelectedSkillCourseId(), shown);
   EXPECT_EQ(GetSelectedSkillSeason(), scene_.GetList()->GetSelectedSeasonId());
   EXPECT_EQ(GetPlayerMainParam(49), 5);
+}
+
+// The FX pair opens the options; there FX-R let go moves a row on and
+// FX-L let go alone a row back, while FX-L held and FX-R pressed closes
+// the panel and neither moves a row.
+TEST_F(SkillSelectTest, TheFxPairClosesTheOptionsAndFxLLetGoAloneMovesARowBack) {
+  ASSERT_TRUE(Start({{0, 4, 5}}, 5));
+  const auto options = [this] { return scene_.GetOptions(); };
+  ScriptButtons(Hold(2, 8, 6) + Hold(3, 9, 6));
+  ASSERT_TRUE(RunUntil([&] { return scene_.IsInOption() && options()->IsOpen(); }, 300));
+  const int32_t first = options()->GetCurrentItem();
+  ScriptButtons(Hold(2, 9, 4));
+  ASSERT_TRUE(RunUntil([&] { return options()->GetCurrentItem() != first; }, 30));
+  const int32_t second = options()->GetCurrentItem();
+  ScriptButtons(Hold(2, 8, 4));
+  ASSERT_TRUE(RunUntil([&] { return options()->GetCurrentItem() != second; }, 30));
+  EXPECT_EQ(options()->GetCurrentItem(), first);
+  ScriptButtons(Hold(2, 8, 8) + Hold(5, 9, 8));
+  ASSERT_TRUE(RunUntil([this] { return scene_.IsSelecting(); }, 120));
+  EXPECT_TRUE(options()->IsClosed());
+  EXPECT_EQ(options()->GetCurrentItem(), first) << "the pair moved a row";
 }
 
 TEST_F(SkillSelectTest, StartOnAnEmptyLevelIsIgnoredAndTheCountdownHandsOverNothing) {

@@ -25,6 +25,7 @@ TEST(TutorialMusicRecordTest, TheBuiltInEntryIsReadOnce) {
   EXPECT_EQ(record->bpm_min, 12000);
   EXPECT_EQ(record->GetLevelNumber(0), 1) << "novice difnum 1";
   EXPECT_EQ(record->GetLevelNumber(1), 0);
+  EXPECT_EQ(record->limited[0], 3) << "novice limited 3";
   EXPECT_EQ(record->demo_pri, 0);
   EXPECT_EQ(record->volume, 70);
   EXPECT_EQ(record->bg_no, 75);
