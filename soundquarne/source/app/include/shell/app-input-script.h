@@ -10,7 +10,7 @@
 // A frame is a main-loop frame, counted from 0 in both forms.
 // Lines "frame wait TEXT" may stand among them: the input's clock stands
 // still at that frame until a log line holds TEXT (from the start of the
-// run on), so the lines after it, the pictures of later frames and the
+// run on), or a line the crash or debug trace still holds does, so the lines after it, the pictures of later frames and the
 // run's end come as many frames later as the wait lasted. The lines before
 // a wait are not later than its frame, the lines after it not earlier.
 #ifndef APP_INPUT_SCRIPT_H

@@ -52,6 +52,9 @@ void KeepLastReportMessage(const char *text);
 std::vector<std::string> ReadDebugTrace();
 std::vector<std::string> ReadCrashTrace();
 std::vector<std::string> ReadDeveloperTrace();
+// Whether a line the crash or debug trace still holds contains `text`:
+// what a scene passed that it writes there and not to the log.
+bool TracesHold(const char *text);
 std::string GetLastMessage();
 std::string GetLastReportMessage();
 // For fatal-signal handlers: no allocation and no waiting for a lock (what

@@ -47,3 +47,10 @@ void DebugTraceLabel() {
 }
 
 std::vector<std::string> ReadDebugTrace() { return DebugTraceRing().Read(); }
+
+bool TracesHold(const char *text) {
+  for (const std::vector<std::string> &lines : {ReadCrashTrace(), ReadDebugTrace()})
+    for (const std::string &line : lines)
+      if (line.find(text) != std::string::npos) return true;
+  return false;
+}

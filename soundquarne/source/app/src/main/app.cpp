@@ -250,8 +250,10 @@ bool CApp::LoadInputScript() {
   return true;
 }
 
-// The launcher watches its log for the waits' lines from here on; the I/O
-// layer's lines after a wait join its script when that wait is over.
+// The launcher watches its log for the waits' lines from here on; a line
+// the scenes write to their traces alone (a state, an attach) ends a wait
+// as well. The I/O layer's lines after a wait join its script when that
+// wait is over.
 bool CApp::ArmInputWait() {
   const InputScript &script = g_input_script;
   input_wait_.Reset({});
@@ -265,7 +267,7 @@ bool CApp::ArmInputWait() {
   for (const InputScript::Wait &wait : script.waits) {
     host->HostWatchLog(wait.text.c_str());
     const char *text = wait.text.c_str(), *held = wait.held_board_script.c_str();
-    waits.push_back({wait.frame, [host, text] { return host->HostLogWatchHit(text) != 0; }, [held] {
+    waits.push_back({wait.frame, [host, text] { return host->HostLogWatchHit(text) != 0 || TracesHold(text); }, [held] {
                        if (pwio_host_script_add(held) != PWIO_OK)
                          log_warning(kAppModule, "input: the I/O layer refused the lines after a wait");
                      }});

@@ -62,6 +62,20 @@ TEST_F(TraceTest, RingsWrapAndCut) {
   EXPECT_EQ(ReadDeveloperTrace()[0], "kept");
 }
 
+// A scripted run's wait finds the lines a scene writes to either trace,
+// as long as the ring still holds them.
+TEST_F(TraceTest, TheTracesHoldWhatEitherRingStillHolds) {
+  EXPECT_FALSE(TracesHold("CMyRoomScene"));
+  CrashLogPrintf("CMyRoomScene %d", 7);
+  DebugTrace("MR.%s", "TutorialConfirm");
+  EXPECT_TRUE(TracesHold("CMyRoomScene 7"));
+  EXPECT_TRUE(TracesHold("MR.TutorialConfirm"));
+  EXPECT_FALSE(TracesHold("MR.Select"));
+  for (int i = 0; i < kCrashTraceLines; ++i) CrashLogPrintf("line %d", i);
+  EXPECT_FALSE(TracesHold("CMyRoomScene 7")) << "a line the ring let go";
+  EXPECT_TRUE(TracesHold("MR.TutorialConfirm"));
+}
+
 TEST_F(TraceTest, Messages) {
   std::string long_text(3000, 'm');
   struct Case {

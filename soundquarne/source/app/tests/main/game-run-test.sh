@@ -192,6 +192,9 @@ case_attract() {
   printf 'a\nb\nc\n' >"$work/debug/dump/exception.txt"
   {
     echo "1700 coin"
+    # The warning notes its end in the crash trace alone, which a wait reads
+    # as it reads the log.
+    echo "1880 wait CWarningScene::OnDetach"
     for at in 1900 2000 2100; do printf '%d button 3 down\n%d button 3 up\n' $at $((at + 1)); done
   } >"$work/keys.txt"
   run --frames 2300 --game-config "$work/game.xml" --input "$work/keys.txt" \
@@ -201,6 +204,7 @@ case_attract() {
     "Flow: 4: 13 returned 0 -> 42" "Flow: 4: 42 returned 0 -> 12" "CTitleSceneQuarne::OnAttach 0" \
     "CTitleSceneQuarne: start: card entry follows" "Flow: 4: 12 returned 2147483647 -> 2147483647" \
     "Flow: 2: 4 returned 2147483647 -> 21" "I:App: shutdown: exit 0"
+  in_order "Flow: 4: 13 returned 0 -> 42" "I:App: input: frame 1880 went on after" "CTitleSceneQuarne: start: card entry follows"
   [ "$(cat "$work/debug/dump/exception.txt" 2>/dev/null)" = "$(printf 'a\nb\nc\n')" ] ||
     fail "the crash report unsent was not kept"
   # The logos and the licence panel at the screen's centre; the title logo
