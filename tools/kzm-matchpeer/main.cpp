@@ -15,10 +15,12 @@
 //   "drops KEY LENGTH CHECKSUM PRODUCT SENDER SIZE" whenever the datagrams
 //   and packets it dropped (by reason) rise.
 // With --play FRAMES it plays, once matched, a matched play of music
-// --music (1 by default) that lasts FRAMES frames (0: until its partners
-// end theirs), as a game cabinet's play does (see play-side.h), and ends
-// when that play has ended; with --select-sync 1 it first aligns with its
-// partners as their music select does.
+// --music (1 by default) that lasts FRAMES frames (0: until a partner
+// still in the group ends its), as a game cabinet's play does (see
+// play-side.h), and ends when that play has ended, --linger FRAMES (0 by
+// default) after its final records, as long as a game cabinet stays in
+// its group through its end display; with --select-sync 1 it first
+// aligns with its partners as their music select does.
 // --link-port fixes the port of its peer links (any free one otherwise).
 // After --timeout seconds it ends: 0 matched, 1 alone, 2 failed, 3 matched
 // but its play (--play) not ended; a host waits as long for its first
@@ -66,9 +68,8 @@ struct Options {
   int64_t closeAfter = -1;
   int64_t onlineAfter = -1;
   int32_t linkPort = 0;
-  int32_t playFrames = -1;  // -1: no play
-  int32_t musicId = 1;
-  bool selectSync = false;
+  bool plays = false;
+  PlayPlan play;
   uint32_t spoofed = 0;  // host order; 0: a cabinet
 };
 
@@ -90,15 +91,17 @@ bool Parse(int argc, char **argv, Options *options) {
     else if (name == "--close-after") options->closeAfter = std::atoll(value);
     else if (name == "--online-after") options->onlineAfter = std::atoll(value);
     else if (name == "--link-port") options->linkPort = std::atoi(value);
-    else if (name == "--play") options->playFrames = std::atoi(value);
-    else if (name == "--music") options->musicId = std::atoi(value);
-    else if (name == "--select-sync") options->selectSync = std::atoi(value) != 0;
+    else if (name == "--play") options->plays = true, options->play.playFrames = std::atoi(value);
+    else if (name == "--music") options->play.musicId = std::atoi(value);
+    else if (name == "--linger") options->play.lingerFrames = std::atoi(value);
+    else if (name == "--select-sync") options->play.selectSync = std::atoi(value) != 0;
     else if (name == "--spoof" && ParseAddress(value, &address)) options->spoofed = address;
     else if (name == "--lan-port") options->lanPort = (uint16_t)std::atoi(value);
     else if (name == "--address" && ParseAddress(value, &address)) options->address = address;
     else if (name == "--peer" && ParseAddress(value, &address)) options->peers.push_back(address);
     else return false;
   }
+  options->play.fps = options->fps;
   return options->fps > 0 && (options->group >= 0 || options->spoofed) && options->address != 0 && argc % 2 == 1;
 }
 
@@ -232,9 +235,7 @@ int Run(const Options &options) {
         printed = true;
         matched = f;
         for (int32_t p = 0; p < kPeerPositions; ++p) present[p] = info.HasEntry(p);
-        if (options.playFrames >= 0)
-          play = std::make_unique<PlaySide>(&system, entry, options.musicId, options.playFrames, options.fps,
-                                            options.selectSync);
+        if (options.plays) play = std::make_unique<PlaySide>(&system, entry, options.play);
       }
     }
     for (int32_t p = 0; printed && p < kPeerPositions; ++p)
@@ -256,7 +257,7 @@ int Run(const Options &options) {
   });
   wbq_term();
   kzm_net_shutdown();
-  if (options.playFrames >= 0 && !played) return printed ? 3 : state == kMatchFailed ? 2 : 1;
+  if (options.plays && !played) return printed ? 3 : state == kMatchFailed ? 2 : 1;
   return printed ? 0 : state == kMatchFailed ? 2 : 1;
 }
 
@@ -269,7 +270,7 @@ int main(int argc, char **argv) {
                  "usage: kzm-matchpeer (--local GROUP | --spoof A.B.C.D) --address A.B.C.D [--peer A.B.C.D]...\n"
                  "                     [--lan-port PORT] [--link-port PORT] [--fps N] [--timeout SECONDS]\n"
                  "                     [--close-after FRAMES] [--online-after FRAMES]\n"
-                 "                     [--play FRAMES [--music ID] [--select-sync 1]]\n");
+                 "                     [--play FRAMES [--music ID] [--select-sync 1] [--linger FRAMES]]\n");
     return 64;
   }
   // The core's threads may outlive the exit handlers: its memory is never

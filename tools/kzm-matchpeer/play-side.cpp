@@ -18,19 +18,14 @@ void PrintRecord(const char *kind, int32_t position, const MatchStatusRecord &r)
 
 }  // namespace
 
-PlaySide::PlaySide(CNetworkSystem *system, const MatchingPlayerEntry &entry, int32_t musicId, int32_t playFrames,
-                   int32_t fps, bool selectSync)
-    : system_(system),
-      entry_(entry),
-      musicId_(musicId),
-      playFrames_(playFrames),
-      fps_(fps),
-      phase_(selectSync ? Phase::SelectSync : Phase::LoadingSync) {
+PlaySide::PlaySide(CNetworkSystem *system, const MatchingPlayerEntry &entry, const PlayPlan &plan)
+    : system_(system), entry_(entry), plan_(plan), phase_(plan.selectSync ? Phase::SelectSync : Phase::LoadingSync) {
   for (int32_t kind : {kMatchHostKind, kMatchMemberKind, kMatchHostKeptKind, kMatchMemberKeptKind})
     system_->Store().ClearList(kind);
   for (int32_t p = 0; p < kMatchPositions; ++p) {
     own_[p].playTick = -1;
     received_[p].playTick = -1;
+    lastPlayingRecord_[p] = -1;
   }
   // A game cabinet gives up its loading sync after 1800 frames; the peer
   // waits for each sync as long as it runs, since a game cabinet's way to
@@ -50,7 +45,7 @@ bool PlaySide::Step() {
     case Phase::LoadingSync:
       if (!system_->IsSyncDone()) break;
       std::printf("loading-sync\n");
-      system_->StartOnlineMatching(entry_, musicId_, kFirstMatchSeconds, false);
+      system_->StartOnlineMatching(entry_, plan_.musicId, kFirstMatchSeconds, false);
       phase_ = Phase::Waiting;
       break;
     case Phase::Waiting:
@@ -62,7 +57,7 @@ bool PlaySide::Step() {
       break;
     case Phase::Playing:
       Exchange();
-      if (playFrames_ > 0 ? frame_ - phaseFrame_ < playFrames_ : !PartnersEnded()) break;
+      if (plan_.playFrames > 0 ? frame_ - phaseFrame_ < plan_.playFrames : !PartnersEnded()) break;
       system_->StartSync(kEndSyncFrames);
       phase_ = Phase::EndSync;
       break;
@@ -81,6 +76,9 @@ bool PlaySide::Step() {
       break;
     case Phase::Final:
       StepFinal();
+      break;
+    case Phase::Lingering:
+      if (lingered_++ >= plan_.lingerFrames) phase_ = Phase::Done;
       break;
     case Phase::Done:
       system_->StopOnlineMatching();
@@ -111,16 +109,24 @@ void PlaySide::Take(const MatchStatusRecord &record) {
   if (p < 0 || p >= kMatchPositions || p == system_->GetOnlineMatchingInfo().GetOwnSlot()) return;
   if (record.sequence <= received_[p].sequence) return;
   received_[p] = record;
-  if (record.playTick >= 0) lastPlayingRecord_ = frame_;
+  if (record.playTick >= 0) lastPlayingRecord_[p] = frame_;
   PrintRecord("status", p, record);
 }
 
-// The partners played and have sent nothing for four seconds: a game
-// cabinet sends no record while its end sync runs, which it gives up
-// after 450 of its frames (7.5 s at most 60 frames a second), and a slow
-// one may send its records seconds apart.
+// A partner still in the group played and has sent nothing new for four
+// seconds: a game cabinet sends no record while its end sync runs, which
+// it gives up after 450 of its frames (7.5 s at most 60 frames a second),
+// and a slow one may send its records seconds apart. Any one such partner
+// ends the play: other peers that play until their partners end keep
+// sending, and wait for the same game cabinet; a partner that left counts
+// for nothing.
 bool PlaySide::PartnersEnded() const {
-  return lastPlayingRecord_ >= 0 && frame_ - lastPlayingRecord_ >= (int64_t)fps_ * kEndedSeconds;
+  const int32_t own = system_->GetOnlineMatchingInfo().GetOwnSlot();
+  for (int32_t p = 0; p < kMatchPositions; ++p)
+    if (p != own && IsMember(p) && lastPlayingRecord_[p] >= 0 &&
+        frame_ - lastPlayingRecord_[p] >= (int64_t)plan_.fps * kEndedSeconds)
+      return true;
+  return false;
 }
 
 void PlaySide::ExchangeAsMember(int32_t position) {
@@ -161,7 +167,7 @@ void PlaySide::UpdateOwn(int32_t position) {
   own.position = (uint8_t)position;
   own.flags |= kMatchFlagReady;
   if (phase_ == Phase::Playing) {
-    own.playTick = (int32_t)((frame_ - phaseFrame_) * 1000 / fps_);
+    own.playTick = (int32_t)((frame_ - phaseFrame_) * 1000 / plan_.fps);
     own.score = std::min<int32_t>(kTopScore, own.playTick * kScorePerMs);
   }
   own.normalGauge = kGauge;
@@ -188,7 +194,7 @@ void PlaySide::StepFinal() {
     PackMatchHostItem(own_, item);
     system_->SendAlways(kMatchHostKeptKind, item);
     PrintFinal(own_);
-    phase_ = Phase::Done;
+    phase_ = Phase::Lingering;
     return;
   }
   while (system_->Store().Pop(kMatchHostKeptKind, item)) {
@@ -196,7 +202,7 @@ void PlaySide::StepFinal() {
     ReadMatchHostItem(item, records);
     if (!(records[0].flags & kMatchFlagFinished)) continue;
     PrintFinal(records);
-    phase_ = Phase::Done;
+    phase_ = Phase::Lingering;
     return;
   }
   if (!system_->IsOnlineMatchingRunning() && !system_->IsLocalMatchingEnabled()) phase_ = Phase::Done;

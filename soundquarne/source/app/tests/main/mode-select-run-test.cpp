@@ -15,7 +15,9 @@
 // ends alone; with a peer cabinet in a process of its own (kzm-matchpeer
 // --play) the two close a group, and the play that follows is matched:
 // both wait for each other, exchange their records while playing and end
-// together. A card player whose partner board refuses the payment of the
+// together; with three peers the four close a group and play, and a
+// partner killed mid-play leaves its panel dimmed on the HUD to the end
+// while the others end. A card player whose partner board refuses the payment of the
 // partner plate is told so (the window's message 7): nothing is charged,
 // no play start queued and the entry ends through the error end; so does a
 // player whose e-money session asks the PIN again and who types three
@@ -236,7 +238,8 @@ class ModeSelectRunTest : public app_test::PlatformTest {
     if (with_network_ && peerPort_ != 0) {
       // The peer cabinet searches on the same port from its own address.
       config.lan_bind = {htonl(INADDR_LOOPBACK), peerPort_};
-      config.lan_targets = {{htonl(kPeerAddress), peerPort_}};
+      config.lan_targets.clear();
+      for (int32_t i = 0; i < peerCount_; ++i) config.lan_targets.push_back({htonl(kPeerAddress + i), peerPort_});
       config.shop_address = htonl(INADDR_LOOPBACK);
     } else if (with_network_) {
       // The search listens on an ephemeral port and calls out to one where
@@ -276,7 +279,7 @@ class ModeSelectRunTest : public app_test::PlatformTest {
       SetApp(&app);
       app.SetPacing(false);
       EXPECT_TRUE(app.Start()) << Logged();
-      if (peerPort_ != 0) StartPeer(GetMatchingGroupNumber());
+      if (peerPort_ != 0) StartPeers(GetMatchingGroupNumber());
       bool paid = false;
       int turnedAt = -1;
       for (int frame = 0; frame < kModeSelectFrameLimit; ++frame) {
@@ -353,42 +356,64 @@ class ModeSelectRunTest : public app_test::PlatformTest {
     }
   }
 
-  // The peer cabinet on 127.0.0.2, searching the group on the port, until
-  // its matched play has ended; its output in "peer.txt".
-  void StartPeer(int32_t group) {
-    std::vector<std::string> args = {KZM_MATCHPEER, "--local", std::to_string(group), "--address", "127.0.0.2",
-                                     "--peer", "127.0.0.1", "--lan-port", std::to_string(peerPort_), "--fps", "60",
-                                     "--timeout", "400", "--close-after", "30", "--play", "0", "--select-sync", "1"};
-    std::vector<char *> argv;
-    for (std::string &arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "peer.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    ASSERT_EQ(posix_spawn(&peer_, KZM_MATCHPEER, &actions, nullptr, argv.data(), environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
+  // The peer cabinets on 127.0.0.2 up, each searching the group on the
+  // port with this cabinet and the others, until its matched play has
+  // ended; each one's output in "peer-N.txt" (N its address's last byte).
+  // A lone peer asks to close the group once it is in; four close it
+  // themselves, and each stays in the group after its play's end as long
+  // as a game cabinet's clear mark and end display keep that one there.
+  void StartPeers(int32_t group) {
+    for (int32_t i = 0; i < peerCount_; ++i) {
+      std::vector<std::string> args = {KZM_MATCHPEER, "--local", std::to_string(group), "--address", PeerAddress(i),
+                                       "--peer", "127.0.0.1", "--lan-port", std::to_string(peerPort_), "--fps", "60",
+                                       "--timeout", "400", "--play", "0", "--select-sync", "1"};
+      for (int32_t other = 0; other < peerCount_; ++other)
+        if (other != i) args.insert(args.end(), {"--peer", PeerAddress(other)});
+      if (peerCount_ == 1)
+        args.insert(args.end(), {"--close-after", "30"});
+      else
+        args.insert(args.end(), {"--linger", std::to_string(kCabinetEndFrames)});
+      std::vector<char *> argv;
+      for (std::string &arg : args) argv.push_back(arg.data());
+      argv.push_back(nullptr);
+      posix_spawn_file_actions_t actions;
+      posix_spawn_file_actions_init(&actions);
+      posix_spawn_file_actions_addopen(&actions, 1, PeerOutput(i).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      pid_t pid = -1;
+      ASSERT_EQ(posix_spawn(&pid, KZM_MATCHPEER, &actions, nullptr, argv.data(), environ), 0);
+      posix_spawn_file_actions_destroy(&actions);
+      peers_.push_back(pid);
+    }
   }
-  // The peer's exit status, and its lines. Its play ends before this
-  // cabinet's play scene does: a peer that has not ended is stopped.
-  int PeerExit(std::vector<std::string> *lines) {
-    std::ifstream in("peer.txt");
-    for (std::string line; std::getline(in, line);) lines->push_back(line);
-    if (peer_ <= 0) return -1;
-    if (std::find(lines->begin(), lines->end(), "done") == lines->end()) kill(peer_, SIGKILL);
+  static std::string PeerAddress(int32_t i) { return "127.0.0." + std::to_string(2 + i); }
+  static std::string PeerOutput(int32_t i) { return "peer-" + std::to_string(2 + i) + ".txt"; }
+  static std::vector<std::string> PeerLines(int32_t i) {
+    std::vector<std::string> lines;
+    std::ifstream in(PeerOutput(i));
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+  // A peer's exit status once it has ended its play and left its group
+  // (-1: it was killed), and its lines.
+  int PeerExit(int32_t i, std::vector<std::string> *lines) {
+    pid_t &pid = peers_[i];
     int status = 0;
-    const bool ended = waitpid(peer_, &status, 0) == peer_;
-    peer_ = -1;
+    const bool ended = pid > 0 && waitpid(pid, &status, 0) == pid;
+    pid = -1;
+    *lines = PeerLines(i);
     return ended && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
   void TearDown() override {
-    if (peer_ > 0) {
-      kill(peer_, SIGKILL);
-      waitpid(peer_, nullptr, 0);
-    }
+    for (pid_t pid : peers_)
+      if (pid > 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+      }
     PlatformTest::TearDown();
   }
 
   static constexpr uint32_t kPeerAddress = 0x7f000002u;
+  static constexpr int32_t kCabinetEndFrames = 121 + 361;
 
   // Nothing paid: the credits as they were, no play committed, queued or
   // reported, and the entry not gone on to the my room.
@@ -404,7 +429,8 @@ class ModeSelectRunTest : public app_test::PlatformTest {
   int32_t playMode_ = -1, playKind_ = -1;
   std::unique_ptr<mirt_test::BoardSim> sim_;
   uint16_t peerPort_ = 0;  // 0: no peer
-  pid_t peer_ = -1;
+  int32_t peerCount_ = 1;
+  std::vector<pid_t> peers_;
 };
 
 // The share of the rectangle's pixels that are white, as the price text
@@ -543,6 +569,34 @@ std::vector<std::vector<int64_t>> PeerRecords(const std::vector<std::string> &li
   return records;
 }
 
+// A peer's own position in the group, from the records it printed once
+// matched, its own entry the one named "PEER-N"; -1 before.
+int32_t PeerPosition(const std::vector<std::string> &lines, int32_t address) {
+  const std::string name = "PEER-" + std::to_string(address);
+  for (const std::string &line : lines) {
+    std::istringstream fields(line);
+    std::string kind, hex;
+    int32_t position = -1;
+    fields >> kind >> position >> hex;
+    if (kind != "record" || hex.size() < 2 * (name.size() + 2)) continue;
+    std::string text;
+    for (size_t at = 2; at < 2 * (name.size() + 2); at += 2)
+      text += static_cast<char>(std::stoi(hex.substr(at, 2), nullptr, 16));
+    if (text == name + '\0') return position;
+  }
+  return -1;
+}
+
+// The phases a peer's play went through, in order: all of them for a play
+// that ended.
+const std::vector<std::string> kPeerPhases = {"select-sync", "loading-sync", "playing", "end-sync", "done"};
+std::vector<std::string> PeerPhases(const std::vector<std::string> &lines) {
+  std::vector<std::string> phases;
+  for (const std::string &line : lines)
+    if (std::find(kPeerPhases.begin(), kPeerPhases.end(), line) != kPeerPhases.end()) phases.push_back(line);
+  return phases;
+}
+
 TEST_F(ModeSelectShopRunTest, WithAPeerCabinetTheGroupPlaysItsMatchedPlayTogether) {
   peerPort_ = FreeLoopbackPort();
   ASSERT_NE(peerPort_, 0);
@@ -563,12 +617,8 @@ TEST_F(ModeSelectShopRunTest, WithAPeerCabinetTheGroupPlaysItsMatchedPlayTogethe
           line.find("MusicSelect") != std::string::npos)
         trace += line + "\n";
   }
-  ASSERT_EQ(PeerExit(&lines), 0) << trace << ::testing::PrintToString(lines);
-  std::vector<std::string> phases;
-  const std::vector<std::string> kPhases = {"select-sync", "loading-sync", "playing", "end-sync", "done"};
-  for (const std::string &line : lines)
-    if (std::find(kPhases.begin(), kPhases.end(), line) != kPhases.end()) phases.push_back(line);
-  EXPECT_EQ(phases, kPhases);
+  ASSERT_EQ(PeerExit(0, &lines), 0) << trace << ::testing::PrintToString(lines);
+  EXPECT_EQ(PeerPhases(lines), kPeerPhases);
   // The cabinet's own records reached the peer while it played: ticks and
   // scores rising, ready; then its final record, finished.
   int64_t own = -1;
@@ -593,6 +643,73 @@ TEST_F(ModeSelectShopRunTest, WithAPeerCabinetTheGroupPlaysItsMatchedPlayTogethe
   ASSERT_EQ(finals.size(), 1u);
   EXPECT_TRUE(finals[0][4] & kMatchFlagFinished);
   EXPECT_GE(finals[0][3], score);
+}
+
+// Four cabinets, this one and three peers, close a group of four in the
+// shop and play their matched play; once this cabinet scores, one
+// partner's cabinet is killed. The HUD showed four players' panels; the one who
+// left has its panel dimmed and keeps it so at the end, where the others'
+// are lit; this play and the two other peers end as they do.
+TEST_F(ModeSelectShopRunTest, FourCabinetsPlayAndAPartnerKilledMidPlayKeepsItsPanelDimmed) {
+  peerPort_ = FreeLoopbackPort();
+  ASSERT_NE(peerPort_, 0);
+  peerCount_ = 3;
+  int32_t killed = -1, killedPosition = -1, frames = 0;
+  Driver driver;
+  // Killed once it has seen this cabinet score: a peer other than the
+  // group's host (position 0), which its partners follow.
+  driver.drive = [&](const std::string &log) -> std::string {
+    if (killed >= 0 || ++frames % 8 != 0 || log.find("HUD: game in: the panels of 4 players") == std::string::npos)
+      return "";
+    int32_t cabinet = 0 + 1 + 2 + 3, candidate = -1;
+    for (int32_t i = 0; i < peerCount_; ++i) {
+      const int32_t position = PeerPosition(PeerLines(i), 2 + i);
+      cabinet -= position;
+      if (position > 0 && candidate < 0) candidate = i;
+    }
+    if (candidate < 0) return "";
+    for (const std::vector<int64_t> &r : PeerRecords(PeerLines(candidate), "status", cabinet))
+      if (r[3] > 0 && killed < 0) {
+        killed = candidate, killedPosition = PeerPosition(PeerLines(candidate), 2 + candidate);
+        kill(peers_[candidate], SIGKILL);
+      }
+    return "";
+  };
+  Run(2, {{41, 0, 0}, {30, 0, 0}, {8, 0, 0}, {15, 0, 0}}, "Flow: 2: 18 returned", true, driver);
+  EXPECT_TRUE(ModeSelectTraceHolds("CCardEntryModeSelectScene: matching ends in state 6, 4 in it"));
+  ASSERT_GE(killed, 0) << Logged();
+  auto leftLine = [](int32_t position) {
+    return "HUD: position " + std::to_string(position) + " left: its panel dimmed";
+  };
+  auto endLine = [](int32_t position, const char *shown) {
+    return "HUD: end layout: the panel of position " + std::to_string(position) + " " + shown;
+  };
+  ExpectInOrder({"I:CGameScene: matched play: ", "HUD: game in: the panels of 4 players", leftLine(killedPosition),
+                 endLine(killedPosition, "dimmed"), "Flow: 2: 18 returned"});
+  std::vector<std::string> lines;
+  EXPECT_EQ(PeerExit(killed, &lines), -1) << "killed";
+  std::vector<int32_t> positions = {0, 1, 2, 3};
+  positions.erase(std::find(positions.begin(), positions.end(), killedPosition));
+  const std::string log = Logged();
+  for (int32_t i = 0; i < peerCount_; ++i) {
+    if (i == killed) continue;
+    SCOPED_TRACE(PeerAddress(i));
+    ASSERT_EQ(PeerExit(i, &lines), 0) << ::testing::PrintToString(lines);
+    EXPECT_EQ(PeerPhases(lines), kPeerPhases);
+    // Lit at the end; it may leave only after, as the peer's end display
+    // runs out.
+    const int32_t position = PeerPosition(lines, 2 + i);
+    const size_t lit = log.find(endLine(position, "lit"));
+    EXPECT_NE(lit, std::string::npos) << position;
+    EXPECT_GT(log.find(leftLine(position)), lit) << position;
+    positions.erase(std::find(positions.begin(), positions.end(), position));
+  }
+  // This cabinet's play, seen by a partner that ended: its final record,
+  // finished.
+  ASSERT_EQ(positions.size(), 1u);
+  const std::vector<std::vector<int64_t>> finals = PeerRecords(lines, "final", positions[0]);
+  ASSERT_EQ(finals.size(), 1u);
+  EXPECT_TRUE(finals[0][4] & kMatchFlagFinished);
 }
 
 TEST_F(ModeSelectRunTest, WithoutCreditThePlateIsRefusedAndNothingIsCharged) {

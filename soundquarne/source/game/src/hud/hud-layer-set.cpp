@@ -31,7 +31,6 @@ enum {
 enum { kBackgroundSpan = 43, kPartLayoutPackage = 224, kPartLayoutPackageB = 225 };
 enum { kAltBackgroundKind = 76, kPictureFlag = 1 };
 constexpr float kBackgroundScale = 1.5f;
-constexpr char kHudLogModule[] = "HUD";
 
 void SetRow(HudLayerRow *row, int32_t package, const char *movie, int32_t priority, uint32_t flags,
             bool visible) {

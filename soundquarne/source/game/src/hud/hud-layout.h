@@ -52,5 +52,7 @@ void FadeOutHudVoice(int32_t bank, int32_t voice);
 void PutJacketOnClip(TL2D::CLayer *layer, const char *clip, const JacketHandle &jacket);
 
 inline constexpr int32_t kHudDefaultLamps[6] = {50, 200, 20, 40, 30, 60};
+// The module the HUD's log lines name.
+inline constexpr char kHudLogModule[] = "HUD";
 
 #endif

@@ -8,6 +8,7 @@
 #include "device-input.h"
 #include "gamehelper-player.h"
 #include "hud/hud-layout.h"
+#include "kzm-log.h"
 #include "play-hud.h"
 #include "play-layer-controllers.h"
 #include "play-matching.h"
@@ -85,6 +86,7 @@ MatchPanelRecord cPlayHud::OwnPanelRecord(int32_t own) {
 // panel of a player is drawn again in its playing form.
 void cPlayHud::ShowMonitorsGameIn() {
   monitorsIn_ = true;
+  int32_t players = 0;
   for (int32_t monitor = 0; monitor < kMatchMonitors; ++monitor) {
     MatchingMonitor &shown = monitors_[monitor];
     bool isOwn = monitor == kOwnMatchMonitor;
@@ -99,20 +101,25 @@ void cPlayHud::ShowMonitorsGameIn() {
       shown.SetState(MatchingMonitor::kPlaying);
     else if (!panels_.Panel(monitor).present && shown.State() < MatchingMonitor::kSideLeaving)
       shown.SetState(MatchingMonitor::kSideLeaving);
+    players += panel.present;
   }
   if (title_) title_->SetVisible(true);
+  log_info(kHudLogModule, "game in: the panels of %d players", players);
 }
 
-// The track is over: the side monitors to their end layout, where a
-// player's panel is lit again whatever its gauge did; the own monitor too,
-// its side frame past its playing part when others played.
+// The track is over: the side monitors to their end layout, where the
+// panel of a player still there is lit again whatever its gauge did, and
+// one who left keeps it dimmed; the own monitor too, its side frame past
+// its playing part when others played.
 void cPlayHud::StepMonitorsToEnd() {
   for (int32_t monitor = 0; monitor < kOwnMatchMonitor; ++monitor) {
     monitors_[monitor].SetState(-1);
     MatchPanelRecord panel = panels_.Panel(monitor);
     if (monitors_[monitor].State() != MatchingMonitor::kEndLayout || !panel.present) continue;
-    panel.dimmed = false;
+    int32_t position = monitorMap_.MonitorPosition(monitor);
+    panel.dimmed = !IsMemberConnected(position);
     panels_.SetPanel(monitor, panel);
+    log_info(kHudLogModule, "end layout: the panel of position %d %s", position, panel.dimmed ? "dimmed" : "lit");
   }
   MatchingMonitor &own = monitors_[kOwnMatchMonitor];
   own.SetState(MatchingMonitor::kEndLayout);
@@ -214,9 +221,11 @@ void cPlayHud::UpdateMonitors() {
 void cPlayHud::DimLeftPlayersPanel(int32_t monitor) {
   MatchPanelRecord panel = panels_.Panel(monitor);
   if (!panel.present || panel.dimmed || !panels_.IsOnScreen(monitor)) return;
-  if (IsMemberConnected(monitorMap_.MonitorPosition(monitor))) return;
+  int32_t position = monitorMap_.MonitorPosition(monitor);
+  if (IsMemberConnected(position)) return;
   panel.dimmed = true;
   panels_.SetPanel(monitor, panel);
+  log_info(kHudLogModule, "position %d left: its panel dimmed", position);
 }
 
 // Each frame one side monitor is looked at for a partner who left, and

@@ -1,7 +1,7 @@
 // The status exchange, in the slots and kinds of match-records.h. A
 // received record replaces the held one only with a higher sequence during
 // play; in the host's final collection any member's final record replaces
-// it.
+// it, and a member takes the host's kept item that carries its final.
 #include "matching/matching-state.h"
 #include "play-work.h"
 
@@ -147,10 +147,17 @@ void GatherFinalStatus() {
     return;
   }
   uint8_t item[kMatchHostItemBytes];
-  if (MatchStore().Pop(kMatchHostKeptKind, item)) {
-    ReadMatchHostItem(item, s.received);
+  while (MatchStore().Pop(kMatchHostKeptKind, item)) {
+    MatchStatusRecord records[kMatchPositions];
+    ReadMatchHostItem(item, records);
+    // A host that played on after this cabinet's end sent kept items of
+    // its play: they are no final.
+    if (!(records[0].flags & kMatchFlagFinished)) continue;
+    for (int32_t i = 0; i < kMatchPositions; ++i) s.received[i] = records[i];
     s.subState = 8;
-  } else if (!s.network->IsOnlineMatchingRunning() && !s.network->IsLocalMatchingEnabled()) {
+    return;
+  }
+  if (!s.network->IsOnlineMatchingRunning() && !s.network->IsLocalMatchingEnabled()) {
     // No session is left that could bring the host's records.
     s.subState = 8;
   }

@@ -1,11 +1,11 @@
 // Four cabinets matched in one shop play the first demo chart together:
 // this one at position 0 draws its play with the HUD on the GL device over
-// Mesa while the other three take their frames beside it. Once the game is
-// in, every player's panel stands on its place (the partners' on the top
-// frame's three monitor places, the own on the side frame's), drawn from
-// its playing movie, below the matched players' top frame (regions, not
-// goldens). A partner whose cabinet goes
-// mid-play leaves its panel where it stood, dimmed; the others stay lit.
+// Mesa while the other three take their frames beside it. At frame 600,
+// the game in, every player's panel stands on its place (the partners' on
+// the top frame's three monitor places, the own on the side frame's),
+// drawn from its playing movie, below the matched players' top frame
+// (regions, not goldens). A partner whose cabinet goes mid-play leaves its
+// panel where it stood, dimmed; the others stay lit.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -24,7 +24,7 @@ using picture_swatch::At;
 using picture_swatch::Near;
 using picture_swatch::SwatchAt;
 
-enum { kPlayers = 4, kFramesAfterGameIn = 30, kLostPosition = 2, kLostMonitor = 0, kFramesToDim = 400 };
+enum { kPlayers = 4, kPictureFrame = 600, kLostPosition = 2, kLostMonitor = 0, kFramesToDim = 400 };
 
 // Where the manifests put each monitor's playing panel (the cell's 396 x
 // 290 drawn at the place's width): monitors 0..2 on the top frame's
@@ -79,7 +79,8 @@ TEST_F(match_PanelsPicture, FourPlayersPanelsStandWhereTheManifestsPutThem) {
   for (int32_t f = 0; f < 900 && !hud->IsIntroDone(); ++f) PlayFrame();
   ASSERT_TRUE(hud->IsIntroDone());
   EXPECT_EQ(hud->MatchedPlayers(), kPlayers);
-  for (int32_t f = 0; f < kFramesAfterGameIn; ++f) PlayFrame();
+  ASSERT_LE(session_.FramesStepped(), kPictureFrame);
+  while (session_.FramesStepped() < kPictureFrame) PlayFrame();
   // Whether each monitor's panel shows its plate lit (or, dimmed, darker)
   // at its place.
   auto expectPanels = [&](int32_t dimmedMonitor) {

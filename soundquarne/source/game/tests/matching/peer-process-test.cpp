@@ -5,8 +5,9 @@
 // waiting room, the status records of both sides while playing, the end
 // sync and the final records. Once as the shop's host (the lower
 // address) with a peer that plays until this side's play ends, once as
-// its member with a peer that plays as long as this side; and four
-// cabinets, one killed mid-play. All sides
+// its member with a peer that plays as long as this side; four cabinets,
+// one killed mid-play; and four with a peer as the host, the peers
+// playing until a partner ends. All sides
 // count their frames at the cabinet's 60 a second: the network system's
 // limits are frame counts, and the peer runs on the clock.
 #include <fcntl.h>
@@ -36,7 +37,7 @@ extern char **environ;
 
 namespace {
 
-enum { kGroup = 2, kFrameMs = 16, kPlayFrames = 120, kFrameLimit = 60 * 40 };
+enum { kGroup = 2, kFrameMs = 16, kPlayFrames = 120, kFrameLimit = 60 * 40, kLingerFrames = 120 };
 
 struct PeerLine {
   std::string kind;
@@ -97,12 +98,14 @@ class match_PeerCabinet : public lan_test::LanTest {
 
   // Each peer as a process of its own searching the shop with the others,
   // its output in the folder ("peer-N.txt"); with closeAfter a guest asks
-  // to close the group that many frames after it first had a partner.
-  void StartPeers(int32_t own, const std::vector<int32_t> &peers, int32_t playFrames, int32_t closeAfter) {
+  // to close the group that many frames after it first had a partner; each
+  // stays in its group linger frames after its play's final records.
+  void StartPeers(int32_t own, const std::vector<int32_t> &peers, int32_t playFrames, int32_t closeAfter,
+                  int32_t linger = 0) {
     for (int32_t peer : peers) {
       std::vector<std::string> args = {KZM_MATCHPEER, "--local", std::to_string(kGroup), "--address", Address(peer),
                                        "--lan-port", std::to_string(port_), "--fps", "60", "--timeout", "40",
-                                       "--play", std::to_string(playFrames)};
+                                       "--play", std::to_string(playFrames), "--linger", std::to_string(linger)};
       for (int32_t other : peers)
         if (other != peer) args.insert(args.end(), {"--peer", Address(other)});
       args.insert(args.end(), {"--peer", Address(own)});
@@ -166,12 +169,18 @@ class match_PeerCabinet : public lan_test::LanTest {
   }
   // Matched in the shop: the play scene's loading steps the cabinets into
   // line, the HUD's entry starts the play's matching, and the player skips
-  // the wait; the play may start.
+  // the wait; the play may start. kAnyMember: a guest, at the position its
+  // turn to join gave it.
+  enum { kAnyMember = -1 };
   void EnterPlay(int32_t ownPosition, int32_t members) {
     CNetworkSystem &network = *CNetworkSystem::GetInstance();
     network.StartLocalMatching(ToMatchingEntry(OwnEntry()), kGroup, 30, false);
     for (int32_t f = 0; f < kFrameLimit && network.GetActiveMatchingState() != kMatchMatched; ++f) Frame();
     ASSERT_EQ(network.GetActiveMatchingState(), kMatchMatched);
+    if (ownPosition == kAnyMember) {
+      ownPosition = network.GetOwnPosition();
+      ASSERT_GT(ownPosition, 0);
+    }
     ASSERT_EQ(network.GetOwnPosition(), ownPosition);
     ASSERT_EQ(network.GetLocalMatchingInfo().GetMemberCount(), members);
     SetPlayMatchingActive(true);
@@ -333,6 +342,41 @@ TEST_F(match_PeerCabinet, FourPlayAndAMemberKilledMidPlayLeavesTheOthersToEnd) {
       }
     }
     EXPECT_GE(finals, 3);
+  }
+}
+
+// Four cabinets, this one a member and a peer the host: the peers, which
+// play until a partner ends, keep each other's records coming through the
+// host, and still end with this side's play; this side takes the host's
+// final records. The peers stay in the group two seconds after them, then
+// leave.
+TEST_F(match_PeerCabinet, FourPlayWithAPeerAsTheHostAndThePeersEndWithThisSide) {
+  StartCabinet(5, {2, 3, 4});
+  StartPeers(5, {2, 3, 4}, 0, 0, kLingerFrames);
+  ASSERT_NO_FATAL_FAILURE(EnterPlay(kAnyMember, 4));
+  const int32_t own = GetOwnMemberIndex();
+  PlayFrames(0, kPlayFrames);
+  EndPlay();
+  EXPECT_TRUE(WaitAllFinished());
+  auto anyPeerThere = [own] {
+    bool there = false;
+    for (int32_t p = 0; p < 4; ++p) there = there || (p != own && IsMemberConnected(p));
+    return there;
+  };
+  for (int32_t p = 0; p < 4; ++p) {
+    if (p == own) continue;
+    EXPECT_TRUE(IsMemberConnected(p)) << p << " stays";
+    EXPECT_TRUE(GetReceivedMatchStatus(p).flags & kMatchFlagFinished) << p;
+  }
+  int32_t f = 0;
+  for (; f < kFrameLimit && anyPeerThere(); ++f) Frame();
+  EXPECT_LT(f, kFrameLimit) << "the peers left";
+  FinishPlayMatching();
+  for (int32_t peer : {2, 3, 4}) {
+    SCOPED_TRACE(peer);
+    std::vector<PeerLine> lines;
+    ASSERT_EQ(PeerExit(peer, &lines), 0);
+    EXPECT_EQ(Phases(lines), (std::vector<std::string>{"loading-sync", "playing", "end-sync", "done"}));
   }
 }
 

@@ -1,8 +1,9 @@
 // The play matching state against peer cabinets matched in the shop: a
 // cabinet alone, the send slots of every position, which records replace
-// the held ones, the frozen tick, the clear line of a partner, the sync
-// flag, a member that dies, items from strangers or naming no member, and
-// a group of the shop that went online with the play.
+// the held ones and which final records a member takes, the frozen tick,
+// the clear line of a partner, the sync flag, a member that dies, items
+// from strangers or naming no member, and a group of the shop that went
+// online with the play.
 #include <cstring>
 
 #include "match-fixture.h"
@@ -124,6 +125,34 @@ TEST_F(match_State, EqualSequenceKeepsTheRecordUntilTheFinalCollection) {
   PeerSendsStatus(1, 11, status(1, 400));
   StepPlayMatching();
   EXPECT_EQ(GetReceivedMatchStatus(1).score, 400);
+}
+
+// A member collecting the final records takes the host's final ones: a
+// kept item the host sent while it still played, its own record not
+// finished, is passed over.
+TEST_F(match_State, AMemberTakesTheHostsFinalRecordsNotAKeptItemOfItsPlay) {
+  EnterPlay(1, 2);
+  auto hostKeeps = [&](int32_t score, uint8_t flags) {
+    MatchStatusRecord records[kMatchPositions];
+    records[0].sequence = (uint32_t)score;
+    records[0].score = score;
+    records[0].flags = flags;
+    uint8_t item[kMatchHostItemBytes];
+    PackMatchHostItem(records, item);
+    ASSERT_TRUE(peers_[0]->system->SendAlways(kMatchHostKeptKind, item));
+    Pump();
+  };
+  MatchingState().mode = kMatchModeEnd;
+  MatchingState().subState = 7;
+  hostKeeps(100, kMatchFlagReady);
+  StepPlayMatching();
+  EXPECT_EQ(SubState(), 7) << "still collecting";
+  hostKeeps(200, kMatchFlagReady);
+  hostKeeps(300, kMatchFlagReady | kMatchFlagFinished);
+  StepPlayMatching();
+  EXPECT_EQ(SubState(), 8);
+  EXPECT_EQ(GetReceivedMatchStatus(0).score, 300);
+  EXPECT_TRUE(GetReceivedMatchStatus(0).flags & kMatchFlagFinished);
 }
 
 TEST_F(match_State, TickFreezesAtTheFinishedBitAndNegativeIsMinusOne) {

@@ -6,8 +6,9 @@
 // panel stands at its place on the side frame with what its cell holds:
 // its playing movie with the name's letters and the crew's icon, the rank
 // and digits over it (regions, not goldens). A matched play's waiting
-// room shows the headphone indicator, dimmed with no headphones plugged,
-// where the bottom bar's manifest puts it; a single play shows none.
+// room shows the headphone indicator, dimmed with no headphones plugged
+// and bright once they are, where the bottom bar's manifest puts it; a
+// single play shows none.
 #include <gtest/gtest.h>
 
 #include "picture/demo-screen.h"
@@ -16,6 +17,7 @@
 #include "play-hud.h"
 #include "play-layer-controllers.h"
 #include "play-match-monitors.h"
+#include "pwio-host.h"
 
 namespace {
 
@@ -37,7 +39,7 @@ constexpr Placed kTopFrame = {"top_frame_single_pic", 0, 120, 540, 96};
 // matched bottom bar's "_head_phone_usr" at (900, 1620), half as bright
 // without headphones; a frame of the waiting room.
 constexpr Placed kHeadphone = {"head_phone", 900, 1620, 200, 80};
-constexpr int32_t kHeadphoneFrame = 10;
+constexpr int32_t kHeadphoneFrame = 10, kPluggedFrame = 14;
 // The own panel's place on the side frame: 200 pixels wide at
 // (860, 1450), the cell's 396 drawn at that width.
 constexpr double kOwnPanelLeft = 860, kOwnPanelTop = 1450, kOwnPanelScale = 200.0 / 396.0;
@@ -70,19 +72,21 @@ class HudPicture : public picture_swatch::DemoScreen {
       }
     return true;
   }
-  // Whether the headphone indicator shows at its place, half as bright,
-  // within the screen's width and clear of the image's border and caption.
-  static bool ShowsDimmedHeadphone(const picture_check::Picture &picture) {
+  // Whether the headphone indicator shows at its place, at full or half
+  // brightness, within the screen's width and clear of the image's border
+  // and caption.
+  static bool ShowsHeadphone(const picture_check::Picture &picture, uint32_t divisor) {
     for (double u : {0.1, 0.5, 0.7})
       for (double v : {0.2, 0.8}) {
         uint32_t found = At(picture, kHeadphone.left + u * kHeadphone.width, kHeadphone.top + v * kHeadphone.height);
         picture_swatch::Colour swatch = picture_swatch::Split(SwatchAt(layout_, kHeadphone.image, u, v));
-        uint32_t dimmed = 0xFF000000u | (uint32_t)(swatch.r / 2) << 16 | (uint32_t)(swatch.g / 2) << 8 |
-                          (uint32_t)(swatch.b / 2);
-        if (!Near(found, dimmed)) return false;
+        uint32_t shown = 0xFF000000u | (uint32_t)(swatch.r / divisor) << 16 | (uint32_t)(swatch.g / divisor) << 8 |
+                         (uint32_t)(swatch.b / divisor);
+        if (!Near(found, shown)) return false;
       }
     return true;
   }
+  static bool ShowsDimmedHeadphone(const picture_check::Picture &picture) { return ShowsHeadphone(picture, 2); }
   static const layoutgen::Image *FindImage(const std::string &name) {
     for (const layoutgen::Package &p : layout_.packages)
       for (const layoutgen::Image &image : p.images)
@@ -180,6 +184,11 @@ TEST_F(field_MatchedHudPicture, TheWaitingRoomShowsTheHeadphoneIndicatorAtItsPla
   ASSERT_NE(session_->Hud()->Headphone(), nullptr);
   EXPECT_TRUE(session_->Hud()->Headphone()->IsActive());
   EXPECT_TRUE(ShowsDimmedHeadphone(picture));
+  // Headphones plugged (the cabinet's input 10), the indicator is bright.
+  ASSERT_EQ(pwio_host_script_add("0 button 10 down\n"), PWIO_OK);
+  picture = ScreenAt(kPluggedFrame);
+  EXPECT_TRUE(ShowsHeadphone(picture, 1));
+  EXPECT_FALSE(ShowsDimmedHeadphone(picture));
 }
 
 }  // namespace
