@@ -18,17 +18,22 @@
 
 #include "app-debug-trace.h"
 #include "app-main.h"
+#include "gamedata-catalog.h"
 #include "gamedata-manager.h"
 #include "gamedata-records.h"
+#include "gamehelper-player.h"
 #include "gameserver-records.h"
+#include "musicselect-scene.h"
 #include "network-pcb-event.h"
 #include "ovm-serv.h"
 #include "picture-check.h"
 #include "play-auto-play.h"
+#include "pwio-host.h"
 #include "support/headless-run-folder.h"
 #include "support/platform-fixture.h"
 #include "support/region-checks.h"
 #include "support/road-walk.h"
+#include "ui-menu-frame.h"
 
 namespace {
 
@@ -334,10 +339,114 @@ TEST_F(RoadRunTest, AnIdentifiedPlayerWalksEveryStageAndTheStagesAreKept) {
   KeepRoadPictures(pictures_);
 }
 
+// The chart a player's load leaves under the music select's cursor: the
+// demo's Dense, whose fourth chart the music database prices and the
+// shop's common data puts under the catalog's unlock, with blocks enough;
+// the open chart below it.
+constexpr int32_t kSaleMusic = 104, kSaleDifficulty = 3;
+const char kSaleCommon[] =
+    "<answer method=\"qn5_common\" body=\"{&quot;code&quot;:0,&quot;data&quot;:{&quot;music_limited&quot;:"
+    "{&quot;info&quot;:[{&quot;music_id&quot;:104,&quot;music_type&quot;:3,&quot;limited&quot;:2}]}}}\" times=\"0\"/>";
+const char kSaleLoad[] =
+    "<answer method=\"qn5_load\" body=\"{&quot;code&quot;:0,&quot;data&quot;:{&quot;result&quot;:0,"
+    "&quot;play_count&quot;:3,&quot;gamecoin_block&quot;:20000,&quot;last_music_id&quot;:104,"
+    "&quot;last_music_type&quot;:3}}\"/>";
+const char kSaleRefused[] =
+    "<answer method=\"qn5_buy\" body=\"{&quot;code&quot;:0,&quot;data&quot;:{&quot;result&quot;:1,"
+    "&quot;gamecoin_block&quot;:5}}\"/>";
+constexpr int32_t kMusicSelectProcess = 17;
+
+// What a purchase may change: the blocks held, the catalog record's state
+// and its items' ownership, and the chart's lock word.
+struct SaleHoldings {
+  uint32_t blocks = 0;
+  int32_t state = -1;
+  std::vector<int32_t> ownership;
+  uint32_t lock = 0;
+  bool operator==(const SaleHoldings &) const = default;
+};
+
+SaleHoldings TakeSaleHoldings() {
+  SaleHoldings h;
+  h.blocks = GetPlayerBlocks();
+  if (const CatalogEntry *entry = FindCatalogEntryWithChart(kSaleMusic, kSaleDifficulty)) {
+    h.state = entry->state;
+    for (const CatalogItem &item : entry->items) h.ownership.push_back(item.ownership);
+  }
+  if (const MusicRecordData *record = GetMusicRecordGameData()->GetRecord(kSaleMusic, kSaleDifficulty))
+    h.lock = record->status_word;
+  return h;
+}
+
+// The first music select of a road buys the chart under its cursor, which
+// the server refuses, and is then left to its countdown: from the scene's
+// attach to its hand-over the walker gives no input. START (again, until
+// the countdown's first seconds let it through) offers the chart, a left
+// turn says yes and START buys; the failure animation is looked for every
+// time the road is looked at until the scene tells the player; then the
+// countdown is run out.
+class PurchaseStep {
+ public:
+  bool Holds(const std::string &log) const {
+    return log.find("CMusicSelectScene::OnAttach") != std::string::npos &&
+           log.find("MusicSelect: hand-over") == std::string::npos;
+  }
+  void Watch(const std::string &log) {
+    if (!Holds(log)) return;
+    ++calls_;
+    switch (step_) {
+      case kOffer:
+        if (log.find("offered for sale") != std::string::npos) {
+          before = TakeSaleHoldings();
+          step_ = kYes;
+          at_ = calls_;
+        } else if (log.find("MusicSelect: browsing") != std::string::npos && calls_ % 4 == 0) {
+          Script("0 button 3 down\n1 button 3 up\n");
+        }
+        return;
+      case kYes:
+        if (calls_ - at_ == 8) Script("0 knob 0 412\n");
+        if (calls_ - at_ < 16) return;
+        Script("0 button 3 down\n1 button 3 up\n");
+        step_ = kAnswer;
+        return;
+      case kAnswer:
+        failureShown = failureShown || FailureShown();
+        if (log.find("not bought") == std::string::npos) return;
+        after = TakeSaleHoldings();
+        GetMenuFrame()->SetRemaining(1);
+        step_ = kTimeUp;
+        return;
+      default:
+        return;
+    }
+  }
+
+  SaleHoldings before, after;
+  bool failureShown = false;
+
+ private:
+  enum Step { kOffer, kYes, kAnswer, kTimeUp };
+  static void Script(const std::string &lines) { EXPECT_EQ(pwio_host_script_add(lines.c_str()), PWIO_OK); }
+  static bool FailureShown() {
+    const auto *scene = dynamic_cast<const CMusicSelectScene *>(GetApp()->GetDispatcher()->Find(kMusicSelectProcess));
+    const MusicSelectComponent::CMusicSelectInput *window = scene ? scene->GetPurchaseWindow() : nullptr;
+    TL2D::CLayer *connect = window ? window->GetLayer(2) : nullptr;
+    return connect && connect->IsVisible() && connect->IsPastLabel("out") && !window->IsSuccessShown();
+  }
+
+  Step step_ = kOffer;
+  int calls_ = 0, at_ = 0;
+};
+
 // The roads that go wrong, in one boot, each keeping what was stored: the
 // server refuses the player's save with a canned error (the card out tells
 // the player and still ends, the track saves before it were kept, no
-// player record is); the server falls silent from the last stage's play
+// player record is), and, on that road's first music select, the server
+// refuses the purchase of the chart the load left under the cursor (one
+// request; the failure animation shows, the blocks, the record and the
+// lock stay, and the countdown's end still decides the open chart below
+// and hands it over); the server falls silent from the last stage's play
 // on, past the request time-outs (the play ends as ever, the track save
 // and the card out's save fail, the card out tells the player, nothing
 // stored changes); once it answers again the same player's next card is
@@ -346,8 +455,22 @@ TEST_F(RoadRunTest, AnIdentifiedPlayerWalksEveryStageAndTheStagesAreKept) {
 // laser and FX hold, sends no load and no save.
 TEST_F(RoadRunTest, TheRoadsThatGoWrongKeepWhatWasStored) {
   Boot(false);
-  LoadAnswersBefore("<answer method=\"qn5_save\" code=\"102\" message=\"refused\" times=\"0\"/>");
-  const std::string refused = Walk(Road{});
+  LoadAnswersBefore(std::string("<answer method=\"qn5_save\" code=\"102\" message=\"refused\" times=\"0\"/>") +
+                    kSaleCommon + kSaleLoad + kSaleRefused);
+  PurchaseStep purchase;
+  Road buying;
+  buying.hold = [&](const std::string &log) { return purchase.Holds(log); };
+  buying.watch = [&](const std::string &log) { purchase.Watch(log); };
+  const std::string refused = Walk(buying);
+  const std::vector<std::string> bought = ReceivedMethods();
+  EXPECT_EQ(std::count(bought.begin(), bought.end(), "qn5_buy"), 1);
+  EXPECT_TRUE(purchase.failureShown) << "the purchase failure animation did not play";
+  EXPECT_TRUE(purchase.after == purchase.before) << "the refused purchase changed the blocks, the record or the lock";
+  EXPECT_EQ(purchase.before.blocks, 20000u);
+  EXPECT_NE(purchase.before.state, -1) << "the chart has no catalog record";
+  app_test::ExpectLoggedInOrder(refused, {"mid104-3 offered for sale", "the purchase was refused",
+                                          "mid104-3 not bought", "mid104-3 offered for sale",
+                                          "option panel on mid104-2", "MusicSelect: hand-over mid104-2"});
   app_test::ExpectLoggedInOrder(refused, CreditProcesses(kStandardStages));
   app_test::ExpectLoggedInOrder(refused, {"Flow: 5: 16 returned 0 -> 33", "CCardOutScene: the save failed",
                                           "Flow: 5: 33 returned 0 -> 9", "Flow: 5: 9 returned 0 -> 2147483647",

@@ -186,6 +186,7 @@ void RoadWalker::Drive(int frame, const Road &road, const std::string &log) {
     for (int coin = 0; coin < kCoinsPerRoad; ++coin) script(std::to_string(coin * 4) + " coin\n");
   }
   if (road.identified && LogIn(frame, log)) return;
+  if (road.hold && road.hold(log)) return;
   // Once the game over's show has ended the road is back at the title:
   // no START begins another credit there.
   if (frame < walk.start_held_until || log.find("CGameoverScene: the show ends") != std::string::npos) return;

@@ -34,6 +34,9 @@ struct Road {
   bool identified = true;  // the QR log-in, else a guest START
   // Called each time the road is looked at, with the road's log so far.
   std::function<void(const std::string &log)> watch;
+  // While it holds for the road's log so far, the walker gives no input:
+  // the caller's watch drives the cabinet.
+  std::function<bool(const std::string &log)> hold;
 };
 
 // How the walker reads and restarts the log the module writes.

@@ -72,6 +72,7 @@ class CMusicSelectScene : public CPJOBaseScene {
   const char *GetTrackTexture() const;
   const MusicSelection &GetSelection() const { return selection_; }
   const CMusicList *GetList() const { return list_.get(); }
+  const MusicSelectComponent::CMusicSelectInput *GetPurchaseWindow() const { return purchase_.get(); }
   TL2D::CLayer *GetLayer(int32_t index) const { return layers_.GetLayer(index); }
 
  private:

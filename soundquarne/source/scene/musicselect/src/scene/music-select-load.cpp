@@ -1,5 +1,6 @@
-// The music select's data work on the load thread: the catalog's entries
-// and unlocks brought up to date, the tournament's chart, the operator's
+// The music select's data work on the load thread: the catalog built anew
+// (a player's start empties it, and only this scene and the station fill
+// it) with its unlocks brought up to date, the tournament's chart, the operator's
 // forced music, the blaster gates rebuilt over the charts now playable and
 // every chart's lock word computed anew for the player's skill on this
 // stage.
@@ -52,7 +53,8 @@ void ApplyForcedMusic() {
 }  // namespace
 
 void RefreshMusicSelectData() {
-  RefreshCatalogEntries();
+  if (CCatalogInfoGameData *catalog = GetCatalogInfoGameData()) catalog->Reset();
+  BuildCatalog();
   ApplyCatalogOwnership(false);
   ApplyUnlockRules(false);
   ApplyStandardUnlocks();

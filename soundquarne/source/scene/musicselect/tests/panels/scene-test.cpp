@@ -388,15 +388,20 @@ struct TimeUpCase {
 class SceneTimeUpTest : public SceneCountdownTest {
  protected:
   void RunOut(const TimeUpCase &c) {
-    AddSaleRecord(kSaleId);
     SetPlayerBlocks(kHeldBlocks);
     BrowseAllMusics();
     GetPlayerSettingRecord()->last_music_id = kSaleMusic;
     GetPlayerSettingRecord()->last_music_type = 4;
     Script("0 knob 0 512\n0 knob 1 512\n" + ScriptPress(60, 3));
+    // A record from before the scene goes: the load builds the catalog
+    // anew, its built-in generators too; the sale record goes in after it.
+    AddSaleRecord(kSaleId);
     CMusicSelectScene scene;
     ASSERT_TRUE(scene.OnAttachScene(0));
     scene.LoadInThread();
+    EXPECT_EQ(FindCatalogEntry(kSaleKind, kSaleId), nullptr);
+    EXPECT_NE(FindCatalogEntry(1, 1), nullptr);
+    AddSaleRecord(kSaleId);
     for (int32_t d : c.locked) GetMusicRecordGameData()->GetRecord(kSaleMusic, d)->status_word = c.status;
     scene.OnLoaded();
     ASSERT_TRUE(RunUntil(scene, "folder 0 opened", 100));
@@ -467,7 +472,6 @@ class ScenePurchaseTest : public WithSceneServer<SceneTimeUpTest> {
 TEST_F(ScenePurchaseTest, ARefusedPurchaseTakesNothingAndTheCountdownStillDecides) {
   ASSERT_TRUE(g_sceneServer->Answers("<answer method=\"qn5_buy\" body=\"{&quot;code&quot;:0,&quot;data&quot;:{"
                                   "&quot;result&quot;:1,&quot;gamecoin_block&quot;:5}}\"/>"));
-  AddSaleRecord(kSaleId);
   SetPlayerBlocks(kHeldBlocks);
   BrowseAllMusics();
   GetPlayerSettingRecord()->last_music_id = kSaleMusic;
@@ -477,6 +481,7 @@ TEST_F(ScenePurchaseTest, ARefusedPurchaseTakesNothingAndTheCountdownStillDecide
   CMusicSelectScene scene;
   ASSERT_TRUE(scene.OnAttachScene(0));
   scene.LoadInThread();
+  AddSaleRecord(kSaleId);
   GetMusicRecordGameData()->GetRecord(kSaleMusic, 4)->status_word = kChartCatalogState3;
   scene.OnLoaded();
   const Holdings before = TakeHoldings();
