@@ -8,8 +8,10 @@
 // start-play's player and the player's music records, in that order, the
 // authentication shows the player-data screen with the card's code
 // and, the online client booted against its scripted peer, the region's
-// name the client has on its location line, and the entry goes on through the news, the mode select and the my room
-// (stub scenes) to its end. A load the server answers with an error code
+// name the client has on its location line, and the entry goes on through the news to the mode select, where
+// the two coins the player threw in pay one play's credits and the credit
+// library logs one game start, and through the my room (a stub scene) to
+// its end. A load the server answers with an error code
 // ends in the first error and the error end, with no save asked of the
 // server, so the player's stored record stays as it was; so does a load
 // the server never answers in time. With the my room itself, the player
@@ -45,6 +47,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -60,6 +63,7 @@
 #include "gamehelper-player.h"
 #include "gameserver-process.h"
 #include "network-answers.h"
+#include "network-entry.h"
 #include "ovm-serv.h"
 #include "partner-board-requests.h"
 #include "partner-web-request.h"
@@ -68,6 +72,7 @@
 #include "pwio-host.h"
 #include "scene-myroom.h"
 #include "wbq-host.h"
+#include "wbq.h"
 #include "support/board-answer.h"
 #include "support/headless-run-folder.h"
 #include "support/loopback-server-config.h"
@@ -108,6 +113,9 @@ constexpr int32_t kLoginUsualIdleMs = 30000;
 const std::vector<GameConfig::StubSceneRow> kLoginRows = {
     {1, 0, 0},  {11, 0, 0}, {13, 0, INT_MAX}, {13, 100000, 0}, {28, 0, 0, 0, -1},
     {41, 0, 0}, {8, 100000, 0}, {9, 100000, 0}};
+// The same with the mode select itself.
+const std::vector<GameConfig::StubSceneRow> kLoginModeSelectRows = {
+    {1, 0, 0}, {11, 0, 0}, {13, 0, INT_MAX}, {13, 100000, 0}, {41, 0, 0}, {8, 100000, 0}, {9, 100000, 0}};
 // The same, then credits played by the stub scenes, each up to the card
 // out, which is real; the attract lets a second log-in through.
 const std::vector<GameConfig::StubSceneRow> kLoginToTheCardOutRows = {
@@ -640,17 +648,40 @@ class EntryLoginOnlineRunTest : public EntryLoginRunTest {
     online_.reset();
     EntryLoginRunTest::TearDown();
   }
-  // START as the run's own drive, keeping the player data screen's
-  // location line from the trace, which later lines push out.
+  // Two coins once the player is in and START as the run's own drive,
+  // keeping the player data screen's location line from the trace, which
+  // later lines push out, and the play credits as the mode select begins
+  // and as it has returned.
   std::string RunKeepingTheLocationLine() {
-    std::string location;
-    Run("", "StubScene: process 8 CAUTION", 1, kLoginRows, [&location] {
+    std::string location, coins = "0 coin\n10 coin\n";
+    Run("", "StubScene: process 8 CAUTION", 1, kLoginModeSelectRows, [&] {
       for (const std::string &line : ReadDebugTrace())
         if (line.find("CE.PlayerData location ") != std::string::npos) location = line;
-      return std::string("0 button 3 down\n1 button 3 up\n");
+      const std::string log = Logged();
+      if (creditsBefore_ < 0 && log.find("CardEntry: 27 returned") != std::string::npos) {
+        creditsBefore_ = Credits();
+        price_ = GetPriceByPaymentType(kCreditKindPlay);
+      }
+      if (creditsAfter_ < 0 && log.find("CardEntry: 28 returned") != std::string::npos) creditsAfter_ = Credits();
+      return std::exchange(coins, "") + "0 button 3 down\n1 button 3 up\n";
     });
     return location;
   }
+  static int32_t Credits() {
+    wbq_credit_status status = {};
+    return wbq_credit_get_status(kCreditKindPlay, &status) == WBQ_OK ? status.credits : -1;
+  }
+  // The sub-scenes the card entry chose, in order.
+  std::vector<int32_t> EntryChildren() {
+    static const std::regex kChoice("CardEntry: -?[0-9]+ returned -?[0-9]+ -> ([0-9]+)");
+    const std::string log = Logged();
+    std::vector<int32_t> children;
+    for (std::sregex_iterator it(log.begin(), log.end(), kChoice), end; it != end; ++it)
+      children.push_back(static_cast<int32_t>(std::stol((*it)[1])));
+    return children;
+  }
+
+  int32_t creditsBefore_ = -1, creditsAfter_ = -1, price_ = -1;
 
   std::optional<app_test::OnlineClient> online_;
 };
@@ -660,8 +691,13 @@ TEST_F(EntryLoginOnlineRunTest, ATappedCardAndAQrLogInLoadThePlayerShowThePlayer
   EXPECT_NE(location.find("CE.PlayerData location [sz:16]TOKYO "), std::string::npos)
       << "the region's name as the online client has it: " << location;
   app_test::ExpectLoggedInOrder(Logged(), {"Flow: 2: 4 returned 2147483647 -> 21",
-                                           "StubScene: process 28 CARD_ENTRY_MODE_SELECT_SCENE",
                                            "StubScene: process 41 MYROOM_SCENE", "Flow: 2: 21 returned 0 -> 8"});
+  // The join, the authentication (no e-money: no check-in), the news, the
+  // mode select, the my room and the end, then the chain's end.
+  EXPECT_EQ(EntryChildren(), (std::vector<int32_t>{22, 25, 27, 28, 41, 30, INT_MAX}));
+  ASSERT_GT(price_, 0);
+  EXPECT_EQ(creditsAfter_, creditsBefore_ - price_) << "one play's credits";
+  EXPECT_EQ(Count(EventLog(), " game_start"), 1) << "one game start in the credit library's log";
   EXPECT_EQ(ReceivedMethods(), (std::vector<std::string>{"qn5_common", "qn5_load", "qn5_load_m"}))
       << "the rival load and the frozen hold are answered in place";
   EXPECT_TRUE(LoadCarriedThePlayerAndTheCard()) << "the start-play's player and the tapped card";

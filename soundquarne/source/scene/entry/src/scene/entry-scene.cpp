@@ -1,7 +1,9 @@
 // The master's life: the load thread loads the entry's packages, the
 // loaded step sets the work up and calls the join sub-scene, and each
 // child's return chooses the next. While a child runs the master neither
-// moves nor draws; the child drives the work itself.
+// moves nor draws; the child drives the work itself. Every choice is
+// logged as the flows log theirs, "<finished> returned <result> -> <next>",
+// since the crash trace keeps only the latest lines.
 #include "entry-scene.h"
 
 #include "app-debug-trace.h"
@@ -13,6 +15,7 @@
 #include "device-table.h"
 #include "gamehelper-cabinet.h"
 #include "gamehelper-play-mode.h"
+#include "kzm-log.h"
 #include "network-entry.h"
 #include "tlsound-ctrl.h"
 #include "ui-credit-footer.h"
@@ -23,6 +26,8 @@ constexpr int32_t kShutterPriority = 23;
 constexpr int kLoopBank = 8, kLoopVoice = 0, kEntrySoundBank = 3;
 constexpr float kLoopGain = 127, kLoopVolume = 1;
 constexpr int32_t kHeadphoneLevel = 1;
+constexpr int32_t kNoChild = -1;
+const char kEntryModule[] = "CardEntry";
 
 int32_t g_attaches = 0;
 
@@ -65,6 +70,7 @@ void CCardEntryScene::OnLoaded() {
   }
   CShutter::GetInstance()->Open(true, false);
   ScreenFade_Init(&sceneFade_, kEntryFadePriority);
+  log_info(kEntryModule, "%d returned 0 -> %d", (int)kNoChild, (int)currentChild_);
   CallProcess(currentChild_, reinterpret_cast<intptr_t>(&work_), false, false);
 }
 
@@ -77,7 +83,9 @@ void CCardEntryScene::OnRender() {
 }
 
 void CCardEntryScene::OnChildReturned(intptr_t data) {
-  currentChild_ = NextCardEntrySubScene(&work_, currentChild_, data, &outPlayMode_, &outPlayKind_, &sceneFade_);
+  const int32_t finished = currentChild_;
+  currentChild_ = NextCardEntrySubScene(&work_, finished, data, &outPlayMode_, &outPlayKind_, &sceneFade_);
+  log_info(kEntryModule, "%d returned %ld -> %d", (int)finished, (long)data, (int)currentChild_);
   if (currentChild_ != kCardEntryChainEnd) {
     CallProcess(currentChild_, reinterpret_cast<intptr_t>(&work_), false, false);
     return;
