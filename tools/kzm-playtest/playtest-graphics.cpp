@@ -8,6 +8,7 @@
 #include "play-button-lane.h"
 #include "play-frame.h"
 #include "play-laser-lane.h"
+#include "play-objects.h"
 #include "play-primitives.h"
 #include "playtest.h"
 #include "tl2d-engine.h"
@@ -90,12 +91,19 @@ bool Session::OpenGraphics(const Options &options, std::string *error) {
     if (options.hud)
       for (int32_t id : kHudPackages) LoadPlaytestPackage(id);
   }
+  hudPackages_ = options.hud && !options.data.empty();
   drawScreen_ = options.drawScreen;
   pngFrame_ = options.png_frame;
   pngPath_ = options.png_path;
   pngWritten_ = false;
   pngError_ = pngPath_.empty() ? "" : "the play ended before frame " + std::to_string(pngFrame_);
   return true;
+}
+
+// The music's background frame, which the play scene loads with the
+// play's packages once the music is known, before the HUD builds its rows.
+void Session::LoadFramePackage() {
+  if (engine_ && hudPackages_) LoadPlaytestPackage(GetBackgroundFramePackage());
 }
 
 void Session::CloseGraphics() {

@@ -9,6 +9,7 @@
 #include "device-knob-steps.h"
 #include "device-table.h"
 #include "gamedata-manager.h"
+#include "gamedata-music-db.h"
 #include "kzm-vfs.h"
 #include "play-auto-play.h"
 #include "play-clock.h"
@@ -100,6 +101,25 @@ bool Session::OpenSound(const Options &options, std::string *error) {
   return true;
 }
 
+namespace {
+
+// The boot reads the music list before any play; a session that plays a
+// music of it does too, and makes the music's record where the list lacks
+// it.
+void SeatMusicRecord(int32_t music, int32_t background) {
+  CMusicInfoGameData *db = GetMusicInfoGameData();
+  if (!db) return;
+  db->LoadMusicDb();
+  if (db->FindMusic(music)) return;
+  MusicInfoData record;
+  InitMusicInfoData(&record);
+  record.music_id = music;
+  record.bg_no = background;
+  db->AddMusic(record);
+}
+
+}  // namespace
+
 bool Session::OpenChart(const Options &options, std::string *error) {
   cGameSceneWork *work = GetGameSceneWork();
   work->Release();
@@ -123,6 +143,10 @@ bool Session::OpenChart(const Options &options, std::string *error) {
     return false;
   }
   work->Init(nullptr);
+  if (options.music >= 0) {
+    SeatMusicRecord(options.music, options.background);
+    work->SetMusic(options.music);
+  }
   work->difficulty = options.difficulty;
   work->stageIndex = 0;
   return true;
@@ -149,6 +173,7 @@ bool Session::Open(const Options &options, std::string *error) {
     return false;
   }
   SetAutoPlayMask(options.autoplay ? kAutoPlayAll : 0);
+  LoadFramePackage();
   hud_ = new cPlayHud(GetGameSceneWork());
   frame_ = new cSGame2(hud_);
   return true;

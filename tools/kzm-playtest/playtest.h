@@ -29,6 +29,11 @@ struct Options {
   std::string input;         // host path of an input script; empty: no input
   bool autoplay = false;
   int32_t difficulty = 0;
+  // The music the chart is of, whose record gives the play its background
+  // as the music select's choice does; -1 none. A data folder without the
+  // music list (the boot writes it) gets a record of the music that names
+  // the background row.
+  int32_t music = -1, background = -1;
   bool mirror = false, random = false;
   int64_t frames = kDefaultFrameLimit;
   // The GL executor over Mesa (headless) instead of the recording one.
@@ -105,6 +110,7 @@ class Session {
   bool OpenChart(const Options &options, std::string *error);
   bool OpenGraphics(const Options &options, std::string *error);
   void CloseGraphics();
+  void LoadFramePackage();
   // The engine's frame; the play's render pass and the pictures at the
   // frame --png-at names.
   void Render();
@@ -114,6 +120,7 @@ class Session {
   IDirect3DDevice9 *device_ = nullptr;
   bool engine_ = false;
   bool drawScreen_ = false;
+  bool hudPackages_ = false;
   IDirect3DSurface9 *screenCopy_ = nullptr;
   int64_t pngFrame_ = 0;
   std::string pngPath_;

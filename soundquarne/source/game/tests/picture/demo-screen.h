@@ -23,6 +23,8 @@ inline playtest::Options DemoPlayOptions(bool hud) {
   options.data = KZM_CONTENT_DATA;
   options.chart = "/data/music/0101_demo_a/0101_demo_a_1n.qel";
   options.sound = "/data/music/0101_demo_a/0101_demo_a.t8v";
+  options.music = 101;
+  options.background = 12;
   options.autoplay = true;
   options.gl = true;
   options.drawScreen = true;

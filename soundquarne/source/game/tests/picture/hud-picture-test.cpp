@@ -8,7 +8,8 @@
 // and digits over it (regions, not goldens). A matched play's waiting
 // room shows the headphone indicator, dimmed with no headphones plugged
 // and bright once they are, where the bottom bar's manifest puts it; a
-// single play shows none.
+// single play shows none. The music's background frame, loaded with the
+// play's packages, stands in the HUD.
 #include <gtest/gtest.h>
 
 #include "picture/demo-screen.h"
@@ -17,7 +18,9 @@
 #include "play-hud.h"
 #include "play-layer-controllers.h"
 #include "play-match-monitors.h"
+#include "play-objects.h"
 #include "pwio-host.h"
+#include "tl2d-layer.h"
 
 namespace {
 
@@ -57,6 +60,11 @@ constexpr int kPanelLetterPackage = 161;
 constexpr double kPanelLetterWidth = 20;
 constexpr double kCrewIconCentre = 296, kCrewIconCentreY = 126;
 constexpr int32_t kShownCrew = 1;
+// The demo music's background frame (package 84), loaded with the play's
+// packages: its full-screen movie and its layer, rows 3 and 6 of the
+// HUD's layer set.
+constexpr int32_t kFramePackage = 84;
+constexpr int32_t kFrameRow = 3, kFrameLayerRow = 6;
 
 class HudPicture : public picture_swatch::DemoScreen {
  protected:
@@ -111,6 +119,16 @@ TEST_F(field_HudPicture, AtFrame600TheTopFrameStandsOverThePlayAndTheIntroPanels
   EXPECT_EQ(session_->Hud()->HiSpeedPanel(), nullptr);
   EXPECT_EQ(session_->Hud()->Headphone(), nullptr);
   EXPECT_TRUE(session_->Hud()->Panels().IsMade());
+}
+
+TEST_F(field_HudPicture, AtFrame600TheMusicsBackgroundFrameStandsInTheHud) {
+  ASSERT_EQ(GetBackgroundFramePackage(), kFramePackage);
+  ScreenAt(600);
+  for (int32_t row : {kFrameRow, kFrameLayerRow}) {
+    TL2D::CLayer *layer = session_->Hud()->RowLayer(row);
+    ASSERT_NE(layer, nullptr) << row;
+    EXPECT_TRUE(layer->IsVisible()) << row;
+  }
 }
 
 TEST_F(field_HudPicture, TheOwnPanelShowsItsCellsRankAndDigitsAtItsPlace) {
