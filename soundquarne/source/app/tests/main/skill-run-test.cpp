@@ -122,8 +122,9 @@ std::vector<std::string> PlayerRequests(const std::vector<std::string> &requests
     if (!std::regex_search(line, match, method)) continue;
     std::string request = match[1];
     if (request == "qn5_load" && std::regex_search(line, value, player)) request += " player " + value[1].str();
-    if (request == "qn5_save_m" && std::regex_search(line, value, music)) request += " music " + value[1].str();
-    if (request == "qn5_save_m" && std::regex_search(line, value, mode)) request += " mode " + value[1].str();
+    bool trackSave = request == "qn5_save_m";
+    if (trackSave && std::regex_search(line, value, music)) request += " music " + value[1].str();
+    if (trackSave && std::regex_search(line, value, mode)) request += " mode " + value[1].str();
     seen.push_back(request);
   }
   return seen;
