@@ -82,7 +82,6 @@ enum { kStageReportSources = 8, kStageMatchingMembers = 4 };
 
 struct StageReportFacts {
   uint32_t btn_rate, long_rate, vol_rate;
-  int32_t game_mode;
   uint32_t option_word;  // bits 10 and 11: the notes options
   uint16_t just_checker[7];  // before_3 .. after_3
   uint16_t drop_frame, drop_frame_max, drop_count;

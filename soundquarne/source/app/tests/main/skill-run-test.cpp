@@ -112,17 +112,19 @@ bool SkillTraceHolds(const std::string &text) {
 
 // The player's requests the server received, in order: the load with the
 // player it names, the music load, the saves, each track save with its
-// music.
+// music and the game mode it reports.
 std::vector<std::string> PlayerRequests(const std::vector<std::string> &requests) {
   const std::regex method("\"method\":\"(qn5_load|qn5_load_m|qn5_save|qn5_save_m)\"");
-  const std::regex player("\"player_id\":([0-9]+)"), music("\"music_id\":([0-9]+)");
+  const std::regex player("\"player_id\":([0-9]+)"), music("\"music_id\":([0-9]+)"), mode("\"mode\":([0-9]+)");
   std::vector<std::string> seen;
   std::smatch match, value;
   for (const std::string &line : requests) {
     if (!std::regex_search(line, match, method)) continue;
     std::string request = match[1];
     if (request == "qn5_load" && std::regex_search(line, value, player)) request += " player " + value[1].str();
-    if (request == "qn5_save_m" && std::regex_search(line, value, music)) request += " music " + value[1].str();
+    bool trackSave = request == "qn5_save_m";
+    if (trackSave && std::regex_search(line, value, music)) request += " music " + value[1].str();
+    if (trackSave && std::regex_search(line, value, mode)) request += " mode " + value[1].str();
     seen.push_back(request);
   }
   return seen;
@@ -217,9 +219,9 @@ class SkillRunTest : public app_test::PlatformTest {
 // Course 5 at the stored level 4 and course 6 at level 7.
 const std::vector<OfferedCourse> kTwoLevels = {{5, 4, {101, 102, 103}}, {6, 7, {102, 103, 101}}};
 // The player logged in loaded at the card entry, and the course's first
-// track saved once, after its play.
+// track saved once, after its play, in the skill analyzer's game mode.
 const std::vector<std::string> kSkillRequests = {
-    "qn5_load player " + std::to_string(app_test::kRoadPlayerId), "qn5_load_m", "qn5_save_m music 102"};
+    "qn5_load player " + std::to_string(app_test::kRoadPlayerId), "qn5_load_m", "qn5_save_m music 102 mode 2"};
 
 TEST_F(SkillRunTest, TheKnobChoosesTheHigherLevelWhoseCourseTheSelectHandsOverAndTheFlowPlaysItsSecondTrack) {
   StartPeers();

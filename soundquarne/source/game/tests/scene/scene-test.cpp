@@ -22,7 +22,9 @@
 #include "chart-generator.h"
 #include "chartload/load-fixture.h"
 #include "gamehelper-cabinet.h"
+#include "gamehelper-play-mode.h"
 #include "gamehelper-player.h"
+#include "gamehelper-reports.h"
 #include "kzm-test-core.h"
 #include "kzm-vfs.h"
 #include "play-button-lane.h"
@@ -356,6 +358,33 @@ TEST_F(scene_Stage, OnlyTheEffectiveAndExcessiveGaugesKeepTheLastMusic) {
   work->gaugeKind = 0;
   work->generatedMusic = false;
   DestroyAllGameData();
+}
+
+// The stage keeps the play mode the play was started in, and the track
+// save and the play-end report send its code: the skill analyzer, the
+// blaster and the paradise modes have codes of their own, the standard
+// play, the card entry's mode before a choice and a local matching
+// without its link report as the standard play.
+TEST_F(scene_Stage, TheReportsSendTheGameModeOfThePlayedStage) {
+  cGameSceneWork *work = GetGameSceneWork();
+  work->frame = nullptr;
+  work->musicId = 102;
+  const struct {
+    int32_t playMode, reported;
+  } cases[] = {{0, 0}, {1, 0}, {2, 0}, {3, 2}, {4, 3}, {5, 4}, {7, 0}};
+  for (const auto &c : cases) {
+    CreateAllGameData();
+    SetPlayMode(c.playMode);
+    StageScene().SetStageResultGameData();
+    TrackResultRecord track;
+    ASSERT_TRUE(BuildStageReport(false, &track)) << c.playMode;
+    EXPECT_EQ(track.mode, (uint32_t)c.reported) << c.playMode;
+    PlayEndRecord end;
+    ASSERT_TRUE(BuildPlayEndReport(&end)) << c.playMode;
+    EXPECT_EQ(end.mode, (uint32_t)c.reported) << c.playMode;
+    DestroyAllGameData();
+  }
+  SetPlayMode(0);
 }
 
 // A play's primitives keep the texel bias the last play left (this

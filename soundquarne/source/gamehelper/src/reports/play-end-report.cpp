@@ -77,7 +77,7 @@ bool BuildPlayEndReport(PlayEndRecord *r) {
   *r = PlayEndRecord{};
   r->play_id = (uint32_t)GetPlayId();
   r->start_type = (uint32_t)NormalizeKind3(GetPlayStyle());
-  r->mode = (uint32_t)MapReportModeCode(stages->GetLastStage()->report.game_mode);
+  r->mode = (uint32_t)MapReportModeCode(stages->GetLastStage()->player.settings.play_mode);
   r->track_num = (uint32_t)stages->GetStageCount();
   add_prices(r, *profile);
   r->print_card = profile->print_card_count;

@@ -108,7 +108,7 @@ bool BuildStageReport(bool is_image_store, TrackResultRecord *r) {
   r->btn_rate = f.btn_rate;
   r->long_rate = f.long_rate;
   r->vol_rate = f.vol_rate;
-  r->mode = (uint32_t)MapReportModeCode(f.game_mode);
+  r->mode = (uint32_t)MapReportModeCode(p.settings.play_mode);
   r->gauge_type = (uint32_t)NormalizeKind12(p.settings.gauge_option);
   r->notes_option = ((f.option_word >> 11) & 1) + 2 * ((f.option_word >> 10) & 1);
   r->online_num = (uint16_t)CountAbsentPartners(*stage);

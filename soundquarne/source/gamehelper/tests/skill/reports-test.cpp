@@ -67,11 +67,11 @@ class ReportsTest : public SkillTest {
     p.near = d.near;
     p.error = d.error;
     p.chosen_gauge_rate = d.chosen_gauge_rate;
+    p.settings.play_mode = d.game_mode;
     StageReportFacts &f = s.report;
     f.btn_rate = d.btn_rate;
     f.long_rate = d.long_rate;
     f.vol_rate = d.vol_rate;
-    f.game_mode = d.game_mode;
     f.option_word = d.option_word;
     std::memcpy(f.just_checker, d.just_checker, sizeof f.just_checker);
     f.drop_frame = d.drop_frame;
