@@ -387,6 +387,9 @@ class cPlayHud : public cPlayFramePart {
   static MatchPanelRecord OwnPanelRecord(int32_t own);
   void ShowMonitorsGameIn();
   void CompleteMatching(int32_t state);
+  static void RaiseStageLoading();
+  static void FinishStageLoading();
+  static void ReleaseStageLoading();
   void StepMonitorsToEnd();
   void ShowMatchingEnd();
   bool IsMatching() const;

@@ -1,7 +1,9 @@
 // CStageLoading: the track loading screen a play starts behind. States:
 // 0 not made, 1 reset (no track), 2 filling, 3 filled with the texts and
-// the jacket and ready for the scene change. One instance, made by
-// Create and reached through GetStageLoading. Main thread only.
+// the jacket, on screen and ready for the scene change. The play's HUD
+// takes it off screen once the play comes in; it stays set up (state 3)
+// until released. One instance, made by Create and reached through
+// GetStageLoading. Main thread only.
 #ifndef APP_STAGE_LOADING_H
 #define APP_STAGE_LOADING_H
 
@@ -33,9 +35,14 @@ class CStageLoading {
   // Layers stopped, no track (music -1, difficulty 6), state 1.
   void Reset();
   // Fills the texts from the music record (mode 1: the MIX's parts) and
-  // the jacket; state 3.
+  // the jacket and puts it on screen; state 3.
   void Setup(int32_t musicId, int32_t difficulty, int32_t mode);
   void Show();
+  // Takes it off screen; it stays set up.
+  void Finish();
+  bool IsShown() const;
+  // The layer's priority (the play puts it above its own layers).
+  void SetPriority(int32_t priority);
   void Update();
   void Draw();
   // Frees its texts and layer; state 0.
@@ -53,6 +60,7 @@ class CStageLoading {
   CStageLoading() = default;
   bool Make(int32_t priority);
   void ShowJacket(JacketHandle jacket);
+  void SetTextsVisible(bool visible);
 
   CLayerComponent layer_;
   std::unique_ptr<CFontComponent> fonts_[kFontCount];

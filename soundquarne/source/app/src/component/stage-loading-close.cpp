@@ -6,7 +6,7 @@
 
 void CloseStageLoadingAndShutter() {
   CStageLoading *loading = GetStageLoading();
-  if (loading && loading->GetState() != kStageLoadingNone) loading->Release();
+  if (loading && loading->IsReady()) loading->Release();
   if (CShutter::IsActive() && CShutter::GetInstance()->GetState() != kShutterOpen)
     CShutter::GetInstance()->Open(false, true);
 }

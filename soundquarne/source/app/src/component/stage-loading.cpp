@@ -51,6 +51,7 @@ CFontComponent *CStageLoading::GetFont(int32_t index) {
 void CStageLoading::Reset() {
   if (layer_.GetLayer() == nullptr) return;
   layer_.Stop();
+  SetTextsVisible(false);
   musicId_ = kStageNoMusic;
   difficulty_ = kStageNoDifficulty;
   state_ = kStageLoadingReset;
@@ -71,6 +72,7 @@ void CStageLoading::Setup(int32_t musicId, int32_t difficulty, int32_t mode) {
     fonts_[kLevel]->SetText("%s", "");
   state_ = kStageLoadingFilling;
   ShowJacket(LookUpStageJacket(musicId, difficulty));
+  Show();
   state_ = kStageLoadingReady;
 }
 
@@ -90,8 +92,30 @@ void CStageLoading::ShowJacket(JacketHandle jacket) {
 
 void CStageLoading::Show() {
   if (layer_.GetLayer() == nullptr) return;
+  // Reset stopped it.
+  layer_.Resume();
   layer_.Show();
   layer_.GotoRootLabel("in", true);
+  SetTextsVisible(true);
+}
+
+void CStageLoading::Finish() {
+  TL2D::CLayer *layer = layer_.GetLayer();
+  if (layer == nullptr) return;
+  layer_.Stop();
+  layer->SetVisible(false);
+  SetTextsVisible(false);
+}
+
+void CStageLoading::SetTextsVisible(bool visible) {
+  for (auto &font : fonts_)
+    if (font) font->SetVisible(visible);
+}
+
+bool CStageLoading::IsShown() const { return layer_.GetLayer() != nullptr && layer_.GetLayer()->IsVisible(); }
+
+void CStageLoading::SetPriority(int32_t priority) {
+  if (layer_.GetLayer()) layer_.GetLayer()->SetPriority(priority);
 }
 
 void CStageLoading::Update() {

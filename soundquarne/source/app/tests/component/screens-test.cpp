@@ -35,33 +35,51 @@ TEST_F(StageLoadingTest, NullBeforeCreate) {
   EXPECT_EQ(CStageLoading::Create(10), loading);
 }
 
-TEST_F(StageLoadingTest, ResetValuesThenSetupToReady) {
+// Set up, the screen is on screen and ready; the play takes it off
+// screen and it stays set up until it is released.
+TEST_F(StageLoadingTest, PrepareSetupFinishRelease) {
   CStageLoading *loading = CStageLoading::Create(10);
   ASSERT_NE(loading, nullptr);
+  TL2D::CLayer *layer = loading->GetLayer()->GetLayer();
   EXPECT_EQ(loading->GetState(), kStageLoadingReset);
   EXPECT_FALSE(loading->IsReady());
-  loading->Show();
-  EXPECT_TRUE(loading->GetLayer()->GetLayer()->IsVisible());
+  EXPECT_FALSE(loading->IsShown());
   loading->Setup(1200, 2, 0);
   EXPECT_EQ(loading->GetMusicId(), 1200);
   EXPECT_EQ(loading->GetDifficulty(), 2);
   EXPECT_TRUE(loading->IsReady());
   // No jacket is to be had: the placeholder's picture stays and the
-  // screen is ready.
+  // screen is up and ready.
+  EXPECT_EQ(loading->GetState(), kStageLoadingReady);
+  EXPECT_TRUE(loading->IsShown());
+  EXPECT_TRUE(layer->IsPlaying());
+  EXPECT_TRUE(loading->GetFont(0)->GetFont()->IsVisible());
   Frame();
   loading->Update();
   EXPECT_EQ(loading->GetState(), kStageLoadingReady);
+
+  loading->Finish();
+  EXPECT_FALSE(loading->IsShown());
+  EXPECT_FALSE(loading->GetFont(0)->GetFont()->IsVisible());
+  EXPECT_EQ(loading->GetState(), kStageLoadingReady);
+  EXPECT_TRUE(loading->IsReady());
 
   loading->Prepare();
   EXPECT_EQ(loading->GetState(), kStageLoadingReset);
   EXPECT_EQ(loading->GetMusicId(), kStageNoMusic);
   EXPECT_EQ(loading->GetDifficulty(), kStageNoDifficulty);
-  EXPECT_FALSE(loading->GetLayer()->GetLayer()->IsVisible());
-  EXPECT_FALSE(loading->GetLayer()->GetLayer()->IsPlaying());
+  EXPECT_FALSE(layer->IsVisible());
+  EXPECT_FALSE(layer->IsPlaying());
   loading->Setup(1438, 3, kStageModeMix);
-  Frame();
-  loading->Update();
   EXPECT_EQ(loading->GetState(), kStageLoadingReady);
+  EXPECT_TRUE(loading->IsShown());
+
+  loading->Release();
+  EXPECT_EQ(loading->GetState(), kStageLoadingNone);
+  EXPECT_FALSE(loading->IsShown());
+  loading->Finish();
+  loading->SetPriority(62);
+  EXPECT_FALSE(loading->IsShown());
 }
 
 // The music database names the chart and its level; the jacket comes

@@ -298,7 +298,8 @@ chip_presses() {
 # information panel's plates, the track number, the block count, the
 # grid's cells and the countdown in the regions the manifests give; the
 # option panel's, its icons with their
-# settings, the detail window the cursor entered and the guide.
+# settings, the detail window the cursor entered and the guide; the track
+# loading screen's while the play loads, gone once the play has come in.
 case_select() {
   case=select
   prepare select
@@ -321,14 +322,16 @@ case_select() {
     for i in $(seq 1 21); do printf '%d knob 1 %d\n' $((700 + i * 4)) $((972 - i * 20)); done
     printf '820 button 3 down\n821 button 3 up\n840 button 9 down\n841 button 9 up\n850 knob 0 532\n'
     printf '866 button 8 down\n867 button 8 up\n880 button 3 down\n881 button 3 up\n'
+    # The pictures of the play's load count from its start.
+    printf '882 wait CGameScene: Game Attach 103\n'
     printf "%d wait I:APP: the play's music starts\n" "$music"
     awk -v at=$((music - 1)) '{ $1 += at; print }' "$work/chips.txt"
     printf '%d wait CResultScene::OnLoaded\n%d button 3 down\n%d button 3 up\n' "$result" $((result + 500)) \
       $((result + 501))
   } >"$work/keys.txt"
   run --frames $((result + 700)) --game-config "$work/game.xml" --input "$work/keys.txt" \
-    --png-at 401:first.png --png-at 690:select.png --png-at 862:options.png \
-    --png-at $((result + 400)):result.png; rc=$?
+    --png-at 401:first.png --png-at 690:select.png --png-at 862:options.png --png-at 886:loading.png \
+    --png-at $((music + 120)):play.png --png-at $((result + 400)):result.png; rc=$?
   [ "$rc" -eq 0 ] || fail "select run exited $rc"
   in_order "Flow: 2: 8 returned 0 -> 17" "MusicSelect: CMusicSelectScene::OnAttach 0" "MusicSelect: browsing" \
     "I:App: input: frame 400 went on after" \
@@ -347,6 +350,17 @@ case_select() {
       40,560,300,280=lit 370,560,300,280=lit 860,40,220,120=lit ||
       fail "the browsing screen's parts are not in their regions ($picture)"
   done
+  # Handed over, the play loads behind the track loading screen: its
+  # backdrop, the jacket's frame on all four sides and the jacket's
+  # placeholder. Once the play has come in, none of it shows: dark where
+  # the backdrop and the frame were.
+  local stage_manifest frame=image:stage_loading/stage_jacket_frame
+  stage_manifest="$(dirname "$result_manifest")/stage-loading.xml"
+  "$region_check" --layout "$stage_manifest" "$work/loading.png" 40,200,300,300=lit 40,1400,300,300=lit \
+    383,563,314,4=$frame 383,873,314,4=$frame 383,563,4,314=$frame 693,563,4,314=$frame 390,570,300,300=lit ||
+    fail "the track loading screen's parts are not in their regions"
+  "$region_check" "$work/play.png" 40,400,300,250=dark 383,563,314,4=dark ||
+    fail "the track loading screen is still up in the play"
   # The option panel of a decision: the icons of its seven items (the
   # volume's is never listed), the hi-speed window on its board and the
   # guide below it, above the menu frame's bottom bar (y 1700 on). The

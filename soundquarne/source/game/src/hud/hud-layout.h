@@ -40,6 +40,7 @@ enum {
   kHudMessageVoice = 39,
   kHudSkipVoice = 40,
   kHudWaitingVoice = 43,
+  kHudStageLoadingVoice = 44,
   kHudMusicBank = 8,
   kHudWaitingMusic = 5,
   kHudWaitingMusicOther = 8

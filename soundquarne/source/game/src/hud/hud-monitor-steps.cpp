@@ -158,6 +158,7 @@ void cPlayHud::CompleteMatching(int32_t state) {
     intro_->SetFrameLabel("game_start", true, true);
     intro_->SetVisible(true);
   }
+  FinishStageLoading();
   SendCrewPictureOut();
 }
 

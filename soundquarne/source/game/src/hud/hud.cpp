@@ -99,6 +99,7 @@ void cPlayHud::DestroyLayer(TL2D::CLayer *&layer) {
 }
 
 void cPlayHud::Release() {
+  ReleaseStageLoading();
   push_.Release();
   adjust_.Release();
   ReleaseCover();
@@ -176,9 +177,13 @@ void cPlayHud::AdvanceIntroPhase() {
     if (io_) io_->Play(true);
     if (intro_) intro_->SetFrameLabel("game_start", true, true);
     if (TL2D::CLayer *crew = RowLayer(kHudRowCrew)) crew->Play(true);
+    RaiseStageLoading();
+    // A matched play keeps the loading screen until the group is complete.
+    if (!IsMatching()) FinishStageLoading();
     state = IsMatching() ? 1 : kPhaseGameIn;
   } else if (state < 6) {
     ++state;
+    if (state == kPhaseGameIn + 1) ReleaseStageLoading();
     if (state == 6) StepMonitorsToEnd();
   }
   phaseFrames_ = 0;

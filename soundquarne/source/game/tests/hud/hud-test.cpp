@@ -9,11 +9,14 @@
 #include <algorithm>
 #include <memory>
 
+#include "app-stage-loading.h"
 #include "gamedata-manager.h"
 #include "gamedata-player-items.h"
 #include "gamehelper-crews.h"
 #include "gamehelper-player.h"
 #include "hud/hud-fixture.h"
+#include "tl2d-layer.h"
+#include "tl2d-package-loader.h"
 
 namespace {
 
@@ -115,6 +118,56 @@ TEST_F(hud_Intro, PhasesWithAndWithoutMatching) {
     EXPECT_EQ(frames, c.framesInTwo) << c.players;
     EXPECT_GE(hud->state, 3) << c.players;
   }
+}
+
+// The loading screen the chart was chosen behind: lifted above the HUD as
+// the intro starts, off screen once the play goes on to the game-in (at
+// once alone, when the group is complete matched), freed after the
+// game-in, or with the HUD.
+TEST_F(hud_Intro, TheLoadingScreenLeavesAsThePlayGoesOnAndIsFreedAfterTheGameIn) {
+  auto runUntil = [](cPlayHud &hud, int32_t phase) {
+    for (int32_t i = 0; i < 1000 && hud.state < phase; ++i) Frame(hud, -100);
+  };
+  // The screen's package comes through the scenes' loader.
+  GraphicUtility::InitPackageLoader();
+  for (int32_t players : {1, 2}) {
+    SCOPED_TRACE(players);
+    CStageLoading *loading = CStageLoading::Create(30);
+    ASSERT_NE(loading, nullptr);
+    loading->Setup(1200, 2, 0);
+    ASSERT_TRUE(loading->IsShown());
+    auto hud = std::make_unique<cPlayHud>(GetGameSceneWork());
+    const float colours[4][4] = {};
+    ASSERT_TRUE(hud->Init(0, 14, "", 16, colours, 0, 0));
+    hud->SetMatchedPlayers(players);
+    EXPECT_TRUE(loading->IsShown());
+    TL2D::CLayer *layer = loading->GetLayer()->GetLayer();
+    int32_t created = layer->GetPriority();
+    loading->SetPriority(62);
+    int32_t aboveHud = layer->GetPriority();
+    loading->SetPriority(30);
+    runUntil(*hud, 1);
+    EXPECT_NE(created, aboveHud);
+    EXPECT_EQ(layer->GetPriority(), aboveHud);
+    EXPECT_EQ(loading->GetState(), kStageLoadingReady);
+    EXPECT_EQ(loading->IsShown(), players > 1) << hud->state;
+    runUntil(*hud, 3);
+    EXPECT_FALSE(loading->IsShown());
+    EXPECT_EQ(loading->GetState(), kStageLoadingReady);
+    runUntil(*hud, 5);
+    EXPECT_EQ(hud->state, 5);
+    EXPECT_EQ(loading->GetState(), kStageLoadingNone);
+
+    // Torn down before its game-in, the HUD frees it too.
+    loading = CStageLoading::Create(30);
+    ASSERT_NE(loading, nullptr);
+    loading->Setup(1200, 2, 0);
+    hud = std::make_unique<cPlayHud>(GetGameSceneWork());
+    hud.reset();
+    EXPECT_EQ(loading->GetState(), kStageLoadingNone);
+    CStageLoading::Destroy();
+  }
+  GraphicUtility::TermPackageLoader();
 }
 
 // The crews' lines played on the sound control, as the shell has them.
