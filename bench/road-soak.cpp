@@ -127,8 +127,13 @@ void WalkRoads(benchmark::State &state, const std::string &root, kzm_test::boote
       break;
     }
     soak.walked = walk;
-    if (walk == 1) soak.first = Take();
-    if (walk == kEarlyRoad) soak.early = Take();
+    const Sample now = Take();
+    if (walk == 1) soak.first = now;
+    if (walk == kEarlyRoad) soak.early = now;
+    // A soak of hours that is stopped early still shows its course.
+    std::printf("road %d: resident memory %ld KiB, descriptors %ld, threads %ld\n", walk, now.resident_kib,
+                now.descriptors, now.threads);
+    std::fflush(stdout);
   }
   soak.last = Take();
   core.reset_logged();
