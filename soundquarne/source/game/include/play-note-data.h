@@ -138,6 +138,8 @@ class cNoteData {
   bool Load(const char *path, bool mirrorOption, bool randomOption);
   void Clear();
   bool IsLoaded() const { return loaded; }
+  // The random option shuffled the lanes (the lane order is set).
+  bool IsShuffled() const { return laneOrder[0] != '\0'; }
 
   // Conversions.
   uint32_t TickOf(int32_t measure, int32_t beat, int32_t tick) const;

@@ -2,7 +2,8 @@
 //   0 valid, 1 name (9), 10 shop name (58), 68 difficulty, 69 skill level,
 //   70 stage state + 1, 71 skill shown, 72 rank, 74 u16 appeal card,
 //   76 player code (17), 96 u32 creator items, 100 u32 flags (bits 1..7
-//   skill analyzer, bit 8 matching music condition), 103 skill form,
+//   skill analyzer, bit 8 matching music condition, bit 9 ARS allowed,
+//   bit 10 mirrored chart, bit 11 shuffled lanes), 103 skill form,
 //   104 skill name id, 105 gauge kind, 106 failed stages, 107 bonus,
 //   108 s32, 112 rank class, 113 crew level, 114 crew id, 115..118 crew
 //   values, 119 crew rarity, 120 s32 play mode, 124 s32 operation value,
@@ -20,6 +21,9 @@ void SetEntrySkill(PlayerEntryRecord *entry, int32_t level, int32_t nameId, int3
 // Flags bits 1..7: the value when 1..3, else 0.
 void SetEntrySkillAnalyzer(PlayerEntryRecord *entry, int32_t value);
 void SetEntryGaugeOption(PlayerEntryRecord *entry, int32_t kind);
+// Flags bits 10 and 11: the chart was mirrored, its lanes shuffled.
+void SetEntryChartOptions(PlayerEntryRecord *entry, bool mirrored, bool shuffled);
+uint32_t GetEntryFlags(const PlayerEntryRecord &entry);
 void SetEntryCrew(PlayerEntryRecord *entry, int32_t crewId, int32_t level, const uint8_t values[4]);
 // 0..4 stored (true); another value stores 0 (false).
 bool SetEntryCrewRarity(PlayerEntryRecord *entry, int32_t rarity);

@@ -82,7 +82,7 @@ enum { kStageReportSources = 8, kStageMatchingMembers = 4 };
 
 struct StageReportFacts {
   uint32_t btn_rate, long_rate, vol_rate;
-  uint32_t option_word;  // bits 10 and 11: the notes options
+  uint32_t option_word;  // the own entry's flags: bit 10 mirrored, bit 11 shuffled
   uint16_t just_checker[7];  // before_3 .. after_3
   uint16_t drop_frame, drop_frame_max, drop_count;
   int32_t dfmt;

@@ -12,19 +12,16 @@
 #define APP_TESTS_COMPONENT_FIXTURE_H
 
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "app-2d-component.h"
+#include "device-script-board.h"
 #include "device-table.h"
 #include "layoutgen.h"
-#include "pwio-host.h"
-#include "pwio.h"
 #include "tl2d-engine.h"
 #include "tl2d-layer-pool.h"
 #include "tl2d-package-fixture.h"
@@ -124,30 +121,6 @@ void WriteCachedPackages(const std::string &root, const std::string &name, Make 
   ASSERT_FALSE(error) << tree << ": " << error.message();
 }
 
-// The I/O board's script back end playing these lines ("<frame> button
-// <n> down|up", "<frame> knob <n> <position>"; frame 0 is the first board
-// update), and the devices over it; EndScriptBoard takes both away.
-inline void StartScriptBoard(const std::string &lines) {
-  std::string path = ::testing::TempDir() + "component-buttons-" + std::to_string(getpid()) + ".txt";
-  std::ofstream(path) << lines;
-  pwio_host_config config = {};
-  config.backend = PWIO_BACKEND_SCRIPT;
-  config.script_path = path.c_str();
-  ASSERT_EQ(pwio_host_configure(&config), PWIO_OK);
-  int status = 0;
-  ASSERT_TRUE(pw_io_begin(2, "1.50.0", &status, 16384, 0, 57600, 0));
-  for (int poll = 0; poll < 3; ++poll) pw_io_is_active2(1, &status, 0);
-  ASSERT_EQ(status, PW_IO_STATUS_FINISHED_OK);
-  ASSERT_TRUE(CreateIODevices());
-}
-
-inline void EndScriptBoard() {
-  DestroyIODevices();
-  pwio_host_config none = {};
-  none.backend = PWIO_BACKEND_ABSENT;
-  pwio_host_configure(&none);
-}
-
 class ComponentTest : public tl2d_test::PackageTest {
  protected:
   void SetUp() override {
@@ -171,7 +144,7 @@ class ComponentTest : public tl2d_test::PackageTest {
 
   // Board lines "<frame> button <n> down|up"; frame 0 is the first Frame.
   void ScriptButtons(const std::string &lines) {
-    ASSERT_NO_FATAL_FAILURE(StartScriptBoard(lines));
+    ASSERT_NO_FATAL_FAILURE(device_test::StartScriptBoard(lines, "component-buttons"));
     board_ = true;
   }
 
@@ -189,7 +162,7 @@ class ComponentTest : public tl2d_test::PackageTest {
  private:
   void EndBoard() {
     if (!board_) return;
-    EndScriptBoard();
+    device_test::EndScriptBoard();
     board_ = false;
   }
 

@@ -1,15 +1,13 @@
 // The scene base: its phases frame by frame, the next phase, MoveAlways
 // and the counters, the fade step, the TEST return, the draw record.
-#include <fstream>
 
 #include "app-frame-draw-record.h"
 #include "app-process-table.h"
 #include "app-scene.h"
 #include "device-input.h"
+#include "device-script-board.h"
 #include "device-table.h"
 #include "process/process-fixture.h"
-#include "pwio-host.h"
-#include "pwio.h"
 
 namespace {
 
@@ -36,30 +34,13 @@ CProcess *MakePhaseScene() { return new PhaseScene; }
 // The cabinet's TEST button through the I/O board's script back end: down
 // in the board's next frame, up in the one after.
 void PressTestButton() {
-  // One script per process: ctest runs the cases side by side.
-  std::string path = ::testing::TempDir() + "base-scene-test-press-" + std::to_string(getpid()) + ".txt";
-  std::ofstream(path) << "0 button 0 down\n1 button 0 up\n";
-  pwio_host_config config = {};
-  config.backend = PWIO_BACKEND_SCRIPT;
-  config.script_path = path.c_str();
-  ASSERT_EQ(pwio_host_configure(&config), PWIO_OK);
-  int status = 0;
-  ASSERT_TRUE(pw_io_begin(2, "1.50.0", &status, 16384, 0, 57600, 0));
-  for (int poll = 0; poll < 3; ++poll) pw_io_is_active2(1, &status, 0);
-  ASSERT_EQ(status, PW_IO_STATUS_FINISHED_OK);
-  CreateIODevices();
+  ASSERT_NO_FATAL_FAILURE(device_test::StartScriptBoard("0 button 0 down\n1 button 0 up\n", "base-scene-test-press"));
   UpdateIODevices();
   ASSERT_TRUE(IsButtonPressed(kInputTest));
 }
 
 void ReleaseTestButton() { UpdateIODevices(); }
 
-void EndBoard() {
-  DestroyIODevices();
-  pwio_host_config none = {};
-  none.backend = PWIO_BACKEND_ABSENT;
-  pwio_host_configure(&none);
-}
 const CProcessTable kSceneTable[] = {
     {2, 1, app_test::MakeScriptedProcess, "TEST_MODE", app_test::kNoIds, app_test::kNoIds},
     {7, 1, MakePhaseScene, "PHASES", app_test::kNoIds, app_test::kNoIds},
@@ -76,7 +57,7 @@ class BaseSceneTest : public app_test::DispatcherTest {
     SetTestButtonReturn(true);
   }
   void TearDown() override {
-    EndBoard();
+    device_test::EndScriptBoard();
     DispatcherTest::TearDown();
   }
   PhaseScene *Scene() { return static_cast<PhaseScene *>(dispatcher_->Find(7)); }

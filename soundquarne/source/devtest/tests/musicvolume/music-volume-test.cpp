@@ -79,12 +79,12 @@ class MusicVolumeSceneTest : public ::testing::Test {
   }
   void TearDown() override {
     dispatcher_.reset();
-    musicselect_test::StopIoScript();
+    device_test::EndScriptBoard();
     DestroyAllGameData();
   }
   void Start(const std::string &script) {
     VolumeCaller::called = VolumeCaller::returns = 0;
-    musicselect_test::StartIoScript(script, "devtest-volume");
+    device_test::StartScriptBoard(script, "devtest-volume");
     table_ = {{kVolumeCallerId, 4, MakeVolumeCaller, "CALLER", kVolumeNoIds, kVolumeNoIds},
               {kMusicVolumeCheckId, 4, CreateBrallumTestScene, "MUSIC_VOLUME_CHECK", kVolumeNoIds, kVolumeNoIds},
               {kProcessTableEnd, 0, nullptr, nullptr, nullptr, nullptr}};

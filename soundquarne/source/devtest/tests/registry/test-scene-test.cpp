@@ -72,7 +72,7 @@ class TestSceneTest : public tl2d_test::RunningEngineTest {
  protected:
   void TearDown() override {
     dispatcher_.reset();
-    musicselect_test::StopIoScript();
+    device_test::EndScriptBoard();
     ReleaseDefaultFontSet();
     RunningEngineTest::TearDown();
   }
@@ -83,7 +83,7 @@ class TestSceneTest : public tl2d_test::RunningEngineTest {
     SceneCaller::returned_data = -1;
     SceneCaller::target = target;
     RecordedTest::calls.clear();
-    musicselect_test::StartIoScript(script, "devtest-scene");
+    device_test::StartScriptBoard(script, "devtest-scene");
     table_ = {{kCallerId, 4, MakeCaller, "CALLER", kNoIds, kNoIds},
               {kTestSceneId, 4, MakeTestScene, "TELDANE_TEST", kNoIds, kNoIds},
               {kFixedSceneId, 4, MakeFixedScene, "TELDANE_FIXED_TEST", kNoIds, kNoIds},

@@ -8,6 +8,7 @@
 namespace {
 
 enum { kEntryCrewIdMax = 103, kEntryCrewRarityMax = 4, kEntryAnalyzerMask = 0xfe, kEntrySkillLevelMax = 10 };
+enum : uint32_t { kEntryFlagMirrored = 1u << 10, kEntryFlagShuffled = 1u << 11 };
 // A placeholder's fixed values.
 enum { kPlaceholderSkillForm = 8, kPlaceholderRankClass = 9, kPlaceholderRarity = 3 };
 // A two-character prefecture name in Shift-JIS.
@@ -31,6 +32,13 @@ void SetEntrySkillAnalyzer(PlayerEntryRecord *entry, int32_t value) {
 }
 
 void SetEntryGaugeOption(PlayerEntryRecord *entry, int32_t kind) { entry->bytes[kEntryGaugeKindAt] = (uint8_t)kind; }
+
+void SetEntryChartOptions(PlayerEntryRecord *entry, bool mirrored, bool shuffled) {
+  uint32_t bits = (mirrored ? kEntryFlagMirrored : 0) | (shuffled ? kEntryFlagShuffled : 0);
+  PutLe32(entry->bytes + kEntryFlagsAt, (Flags(*entry) & ~(kEntryFlagMirrored | kEntryFlagShuffled)) | bits);
+}
+
+uint32_t GetEntryFlags(const PlayerEntryRecord &entry) { return Flags(entry); }
 
 void SetEntryCrew(PlayerEntryRecord *entry, int32_t crewId, int32_t level, const uint8_t values[4]) {
   entry->bytes[kEntryCrewLevelAt] = (uint8_t)level;

@@ -13,6 +13,7 @@
 #include "matching/player-entry-layout.h"
 #include "net-byte-order.h"
 #include "play-matching.h"
+#include "play-note-data.h"
 #include "play-player-entry.h"
 #include "play-scene.h"
 #include "play-work.h"
@@ -56,6 +57,7 @@ void BuildPlayerEntry(PlayerEntryRecord *entry) {
   CopyEntryText(entry, kEntryCodeAt, GetPlayerCode(), kEntryCodeChars);
   PutLe32(b + kEntryCreatorItemsAt, GetOwnedCreatorItemBits());
   if (work.arsAllowed) PutLe32(b + kEntryFlagsAt, GetLe32(b + kEntryFlagsAt) | kEntryFlagArsAllowed);
+  if (work.noteData) SetEntryChartOptions(entry, work.noteData->mirror, work.noteData->IsShuffled());
   b[kEntrySkillFormAt] = kEntryOwnSkillForm;
   SetEntryGaugeOption(entry, work.gaugeKind);
   b[kEntryFailedStagesAt] = (uint8_t)std::clamp(GetFailedStageCount(), 0, 255);

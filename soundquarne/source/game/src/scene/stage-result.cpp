@@ -14,6 +14,7 @@
 #include "play-button-lane.h"
 #include "play-cursor.h"
 #include "play-frame.h"
+#include "play-player-entry.h"
 #include "play-scene.h"
 #include "play-work.h"
 #include "scene/stage-partners.h"
@@ -140,6 +141,11 @@ int32_t CGameScene::SetStageResultGameData() {
   player.completion_ratio = work.GetProgress();
   std::memcpy(player.tallies.counters, work.tallies, sizeof player.tallies.counters);
   stage.stage_state = GetCurrentStageState(false) == kGameOverStageState;
+  // The stage played in the slot past the credit's last is the extra
+  // track; a play the event folder started carries the folder's value.
+  stage.report.is_extrack = stage.stage_state;
+  stage.report.is_omega = work.coursePlay != 0;
+  stage.report.option_word = GetEntryFlags(own);
   stage.generated_music = work.generatedMusic;
   if (work.generatedMusic) FillGeneratedMusic(work, &stage);
   stage.report.btn_rate = (uint32_t)work.GetChipRate();

@@ -387,6 +387,45 @@ TEST_F(scene_Stage, TheReportsSendTheGameModeOfThePlayedStage) {
   SetPlayMode(0);
 }
 
+// The track save tells how the chart was played: "notes_option" 1 for
+// shuffled lanes, 2 for a mirrored chart, both 3; the extra track is the
+// stage played once the credit's stages are over, and an event folder's
+// play is the one started with the folder's value.
+TEST_F(scene_Stage, TheTrackSaveSendsTheNotesOptionsAndTheExtraAndEventFlags) {
+  cGameSceneWork *work = GetGameSceneWork();
+  work->frame = nullptr;
+  work->musicId = 102;
+  const struct {
+    bool mirrored, shuffled, extra;
+    int32_t eventValue;
+    uint32_t notesOption;
+  } cases[] = {{false, false, false, 0, 0}, {false, true, false, 0, 1}, {true, false, false, 0, 2},
+               {true, true, true, 0, 3},    {false, false, true, 0, 0}, {false, false, false, 5, 0}};
+  for (const auto &c : cases) {
+    CreateAllGameData();
+    SetPlayMode(0);
+    StageResultData played;
+    ClearStageResult(&played);
+    played.player.clear_mark = 2;
+    for (int32_t stage = 0; c.extra && stage < GetStageCountForMode(0); ++stage)
+      GetStageResultGameData()->AddStage(played);
+    cNoteData chart;
+    chart.mirror = c.mirrored;
+    if (c.shuffled) std::strcpy(chart.laneOrder, "abcd");
+    work->noteData = &chart;
+    work->coursePlay = c.eventValue;
+    StageScene().SetStageResultGameData();
+    work->noteData = nullptr;
+    work->coursePlay = 0;
+    TrackResultRecord track;
+    ASSERT_TRUE(BuildStageReport(false, &track));
+    EXPECT_EQ(track.notes_option, c.notesOption) << c.mirrored << c.shuffled;
+    EXPECT_EQ(track.is_extrack, c.extra ? 1 : 0) << c.extra;
+    EXPECT_EQ(track.is_omega, c.eventValue != 0 ? 1 : 0) << c.eventValue;
+    DestroyAllGameData();
+  }
+}
+
 // A play's primitives keep the texel bias the last play left (this
 // cabinet's PC number is above one), and the scenes between keep theirs.
 TEST(scene_Scene, ThePlaysTexelBiasPassesFromPlayToPlay) {

@@ -12,6 +12,7 @@
 
 #include "component/component-fixture.h"
 #include "device-input.h"
+#include "device-script-board.h"
 #include "device-knob-steps.h"
 #include "gamedata-manager.h"
 #include "gamedata-policy-break.h"
@@ -54,7 +55,7 @@ class PolicyBreakPictureTest : public result_gl_test::ResultGlTest {
   PolicyBreakPictureTest() : ResultGlTest("policybreak-gl", PolicyBreakPackages, kPolicyBreakManifests) {}
   void TearDown() override {
     SetKnobStepReader(nullptr);
-    if (board_) app_component_test::EndScriptBoard();
+    if (board_) device_test::EndScriptBoard();
     ResultGlTest::TearDown();
   }
   // The select's frame with the held power window and its power art
@@ -73,8 +74,8 @@ class PolicyBreakPictureTest : public result_gl_test::ResultGlTest {
 
 TEST_F(PolicyBreakPictureTest, APanelScrollingOverTheListsTopEdgeShowsOnlyBelowIt) {
   // A turn back of four units: eight steps, to the entry's copy before it.
-  ASSERT_NO_FATAL_FAILURE(app_component_test::StartScriptBoard("0 knob 0 512\n" + std::to_string(kTurnFrame) +
-                                                               " knob 0 508\n"));
+  ASSERT_NO_FATAL_FAILURE(device_test::StartScriptBoard(
+      "0 knob 0 512\n" + std::to_string(kTurnFrame) + " knob 0 508\n", "policy-break-knob"));
   board_ = true;
   SetKnobStepReader([](int32_t knob, int32_t) { return GetKnobMovement(knob); });
   const int32_t packages[] = {station::kShopPackage, 75};

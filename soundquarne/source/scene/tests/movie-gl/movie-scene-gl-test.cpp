@@ -11,12 +11,11 @@
 #include "app-frame-timing.h"
 #include "app-shutter.h"
 #include "d3d9lite/host_device.h"
+#include "device-script-board.h"
 #include "device-table.h"
 #include "kzm-vfs.h"
 #include "media-movie-player.h"
 #include "movie-pattern.h"
-#include "pwio-host.h"
-#include "pwio.h"
 #include "scene-stand-ins.h"
 #include "support/movie-scene-world.h"
 #include "tl2d-engine.h"
@@ -51,7 +50,8 @@ class MovieSceneGlTest : public ::testing::Test {
     GraphicUtility::InitPackageLoader();
     WriteScenePackages(root_);
     WriteStoryMovies(root_, 96, 160);
-    StartBoard("0 button 8 down\n0 button 9 down\n100 button 3 down\n102 button 3 up\n");
+    ASSERT_NO_FATAL_FAILURE(device_test::StartScriptBoard(
+        "0 button 8 down\n0 button 9 down\n100 button 3 down\n102 button 3 up\n", "movie-scene-gl-buttons"));
     GetMoviePlayer()->SetClock(&MovieClock, nullptr);
     CreateVideoLibrary();
     scene_standin::ScriptStoryMovieNumbers(2, 0);
@@ -66,10 +66,7 @@ class MovieSceneGlTest : public ::testing::Test {
     GetMoviePlayer()->SetClock(nullptr, nullptr);
     ClearGraphicPackageTable();
     GraphicUtility::TermPackageLoader();
-    DestroyIODevices();
-    pwio_host_config none = {};
-    none.backend = PWIO_BACKEND_ABSENT;
-    pwio_host_configure(&none);
+    device_test::EndScriptBoard();
     TL2D::SystemTerminate();
     TL2D::TerminateAllocator();
     TL2D::SetTextureDevice(nullptr);
@@ -78,19 +75,6 @@ class MovieSceneGlTest : public ::testing::Test {
     }
     kzm_fs_umount("/data");
     EXPECT_EQ(system(("rm -rf '" + root_ + "'").c_str()), 0);
-  }
-
-  void StartBoard(const std::string &lines) {
-    std::string path = root_ + "/buttons.txt";
-    std::ofstream(path) << lines;
-    pwio_host_config config = {};
-    config.backend = PWIO_BACKEND_SCRIPT;
-    config.script_path = path.c_str();
-    ASSERT_EQ(pwio_host_configure(&config), PWIO_OK);
-    int status = 0;
-    ASSERT_TRUE(pw_io_begin(2, "1.50.0", &status, 16384, 0, 57600, 0));
-    for (int poll = 0; poll < 3; ++poll) pw_io_is_active2(1, &status, 0);
-    ASSERT_TRUE(CreateIODevices());
   }
 
   // One frame moved and, when asked, drawn and read back.

@@ -19,12 +19,12 @@ namespace {
 class ListHarnessTest : public GridTest {
  protected:
   void TearDown() override {
-    StopIoScript();
+    device_test::EndScriptBoard();
     // The cells' jackets start the texture loader's workers.
     ThreadedTextureLoader::ReleaseTextureLoaderPool();
     GridTest::TearDown();
   }
-  void Script(const std::string &lines) { StartIoScript(lines, "musicselect-harness"); }
+  void Script(const std::string &lines) { device_test::StartScriptBoard(lines, "musicselect-harness"); }
   void Note(int32_t frame, const char *what) {
     std::ostringstream line;
     line << frame << " " << what << " cursor " << list_.GetCursorIndex() << " folder "

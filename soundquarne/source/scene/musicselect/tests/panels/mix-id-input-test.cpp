@@ -260,7 +260,7 @@ TEST_F(MixIdServerTest, FailedAnswersAreToldAndTheCodeIsKept) {
     ASSERT_TRUE(g_mixLoopback->Answers(c.rows));
     first_ = g_mixLoopback->server->RequestLog().size();
     frames_ = 0;
-    StopIoScript();
+    device_test::EndScriptBoard();
     int32_t submitFrames = 0;
     bool waited = false;
     Submit(&submitFrames, &waited);

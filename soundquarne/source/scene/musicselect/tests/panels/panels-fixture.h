@@ -37,12 +37,12 @@ class PanelsTest : public GraphicsTest {
   std::string PackageTable() const override { return kPanelPackageTable; }
   void TearDown() override {
     SetKnobStepReader(nullptr);
-    StopIoScript();
+    device_test::EndScriptBoard();
     GraphicsTest::TearDown();
   }
   // The I/O board plays these script lines, one frame a poll.
   void Script(const std::string &lines) {
-    StartIoScript(lines, "musicselect-panels");
+    device_test::StartScriptBoard(lines, "musicselect-panels");
     // The shell reads the steps from the play engine's pads; here the
     // board's movement stands for them.
     SetKnobStepReader([](int32_t knob, int32_t) { return GetKnobMovement(knob); });

@@ -100,7 +100,7 @@ TEST_F(CampaignWindowTest, WithoutAKnobTurnTheDrawStartsAfterItsWait) {
     }
     RunWindow(window, nullptr, nullptr);
     EXPECT_FALSE(window.IsActive());
-    musicselect_test::StopIoScript();
+    device_test::EndScriptBoard();
     scripted_ = false;
   }
 }

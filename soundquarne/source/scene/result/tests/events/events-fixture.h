@@ -78,7 +78,7 @@ class EventWindowTest : public gamedata_test::MusicTest {
   }
   void TearDown() override {
     SetKnobStepReader(nullptr);
-    if (scripted_) musicselect_test::StopIoScript();
+    if (scripted_) device_test::EndScriptBoard();
     ReleaseDefaultFontSet();
     GetIndividualJacketLoader().ReleaseAll();
     GraphicUtility::TermPackageLoader();
@@ -94,7 +94,7 @@ class EventWindowTest : public gamedata_test::MusicTest {
   // The cabinet plays the script's lines, one line a frame ("N button 3
   // down": START at frame N).
   void Script(const std::string &lines) {
-    musicselect_test::StartIoScript(lines, "result-events");
+    device_test::StartScriptBoard(lines, "result-events");
     scripted_ = true;
   }
   // One frame: inputs, the component's update and draw, the engine.

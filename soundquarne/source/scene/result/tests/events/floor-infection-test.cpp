@@ -78,7 +78,7 @@ class FloorInfectionTest : public EventWindowTest {
   }
   // START goes down in the next frames, from where the script begins.
   void PressStart() {
-    if (scripted_) musicselect_test::StopIoScript();
+    if (scripted_) device_test::EndScriptBoard();
     Script("1 button 3 down\n2 button 3 up\n");
   }
   static bool ClipVisible(TL2D::CLayer *layer, const char *path) {

@@ -95,7 +95,7 @@ TEST_F(TotalPrintStateTest, APrintingCardHoldsTheChainUntilServiceGivesItUp) {
   const std::string message = window->GetFontComponent("text")->GetFont()->GetText();
   EXPECT_NE(message.find("\x88\xf3\x8d\xfc\x83G\x83\x89\x81["), std::string::npos) << message;  // "印刷エラー", code page 932
 
-  musicselect_test::StopIoScript();
+  device_test::EndScriptBoard();
   Script("1 button 1 down\n2 button 1 up\n");
   ASSERT_GE(Reach(scene, "StateFuncEnd"), 0);
   EXPECT_EQ(slot->state, kSlotAbandoned);
@@ -216,7 +216,7 @@ TEST_F(TotalPrintStateTest, ABoughtMemorialIsQueuedOnceAndTheOfferComesBackSpent
   };
   for (int32_t i = 0; i < kHeldFrames && !asking(); ++i) StepScene(scene);
   ASSERT_TRUE(asking());
-  musicselect_test::StopIoScript();
+  device_test::EndScriptBoard();
   // The knob turns to yes, START answers.
   Script("0 knob 0 512\n1 knob 1 512\n6 knob 0 460\n14 button 3 down\n15 button 3 up\n");
   ClearDebugTraces();
@@ -234,7 +234,7 @@ TEST_F(TotalPrintStateTest, ABoughtMemorialIsQueuedOnceAndTheOfferComesBackSpent
 // The board again, with no input and its output written to a trace when
 // the link ends.
 void StartQuietTracedBoard(const std::string &trace) {
-  musicselect_test::StopIoScript();
+  device_test::EndScriptBoard();
   const std::string script = ::testing::TempDir() + "result-lamps-" + std::to_string(getpid()) + ".txt";
   std::ofstream(script) << "";
   pwio_host_config config = {};
@@ -273,7 +273,7 @@ TEST_F(TotalPrintStateTest, StartBlinksWhileTheMemorialOfferWaits) {
   ClearDebugTraces();
   for (int32_t i = 0; i < kWatchedFrames; ++i) StepScene(scene);
   EXPECT_FALSE(Traced("StateFuncGeneratorPrint")) << "the offer still waits";
-  musicselect_test::StopIoScript();
+  device_test::EndScriptBoard();
   EXPECT_EQ(StartLampLines(trace), (std::vector<std::string>{"1", "0", "1"}));
   Script("1 button 3 down\n2 button 3 up\n");
   ASSERT_GE(Reach(scene, "StateFuncGeneratorPrint"), 0);

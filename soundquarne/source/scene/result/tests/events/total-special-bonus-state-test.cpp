@@ -93,7 +93,7 @@ TEST_F(TotalSpecialBonusStateTest, TheCutInShowsWhatTheFestivalGaveAndHoldsUntil
     EXPECT_TRUE(panel->IsFinished());
     EXPECT_FALSE(panel->GetLayer()->IsVisible()) << "nothing of the panel stays over the memorial offer";
     if (c.startHeld) {
-      musicselect_test::StopIoScript();
+      device_test::EndScriptBoard();
       scripted_ = false;
     }
     DetachScene(scene);

@@ -113,7 +113,7 @@ class PopupsTest : public tl2d_test::PackageTest {
     SetUiWindowSound(nullptr);
     current_ = nullptr;
     SetKnobStepReader(nullptr);
-    if (scripted_) musicselect_test::StopIoScript();
+    if (scripted_) device_test::EndScriptBoard();
     DestroyAllGameData();
     SetGameRuleHooks(nullptr);
     ThreadedTextureLoader::ReleaseTextureManagers();
@@ -143,14 +143,14 @@ class PopupsTest : public tl2d_test::PackageTest {
 
   // The I/O board plays these script lines, one frame a poll.
   void Script(const std::string &lines) {
-    musicselect_test::StartIoScript(lines, "result-popups");
+    device_test::StartScriptBoard(lines, "result-popups");
     scripted_ = true;
     SetKnobStepReader([](int32_t knob, int32_t) { return GetKnobMovement(knob); });
   }
 
   // Ends the script so that another may start.
   void StopHolding() {
-    if (scripted_) musicselect_test::StopIoScript();
+    if (scripted_) device_test::EndScriptBoard();
     scripted_ = false;
   }
 
