@@ -7,10 +7,11 @@
 // its playing movie with the name's letters and the crew's icon, the rank
 // and digits over it (regions, not goldens). A matched play's waiting
 // room shows the headphone indicator, dimmed with no headphones plugged
-// and bright once they are, where the bottom bar's manifest puts it; a
-// single play shows none. The music's background frame, loaded with the
-// play's packages, shows its strips around the lanes where the background
-// transform puts the manifest's places.
+// and bright once they are, dimmed again while the headphone fault input
+// is held, where the bottom bar's manifest puts it; a single play shows
+// none. The music's background frame, loaded with the play's packages,
+// shows its strips around the lanes where the background transform puts
+// the manifest's places.
 #include <gtest/gtest.h>
 
 #include "picture/demo-screen.h"
@@ -43,7 +44,7 @@ constexpr Placed kTopFrame = {"top_frame_single_pic", 0, 120, 540, 96};
 // matched bottom bar's "_head_phone_usr" at (900, 1620), half as bright
 // without headphones; a frame of the waiting room.
 constexpr Placed kHeadphone = {"head_phone", 900, 1620, 200, 80};
-constexpr int32_t kHeadphoneFrame = 10, kPluggedFrame = 14;
+constexpr int32_t kHeadphoneFrame = 10, kPluggedFrame = 14, kFaultFrame = 18;
 // The own panel's place on the side frame: 200 pixels wide at
 // (860, 1450), the cell's 396 drawn at that width.
 constexpr double kOwnPanelLeft = 860, kOwnPanelTop = 1450, kOwnPanelScale = 200.0 / 396.0;
@@ -249,6 +250,9 @@ TEST_F(field_MatchedHudPicture, TheWaitingRoomShowsTheHeadphoneIndicatorAtItsPla
   picture = ScreenAt(kPluggedFrame);
   EXPECT_TRUE(ShowsHeadphone(picture, 1));
   EXPECT_FALSE(ShowsDimmedHeadphone(picture));
+  // The headphone fault input (11) dims it again while it is held.
+  ASSERT_EQ(pwio_host_script_add("0 button 11 down\n"), PWIO_OK);
+  EXPECT_TRUE(ShowsDimmedHeadphone(ScreenAt(kFaultFrame)));
 }
 
 }  // namespace
