@@ -1,7 +1,8 @@
 // The play frame's effect pictures: the lanes picture's two quads turned
 // and shaken around the screen point, the projection onto the lanes
 // target in front of and behind the camera, and a play's pictures made
-// from its packages, placed each frame and given back.
+// from its packages, placed each frame over a target left transparent
+// around the lanes, and given back.
 #include <gtest/gtest.h>
 
 #include <cmath>
