@@ -353,13 +353,14 @@ case_select() {
   # Handed over, the play loads behind the track loading screen: its
   # backdrop, the jacket's frame on all four sides and the jacket's
   # placeholder. Once the play has come in, none of it shows: dark where
-  # the backdrop and the frame were.
+  # the backdrop was, beside the lanes and below the lamps (the play's own
+  # backdrop shows above the lanes, where the jacket's frame was).
   local stage_manifest frame=image:stage_loading/stage_jacket_frame
   stage_manifest="$(dirname "$result_manifest")/stage-loading.xml"
   "$region_check" --layout "$stage_manifest" "$work/loading.png" 40,200,300,300=lit 40,1400,300,300=lit \
     383,563,314,4=$frame 383,873,314,4=$frame 383,563,4,314=$frame 693,563,4,314=$frame 390,570,300,300=lit ||
     fail "the track loading screen's parts are not in their regions"
-  "$region_check" "$work/play.png" 40,400,300,250=dark 383,563,314,4=dark ||
+  "$region_check" "$work/play.png" 110,1000,100,150=dark 250,1790,500,80=dark ||
     fail "the track loading screen is still up in the play"
   # The option panel of a decision: the icons of its seven items (the
   # volume's is never listed), the hi-speed window on its board and the

@@ -21,6 +21,12 @@ namespace {
 enum { kLanesWidth = 3072, kLanesHeight = 1536, kLanesFormat = 21, kBedGroup = kLanesGroup };
 constexpr float kCameraSwitchBase = 60.12f, kCameraSwitchSpan = 779.88f, kLaneValueScale = 1.5f;
 
+// The lanes picture lies over the background's frame and backdrop, which
+// must show around the lanes: the target is cleared to the play's colour
+// made transparent, so that filtered edges fade towards what the screen
+// is cleared with.
+D3DCOLOR LanesClearColour() { return GetPlayClearColor() & 0x00FFFFFFu; }
+
 }  // namespace
 
 void cSGame2::BuildField() {
@@ -102,7 +108,7 @@ void cSGame2::Draw() {
   if (!lanesTarget_ || !lanesTarget_->target.texture) return;
   TL2D::RenderTargetBegin(&lanesTarget_->target);
   if (IDirect3DDevice9 *device = TL2D::GetTextureDevice())
-    device->Clear(0, nullptr, D3DCLEAR_TARGET, GetPlayClearColor(), 1.0f, 0);
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, LanesClearColour(), 1.0f, 0);
   TL2D::DrawGroup(kBedGroup);
   TL2D::RenderTargetEnd(&lanesTarget_->target);
 }

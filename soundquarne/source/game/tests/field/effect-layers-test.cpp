@@ -1,7 +1,8 @@
 // The play frame's effect pictures: the lanes picture's two quads turned
 // and shaken around the screen point, the projection onto the lanes
 // target in front of and behind the camera, and a play's pictures made
-// from its packages, placed each frame and given back.
+// from its packages, placed each frame over a target left transparent
+// around the lanes, and given back.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -18,6 +19,25 @@
 namespace {
 
 using field_EffectLayers = field_test::FieldTest;
+
+// A pixel of the lanes target as the device holds it.
+uint32_t TargetPixel(IDirect3DDevice9 *device, IDirect3DTexture9 *texture, UINT x, UINT y) {
+  D3DSURFACE_DESC desc;
+  EXPECT_EQ(texture->GetLevelDesc(0, &desc), D3D_OK);
+  IDirect3DSurface9 *level0 = nullptr, *copy = nullptr;
+  EXPECT_EQ(texture->GetSurfaceLevel(0, &level0), D3D_OK);
+  EXPECT_EQ(device->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format, D3DPOOL_SYSTEMMEM, &copy,
+                                                nullptr),
+            D3D_OK);
+  EXPECT_EQ(device->GetRenderTargetData(level0, copy), D3D_OK);
+  D3DLOCKED_RECT locked;
+  EXPECT_EQ(copy->LockRect(&locked, nullptr, D3DLOCK_READONLY), D3D_OK);
+  uint32_t pixel = reinterpret_cast<const uint32_t *>(static_cast<const uint8_t *>(locked.pBits) + y * locked.Pitch)[x];
+  copy->UnlockRect();
+  copy->Release();
+  level0->Release();
+  return pixel;
+}
 
 // The layers made without a lanes target, over a fresh effects step and
 // button lane.
@@ -99,6 +119,9 @@ TEST_F(field_EffectLayers, APlayPlacesItsPicturesOverTheLanes) {
     }
   // Before the play starts no laser is held: both cursors stay hidden.
   for (int32_t side = 0; side < 2; ++side) EXPECT_FALSE(layers->Cursor(side).loop->IsVisible()) << side;
+  // Around the lanes the target stays transparent, so that the background's
+  // frame and backdrop behind the picture show there.
+  EXPECT_EQ(TargetPixel(device(), frame->GetLanesTarget()->target.texture, 0, 0), 0u);
   delete frame;
 }
 

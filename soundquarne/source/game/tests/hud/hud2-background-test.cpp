@@ -1,7 +1,8 @@
 // The HUD's background events over rows made of the HUD package's own
 // movies (row 6 "hispeed", row 9 "skill_up", row 10 "game_wait"): actions,
 // visibility with the cover box, the part's speed and the monitor layouts;
-// and the fitted label on the pop-up's placeholders.
+// the demo musics' frames with their transform; and the fitted label on
+// the pop-up's placeholders.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -99,6 +100,32 @@ TEST_F(hud2_Background, ActionsOnTheRows) {
   EXPECT_TRUE(hud->SetMonitorLabel(0, 5));
 }
 
+// Rows 3 and 6 of a real frame: made at 1.5 times their size, they take
+// the transform's scale each frame, turned around (360, 440) standing at
+// 1.5 times the shift from (360, 440); event 3 with 0 hides both.
+void ExpectTheFrameFollowsTheTransformAndHides(cPlayHud &hud) {
+  TL2D::CLayer *rows[] = {hud.RowLayer(3), hud.RowLayer(6)};
+  for (TL2D::CLayer *row : rows) EXPECT_FLOAT_EQ(row->GetRootClip()->GetScaleX(), 1.5f);
+  for (float scale : {1.0f, 0.8f}) {
+    hud.SetBackgroundTransform(10, -40, 0, scale);
+    for (TL2D::CLayer *row : rows) {
+      EXPECT_FLOAT_EQ(row->GetRootClip()->GetScaleX(), scale);
+      float originX = 0, originY = 0;
+      row->GetOrigin(&originX, &originY);
+      EXPECT_FLOAT_EQ(originX, 360);
+      EXPECT_FLOAT_EQ(originY, 440);
+      TL2D::Matrix2D m = TL2D::Matrix2D::Identity();
+      row->GetRootClip()->GetMatrix(&m);
+      EXPECT_FLOAT_EQ(m.tx, 555);
+      EXPECT_FLOAT_EQ(m.ty, 600);
+    }
+  }
+  hud.SetBackgroundVisible(false);
+  hud.SetCoverVisible(true);
+  for (TL2D::CLayer *row : rows) EXPECT_FALSE(row->IsVisible());
+  EXPECT_TRUE(hud.IsCoverShown());
+}
+
 TEST_F(hud2_Background, TheDemoMusicsBackgroundsStandWithTheirFramePackages) {
   // The demo musics' rows: the frame, and the layer a row names.
   const struct {
@@ -121,6 +148,7 @@ TEST_F(hud2_Background, TheDemoMusicsBackgroundsStandWithTheirFramePackages) {
     EXPECT_TRUE(frame->IsVisible()) << c.row;
     EXPECT_EQ(frame->GetCurrentFrame(), frame->GetLabelFrame("normal")) << c.row;
     EXPECT_EQ(hud->RowLayer(6) != nullptr, c.layer) << c.row;
+    if (c.layer) ExpectTheFrameFollowsTheTransformAndHides(*hud);
     hud->Release();
   }
 }

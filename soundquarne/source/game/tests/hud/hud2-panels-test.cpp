@@ -196,6 +196,10 @@ TEST_F(hud2_Panels, TheUpperPanelShowsTheChartAndOneOfFourMessages) {
     EXPECT_EQ(Width(layer, "navi_mes_usr"), m.width) << m.index;
     EXPECT_EQ(upper->GetMessage(), m.stored) << m.index;
   }
+  // The current message again changes nothing, not even a clip set apart.
+  GraphicUtility::SetMovieClipTexture(layer, "navi_mes_usr", "3_mach_txt01");
+  upper->SetMessage(2);
+  EXPECT_EQ(Width(layer, "navi_mes_usr"), 301);
   // A constant BPM hides the maximum and both hyphens.
   music_.bpm_max = music_.bpm_min;
   layer = Attach("maching_ue", new cLcMatchingUe);

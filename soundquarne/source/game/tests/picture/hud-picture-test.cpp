@@ -7,9 +7,11 @@
 // its playing movie with the name's letters and the crew's icon, the rank
 // and digits over it (regions, not goldens). A matched play's waiting
 // room shows the headphone indicator, dimmed with no headphones plugged
-// and bright once they are, where the bottom bar's manifest puts it; a
-// single play shows none. The music's background frame, loaded with the
-// play's packages, stands in the HUD.
+// and bright once they are, dimmed again while the headphone fault input
+// is held, where the bottom bar's manifest puts it; a single play shows
+// none. The music's background frame, loaded with the play's packages,
+// shows its strips around the lanes where the background transform puts
+// the manifest's places.
 #include <gtest/gtest.h>
 
 #include "picture/demo-screen.h"
@@ -42,7 +44,7 @@ constexpr Placed kTopFrame = {"top_frame_single_pic", 0, 120, 540, 96};
 // matched bottom bar's "_head_phone_usr" at (900, 1620), half as bright
 // without headphones; a frame of the waiting room.
 constexpr Placed kHeadphone = {"head_phone", 900, 1620, 200, 80};
-constexpr int32_t kHeadphoneFrame = 10, kPluggedFrame = 14;
+constexpr int32_t kHeadphoneFrame = 10, kPluggedFrame = 14, kFaultFrame = 18;
 // The own panel's place on the side frame: 200 pixels wide at
 // (860, 1450), the cell's 396 drawn at that width.
 constexpr double kOwnPanelLeft = 860, kOwnPanelTop = 1450, kOwnPanelScale = 200.0 / 396.0;
@@ -62,9 +64,13 @@ constexpr double kCrewIconCentre = 296, kCrewIconCentreY = 126;
 constexpr int32_t kShownCrew = 1;
 // The demo music's background frame (package 84), loaded with the play's
 // packages: its full-screen movie and its layer, rows 3 and 6 of the
-// HUD's layer set.
+// HUD's layer set, each showing one strip of the manifest.
 constexpr int32_t kFramePackage = 84;
-constexpr int32_t kFrameRow = 3, kFrameLayerRow = 6;
+struct FrameRow {
+  int32_t row;
+  const char *movie;
+};
+constexpr FrameRow kFrameRows[] = {{3, "bg_all"}, {6, "frame_bg"}};
 
 class HudPicture : public picture_swatch::DemoScreen {
  protected:
@@ -95,11 +101,30 @@ class HudPicture : public picture_swatch::DemoScreen {
     return true;
   }
   static bool ShowsDimmedHeadphone(const picture_check::Picture &picture) { return ShowsHeadphone(picture, 2); }
-  static const layoutgen::Image *FindImage(const std::string &name) {
+  static const layoutgen::Image *FindImage(const std::string &name, int32_t package = -1) {
     for (const layoutgen::Package &p : layout_.packages)
       for (const layoutgen::Image &image : p.images)
-        if (image.name == name) return &image;
+        if (image.name == name && (package < 0 || p.id == package)) return &image;
     return nullptr;
+  }
+  static const layoutgen::Movie *FindMovie(int32_t package, const std::string &name) {
+    for (const layoutgen::Package &p : layout_.packages)
+      for (const layoutgen::Movie &movie : p.movies)
+        if (p.id == package && movie.name == name) return &movie;
+    return nullptr;
+  }
+  // Where a point of a layer's movie shows: around the root clip's origin
+  // by the clip's matrix in the layer, which the background transform
+  // turns, scales and moves every frame.
+  static void OnScreen(const TL2D::CLayer &layer, double x, double y, double *screenX, double *screenY) {
+    TL2D::Matrix2D m = TL2D::Matrix2D::Identity();
+    layer.GetRootClip()->GetMatrix(&m);
+    float originX = 0, originY = 0;
+    layer.GetOrigin(&originX, &originY);
+    x -= originX;
+    y -= originY;
+    *screenX = m.a * x + m.c * y + m.tx;
+    *screenY = m.b * x + m.d * y + m.ty;
   }
 };
 
@@ -121,13 +146,31 @@ TEST_F(field_HudPicture, AtFrame600TheTopFrameStandsOverThePlayAndTheIntroPanels
   EXPECT_TRUE(session_->Hud()->Panels().IsMade());
 }
 
-TEST_F(field_HudPicture, AtFrame600TheMusicsBackgroundFrameStandsInTheHud) {
+// The frame's strips show inside the manifest's places as the background
+// transform puts them, around the lanes, whose picture lies over them.
+TEST_F(field_HudPicture, AtFrame600TheMusicsBackgroundFrameShowsItsStripsAroundTheLanes) {
   ASSERT_EQ(GetBackgroundFramePackage(), kFramePackage);
-  ScreenAt(600);
-  for (int32_t row : {kFrameRow, kFrameLayerRow}) {
-    TL2D::CLayer *layer = session_->Hud()->RowLayer(row);
-    ASSERT_NE(layer, nullptr) << row;
-    EXPECT_TRUE(layer->IsVisible()) << row;
+  picture_check::Picture picture = ScreenAt(600);
+  for (const FrameRow &frame : kFrameRows) {
+    TL2D::CLayer *layer = session_->Hud()->RowLayer(frame.row);
+    ASSERT_NE(layer, nullptr) << frame.movie;
+    EXPECT_TRUE(layer->IsVisible()) << frame.movie;
+    const layoutgen::Movie *movie = FindMovie(kFramePackage, frame.movie);
+    ASSERT_NE(movie, nullptr) << frame.movie;
+    ASSERT_EQ(movie->pictures.size(), 1u) << frame.movie;
+    const layoutgen::Picture &strip = movie->pictures[0];
+    const layoutgen::Image *image = FindImage(strip.image, kFramePackage);
+    ASSERT_NE(image, nullptr) << strip.image;
+    // Down the strip's middle, clear of its border.
+    for (double v : {0.1, 0.5, 0.9}) {
+      double x = 0, y = 0;
+      OnScreen(*layer, strip.x + 0.5 * image->width * strip.scale_x, strip.y + v * image->height * strip.scale_y,
+               &x, &y);
+      ASSERT_TRUE(x >= 0 && x < picture.width && y >= 0 && y < picture.height) << strip.image << " " << x << " " << y;
+      uint32_t found = At(picture, x, y), swatch = SwatchAt(layout_, strip.image, 0.5, v, kFramePackage);
+      EXPECT_TRUE(Near(found, swatch)) << strip.image << " " << v << " at " << x << ", " << y << " " << std::hex << found
+                                       << " " << swatch;
+    }
   }
 }
 
@@ -207,6 +250,9 @@ TEST_F(field_MatchedHudPicture, TheWaitingRoomShowsTheHeadphoneIndicatorAtItsPla
   picture = ScreenAt(kPluggedFrame);
   EXPECT_TRUE(ShowsHeadphone(picture, 1));
   EXPECT_FALSE(ShowsDimmedHeadphone(picture));
+  // The headphone fault input (11) dims it again while it is held.
+  ASSERT_EQ(pwio_host_script_add("0 button 11 down\n"), PWIO_OK);
+  EXPECT_TRUE(ShowsDimmedHeadphone(ScreenAt(kFaultFrame)));
 }
 
 }  // namespace
