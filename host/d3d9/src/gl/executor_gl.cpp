@@ -305,7 +305,9 @@ class GlExecutor final : public Executor {
                         patch.rows.data());
       }
       shadow.patches.clear();
-    } else {
+    } else if (IsPart(shadow.written, image) && !gl.converted) {
+      UploadPart(level, image, shadow, gl);
+    } else if (!IsEmpty(shadow.written)) {
       std::vector<uint8_t> converted;
       if (gl.converted) converted = ConvertForUpload(image, shadow.bytes.data(), shadow.bytes.size());
       glPixelStorei(GL_UNPACK_ROW_LENGTH, gl.converted ? 0 : (GLint)(image.pitch / gl.bytes));
@@ -316,7 +318,24 @@ class GlExecutor final : public Executor {
         shadow.dropped = true;
       }
     }
+    shadow.written = RECT{};
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  }
+
+  static bool IsEmpty(const RECT &rect) { return rect.left >= rect.right || rect.top >= rect.bottom; }
+
+  static bool IsPart(const RECT &rect, const Image &image) {
+    return !IsEmpty(rect) && (rect.left > 0 || rect.top > 0 || (unsigned)rect.right < image.width ||
+                              (unsigned)rect.bottom < image.height);
+  }
+
+  // Only the rectangle the CPU wrote goes up: a glyph added to a large
+  // atlas costs its own rows, not the atlas's.
+  static void UploadPart(unsigned level, const Image &image, const Shadow &shadow, const GlFormat &gl) {
+    const RECT &r = shadow.written;
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, (GLint)(image.pitch / gl.bytes));
+    glTexSubImage2D(GL_TEXTURE_2D, (GLint)level, r.left, r.top, r.right - r.left, r.bottom - r.top, gl.format,
+                    gl.type, shadow.bytes.data() + (size_t)r.top * image.pitch + (size_t)r.left * gl.bytes);
   }
 
   // A scaled level takes the CPU's pixels at full size in the staging
