@@ -38,9 +38,10 @@ struct DeviceConfig {
   bool tune_allocator = true;
   UINT back_buffer_width = 1080;
   UINT back_buffer_height = 1920;
-  /* GL devices: 0.5 draws the back buffer (and the depth-stencil surface
-   * drawn with it) at half the size in each direction, for slow machines;
-   * the device still answers in full-size pixels. 1 or 0.5 only. */
+  /* GL devices: 0.5 draws the back buffer and the textures drawn into
+   * (and the depth-stencil surfaces drawn with them) at half the size in
+   * each direction, for slow machines; the device still answers in
+   * full-size pixels. 1 or 0.5 only. */
   float render_scale = 1.0f;
   /* GL devices: ANISOTROPIC filters sample anisotropically (up to
    * MAXANISOTROPY, at most 16); off, they filter linearly. */

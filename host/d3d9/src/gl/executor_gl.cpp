@@ -62,6 +62,8 @@ class GlExecutor final : public Executor {
     glDeleteFramebuffers(1, &full_size_fbo_);
     glDeleteTextures(1, &staging_);
     glDeleteFramebuffers(1, &staging_fbo_);
+    glDeleteTextures(1, &scaled_staging_);
+    glDeleteFramebuffers(1, &scaled_staging_fbo_);
     for (auto &entry : fbos_) glDeleteFramebuffers(1, &entry.second);
     for (auto &entry : textures_) glDeleteTextures(1, &entry.second);
     for (auto &entry : surfaces_) {
@@ -229,16 +231,24 @@ class GlExecutor final : public Executor {
     GLuint &name = textures_[texture.id()];
     if (name) return name;
     std::vector<Image> levels;
-    for (unsigned i = 0; i < texture.levels(); i++) levels.push_back(texture.level(i).image());
+    for (unsigned i = 0; i < texture.levels(); i++)
+      levels.push_back(Scaled(texture.level(i).image(), ScaleOfTexture(texture)));
     name = MakeTexture(texture.format(), levels.data(), texture.levels());
     return name;
   }
 
-  // The back buffer is drawn at the render scale, and so are depth
-  // surfaces while they are drawn with it: such a surface has a storage
-  // of each size.
+  // The back buffer and the textures drawn into are drawn at the render
+  // scale, and so are depth surfaces while they are drawn with them: such
+  // a depth surface has a storage of each size. Draws sample a texture
+  // by its own coordinates, so its storage's size shows nowhere else.
   float ScaleOf(const Surface *target) const {
-    return target && target->kind() == SurfaceKind::BackBuffer ? options_.render_scale : 1.0f;
+    if (!target) return 1.0f;
+    if (target->parent()) return ScaleOfTexture(*target->parent());
+    return target->kind() == SurfaceKind::BackBuffer ? options_.render_scale : 1.0f;
+  }
+
+  float ScaleOfTexture(const Texture &texture) const {
+    return (texture.usage() & D3DUSAGE_RENDERTARGET) ? options_.render_scale : 1.0f;
   }
 
   static Image Scaled(const Image &image, float scale) {
@@ -276,6 +286,10 @@ class GlExecutor final : public Executor {
   // a picture replaced meanwhile by another thread is never dropped
   // unseen: it marks the texture pending again.
   void UploadLevel(Texture &texture, unsigned level) {
+    if (ScaleOfTexture(texture) != 1.0f) {
+      UploadScaledLevel(texture, level);
+      return;
+    }
     const GlFormat &gl = *GlFormatOf(texture.format());
     glBindTexture(GL_TEXTURE_2D, TextureOf(texture));
     Surface &surface = texture.level(level);
@@ -291,7 +305,9 @@ class GlExecutor final : public Executor {
                         patch.rows.data());
       }
       shadow.patches.clear();
-    } else {
+    } else if (IsPart(shadow.written, image) && !gl.converted) {
+      UploadPart(level, image, shadow, gl);
+    } else if (!IsEmpty(shadow.written)) {
       std::vector<uint8_t> converted;
       if (gl.converted) converted = ConvertForUpload(image, shadow.bytes.data(), shadow.bytes.size());
       glPixelStorei(GL_UNPACK_ROW_LENGTH, gl.converted ? 0 : (GLint)(image.pitch / gl.bytes));
@@ -302,7 +318,63 @@ class GlExecutor final : public Executor {
         shadow.dropped = true;
       }
     }
+    shadow.written = RECT{};
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  }
+
+  static bool IsEmpty(const RECT &rect) { return rect.left >= rect.right || rect.top >= rect.bottom; }
+
+  static bool IsPart(const RECT &rect, const Image &image) {
+    return !IsEmpty(rect) && (rect.left > 0 || rect.top > 0 || (unsigned)rect.right < image.width ||
+                              (unsigned)rect.bottom < image.height);
+  }
+
+  // Only the rectangle the CPU wrote goes up: a glyph added to a large
+  // atlas costs its own rows, not the atlas's.
+  static void UploadPart(unsigned level, const Image &image, const Shadow &shadow, const GlFormat &gl) {
+    const RECT &r = shadow.written;
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, (GLint)(image.pitch / gl.bytes));
+    glTexSubImage2D(GL_TEXTURE_2D, (GLint)level, r.left, r.top, r.right - r.left, r.bottom - r.top, gl.format,
+                    gl.type, shadow.bytes.data() + (size_t)r.top * image.pitch + (size_t)r.left * gl.bytes);
+  }
+
+  // A scaled level takes the CPU's pixels at full size in the staging
+  // texture, blitted down into it.
+  void UploadScaledLevel(Texture &texture, unsigned level) {
+    Surface &surface = texture.level(level);
+    const Image &image = surface.image();
+    Shadow &shadow = surface.shadow();
+    std::lock_guard<std::mutex> lock(shadow.mutex);
+    if (shadow.patches.empty())
+      BlitDown(surface, RECT{0, 0, (LONG)image.width, (LONG)image.height}, image.pitch, shadow.bytes.data());
+    for (const Patch &patch : shadow.patches) BlitDown(surface, patch.rect, patch.pitch, patch.rows.data());
+    shadow.patches.clear();
+  }
+
+  void BlitDown(Surface &surface, const RECT &rect, size_t pitch, const uint8_t *rows) {
+    const GlFormat &gl = *GlFormatOf(surface.desc().Format);
+    const unsigned w = (unsigned)(rect.right - rect.left), h = (unsigned)(rect.bottom - rect.top);
+    const Image part = MakeImage(*surface.image().info, w, h);
+    std::vector<uint8_t> converted;
+    if (gl.converted) {
+      Image laid_out = part;
+      laid_out.pitch = pitch;
+      converted = ConvertForUpload(laid_out, rows, laid_out.Size());
+      rows = converted.data();
+    }
+    glDeleteTextures(1, &scaled_staging_);
+    scaled_staging_ = MakeTexture(surface.desc().Format, &part, 1);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, gl.converted ? 0 : (GLint)(pitch / gl.bytes));
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, (GLsizei)w, (GLsizei)h, gl.format, gl.type, rows);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    if (!scaled_staging_fbo_) glGenFramebuffers(1, &scaled_staging_fbo_);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, scaled_staging_fbo_);
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, scaled_staging_, 0);
+    BindFramebuffer(GL_DRAW_FRAMEBUFFER, &surface, nullptr);
+    glDisable(GL_SCISSOR_TEST);
+    const RECT to = ScaleRect(rect, ScaleOf(&surface));
+    glBlitFramebuffer(0, 0, (GLint)w, (GLint)h, to.left, to.top, to.right, to.bottom, GL_COLOR_BUFFER_BIT, GL_LINEAR);
   }
 
   // The level's pixels back from GL, patches included.
@@ -425,7 +497,7 @@ class GlExecutor final : public Executor {
       Note(Format("Draw samples its own target %s: sampling a copy", target.Name().c_str()));
       feedback_noted_ = true;
     }
-    const Image &image = target.image();
+    const Image image = Scaled(target.image(), ScaleOf(&target));
     if (!feedback_copy_ || feedback_width_ != image.width || feedback_height_ != image.height) {
       glDeleteTextures(1, &feedback_copy_);
       feedback_copy_ = MakeTexture(target.desc().Format, &image, 1);
@@ -523,6 +595,7 @@ class GlExecutor final : public Executor {
   bool feedback_noted_ = false;
   GLuint full_size_copy_ = 0, full_size_fbo_ = 0;
   GLuint staging_ = 0, staging_fbo_ = 0;
+  GLuint scaled_staging_ = 0, scaled_staging_fbo_ = 0;
   unsigned full_size_width_ = 0, full_size_height_ = 0;
 };
 

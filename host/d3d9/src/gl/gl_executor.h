@@ -11,7 +11,7 @@
 namespace d3d9lite {
 
 struct GlOptions {
-  float render_scale = 1.0f;  // of the back buffer and the depth surfaces drawn with it
+  float render_scale = 1.0f;  // of the back buffer, the textures drawn into and the depth surfaces drawn with them
   bool anisotropy = false;
 };
 

@@ -35,6 +35,7 @@ Surface::Surface(Device *device, SurfaceKind kind, const D3DSURFACE_DESC &desc, 
       parent_(parent),
       level_(level) {
   shadow_.bytes.assign(image_.Size(), 0);
+  shadow_.written = RECT{0, 0, (LONG)desc.Width, (LONG)desc.Height};
   if (desc.Pool == D3DPOOL_DEFAULT && !parent) device_->AddDefaultBytes((int64_t)image_.Size());
 }
 
@@ -90,6 +91,7 @@ HRESULT Surface::LockRect(D3DLOCKED_RECT *pLockedRect, const RECT *pRect, DWORD 
     device_->executor().ReadBack(this);
   }
   if (FAILED(BeginLock(shadow_, flags))) return device_->Refuse("LockRect", "already locked", Name());
+  locked_rect_ = r;
   size_t row = image_.info->block ? (size_t)r.top / 4 : (size_t)r.top;
   size_t column = image_.info->block ? (size_t)r.left / 4 * image_.info->bytes : (size_t)r.left * image_.info->bytes;
   pLockedRect->Pitch = (INT)image_.pitch;
@@ -100,7 +102,7 @@ HRESULT Surface::LockRect(D3DLOCKED_RECT *pLockedRect, const RECT *pRect, DWORD 
 HRESULT Surface::UnlockRect() {
   DWORD flags = shadow_.lock_flags;
   if (FAILED(EndLock(shadow_))) return device_->Refuse("UnlockRect", "not locked", Name());
-  if (parent_ && !(flags & (D3DLOCK_READONLY | D3DLOCK_NO_DIRTY_UPDATE))) parent_->MarkPending();
+  if (parent_ && !(flags & (D3DLOCK_READONLY | D3DLOCK_NO_DIRTY_UPDATE))) parent_->MarkPending(level_, locked_rect_);
   return D3D_OK;
 }
 
@@ -134,6 +136,19 @@ Texture::Texture(Device *device, UINT width, UINT height, UINT levels, DWORD usa
 }
 
 void Texture::MarkPending() {
+  for (auto &level : levels_) {
+    std::lock_guard<std::mutex> lock(level->shadow().mutex);
+    level->shadow().written = RECT{0, 0, (LONG)level->desc().Width, (LONG)level->desc().Height};
+  }
+  pending_upload_.store(true);
+  device_->QueueUpload(this);
+}
+
+void Texture::MarkPending(unsigned level, const RECT &rect) {
+  {
+    std::lock_guard<std::mutex> lock(levels_[level]->shadow().mutex);
+    AddWritten(levels_[level]->shadow(), rect);
+  }
   pending_upload_.store(true);
   device_->QueueUpload(this);
 }
@@ -199,7 +214,8 @@ HRESULT Texture::UnlockRect(UINT level) {
   return levels_[level]->UnlockRect();
 }
 
-// A dirty region asks for the CPU copy to be uploaded again. A target's
+// A dirty region asks for that part of the CPU copy (of level 0; the
+// other levels whole) to be uploaded again. A target's
 // pixels are the ones the device drew, which its CPU copy never saw, so
 // for a target there is nothing to upload: uploading would put stale
 // bytes over the drawing.
@@ -208,7 +224,11 @@ HRESULT Texture::AddDirtyRect(const RECT *pDirtyRect) {
     return device_->Refuse(
         "AddDirtyRect", "rectangle empty or outside the texture",
         Format("#%u %d %d %d %d", id(), pDirtyRect->left, pDirtyRect->top, pDirtyRect->right, pDirtyRect->bottom));
-  if (!(usage_ & D3DUSAGE_RENDERTARGET)) MarkPending();
+  if (usage_ & D3DUSAGE_RENDERTARGET) return D3D_OK;
+  if (pDirtyRect && levels() == 1)
+    MarkPending(0, *pDirtyRect);
+  else
+    MarkPending();
   return D3D_OK;
 }
 

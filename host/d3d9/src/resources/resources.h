@@ -82,6 +82,7 @@ class Surface final : public Resource<IDirect3DSurface9> {
   bool lockable_;
   Texture *parent_;
   unsigned level_;
+  RECT locked_rect_{};
   Shadow shadow_;
 };
 
@@ -109,8 +110,10 @@ class Texture final : public Resource<IDirect3DTexture9> {
   unsigned levels() const { return (unsigned)levels_.size(); }
   Surface &level(unsigned i) { return *levels_[i]; }
   size_t Bytes() const;
-  // Set when the shadow changed since the executor last took it.
+  // Set when the shadow changed since the executor last took it: all of
+  // it, or `rect` of one level.
   void MarkPending();
+  void MarkPending(unsigned level, const RECT &rect);
   bool TakePending() { return pending_upload_.exchange(false); }
 
  private:

@@ -1,5 +1,7 @@
 #include "resources/shadow.h"
 
+#include <algorithm>
+
 namespace d3d9lite {
 
 Image MakeImage(const FormatInfo &info, unsigned width, unsigned height) {
@@ -28,6 +30,16 @@ HRESULT EndLock(Shadow &shadow) {
   shadow.staging = std::vector<uint8_t>();
   shadow.locked = false;
   return D3D_OK;
+}
+
+void AddWritten(Shadow &shadow, const RECT &rect) {
+  RECT &w = shadow.written;
+  if (w.left >= w.right || w.top >= w.bottom) {
+    w = rect;
+    return;
+  }
+  w = RECT{std::min(w.left, rect.left), std::min(w.top, rect.top), std::max(w.right, rect.right),
+           std::max(w.bottom, rect.bottom)};
 }
 
 void ReplaceBytes(Shadow &shadow, const std::vector<uint8_t> &bytes) {

@@ -32,6 +32,9 @@ struct Shadow {
   // writes queue patches until it takes them.
   bool dropped = false;
   std::vector<Patch> patches;
+  // The part of `bytes` written since the executor last took them, as
+  // one bounding rectangle (empty: nothing); the whole picture at first.
+  RECT written{};
   std::mutex mutex;
 };
 
@@ -50,6 +53,9 @@ Image MakeImage(const FormatInfo &info, unsigned width, unsigned height);
 HRESULT BeginLock(Shadow &shadow, DWORD flags);
 // Commits the staging copy unless the lock was read-only.
 HRESULT EndLock(Shadow &shadow);
+
+// `rect` joins the part written. Called with the mutex held.
+void AddWritten(Shadow &shadow, const RECT &rect);
 
 // The whole picture is replaced: a dropped shadow holds pixels again.
 // Called with the mutex held.

@@ -13,6 +13,22 @@
 #include "d3d9lite/host_device.h"
 #include "read_target.h"
 
+// Paints `rect` of `dest` with `colour` through the helper library's
+// surface copy, from a system-memory surface.
+inline void PaintThroughHelperLibraryOf(IDirect3DDevice9 *device, IDirect3DSurface9 *dest, const RECT &rect,
+                                        D3DCOLOR colour) {
+  UINT w = (UINT)(rect.right - rect.left), h = (UINT)(rect.bottom - rect.top);
+  IDirect3DSurface9 *plain = nullptr;
+  ASSERT_EQ(device->CreateOffscreenPlainSurface(w, h, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &plain, nullptr), D3D_OK);
+  D3DLOCKED_RECT locked{};
+  ASSERT_EQ(plain->LockRect(&locked, nullptr, 0), D3D_OK);
+  for (UINT y = 0; y < h; y++)
+    for (UINT x = 0; x < w; x++) ((uint32_t *)((uint8_t *)locked.pBits + (size_t)y * locked.Pitch))[x] = colour;
+  plain->UnlockRect();
+  EXPECT_EQ(D3DXLoadSurfaceFromSurface(dest, nullptr, &rect, plain, nullptr, nullptr, D3DX_FILTER_NONE, 0), D3D_OK);
+  plain->Release();
+}
+
 class GlDeviceTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -90,19 +106,8 @@ class GlDeviceTest : public ::testing::Test {
     system->Release();
   }
 
-  // Paints `rect` of `dest` with `colour` through the helper library's
-  // surface copy, from a system-memory surface.
   void PaintThroughHelperLibrary(IDirect3DSurface9 *dest, const RECT &rect, D3DCOLOR colour) {
-    UINT w = (UINT)(rect.right - rect.left), h = (UINT)(rect.bottom - rect.top);
-    IDirect3DSurface9 *plain = nullptr;
-    ASSERT_EQ(device->CreateOffscreenPlainSurface(w, h, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &plain, nullptr), D3D_OK);
-    D3DLOCKED_RECT locked{};
-    ASSERT_EQ(plain->LockRect(&locked, nullptr, 0), D3D_OK);
-    for (UINT y = 0; y < h; y++)
-      for (UINT x = 0; x < w; x++) ((uint32_t *)((uint8_t *)locked.pBits + (size_t)y * locked.Pitch))[x] = colour;
-    plain->UnlockRect();
-    EXPECT_EQ(D3DXLoadSurfaceFromSurface(dest, nullptr, &rect, plain, nullptr, nullptr, D3DX_FILTER_NONE, 0), D3D_OK);
-    plain->Release();
+    PaintThroughHelperLibraryOf(device, dest, rect, colour);
   }
 
   UINT width = 64, height = 96;

@@ -88,6 +88,71 @@ TEST_F(HalfScale, ReadsBackAtFullSizeAsTheFullSizeDeviceDraws) {
   EXPECT_EQ(full->Release(), 0u);
 }
 
+// The picture of a texture drawn into: the scene, a rectangle the CPU
+// paints into it, a draw sampling its own target, and the whole texture
+// then drawn over the back buffer. Both its read-back and the back
+// buffer's are taken.
+struct TargetPictures {
+  std::vector<uint32_t> texture, back_buffer;
+};
+
+TargetPictures DrawIntoTexture(IDirect3DDevice9 *device, UINT width, UINT height) {
+  TargetPictures out;
+  IDirect3DTexture9 *texture = nullptr;
+  IDirect3DSurface9 *level = nullptr, *back = nullptr;
+  EXPECT_EQ(device->CreateTexture(width, height, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT,
+                                  &texture, nullptr),
+            D3D_OK);
+  if (!texture) return out;
+  texture->GetSurfaceLevel(0, &level);
+  device->GetRenderTarget(0, &back);
+  device->SetRenderTarget(0, level);
+  DrawScene(device, width, height);
+  PaintThroughHelperLibraryOf(device, level, RECT{40, 60, 56, 80}, 0xFF808080);
+  device->SetTexture(0, texture);
+  device->SetFVF(D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1);
+  auto quad = [&](float l, float t, float r, float b, float u0, float v0, float u1, float v1) {
+    const D3DCOLOR white = 0xFFFFFFFF;
+    Vertex28 corners[4] = {{l - 0.5f, t - 0.5f, 0, 1, white, u0, v0}, {r - 0.5f, t - 0.5f, 0, 1, white, u1, v0},
+                           {l - 0.5f, b - 0.5f, 0, 1, white, u0, v1}, {r - 0.5f, b - 0.5f, 0, 1, white, u1, v1}};
+    ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, corners, sizeof(Vertex28)), D3D_OK);
+  };
+  device->SetRenderState(D3DRS_ZENABLE, FALSE);
+  // The left half's top copied over its bottom, read from the target itself.
+  quad(0, 48, 32, 96, 0, 0, 0.5f, 0.5f);
+  out.texture = ReadTarget(device, level);
+  device->SetRenderTarget(0, back);
+  device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1, 0);
+  quad(0, 0, (float)width, (float)height, 0, 0, 1, 1);
+  out.back_buffer = ReadBackBuffer(device);
+  device->SetTexture(0, nullptr);
+  back->Release();
+  level->Release();
+  texture->Release();
+  return out;
+}
+
+// Textures drawn into are drawn at the render scale too: what they show,
+// the CPU's pixels among it, is what the full-size device shows.
+TEST_F(HalfScale, TexturesDrawnIntoShowAsTheFullSizeDeviceDraws) {
+  const TargetPictures half = DrawIntoTexture(device, width, height);
+  ASSERT_EQ(half.texture.size(), (size_t)width * height);
+  EXPECT_EQ(half.texture[45 * width + 15], 0xFFFF0000u);  // a cleared rectangle
+  EXPECT_EQ(half.texture[70 * width + 48], 0xFF808080u);  // painted by the CPU
+  EXPECT_EQ(half.texture[(48 + 15) * width + 8], half.texture[15 * width + 8]);  // the copy of its own top
+
+  d3d9lite::DeviceConfig config;
+  config.executor = d3d9lite::ExecutorKind::Gl;
+  config.back_buffer_width = width;
+  config.back_buffer_height = height;
+  IDirect3DDevice9 *full = nullptr;
+  ASSERT_EQ(d3d9lite::CreateDevice(config, &full), D3D_OK);
+  const TargetPictures expected = DrawIntoTexture(full, width, height);
+  EXPECT_TRUE(WithinClass(half.texture, expected.texture, kClass3D));
+  EXPECT_TRUE(WithinClass(half.back_buffer, expected.back_buffer, kClass3D));
+  EXPECT_EQ(full->Release(), 0u);
+}
+
 TEST(RenderScale, OnlyHalfAndWholeAreAccepted) {
   d3d9lite::DeviceConfig config;
   config.executor = d3d9lite::ExecutorKind::Gl;

@@ -61,6 +61,43 @@ TEST_F(Shadows, DrawnDefaultTexturesKeepNoCpuCopyAndTakeRectangleWrites) {
   texture->Release();
 }
 
+// A texture the CPU keeps writing sends up what each unlock names: the
+// rectangle locked, or, for a lock without a dirty update, the dirty
+// rectangle given after it; pixels outside it stay as GL had them.
+TEST_F(Shadows, WritesGoUpAsTheRectangleTheUnlockNames) {
+  IDirect3DTexture9 *texture = nullptr;
+  ASSERT_EQ(device->CreateTexture(kSide, kSide, 1, D3DUSAGE_DYNAMIC, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &texture,
+                                  nullptr),
+            D3D_OK);
+  std::vector<uint32_t> shown = Numbered();
+  auto write = [&](const RECT *rect, DWORD flags, uint32_t colour) {
+    D3DLOCKED_RECT locked{};
+    ASSERT_EQ(texture->LockRect(0, &locked, rect, flags), D3D_OK);
+    const RECT r = rect ? *rect : RECT{0, 0, (LONG)kSide, (LONG)kSide};
+    for (LONG y = 0; y < r.bottom - r.top; y++) {
+      auto *row = (uint32_t *)((uint8_t *)locked.pBits + y * locked.Pitch);
+      for (LONG x = 0; x < r.right - r.left; x++) row[x] = colour ? colour : shown[(r.top + y) * kSide + r.left + x];
+    }
+    ASSERT_EQ(texture->UnlockRect(0), D3D_OK);
+  };
+  write(nullptr, 0, 0);
+  EXPECT_EQ(Drawn(texture), shown);
+  const RECT middle{1, 1, 3, 3};
+  write(&middle, 0, 0xFFFF0000);
+  for (LONG y = 1; y < 3; y++)
+    for (LONG x = 1; x < 3; x++) shown[y * kSide + x] = 0xFFFF0000;
+  EXPECT_EQ(Drawn(texture), shown);
+  // All of it written, its right column named dirty: only that column shows.
+  write(nullptr, D3DLOCK_NO_DIRTY_UPDATE, 0xFF00FF00);
+  const RECT column{3, 0, 4, 4};
+  ASSERT_EQ(texture->AddDirtyRect(&column), D3D_OK);
+  for (UINT y = 0; y < kSide; y++) shown[y * kSide + 3] = 0xFF00FF00;
+  EXPECT_EQ(Drawn(texture), shown);
+  ASSERT_EQ(texture->AddDirtyRect(nullptr), D3D_OK);
+  EXPECT_EQ(Drawn(texture), std::vector<uint32_t>(kSide * kSide, 0xFF00FF00));
+  texture->Release();
+}
+
 // A picture replaced by UpdateTexture after the drop is drawn whole.
 TEST_F(Shadows, ReplacedPicturesAreUploadedAgain) {
   IDirect3DTexture9 *texture = DefaultTexture(kSide, kSide, D3DFMT_A8R8G8B8, Numbered());

@@ -20,8 +20,8 @@ struct GameConfig {
   bool recording_executor = false;
   // "device/boot_pass_ms": the device boot's pause between its passes.
   int32_t boot_pass_ms = 16;
-  // The GL back buffer drawn at full size (1) or half of it (0.5) each way
-  // (benchmark support: no setting reads it).
+  // The GL back buffer and the textures drawn into drawn at full size (1)
+  // or half of it (0.5) each way (benchmark support: no setting reads it).
   float render_scale = 1.0f;
   bool headless = false;
   int32_t frames = 0;  // 0: no frame limit

@@ -29,6 +29,15 @@ void WriteChip(const ChipTexture &chips, const uint8_t *image, int32_t w, int32_
   }
 }
 
+// The chip's rectangle with its frame joins the rectangle written.
+void AddWrittenChip(ChipTexture *chips, const RECT &rect) {
+  const RECT framed = {rect.left - 1, rect.top - 1, rect.right + 1, rect.bottom + 1};
+  RECT &w = chips->written;
+  w = w.right > w.left ? RECT{std::min(w.left, framed.left), std::min(w.top, framed.top),
+                              std::max(w.right, framed.right), std::max(w.bottom, framed.bottom)}
+                       : framed;
+}
+
 }  // namespace
 
 bool CreateChipTexture(ChipTexture *chips, IDirect3DDevice9 *device, int32_t width, int32_t height) {
@@ -56,10 +65,12 @@ void ReleaseChipTexture(ChipTexture *chips) {
 
 void ResetChipShelves(ChipTexture *chips) { chips->shelfX = chips->shelfY = chips->shelfHeight = 0; }
 
+// The lock takes no dirty update: the unlock names the chips' rectangle
+// alone, so that a few new chips do not send the whole texture again.
 bool LockChipTexture(ChipTexture *chips) {
   if (chips->bits != nullptr || chips->texture == nullptr) return false;
   D3DLOCKED_RECT locked = {};
-  if (chips->texture->LockRect(0, &locked, nullptr, 0) != D3D_OK) return false;
+  if (chips->texture->LockRect(0, &locked, nullptr, D3DLOCK_NO_DIRTY_UPDATE) != D3D_OK) return false;
   chips->bits = static_cast<uint8_t *>(locked.pBits);
   chips->pitch = locked.Pitch;
   return true;
@@ -69,6 +80,8 @@ void UnlockChipTexture(ChipTexture *chips) {
   if (chips->bits == nullptr) return;
   chips->texture->UnlockRect(0);
   chips->bits = nullptr;
+  if (chips->written.right > chips->written.left) chips->texture->AddDirtyRect(&chips->written);
+  chips->written = RECT{0, 0, 0, 0};
 }
 
 bool AllocateChip(ChipTexture *chips, const uint8_t *image, int32_t w, int32_t h, int32_t pitch,
@@ -84,6 +97,7 @@ bool AllocateChip(ChipTexture *chips, const uint8_t *image, int32_t w, int32_t h
   if (image == nullptr) return true;
   if (chips->bits == nullptr) return false;
   WriteChip(*chips, image, w, h, pitch, *rect);
+  AddWrittenChip(chips, *rect);
   chips->shelfX = shelfX + w + 2;
   chips->shelfY = shelfY;
   chips->shelfHeight = std::max(shelfHeight, h + 2);

@@ -67,6 +67,7 @@ struct ChipTexture {
   int32_t shelfX = 0, shelfY = 0, shelfHeight = 0;
   uint8_t *bits = nullptr;  // while locked
   int32_t pitch = 0;
+  RECT written = {0, 0, 0, 0};  // the chips written under this lock, frames included
 };
 bool CreateChipTexture(ChipTexture *chips, IDirect3DDevice9 *device, int32_t width, int32_t height);
 void ReleaseChipTexture(ChipTexture *chips);

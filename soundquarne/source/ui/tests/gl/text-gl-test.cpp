@@ -178,6 +178,19 @@ TEST_F(TextGlTest, JapaneseTextsDrawTheirOwnGlyphs) {
   EXPECT_GT(CountDiffering(one, Draw(GraphicUtility::JapaneseText(u"[sz:28]楽")), 2), 50u) << "not one box for all";
 }
 
+// Chips added to a texture that already holds others go up on their own
+// and draw as they do on a texture of their own.
+TEST_F(TextGlTest, GlyphsAddedLaterDrawAsOnAFreshTexture) {
+  Draw("[sz:24]Kazari");
+  const std::vector<uint32_t> added = Draw("[sz:24]Wqj");
+  ReleaseFontSet(&set_);
+  CreateFontSet(&set_, 4096, 1024, 1024);
+  SetFontFace(&set_, 0, "DFPMaruGothic-SB", 128);
+  const std::vector<uint32_t> fresh = Draw("[sz:24]Wqj");
+  EXPECT_GT(CountNear(fresh, 0xFFFFFFFF), 40);
+  EXPECT_TRUE(WithinClass(added, fresh, kClass2D));
+}
+
 TEST_F(TextGlTest, ABitmapFontLineDrawsTheInstalledFaces) {
   using TL2D::BitmapFont;
   ASSERT_EQ(BitmapFont::Setup(u"DFPMaruGothic-SB", 22, 128,
