@@ -12,6 +12,7 @@
 // at (every 8 frames), so a few frames of a change count for the scene
 // before.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -58,11 +59,21 @@ long Entries(const char *folder) {
   return count;
 }
 
+// What the allocator has handed out and not had back, beside what the
+// process holds: growth of the one is a leak or a cache, of the other alone
+// the allocator's fragmentation.
+long AllocatedKiB() {
+  const struct mallinfo2 info = mallinfo2();
+  return static_cast<long>((info.uordblks + info.hblkhd) / 1024);
+}
+
 struct Sample {
-  long resident_kib, descriptors, threads;
+  long resident_kib, allocated_kib, descriptors, threads;
 };
 
-Sample Take() { return {ResidentKiB(), Entries("/proc/self/fd"), Entries("/proc/self/task")}; }
+Sample Take() {
+  return {ResidentKiB(), AllocatedKiB(), Entries("/proc/self/fd"), Entries("/proc/self/task")};
+}
 
 // The process the flows chose last: the scene that draws now.
 int CurrentScene(const std::string &log) {
@@ -131,8 +142,8 @@ void WalkRoads(benchmark::State &state, const std::string &root, kzm_test::boote
     if (walk == 1) soak.first = now;
     if (walk == kEarlyRoad) soak.early = now;
     // A soak of hours that is stopped early still shows its course.
-    std::printf("road %d: resident memory %ld KiB, descriptors %ld, threads %ld\n", walk, now.resident_kib,
-                now.descriptors, now.threads);
+    std::printf("road %d: resident memory %ld KiB (allocated %ld KiB), descriptors %ld, threads %ld\n", walk,
+                now.resident_kib, now.allocated_kib, now.descriptors, now.threads);
     std::fflush(stdout);
   }
   soak.last = Take();
