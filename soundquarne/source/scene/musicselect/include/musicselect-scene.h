@@ -135,6 +135,8 @@ class CMusicSelectScene : public CPJOBaseScene {
   void StepBlasterGauge();
   void HandOverBlasterGate(GameStartData *record);
   void ReleaseBlasterGauge();
+  // One of the event folders, whose play hands over its event's value.
+  bool IsEventFolder() const;
   // In-store matching: a partner's chosen chart is taken (only from a
   // current partner) and followed; this cabinet's own choice is sent to
   // the partners before it decides.

@@ -1,6 +1,7 @@
 // The record the music select hands the play scene: the chart's paths,
 // music, stage and difficulty, the options read from the play settings,
-// and for a blaster gate its id and level. One static record for ordinary
+// for a blaster gate its id and level, and for an event folder's play the
+// event's value and barrier level. One static record for ordinary
 // charts and one for generated MIXes, each valid until the next music
 // select fills it again.
 #ifndef MUSICSELECT_START_DATA_H
@@ -22,6 +23,10 @@ GameStartData *BuildGameStartData(const MusicSelection &selection, int32_t event
 // selection's music, difficulty and MIX id; a music not built hands over
 // a zeroed record (music -1), which the play ends at once.
 GameStartData *BuildGeneratedGameStartData(const MusicSelection &selection);
+// The value an event folder's play carries: the decided music's entry in
+// the event folder table when the folder is the event folder of that
+// entry's phase; 0 for any other folder or music.
+int32_t EventFolderValue(int32_t folder_id, int32_t music_id);
 // The gate pair is stored only for a non-zero id, a level 1..10 and an
 // open gate; anything else clears both.
 void SetBlasterSelection(GameStartData *record, int32_t gate_id, int32_t level, bool gate_open);

@@ -1,13 +1,15 @@
 // The decision states: the purchase through the purchase window and the
 // yes/no prompt, and the decision, which prepares a generated MIX, fills
 // the loading screen, keeps the list's sort and folder in the play
-// settings and hands the chart's record over.
+// settings and hands the chart's record over, with an event folder's
+// value and barrier level.
 #include "app-stage-loading.h"
 #include "device-buttons.h"
 #include "device-input.h"
 #include "device-jrma.h"
 #include "device-table.h"
 #include "gamedata-manager.h"
+#include "gamedata-music-records.h"
 #include "gamehelper-player.h"
 #include "kzm-log.h"
 #include "model/guide-texts.h"
@@ -118,16 +120,28 @@ void CMusicSelectScene::StateFuncDecide() {
   }
 }
 
+bool CMusicSelectScene::IsEventFolder() const {
+  return list_ && GetEventFolderGroup(list_->GetFolderId()) != 0;
+}
+
+// An event folder's play carries the event's value and the barrier level
+// the panel shows in place of the gauge option.
 void CMusicSelectScene::HandOver() {
   PlayerSettingData *settings = GetPlayerSettingRecord();
   if (settings) {
     settings->sort_type = StoredSortType(list_->GetSortIndex());
     settings->narrow_down = StoredFolderId(list_->GetFolderId());
   }
-  GameStartData *record = mixDecided_ ? BuildGeneratedGameStartData(selection_) : BuildGameStartData(selection_, 0);
+  int32_t event_value = EventFolderValue(list_->GetFolderId(), selection_.music_id);
+  GameStartData *record =
+      mixDecided_ ? BuildGeneratedGameStartData(selection_) : BuildGameStartData(selection_, event_value);
   if (IsBlasterFolder()) HandOverBlasterGate(record);
+  else if (IsEventFolder()) record->alternateBlastiveLevel = info_->GetBarrierLevel();
   else record->excessive = settings && settings->gauge_option == kGaugeOptionExcessive;
   log_info(kDecideModule, "hand-over mid%d-%d %s", record->musicId, record->difficulty, record->chartPath);
+  if (record->selectionId != 0)
+    log_info(kDecideModule, "event %d handed over at barrier level %d", record->selectionId,
+             record->alternateBlastiveLevel);
   if (record->extraValue.present) log_info(kDecideModule, "MIX %d handed over", record->extraValue.value);
   FinishScene((intptr_t)record);
 }

@@ -4,6 +4,7 @@
 
 #include "gamedata-manager.h"
 #include "gamedata-music-db.h"
+#include "gamedata-music-records.h"
 #include "gamehelper-charts.h"
 #include "gamehelper-play-mode.h"
 #include "gamehelper-player.h"
@@ -85,6 +86,16 @@ GameStartData *BuildGeneratedGameStartData(const MusicSelection &selection) {
   g_generated.generatedMusic = true;
   g_generated.extraValue = {selection.mix_id.value_or(0), selection.mix_id.has_value()};
   return &g_generated;
+}
+
+int32_t EventFolderValue(int32_t folder_id, int32_t music_id) {
+  int32_t phase = GetEventFolderGroup(folder_id);
+  if (phase == 0) return 0;
+  for (int32_t entry = 1; entry < kEventFolderEntries; ++entry) {
+    const EventFolderEntry *row = GetEventFolderRecord(entry);
+    if (row->phase == phase && row->music_id == music_id) return entry;
+  }
+  return 0;
 }
 
 void SetBlasterSelection(GameStartData *record, int32_t gate_id, int32_t level, bool gate_open) {

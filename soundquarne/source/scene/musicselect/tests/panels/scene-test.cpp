@@ -99,6 +99,7 @@ TEST_F(SceneTest, AnItemFromNoPartnerIsDroppedAndTheChosenChartIsHandedOver) {
   ASSERT_TRUE(RunUntil(scene, "MusicSelect: option panel on", 400));
   ASSERT_TRUE(RunUntil(scene, "MusicSelect: hand-over", 600));
   EXPECT_EQ(log_.Count("MusicSelect: hand-over mid10-1"), 1);
+  EXPECT_EQ(log_.Count("handed over at barrier level"), 0);
   scene.OnDetachScene();
 }
 

@@ -1,6 +1,6 @@
 // The hand-over record over the fixture database: the chart it names, the
-// fallbacks, the options it reads, the gate pair with its gauge's voices
-// and what the play settings keep of the list.
+// fallbacks, the options it reads, an event folder's entry, the gate pair
+// with its gauge's voices and what the play settings keep of the list.
 #include <cstring>
 
 #include "gamedata-music-db.h"
@@ -51,6 +51,20 @@ TEST_F(StartDataTest, NotesOptionSetsTheOptionFlagsAndTheEventValueIsKept) {
     EXPECT_EQ(record->blaster, 0);
     EXPECT_FALSE(record->generatedMusic);
   }
+}
+
+// The event folders 95..102 hold the entries of phases 1..8: entry 1
+// (music 1105) is phase 1's first, 19 (1148) phase 2's last, 46 (1273)
+// phase 6's first and 64 (1462) the table's last.
+TEST_F(StartDataTest, AChartDecidedInAnEventFolderCarriesItsEntry) {
+  struct Case {
+    int32_t folder, music, expectValue;
+  };
+  const Case cases[] = {{95, 1105, 1},  {96, 1148, 19}, {100, 1273, 46}, {102, 1462, 64},
+                        {95, 1140, 0},  {95, 12, 0},    {95, -1, 0},     {1, 1105, 0},
+                        {94, 1105, 0},  {103, 1105, 0}, {0, 1105, 0},    {-1, 1105, 0}};
+  for (const Case &c : cases)
+    EXPECT_EQ(EventFolderValue(c.folder, c.music), c.expectValue) << c.folder << " " << c.music;
 }
 
 TEST_F(StartDataTest, TheGatePairNeedsAnIdALevelOneToTenAndAnOpenGate) {
