@@ -137,6 +137,9 @@ class CMusicSelectScene : public CPJOBaseScene {
   void ReleaseBlasterGauge();
   // One of the event folders, whose play hands over its event's value.
   bool IsEventFolder() const;
+  // The decision of a chart outside the blaster folder: its voice and the
+  // step after it.
+  void DecideChart();
   // In-store matching: a partner's chosen chart is taken (only from a
   // current partner) and followed; this cabinet's own choice is sent to
   // the partners before it decides.

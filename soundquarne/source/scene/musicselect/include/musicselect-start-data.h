@@ -17,8 +17,10 @@ using GameStartData = PlayMusicRecord;
 // The chart of the selection, normalised; a chart the music lacks falls
 // back to its first playable difficulty, then to music 4 difficulty 0.
 // Never null: a music the database lacks hands over a zeroed record
-// (music -1, empty paths), which the play ends at once.
-GameStartData *BuildGameStartData(const MusicSelection &selection, int32_t event_value);
+// (music -1, empty paths), which the play ends at once. A blaster gate or
+// an event entry may name a chart the player has not opened: a special
+// folder opens it for this play.
+GameStartData *BuildGameStartData(const MusicSelection &selection, bool special_folder, int32_t event_value);
 // The generated music as the generated-music system built it, with the
 // selection's music, difficulty and MIX id; a music not built hands over
 // a zeroed record (music -1), which the play ends at once.

@@ -98,8 +98,8 @@ void CMusicSelectScene::StateFuncDecide() {
       if (menuFrame_) menuFrame_->FreezeTimer();
       if (loading) loading->Prepare();
       mixDecided_ = false;
-      states_.SetStep(IsBlasterFolder() ? StartBlasterGauge() : IsMixDecision() ? PrepareMix() : kHandOverStep);
-      Voice(kSystemBank, kDecideVoice);
+      if (IsBlasterFolder()) states_.SetStep(StartBlasterGauge());
+      else DecideChart();
       break;
     case kGaugeStep: StepBlasterGauge(); break;
     case kSaveStep: SaveMix(); break;
@@ -120,6 +120,14 @@ void CMusicSelectScene::StateFuncDecide() {
   }
 }
 
+// The blaster gauge plays its own voices; a MIX is planned before its
+// voice, and an event's entry has a voice of its own.
+void CMusicSelectScene::DecideChart() {
+  bool mix = IsMixDecision();
+  states_.SetStep(mix ? PrepareMix() : kHandOverStep);
+  Voice(kSystemBank, !mix && IsEventFolder() ? kEventDecideVoice : kDecideVoice);
+}
+
 bool CMusicSelectScene::IsEventFolder() const {
   return list_ && GetEventFolderGroup(list_->GetFolderId()) != 0;
 }
@@ -134,7 +142,8 @@ void CMusicSelectScene::HandOver() {
   }
   int32_t event_value = EventFolderValue(list_->GetFolderId(), selection_.music_id);
   GameStartData *record =
-      mixDecided_ ? BuildGeneratedGameStartData(selection_) : BuildGameStartData(selection_, event_value);
+      mixDecided_ ? BuildGeneratedGameStartData(selection_)
+                  : BuildGameStartData(selection_, IsBlasterFolder() || IsEventFolder(), event_value);
   if (IsBlasterFolder()) HandOverBlasterGate(record);
   else if (IsEventFolder()) record->alternateBlastiveLevel = info_->GetBarrierLevel();
   else record->excessive = settings && settings->gauge_option == kGaugeOptionExcessive;

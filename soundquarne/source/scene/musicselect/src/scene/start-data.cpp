@@ -32,6 +32,13 @@ int32_t PlayableDifficulty(const MusicInfoData *music, int32_t difficulty) {
   return -1;
 }
 
+// A gate or an event entry names its chart whether or not the player has
+// opened it; a chart the music does not have stays closed.
+void OpenForThisPlay(const MusicInfoData *music, int32_t difficulty) {
+  if (music && music->HasDifficulty(difficulty) && !IsDifficultyAvailableInfo(music, difficulty, 0))
+    OpenChart(music->GetMusicId(), difficulty, true);
+}
+
 void SetNoteOptions(GameStartData *record) {
   const PlayerSettingData *settings = GetPlayerSettingRecord();
   int32_t notes = settings ? settings->notes_option : 0;
@@ -49,11 +56,12 @@ GameStartData *ZeroedRecord(int32_t music_id) {
 
 }  // namespace
 
-GameStartData *BuildGameStartData(const MusicSelection &selection, int32_t event_value) {
+GameStartData *BuildGameStartData(const MusicSelection &selection, bool special_folder, int32_t event_value) {
   MusicSelection chart = selection;
   chart.Normalize();
   CMusicInfoGameData *musics = GetMusicInfo();
   const MusicInfoData *music = musics ? musics->FindMusic(chart.music_id) : nullptr;
+  if (special_folder) OpenForThisPlay(music, chart.difficulty);
   int32_t difficulty = music ? PlayableDifficulty(music, chart.difficulty) : -1;
   if (difficulty < 0) {
     chart = MakeSelection(kFallbackMusicId, 0);

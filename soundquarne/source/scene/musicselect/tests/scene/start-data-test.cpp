@@ -1,6 +1,7 @@
 // The hand-over record over the fixture database: the chart it names, the
-// fallbacks, the options it reads, an event folder's entry, the gate pair
-// with its gauge's voices and what the play settings keep of the list.
+// fallbacks, the options it reads, the chart a special folder opens, an
+// event folder's entry, the gate pair with its gauge's voices and what the
+// play settings keep of the list.
 #include <cstring>
 
 #include "gamedata-music-db.h"
@@ -24,7 +25,7 @@ TEST_F(StartDataTest, TheRecordNamesTheChartOrItsFallback) {
   // the fallback music 4 are not in the database: a zeroed record.
   const Case cases[] = {{12, 2, 12, 2}, {11, 3, 11, 0}, {10, 4, 10, 4}, {300, 1, kNoMusic, 0}};
   for (const Case &c : cases) {
-    const GameStartData *record = BuildGameStartData(MakeSelection(c.music, c.difficulty), 0);
+    const GameStartData *record = BuildGameStartData(MakeSelection(c.music, c.difficulty), false, 0);
     ASSERT_NE(record, nullptr) << c.music;
     EXPECT_EQ(record->musicId, c.expectMusic) << c.music;
     EXPECT_EQ(record->difficulty, c.expectDifficulty) << c.music;
@@ -44,12 +45,38 @@ TEST_F(StartDataTest, NotesOptionSetsTheOptionFlagsAndTheEventValueIsKept) {
   const Case cases[] = {{0, false, false}, {1, false, true}, {2, true, false}, {3, true, true}};
   for (const Case &c : cases) {
     GetPlayerSettingRecord()->notes_option = c.notes;
-    const GameStartData *record = BuildGameStartData(MakeSelection(13, 1), 7);
+    const GameStartData *record = BuildGameStartData(MakeSelection(13, 1), false, 7);
     EXPECT_EQ(record->noteOptionHigh, c.high) << c.notes;
     EXPECT_EQ(record->noteOptionLow, c.low) << c.notes;
     EXPECT_EQ(record->selectionId, 7);
     EXPECT_EQ(record->blaster, 0);
     EXPECT_FALSE(record->generatedMusic);
+  }
+}
+
+// A gate or an event entry may name a chart the player has not opened: in
+// the blaster and event folders the record opens it for the play, and
+// only there. A chart the music does not have is never opened.
+TEST_F(StartDataTest, ASpecialFolderOpensAClosedChartForThePlay) {
+  struct Case {
+    int32_t music, difficulty;
+    bool special, closed;
+    int32_t expectDifficulty;
+    bool expectOpened;
+  };
+  const Case cases[] = {{12, 3, true, true, 3, true},    {12, 3, false, true, 3, false},
+                        {12, 3, true, false, 3, false},  {10, 0, true, true, 0, true},
+                        {11, 3, true, true, 0, false},   {11, 3, false, true, 0, false}};
+  for (const Case &c : cases) {
+    GetMusicRecordGameData()->Reset();
+    MusicRecordData *chart = GetMusicRecordGameData()->GetRecord(c.music, c.difficulty);
+    chart->status_word = c.closed ? kChartClosed : 0;
+    const GameStartData *record = BuildGameStartData(MakeSelection(c.music, c.difficulty), c.special, 0);
+    EXPECT_EQ(record->musicId, c.music) << c.music << "-" << c.difficulty << " " << c.special;
+    EXPECT_EQ(record->difficulty, c.expectDifficulty) << c.music << "-" << c.difficulty << " " << c.special;
+    EXPECT_EQ(chart->forced_open != 0, c.expectOpened) << c.music << "-" << c.difficulty << " " << c.special;
+    EXPECT_EQ(IsChartSelectableById(c.music, c.difficulty), !c.closed || c.expectOpened)
+        << c.music << "-" << c.difficulty << " " << c.special;
   }
 }
 
