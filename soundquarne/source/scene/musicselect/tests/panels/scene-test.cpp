@@ -166,7 +166,8 @@ TEST_F(SceneTest, ThePickFolderCollectsThreePicksAndMakesTheirMix) {
 }
 
 // Started in the blaster folder, the gate list shows the first gate, the
-// right knob moves to the next, and START decides it at once.
+// right knob moves to the next, and START decides it at once; the gate's
+// chart, not yet open to the player, is opened for the play.
 TEST_F(SceneTest, TheBlasterFolderDecidesTheGateUnderItsCursorAndHandsItOver) {
   network_testing::DeliverCommonAnswer(
       "<qn5_common><event><info><event_id __type=\"str\">BLASTER_ABLE</event_id></info></event></qn5_common>");
@@ -183,8 +184,11 @@ TEST_F(SceneTest, TheBlasterFolderDecidesTheGateUnderItsCursorAndHandsItOver) {
   for (const auto &[id, candidate] : {std::pair{5, BlasterGateChart{11, 0, 3}}, std::pair{7, BlasterGateChart{12, 1, 4}}})
     gates.emplace_back(id, 10, 4, 1000, 20200101, std::vector<BlasterGateChart>{candidate},
                        std::vector<BlasterChartKey>{});
+  MusicRecordData *gateChart = GetMusicRecordGameData()->GetRecord(12, 1);
+  gateChart->status_word = kChartClosed;
   scene.OnLoaded();
   ASSERT_TRUE(RunUntil(scene, "MusicSelect: hand-over", 1200));
+  EXPECT_NE(gateChart->forced_open, 0);
   EXPECT_EQ(log_.Count("browsing folder 93"), 1);
   EXPECT_EQ(log_.Count("gate 5 on mid11-0"), 1);
   EXPECT_EQ(log_.Count("gate 7 on mid12-1"), 1);
