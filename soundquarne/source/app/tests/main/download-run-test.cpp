@@ -118,11 +118,14 @@ TEST_F(DownloadRunTest, TheDownloadIsShownWhileItRunsThenTheFlowGoesOn) {
   }
 }
 
-// The scene's bound in its own frames, the run's bound in the app's, and
-// a hold longer than any run takes (the client's bounds as long, so that
-// only the scene's frames end the wait).
+// The scene's bound in its own frames, the run's bound in the app's from
+// the scene's first move, and a hold longer than any run takes (the
+// client's bounds as long, so that only the scene's frames end the wait).
+// The boot's waits go by the clock: its uncapped frames are the more, the
+// faster the build, and have a bound of their own.
 constexpr int kDownloadSceneFrames = 1800;
 constexpr int kDownloadWaitFrameLimit = 4000;
+constexpr int kDownloadBootFrameLimit = 80000;
 // The boot's passes give the simulated board the time to hand over the
 // endpoint before the scene asks the server.
 constexpr int32_t kDownloadBootPassMs = 16;
@@ -182,12 +185,14 @@ TEST_F(DownloadRunTest, TheSceneLeavesOnTheCommonAnswerOrAfterItsFramesWithTheSe
       SetApp(&app);
       app.SetPacing(false);
       ASSERT_TRUE(app.Start()) << Logged();
-      for (int frame = 0; frame < kDownloadWaitFrameLimit && !leftFrame; ++frame) {
+      int limit = kDownloadBootFrameLimit;
+      for (int frame = 0; frame < limit && !leftFrame; ++frame) {
         app.RunFrame();
         // The scene's first move starts the common request.
         const CCommonGameData *common = GetCommonGameData();
         if (!firstFrame && common && (common->IsLoadInProgress() || common->IsLoaded())) {
           firstFrame = app.GetFrameCount();
+          limit = frame + kDownloadWaitFrameLimit;
           config.png_at.push_back({firstFrame + kDownloadSceneFrames / 2, kDownloadWaitPicture});
         }
         if (Logged().find("Flow: 2: 1 returned 0") != std::string::npos) leftFrame = app.GetFrameCount();

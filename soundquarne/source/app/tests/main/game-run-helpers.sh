@@ -83,3 +83,30 @@ stub_scenes() {
   stub_row 9 1 0 ""
   echo "</stub_scenes>"
 }
+
+# An awk program's first rules over a chart file: its sections, beats and
+# first tempo, and position_frame(POSITION), the frames (60 a second) from
+# the one its music starts in to a position "bar,beat,tick". The demo
+# charts' beats are quarter notes of 48 ticks, at one tempo.
+# shellcheck disable=SC2016
+chart_timing='
+  $0 == "#END" { section = ""; next }
+  /^#/ { section = $0; next }
+  section == "#BEAT INFO" { split($1, p, ","); beat_at[++beats] = p[1] + 0; beat_count[beats] = $2 + 0 }
+  section == "#BPM INFO" && !bpm { bpm = $2 + 0 }
+  function quarter(position,   p, m, i, n, q) {
+    split(position, p, ",")
+    q = 0
+    for (m = 1; m < p[1] + 0; m++) {
+      n = 4
+      for (i = 1; i <= beats; i++) if (beat_at[i] <= m) n = beat_count[i]
+      q += n
+    }
+    return q + p[2] - 1 + p[3] / 48
+  }
+  function position_frame(position) { return int(quarter(position) * 60 / bpm * 60 + 0.5) }
+'
+# The frames from a chart's music start to its end position.
+chart_end_frame() {
+  awk "$chart_timing"'section == "#END POSITION" { end = $1 } END { print position_frame(end) }' "$1"
+}

@@ -259,28 +259,13 @@ case_play_mix() {
 
 # The presses of a chart's chips (length 0 on the BT and FX tracks) in
 # time order, every third one left out: "FRAME button N down|up", FRAME
-# the frames from the one the music starts in to the chip's (60 a second).
-# The demo charts' beats are quarter notes of 48 ticks, at one tempo.
+# the frames from the one the music starts in to the chip's.
 chip_presses() {
-  awk '
-    /^#END/ { section = ""; next }
-    /^#/ { section = $0; next }
-    section == "#BEAT INFO" { split($1, p, ","); beat_at[++beats] = p[1] + 0; beat_count[beats] = $2 + 0 }
-    section == "#BPM INFO" && !bpm { bpm = $2 + 0 }
+  awk "$chart_timing"'
     section ~ /^#TRACK[2-7]$/ && $2 == 0 { chip[++chips] = $1; track[chips] = substr(section, 7) + 0 }
-    function quarter(position,   p, m, i, n, q) {
-      split(position, p, ",")
-      q = 0
-      for (m = 1; m < p[1] + 0; m++) {
-        n = 4
-        for (i = 1; i <= beats; i++) if (beat_at[i] <= m) n = beat_count[i]
-        q += n
-      }
-      return q + p[2] - 1 + p[3] / 48
-    }
     END {
       for (i = 1; i <= chips; i++)
-        print int(quarter(chip[i]) * 60 / bpm * 60 + 0.5), track[i] == 2 ? 8 : track[i] == 7 ? 9 : track[i] + 1
+        print position_frame(chip[i]), track[i] == 2 ? 8 : track[i] == 7 ? 9 : track[i] + 1
     }' "$1" | sort -n -k1,1 -k2,2 |
     awk -v at="$2" 'NR % 3 { printf "%d button %d down\n%d button %d up\n", $1 + at, $2, $1 + at + 1, $2 }' |
     sort -s -n -k1,1

@@ -7,10 +7,12 @@
 # chips, the play ends failed, its stage stored as failed (clear mark 1)
 # with its errors, and the crash mark shown. Mid-way the single player's
 # top frame of the monitors' manifest shows above the HUD, and the music's
-# background frame stands with its package. The mid-way frames are taken
-# every 100 and the end's every 50 up to the run's last (the mark stands 121
-# frames; each picture costs a second under the sanitizers), so that a
-# slower loading only moves which of them shows the HUD or the mark.
+# background frame stands with its package. The input holds its frames at
+# the play's attach and again at its music's start, so that the pictures
+# count from the music whatever the loads take: the mid-way ones every 100
+# frames, the end's every 50 from just past the chart's end position, for
+# any length of the demo tracks, while the mark stands (some 150 frames;
+# each picture costs a second under the sanitizers).
 # The lanes picture lies under the marks, so a mark region is told shown
 # by its image's colour, not by anything being drawn there. Each other
 # demo music's play is entered only until its background's frame stands
@@ -29,11 +31,14 @@ score=380,80,304,32 chain=480,700,152,48 bpm=100,1700,84,32 gauge=810,1040,40,40
 mark=420,870,240,110
 # The top frame's band above its title box.
 top=0,122,1080,24
-# The frames count from the play's attach (the input waits for it at frame
-# 10): its track takes some 1900 frames (the run's sound follows them).
-last_frame=2260
-mid_frames=$(seq 410 100 1110) end_frames=$(seq 1810 50 "$last_frame")
-attach_wait="10 wait I:CGameScene: Game Attach 101 0"
+# From the music's start (frame 20) the frames follow the chart (the run's
+# sound follows them); the play has handed over to the result some 160
+# frames past the chart's end.
+music_waits="10 wait I:CGameScene: Game Attach 101 0
+20 wait I:APP: the play's music starts"
+chart_end=$((20 + $(chart_end_frame "$content_data/music/0101_demo_a/0101_demo_a_1n.qel")))
+last_frame=$((chart_end + 250))
+mid_frames=$(seq 410 100 1110) end_frames=$(seq $((chart_end + 20)) 50 $((chart_end + 120)))
 
 prepare_play() {
   prepare "$1"
@@ -85,7 +90,7 @@ top_shown() {
 
 case=hud-autoplay
 prepare_play hud-autoplay
-echo "$attach_wait" >"$work/keys.txt"
+echo "$music_waits" >"$work/keys.txt"
 # shellcheck disable=SC2046
 run --frames "$last_frame" --game-config "$work/game.xml" --play 101:0 --autoplay --input "$work/keys.txt" \
   $(pictures); rc=$?
@@ -106,7 +111,7 @@ top_shown || fail "no frame mid-way with the single player's top frame"
 # the track ends failed.
 case=hud-missed
 prepare_play hud-missed
-printf '%s\n# BT-A before the first chip\n20 button 4 down\n21 button 4 up\n' "$attach_wait" >"$work/keys.txt"
+printf '%s\n# BT-A before the first chip\n21 button 4 down\n22 button 4 up\n' "$music_waits" >"$work/keys.txt"
 # shellcheck disable=SC2046
 run --frames "$last_frame" --game-config "$work/game.xml" --play 101:0 --input "$work/keys.txt" \
   $(pictures); rc=$?

@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr int kStoryFrameLimit = 20000;
+constexpr int kStoryFrameLimit = 80000;
 const char kStoryModel[] = "KZM";
 const char kStoryToken[] = "cabinet-token";
 const char kStorySecret[] = "cabinet-secret-0123456789";
@@ -51,8 +51,9 @@ class StoryRunTest : public app_test::PlatformTest {
     app.SetPacing(false);
     ASSERT_TRUE(app.Start());
     // A bound, not a count: the boot's loads go on in wall time while the
-    // frames run unpaced. The endpoint is the loopback server's from the
-    // request machine's start on, before anything could be sent.
+    // frames run unpaced, the more of them the faster the build. The
+    // endpoint is the loopback server's from the request machine's start
+    // on, before anything could be sent.
     bool endpoint = false;
     for (int frame = 0; frame < kStoryFrameLimit && Logged().find("-> 13") == std::string::npos; ++frame) {
       app.RunFrame();
