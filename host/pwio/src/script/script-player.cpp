@@ -51,6 +51,9 @@ void script_player_load(ScriptPlayer *player, std::vector<ScriptEvent> events) {
 }
 
 void script_player_add(ScriptPlayer *player, const std::vector<ScriptEvent> &events) {
+  // A script fed frame by frame for hours must not keep what it has played.
+  player->events.erase(player->events.begin(), player->events.begin() + static_cast<std::ptrdiff_t>(player->next));
+  player->next = 0;
   auto later = [](const ScriptEvent &a, const ScriptEvent &b) { return a.frame < b.frame; };
   for (const ScriptEvent &event : events) {
     auto at = std::upper_bound(player->events.begin() + static_cast<std::ptrdiff_t>(player->next),
