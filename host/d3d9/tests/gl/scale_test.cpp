@@ -67,6 +67,16 @@ void DrawScene(IDirect3DDevice9 *device, UINT width, UINT height) {
   device->SetViewport(&full);
 }
 
+// The same GL device at render scale 1, to compare against.
+IDirect3DDevice9 *FullSizeDevice(UINT width, UINT height) {
+  d3d9lite::DeviceConfig config;
+  config.executor = d3d9lite::ExecutorKind::Gl;
+  config.back_buffer_width = width;
+  config.back_buffer_height = height;
+  IDirect3DDevice9 *device = nullptr;
+  return d3d9lite::CreateDevice(config, &device) == D3D_OK ? device : nullptr;
+}
+
 TEST_F(HalfScale, ReadsBackAtFullSizeAsTheFullSizeDeviceDraws) {
   DrawScene(device, width, height);
   std::vector<uint32_t> half = BackBufferPixels();
@@ -76,12 +86,8 @@ TEST_F(HalfScale, ReadsBackAtFullSizeAsTheFullSizeDeviceDraws) {
   EXPECT_EQ(half[15 * width + 20], 0xFF203040u);  // outside it
   EXPECT_EQ(half[75 * width + 30], 0xFF00FF00u);  // the nearer rectangle
 
-  d3d9lite::DeviceConfig config;
-  config.executor = d3d9lite::ExecutorKind::Gl;
-  config.back_buffer_width = width;
-  config.back_buffer_height = height;
-  IDirect3DDevice9 *full = nullptr;
-  ASSERT_EQ(d3d9lite::CreateDevice(config, &full), D3D_OK);
+  IDirect3DDevice9 *full = FullSizeDevice(width, height);
+  ASSERT_NE(full, nullptr);
   DrawScene(full, width, height);
   std::vector<uint32_t> expected = ReadBackBuffer(full);
   EXPECT_TRUE(WithinClass(half, expected, kClass3D));
@@ -141,12 +147,8 @@ TEST_F(HalfScale, TexturesDrawnIntoShowAsTheFullSizeDeviceDraws) {
   EXPECT_EQ(half.texture[70 * width + 48], 0xFF808080u);  // painted by the CPU
   EXPECT_EQ(half.texture[(48 + 15) * width + 8], half.texture[15 * width + 8]);  // the copy of its own top
 
-  d3d9lite::DeviceConfig config;
-  config.executor = d3d9lite::ExecutorKind::Gl;
-  config.back_buffer_width = width;
-  config.back_buffer_height = height;
-  IDirect3DDevice9 *full = nullptr;
-  ASSERT_EQ(d3d9lite::CreateDevice(config, &full), D3D_OK);
+  IDirect3DDevice9 *full = FullSizeDevice(width, height);
+  ASSERT_NE(full, nullptr);
   const TargetPictures expected = DrawIntoTexture(full, width, height);
   EXPECT_TRUE(WithinClass(half.texture, expected.texture, kClass3D));
   EXPECT_TRUE(WithinClass(half.back_buffer, expected.back_buffer, kClass3D));

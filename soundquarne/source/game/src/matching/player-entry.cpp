@@ -8,7 +8,7 @@
 namespace {
 
 enum { kEntryCrewIdMax = 103, kEntryCrewRarityMax = 4, kEntryAnalyzerMask = 0xfe, kEntrySkillLevelMax = 10 };
-enum : uint32_t { kEntryFlagMirrored = 1u << 10, kEntryFlagShuffled = 1u << 11 };
+constexpr uint32_t kEntryFlagMirrored = 1u << 10, kEntryFlagShuffled = 1u << 11;
 // A placeholder's fixed values.
 enum { kPlaceholderSkillForm = 8, kPlaceholderRankClass = 9, kPlaceholderRarity = 3 };
 // A two-character prefecture name in Shift-JIS.
