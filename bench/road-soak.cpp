@@ -6,7 +6,8 @@
 // resident memory after the first, the 10th and the last road (the goal's
 // growth is the 10th's to the last's), open descriptors and threads after
 // the first and the last road, graphics objects alive at exit, and every
-// scene's frame time p50 and p99. KZM_ROAD_SOAK_ROADS sets the number of
+// scene's frame time p50 and p99, the time the frame worked (the frame
+// cap is off). KZM_ROAD_SOAK_ROADS sets the number of
 // roads (100). The frame-time goal's figure is the worst scene's p99. A
 // frame counts for the scene the flows chose last when the road was looked
 // at (every 8 frames), so a few frames of a change count for the scene
@@ -27,6 +28,8 @@
 #include <string>
 #include <vector>
 
+#include "app-frame-timer.h"
+#include "app-frame-timing.h"
 #include "kzm-test-core.h"
 #include "kzm-test-folder.h"
 #include "kzm-vfs.h"
@@ -81,17 +84,40 @@ int CurrentScene(const std::string &log) {
   return at == std::string::npos ? -1 : std::atoi(log.c_str() + at + 3);
 }
 
-double Percentile(std::vector<double> times, double share) {
-  if (times.empty()) return 0;
-  std::sort(times.begin(), times.end());
-  return times[std::min(times.size() - 1, static_cast<size_t>(times.size() * share))];
-}
+// A scene's frame times, in 10 us steps up to 100 ms and as they are
+// above: a list of every frame would grow the memory the soak measures.
+class FrameTimes {
+ public:
+  void Add(double ms) {
+    ++count_;
+    if (ms < kStepped) ++steps_[static_cast<size_t>(ms / kStep)];
+    else slow_.push_back(ms);
+  }
+  size_t size() const { return count_; }
+  double Percentile(double share) const {
+    if (count_ == 0) return 0;
+    size_t rank = std::min(count_ - 1, static_cast<size_t>(static_cast<double>(count_) * share));
+    for (size_t step = 0; step < steps_.size(); ++step) {
+      if (rank < steps_[step]) return static_cast<double>(step) * kStep;
+      rank -= steps_[step];
+    }
+    std::vector<double> slow = slow_;
+    std::sort(slow.begin(), slow.end());
+    return slow[rank];
+  }
+
+ private:
+  static constexpr double kStep = 0.01, kStepped = 100;
+  std::vector<size_t> steps_ = std::vector<size_t>(static_cast<size_t>(kStepped / kStep));
+  std::vector<double> slow_;
+  size_t count_ = 0;
+};
 
 struct SoakFigures {
   int roads = 0, walked = 0;
   std::optional<Sample> first, early, last;
   long alive_at_exit = -1;
-  std::map<int, std::vector<double>> frame_ms;  // by scene
+  std::map<int, FrameTimes> frame_ms;  // by scene
 };
 // By render scale in percent.
 std::map<int64_t, SoakFigures> g_soaks;
@@ -122,12 +148,15 @@ void WalkRoads(benchmark::State &state, const std::string &root, kzm_test::boote
     }
     for (int frame = 0; frame < kBootFramesBetweenLooks; ++frame) walker.App().RunFrame();
   }
+  // A frame's time is what it worked, as the frame timer counts it; the
+  // cap's wait is none of it, and without the cap the roads run as fast as
+  // their frames allow (a road held to 60 frames a second takes half as
+  // long again).
+  walker.Config().max_fps = 0;
+  const double msPerTick = 1000.0 / static_cast<double>(GetPerformanceFrequency());
   int scene = -1;
-  auto last = std::chrono::steady_clock::now();
   auto timeFrame = [&] {
-    const auto now = std::chrono::steady_clock::now();
-    if (scene >= 0) soak.frame_ms[scene].push_back(std::chrono::duration<double, std::milli>(now - last).count());
-    last = now;
+    if (scene >= 0) soak.frame_ms[scene].Add(static_cast<double>(GetFrameTimer().GetFrame().last) * msPerTick);
   };
   app_test::Road road;
   road.watch = [&](const std::string &log) { scene = CurrentScene(log); };
@@ -187,7 +216,7 @@ void BM_RoadSoak(benchmark::State &state) {
   if (!missed.empty() && !state.error_occurred()) state.SkipWithError(missed.c_str());
   double worst = 0;
   for (const auto &[scene, times] : soak.frame_ms)
-    if (times.size() >= kFramesForTheGoal) worst = std::max(worst, Percentile(times, 0.99));
+    if (times.size() >= kFramesForTheGoal) worst = std::max(worst, times.Percentile(0.99));
   // The frame-time goal's figure (scripts/bench).
   state.counters["p99_us"] = worst * 1000;
   state.counters["roads"] = soak.walked;
@@ -208,8 +237,8 @@ void PrintFigures(int64_t scale_percent, const SoakFigures &soak) {
                 soak.last->threads);
   std::printf("graphics objects alive at exit: %ld\n", soak.alive_at_exit);
   for (const auto &[scene, times] : soak.frame_ms)
-    std::printf("process %d: %zu frames, p50 %.2f ms, p99 %.2f ms\n", scene, times.size(), Percentile(times, 0.5),
-                Percentile(times, 0.99));
+    std::printf("process %d: %zu frames, p50 %.2f ms, p99 %.2f ms\n", scene, times.size(), times.Percentile(0.5),
+                times.Percentile(0.99));
 }
 
 }  // namespace

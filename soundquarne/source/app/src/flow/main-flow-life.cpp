@@ -1,5 +1,7 @@
 // The main flow's start-up and shut-down, the reset between players, the
 // test mode's way in and out, and what the overlays show for each child.
+#include <malloc.h>
+
 #include "app-dispatcher.h"
 #include "app-flow.h"
 #include "device-input.h"
@@ -131,6 +133,10 @@ void ResetBetweenPlayers() {
   SetCreditOption(kCreditModeNone);
   SetNetworkInfoState(kNetworkInfoReset);
   g_tutorial_requested = false;
+  // A cabinet runs for days: the allocator keeps what a play's scenes freed
+  // in pieces it does not give back, and the process would come to hold
+  // the peak of every play. The turn between players can spare the walk.
+  malloc_trim(0);
 }
 
 void ResetForNextCredit() {
