@@ -62,8 +62,8 @@ bool CheckPackagePath(const char *path);
 // Every load passes here: the slot, or null. With noWait the first slot of
 // the table tells only that the request was queued.
 TL2D::PackageSlot *RequestPackageLoad(const IfsLoadRequest &request, bool noWait);
-// Every release passes here: asks the loader thread to release the entry
-// and waits until it did.
+// The release of one entry: asks the loader thread to release it and
+// waits until it did. The releases of many entries ask for them together.
 bool ReleaseLoadRequest(int32_t index, bool force);
 
 // One pause of a waiting caller: the main thread runs its jobs meanwhile.

@@ -1,10 +1,11 @@
-// The loader thread: every 10 ms at most one release or load, releases
-// before urgent loads in a first pass, releases before queued loads in a
-// second. Entries whose package went by other means are cleared during
-// the scans. The table's mutex is held for the scans and the state
-// changes, never for the loads, so callers can queue meanwhile; the
-// player's part of a load runs as a main-thread job (the slot table posts
-// it).
+// The loader thread: every 10 ms the releases asked for and at most one
+// load, urgent loads before queued ones. A release is cheap, and a scene's
+// come together: one a cycle kept the detaching scene's frame waiting for
+// as many cycles as it had packages. Entries whose package went by other
+// means are cleared during the scans. The table's mutex is held for the
+// scans and the state changes, never for the loads, so callers can queue
+// meanwhile; the player's part of a load runs as a main-thread job (the
+// slot table posts it).
 #include <atomic>
 
 #include "app-debug-trace.h"
@@ -62,7 +63,18 @@ void LoadEntry(int32_t index, const IfsLoadRequest &request) {
   UnlockLoadRequests();
 }
 
+void RunReleases() {
+  for (;;) {
+    LockLoadRequests();
+    const int32_t index = ScanForWork(kRequestRelease);
+    UnlockLoadRequests();
+    if (index == kNoLoadRequest) return;
+    ReleaseLoadRequestEntry(index);
+  }
+}
+
 void RunLoaderCycle() {
+  RunReleases();
   LockLoadRequests();
   int32_t index = ScanForWork(kRequestUrgent);
   if (index == kNoLoadRequest) index = ScanForWork(kRequestQueued);

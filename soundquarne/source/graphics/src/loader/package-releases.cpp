@@ -1,12 +1,17 @@
 // Releases: every one asks the loader thread to release table entries and
 // waits until it did. A forced release first destroys the layers made
-// from the package.
+// from the package. The entries of one release are asked for together and
+// waited for once: asked and waited for one by one, a scene of 50 packages
+// held its detaching frame for 50 loader cycles.
+#include <array>
 #include <cstring>
 
 #include "loader/load-requests.h"
 
 namespace GraphicUtility {
 namespace {
+
+using EntrySet = std::array<bool, kLoadRequestCount>;
 
 bool IsKnownId(int32_t id) { return id >= 0 && id < kGraphicPackageCount; }
 
@@ -15,28 +20,47 @@ bool EntryMatches(const IfsLoadRequest &entry, const char *path) {
   return entry.state != kRequestFree && std::strcmp(entry.path, path) == 0;
 }
 
-}  // namespace
-
-bool ReleaseLoadRequest(int32_t index, bool force) {
-  if (index < 0 || index >= kLoadRequestCount) return false;
+// The slot bearing the entry's path, or null.
+TL2D::PackageSlot *SlotOfEntry(int32_t index) {
   char path[kGraphicPackagePathBytes];
   LockLoadRequests();
   std::memcpy(path, GetLoadRequests()[index].path, sizeof path);
   UnlockLoadRequests();
-  TL2D::PackageSlotTable *table = TL2D::GetPackageSlotTable();
-  TL2D::PackageSlot *slot = path[0] != '\0' ? table->FindPackageByName(path) : nullptr;
-  if (slot != nullptr && force) slot->DestroyPackageLayers();
+  return path[0] != '\0' ? TL2D::GetPackageSlotTable()->FindPackageByName(path) : nullptr;
+}
+
+bool AnyReleasePending(const EntrySet &entries) {
+  bool pending = false;
   LockLoadRequests();
-  IfsLoadRequest *entry = &GetLoadRequests()[index];
-  if (entry->state != kRequestFree) entry->state = kRequestRelease;
+  for (int32_t i = 0; i < kLoadRequestCount && !pending; i++)
+    pending = entries[i] && GetLoadRequests()[i].state == kRequestRelease;
   UnlockLoadRequests();
-  for (;;) {
-    LockLoadRequests();
-    bool pending = GetLoadRequests()[index].state == kRequestRelease;
-    UnlockLoadRequests();
-    if (!pending) break;
-    PauseWhileWaiting();
+  return pending;
+}
+
+// Under one lock, so that the loader thread finds them all in one scan.
+void ReleaseTogether(const EntrySet &entries, bool force) {
+  for (int32_t i = 0; i < kLoadRequestCount && force; i++) {
+    TL2D::PackageSlot *slot = entries[i] ? SlotOfEntry(i) : nullptr;
+    if (slot != nullptr) slot->DestroyPackageLayers();
   }
+  LockLoadRequests();
+  for (int32_t i = 0; i < kLoadRequestCount; i++) {
+    IfsLoadRequest &entry = GetLoadRequests()[i];
+    if (entries[i] && entry.state != kRequestFree) entry.state = kRequestRelease;
+  }
+  UnlockLoadRequests();
+  while (AnyReleasePending(entries)) PauseWhileWaiting();
+}
+
+}  // namespace
+
+bool ReleaseLoadRequest(int32_t index, bool force) {
+  if (index < 0 || index >= kLoadRequestCount) return false;
+  TL2D::PackageSlot *slot = SlotOfEntry(index);
+  EntrySet entry{};
+  entry[index] = true;
+  ReleaseTogether(entry, force);
   return slot == nullptr || !slot->IsLoaded();
 }
 
@@ -58,13 +82,21 @@ bool ReleasePackage(int32_t id, bool force) {
 }
 
 bool ReleasePackages(const int32_t *ids, int32_t count) {
-  for (int32_t i = 0; ids != nullptr && i < count; i++) {
-    if (!IsKnownId(ids[i])) return false;
-    if (FindLoadedGraphicPackage(ids[i]) != nullptr &&
-        GetGraphicPackageStage(ids[i]) >= kFirstScenePackageStage)
-      ReleasePackage(ids[i], false);
+  EntrySet selected{};
+  bool known = true;
+  for (int32_t i = 0; ids != nullptr && i < count && known; i++) {
+    known = IsKnownId(ids[i]);
+    if (!known || FindLoadedGraphicPackage(ids[i]) == nullptr ||
+        GetGraphicPackageStage(ids[i]) < kFirstScenePackageStage)
+      continue;
+    const GraphicPackagePath path = GetGraphicPackagePath(ids[i]);
+    LockLoadRequests();
+    for (int32_t entry = 0; entry < kLoadRequestCount; entry++)
+      selected[entry] = selected[entry] || EntryMatches(GetLoadRequests()[entry], path.text);
+    UnlockLoadRequests();
   }
-  return true;
+  ReleaseTogether(selected, false);
+  return known;
 }
 
 namespace {
@@ -73,16 +105,18 @@ enum StageMatch { kStageEqual, kStageAtLeast };
 
 bool ReleaseByStage(StageMatch match, int32_t stage) {
   bool hadDone = false;
+  EntrySet selected{};
+  LockLoadRequests();
   for (int32_t i = 0; i < kLoadRequestCount; i++) {
-    LockLoadRequests();
     const IfsLoadRequest &entry = GetLoadRequests()[i];
-    bool selected = match == kStageEqual ? entry.stage == stage : entry.stage >= stage;
-    bool done = entry.state == kRequestDone;
-    UnlockLoadRequests();
-    if (!selected) continue;
-    hadDone = hadDone || done;
-    ReleaseLoadRequest(i, false);
+    // A free entry has nothing to release, and a request stored in it
+    // meanwhile is none of this release's.
+    const bool ofStage = match == kStageEqual ? entry.stage == stage : entry.stage >= stage;
+    selected[i] = ofStage && entry.state != kRequestFree;
+    hadDone = hadDone || (selected[i] && entry.state == kRequestDone);
   }
+  UnlockLoadRequests();
+  ReleaseTogether(selected, false);
   return hadDone;
 }
 
@@ -93,16 +127,15 @@ bool ReleasePackagesFromStage(int32_t stage) { return ReleaseByStage(kStageAtLea
 
 bool ReleaseScenePackages(int32_t sceneId) {
   bool released = false;
+  EntrySet selected{};
+  LockLoadRequests();
   for (int32_t i = 0; i < kLoadRequestCount; i++) {
-    LockLoadRequests();
     const IfsLoadRequest &entry = GetLoadRequests()[i];
-    bool selected = entry.key == sceneId && entry.stage >= kFirstScenePackageStage &&
-                    entry.state == kRequestDone;
-    UnlockLoadRequests();
-    if (!selected) continue;
-    ReleaseLoadRequest(i, true);
-    released = true;
+    selected[i] = entry.key == sceneId && entry.stage >= kFirstScenePackageStage && entry.state == kRequestDone;
+    released = released || selected[i];
   }
+  UnlockLoadRequests();
+  ReleaseTogether(selected, true);
   return released;
 }
 

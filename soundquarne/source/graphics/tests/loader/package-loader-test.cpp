@@ -196,6 +196,46 @@ TEST_F(LoaderTest, WaiterWhoseEntryIsReleasedGetsNull) {
   EXPECT_EQ(CountEntriesOf("scene.ifs"), 0);
 }
 
+struct Releaser {
+  void (*release)();
+  std::atomic<bool> done{false};
+};
+
+intptr_t RunReleaser(void *arg) {
+  Releaser *releaser = static_cast<Releaser *>(arg);
+  releaser->release();
+  releaser->done.store(true);
+  return 0;
+}
+
+// The loader's first release waits for a job of the main thread, which
+// runs none until the other release has been seen asked for too (the
+// forced release of a scene's packages shares the way): asked
+// one by one, each waited for, a scene's packages held the frame that
+// released them for a loader cycle apiece.
+TEST_F(LoaderTest, TheReleasesOfOneCallAreAskedForTogether) {
+  static const int32_t kBoth[] = {5, 6};
+  void (*const releases[])() = {
+      [] { GraphicUtility::ReleasePackagesFromStage(5); },
+      [] { GraphicUtility::ReleasePackages(kBoth, 2); },
+  };
+  for (auto release : releases) {
+    ASSERT_NE(LoadPackage(5, GraphicUtility::kStageFromTable, false, kSceneA), nullptr);
+    ASSERT_NE(LoadPackage(6, GraphicUtility::kStageFromTable, false, kSceneA), nullptr);
+    Releaser releaser{release};
+    int32_t thread = kzm_thread_create(&RunReleaser, &releaser, 0x40000, 2);
+    ASSERT_GT(thread, 0);
+    while (!TL2D::HasPlayerJobs()) kzm_thread_delay(1);
+    EXPECT_EQ(StateOf("scene.ifs"), GraphicUtility::kRequestRelease);
+    EXPECT_EQ(StateOf("other.ifs"), GraphicUtility::kRequestRelease);
+    while (!releaser.done.load()) TL2D::WaitForPlayerJobs(5);
+    kzm_thread_join(thread, nullptr);
+    EXPECT_FALSE(GraphicUtility::IsPackageLoaded(5));
+    EXPECT_FALSE(GraphicUtility::IsPackageLoaded(6));
+    EXPECT_EQ(CountEntriesOf("scene.ifs") + CountEntriesOf("other.ifs"), 0);
+  }
+}
+
 TEST_F(LoaderTest, TerminationStopsTheThreadAndAFreshStartServesAgain) {
   ASSERT_NE(LoadPackage(5, GraphicUtility::kStageFromTable, false, kSceneA), nullptr);
   GraphicUtility::TermPackageLoader();

@@ -6,6 +6,7 @@
 #include "musicselect-scene.h"
 
 #include <cstdio>
+#include <iterator>
 
 #include "app-debug-trace.h"
 #include "app-shutter.h"
@@ -282,7 +283,8 @@ void CMusicSelectScene::OnDetachScene() {
   network_ = nullptr;
   layers_.Release();
   if (stageState_ == kExtraStageState) GraphicUtility::ReleasePackage(kIntroTopPackage, false);
-  for (int32_t id : kScenePackages) GraphicUtility::ReleasePackage(id, false);
+  // Together: one by one, each waits a cycle of the loader thread.
+  GraphicUtility::ReleasePackages(kScenePackages, static_cast<int32_t>(std::size(kScenePackages)));
   ForgetMusicSelectLevelCap();
   log_info(kSceneModule, "CMusicSelectScene::OnDetach");
 }

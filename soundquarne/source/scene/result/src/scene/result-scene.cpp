@@ -4,6 +4,8 @@
 // main step runs the states until the end state finishes the scene.
 #include "result-scene.h"
 
+#include <iterator>
+
 #include "app-debug-trace.h"
 #include "app-shutter.h"
 #include "gamedata-boot-check.h"
@@ -218,7 +220,8 @@ void CResultScene::OnDetachScene() {
   jacket_.reset();
   layers_.Release();
   generatorInfo_.Release();
-  for (int32_t id : kResultPackages) GraphicUtility::ReleasePackage(id, false);
+  // Together: one by one, each waits a cycle of the loader thread.
+  GraphicUtility::ReleasePackages(kResultPackages, static_cast<int32_t>(std::size(kResultPackages)));
   if (generatorInfoLoaded_) GraphicUtility::ReleasePackage(kGeneratorInfoPackage, false);
   generatorInfoLoaded_ = false;
 }
