@@ -114,6 +114,7 @@ class CtrlSound {
   void Install(int bank, std::vector<std::shared_ptr<CVoice>> voices);
 
   CSoundManager manager_;
+  CKeptSoundFiles kept_;  // the banks LoadDefaultBanks puts back
   double leadMs_ = 28.0;
   std::mutex table_;  // banks_, retired_, preview_
   std::vector<std::shared_ptr<CVoice>> banks_[kBankCount];

@@ -73,6 +73,23 @@ void PlayVoicesTogether(const std::vector<std::shared_ptr<CVoice>> &voices, bool
 // Empty when the file is missing, unreadable or refused (logged under
 // "Sound"). flags: 0.
 std::vector<std::shared_ptr<CVoice>> LoadSoundFileVoices(const char *path, uint32_t flags);
+// Sound files decoded once and kept, for the few the game loads again and
+// again: each call gives fresh voices, as LoadSoundFileVoices does; a file
+// is decoded again only when its size or modification time has changed.
+class CKeptSoundFiles {
+ public:
+  CKeptSoundFiles();
+  ~CKeptSoundFiles();
+  CKeptSoundFiles(const CKeptSoundFiles &) = delete;
+  CKeptSoundFiles &operator=(const CKeptSoundFiles &) = delete;
+
+  std::vector<std::shared_ptr<CVoice>> Voices(const char *path);
+  void Clear();
+
+ private:
+  struct Files;
+  std::unique_ptr<Files> files_;
+};
 
 }  // namespace TLSoundLib2017
 

@@ -270,6 +270,37 @@ TEST_F(CtrlTest, DefaultBanksReloadThreeSixAndEightOnly) {
   }
 }
 
+// Put back after every play, the default banks are decoded once while
+// their files stay as they are: fresh voices of the same sounds, with the
+// slots' settings, and the playing old ones stopped.
+TEST_F(CtrlTest, DefaultBanksPutBackUnchangedAreFreshVoicesOfTheSoundsDecodedBefore) {
+  WriteBank("data/sound/sys_sd.q7w", {1000, 2000}, 0.5f);
+  Boot();
+  ASSERT_TRUE(ctrl_.PlayVoice(3, 1, true));
+  Advance(2 * kBlock);
+  const float heardBefore = Heard();
+  ASSERT_NE(heardBefore, 0.0f);
+  const auto before = ctrl_.GetBankVoices(3);
+  ctrl_.LoadDefaultBanks(nullptr, 0, false);
+  const auto after = ctrl_.GetBankVoices(3);
+  ASSERT_EQ(after.size(), 2u);
+  for (size_t slot = 0; slot < after.size(); ++slot) {
+    EXPECT_NE(after[slot], before[slot]) << slot;
+    EXPECT_EQ(after[slot]->GetSource(), before[slot]->GetSource()) << slot;
+    EXPECT_FLOAT_EQ(after[slot]->GetChannelVolumes()[0], 0.5f) << slot;
+  }
+  EXPECT_FALSE(before[1]->IsPlaying());
+  EXPECT_FALSE(ctrl_.IsVoicePlaying(3, 1));
+  ASSERT_TRUE(ctrl_.PlayVoice(3, 1, true));
+  Advance(2 * kBlock);
+  EXPECT_FLOAT_EQ(Heard(), heardBefore);
+
+  // A file that is gone leaves the bank empty, as a load does.
+  ASSERT_EQ(unlink(HostPath("data/sound/sys_sd.q7w").c_str()), 0);
+  ctrl_.LoadDefaultBanks(nullptr, 0, false);
+  EXPECT_TRUE(ctrl_.GetBankVoices(3).empty());
+}
+
 TEST_F(CtrlTest, LoadingOverAPlayingBankStopsItsVoices) {
   WriteBank("a.t8p", {1000});
   WriteBank("b.t8p", {3000, 3000});

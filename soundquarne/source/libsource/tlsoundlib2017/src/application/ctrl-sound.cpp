@@ -34,6 +34,9 @@ constexpr DefaultBank kDefaultBanks[] = {
     {6, "/data/sound/ver5/title.t8p"},      {7, "/data/sound/ver5/slam.t8p"},
 };
 
+// The banks LoadDefaultBanks puts back.
+constexpr int kReloadedBanks[] = {3, 6, 8};
+
 float level(float value) { return std::isfinite(value) ? value / kMaxLevel : 0.0f; }
 
 }  // namespace
@@ -55,7 +58,12 @@ CtrlSound::~CtrlSound() { Shutdown(); }
 bool CtrlSound::Boot(const SoundSettings &settings) {
   if (!manager_.Startup(settings)) return false;
   leadMs_ = std::isfinite(settings.positionLeadMs) ? settings.positionLeadMs : 0.0;
-  for (const DefaultBank &d : kDefaultBanks) LoadBank(d.bank, d.path, 0);
+  for (const DefaultBank &d : kDefaultBanks) {
+    const bool reloaded = std::find(std::begin(kReloadedBanks), std::end(kReloadedBanks), d.bank) !=
+                          std::end(kReloadedBanks);
+    if (reloaded) Install(d.bank, kept_.Voices(d.path));
+    else LoadBank(d.bank, d.path, 0);
+  }
   return true;
 }
 
@@ -65,6 +73,7 @@ void CtrlSound::Shutdown() {
     for (auto &bank : banks_) bank.clear();
     retired_.clear();
   }
+  kept_.Clear();
   manager_.Shutdown();
 }
 
@@ -240,8 +249,10 @@ bool CtrlSound::LoadBank2Effected(const char *path, const CEffectedAudioGenerato
   return true;
 }
 
+// The caution puts these back after every play: decoding them again each
+// time held its last frame for close to half a second.
 void CtrlSound::LoadDefaultBanks(void *, int, bool) {
-  for (int bank : {3, 6, 8}) LoadBank(bank, DefaultBankPath(bank), 0);
+  for (int bank : kReloadedBanks) Install(bank, kept_.Voices(DefaultBankPath(bank)));
 }
 
 void CtrlSound::SetPreviewSource(PreviewSource source) {
