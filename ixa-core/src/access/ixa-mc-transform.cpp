@@ -32,8 +32,11 @@ float wrap_angle(double value) {
 }
 
 // Layer matrices: the parent's full world transform (the layer's own
-// matrix for a clip without parent), and the clip's matrix followed by it,
-// so that what a setter stores reads back unchanged.
+// matrix for a clip without parent); the clip's placement, its matrix
+// followed by the parent's, whose translation is where the pivot is
+// drawn; and the matrix the clip is drawn with, the placement after the
+// pivot shift. Readings give what is drawn, setters take the shift back
+// out, so that what a setter stores reads back unchanged.
 void parent_matrix44(float *out, const ixa_play_work *w) {
   if (w->parent) return ixa_play_work_full_world(out, w->parent, false);
   ixa_movie_work *m = ixa_layer_current();
@@ -41,10 +44,26 @@ void parent_matrix44(float *out, const ixa_play_work *w) {
   else ixa_m44_identity(out);
 }
 
-void layer_matrix44(float *out, const ixa_play_work *w) {
+void placement44(float *out, const ixa_play_work *w) {
   float parent[16];
   parent_matrix44(parent, w);
   ixa_m44_mul(out, parent, w->matrix);
+}
+
+void layer_matrix44(float *out, const ixa_play_work *w) {
+  float parent[16], local[16];
+  parent_matrix44(parent, w);
+  ixa_play_work_local_matrix(local, w);
+  ixa_m44_mul(out, parent, local);
+}
+
+// The clip's own matrix that draws it with `wanted` in layer space.
+void unshifted44(float *out, const ixa_play_work *w, const float *wanted) {
+  float p[16], inverse[16], local[16];
+  parent_matrix44(p, w);
+  ixa_m44_inverse(inverse, p);
+  ixa_m44_mul(local, inverse, wanted);
+  ixa_play_work_unshift(out, local, w);
 }
 
 ixaMatrix to_2d(const float *m) { return {m[0], m[1], m[4], m[5], m[12], m[13]}; }
@@ -52,6 +71,12 @@ ixaMatrix to_2d(const float *m) { return {m[0], m[1], m[4], m[5], m[12], m[13]};
 void to_44(float *out, const ixaMatrix &m) {
   ixa_m44_identity(out);
   out[0] = m.a, out[1] = m.b, out[4] = m.c, out[5] = m.d, out[12] = m.tx, out[13] = m.ty;
+}
+
+ixaMatrix placement(const ixa_play_work *w) {
+  float m[16];
+  placement44(m, w);
+  return to_2d(m);
 }
 
 ixaMatrix layer_matrix(const ixa_play_work *w) {
@@ -68,6 +93,14 @@ ixaMatrix local_of(const ixa_play_work *w, const ixaMatrix &wanted) {
   ixa_matrix_invert_core(&inverse, &parent);
   ixa_matrix_concat_core(&local, &inverse, &wanted);
   return local;
+}
+
+// The clip's own matrix that draws it with `wanted`, in the plane.
+ixaMatrix unshifted(const ixa_play_work *w, const ixaMatrix &wanted) {
+  float local[16];
+  to_44(local, local_of(w, wanted));
+  ixa_play_work_unshift(local, local, w);
+  return to_2d(local);
 }
 
 // A moved clip on the way from a drawing to its corner clips moves their
@@ -202,11 +235,8 @@ int32_t set_offset(ixa_play_work *w, va_list ap) {
 int32_t get_layer_position(ixa_play_work *w, va_list ap) {
   float *out = out_arg<float>(ap);
   if (!out) return IXA_MC_NULL_POINTER;
-  ixaMatrix l = layer_matrix(w);
-  ixaPoint p = {0, 0}, q;
-  if (w->has_offset3d) p = {w->offset3d[0], w->offset3d[1]};
-  ixa_matrix_transform_point_core(&q, &l, &p);
-  out[0] = q.x, out[1] = q.y;
+  ixaMatrix l = placement(w);
+  out[0] = l.tx, out[1] = l.ty;
   return IXA_OK;
 }
 int32_t set_layer_position(ixa_play_work *w, va_list ap) {
@@ -228,8 +258,10 @@ int32_t get_layer_rotation(ixa_play_work *w, va_list ap) {
   ixa_matrix_decompose(&l, &sx, &sy, out);
   return IXA_OK;
 }
+// Turning and scaling keep the translation of the placement, and with it
+// where the pivot is drawn.
 int32_t set_layer_rotation(ixa_play_work *w, va_list ap) {
-  ixaMatrix l = layer_matrix(w), turned;
+  ixaMatrix l = placement(w), turned;
   ixa_matrix_rotate_core(&turned, &l, wrap_angle(va_arg(ap, double)));
   return take_matrix(w, local_of(w, turned));
 }
@@ -245,7 +277,7 @@ int32_t get_layer_scale(ixa_play_work *w, va_list ap) {
 int32_t set_layer_scale(ixa_play_work *w, va_list ap) {
   const float *v = out_arg<const float>(ap);
   if (!v) return IXA_MC_NULL_POINTER;
-  ixaMatrix l = layer_matrix(w), scaled;
+  ixaMatrix l = placement(w), scaled;
   ixa_matrix_set_scale_core(&scaled, &l, v[0], v[1]);
   return take_matrix(w, local_of(w, scaled));
 }
@@ -253,7 +285,7 @@ int32_t set_layer_scale(ixa_play_work *w, va_list ap) {
 int32_t get_layer_matrix(ixa_play_work *w, va_list ap) { return put_six(out_arg<float>(ap), layer_matrix(w)); }
 int32_t set_layer_matrix(ixa_play_work *w, va_list ap) {
   const auto *v = out_arg<const ixaMatrix>(ap);
-  return v ? take_matrix(w, local_of(w, *v)) : IXA_MC_NULL_POINTER;
+  return v ? take_matrix(w, unshifted(w, *v)) : IXA_MC_NULL_POINTER;
 }
 
 // The projection in effect for the clip: the first clip on the way up that
@@ -283,10 +315,8 @@ int32_t get_layer_matrix44(ixa_play_work *w, va_list ap) {
 int32_t set_layer_matrix44(ixa_play_work *w, va_list ap) {
   const float *v = out_arg<const float>(ap);
   if (!v) return IXA_MC_NULL_POINTER;
-  float p[16], inverse[16], local[16];
-  parent_matrix44(p, w);
-  ixa_m44_inverse(inverse, p);
-  ixa_m44_mul(local, inverse, v);
+  float local[16];
+  unshifted44(local, w, v);
   return take_matrix44(w, local);
 }
 

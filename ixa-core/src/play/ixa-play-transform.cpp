@@ -72,13 +72,23 @@ void ixa_play_work_rebuild_matrix(ixa_play_work *w) {
   w->matrix_identity = 0;
 }
 
-void ixa_play_work_local_matrix(float *out, const ixa_play_work *w) {
-  memcpy(out, w->matrix, sizeof w->matrix);
-  if (!w->has_offset3d) return;
+// out := m after a shift by `toward` times the pivot: the draw takes the
+// pivot to the origin (-1), a setter takes that shift back out (+1).
+static void with_pivot_shift(float *out, const float *m, const ixa_play_work *w, float toward) {
   float shift[16];
   ixa_m44_identity(shift);
-  shift[12] = -w->offset3d[0], shift[13] = -w->offset3d[1], shift[14] = -w->offset3d[2];
-  ixa_m44_mul(out, w->matrix, shift);  // the shift first, then the matrix
+  for (int i = 0; i < 3; i++) shift[12 + i] = toward * w->offset3d[i];
+  ixa_m44_mul(out, m, shift);
+}
+
+void ixa_play_work_local_matrix(float *out, const ixa_play_work *w) {
+  if (w->has_offset3d) return with_pivot_shift(out, w->matrix, w, -1.0f);
+  memcpy(out, w->matrix, sizeof w->matrix);
+}
+
+void ixa_play_work_unshift(float *out, const float *shifted, const ixa_play_work *w) {
+  if (w->has_offset3d) return with_pivot_shift(out, shifted, w, 1.0f);
+  memmove(out, shifted, 16 * sizeof(float));
 }
 
 // out := out then m (m applied after what out already does).

@@ -342,6 +342,9 @@ void ixa_play_work_reset_cxform(ixa_play_work *w);
 void ixa_play_work_set_matrix_from_place(ixa_play_work *w, const float *m44, bool identity);
 void ixa_play_work_rebuild_matrix(ixa_play_work *w);
 void ixa_play_work_local_matrix(float *out, const ixa_play_work *w);
+// The clip's own matrix whose local matrix (the pivot shift first) is
+// `shifted`.
+void ixa_play_work_unshift(float *out, const float *shifted, const ixa_play_work *w);
 void ixa_play_work_world_matrix(float *out, const ixa_play_work *w, int32_t level_limit,
                                 bool with_scroll);
 void ixa_play_work_world_cxform(float *out, const ixa_play_work *w);

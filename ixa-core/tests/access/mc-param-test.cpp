@@ -3,8 +3,10 @@
 #include <cmath>
 #include <cstring>
 
+#include "ixa-display.h"
 #include "ixa-geom.h"
 #include "ixa-layer.h"
+#include "ixa-m44.h"
 #include "ixa-mc-param.h"
 #include "ixa-play-fixture.h"
 #include "ixa-render-state.h"
@@ -270,6 +272,96 @@ TEST_F(McParamTest, LayerSpaceAndDrawRectangles) {
   EXPECT_EQ(ixa_mc_set(clip, 0x1022, nullptr), IXA_OK);
   EXPECT_FALSE(w->display_flags & IXA_DISPLAY_RECT_MASK_ANY);
   EXPECT_EQ(ixa_mc_get(clip, 0x1022, out), IXA_E_ID);
+}
+
+// The draw takes a clip's pivot to the origin before its matrix: the
+// layer-space readings are of that drawing, what a layer-space setter
+// stores is drawn and read back as set, and turning or scaling in layer
+// space keeps the pivot where it is drawn. The layer doubles and moves by
+// (100, 50); each clip stands at (30, 20), so its pivot (10, 4) is drawn
+// at (160, 90).
+TEST_F(McParamTest, APivotedClipReadsWhereItIsDrawn) {
+  Layer()->matrix[0] = Layer()->matrix[5] = 2;
+  Layer()->matrix[12] = 100, Layer()->matrix[13] = 50;
+  struct Case {
+    const char *name;
+    bool pivoted;
+    double rotation;
+    float scale[2];
+    float drawn[6];  // the clip's (0, 0) drawn at drawn[4], drawn[5]
+  } cases[] = {
+      {"moved", true, 0, {1, 1}, {2, 0, 0, 2, 140, 82}},
+      {"turned", true, 1.5707964, {1, 1}, {0, 2, -2, 0, 168, 70}},
+      {"scaled", true, 0, {2, 0.5f}, {4, 0, 0, 1, 120, 86}},
+      {"unpivoted", false, 0, {1, 1}, {2, 0, 0, 2, 160, 90}},
+  };
+  const float kPivot[2] = {10, 4}, kAt[2] = {30, 20}, kPivotDrawn[2] = {160, 90};
+  auto near = [](const float *got, const float *wanted, int n, const std::string &what) {
+    for (int i = 0; i < n; i++) EXPECT_NEAR(got[i], wanted[i], 1e-3) << what << " " << i;
+  };
+  // The matrix the draw gives the clip, its layer's included.
+  auto drawn_with = [this](float *out, const ixa_play_work *c) {
+    ixa_layer_select(Layer());
+    ixa_play_work_full_world(out, c, false);
+  };
+  auto as_six = [](const float *m44) { return std::vector<float>{m44[0], m44[1], m44[4], m44[5], m44[12], m44[13]}; };
+  for (const Case &k : cases) {
+    ixa_mc_id id = k.pivoted ? clip : other;
+    ixa_play_work *c = W(id);
+    ixa_play_work_reset_transform(c);
+    if (k.pivoted) {
+      ASSERT_EQ(ixa_mc_set(id, 0x101B, kPivot), IXA_OK);
+    }
+    ASSERT_EQ(ixa_mc_set(id, 0x1003, k.scale), IXA_OK);
+    ASSERT_EQ(ixa_mc_set(id, 0x1001, k.rotation), IXA_OK);
+    ASSERT_EQ(ixa_mc_set(id, 0x1000, kAt), IXA_OK);
+    float world[16], six[6], m44[16], at[2];
+    drawn_with(world, c);
+    near(as_six(world).data(), k.drawn, 6, std::string(k.name) + " drawn");
+    ASSERT_EQ(ixa_mc_get(id, 0x1008, at), IXA_OK);
+    near(at, kPivotDrawn, 2, std::string(k.name) + " 0x1008");
+    ASSERT_EQ(ixa_mc_get(id, 0x100F, six), IXA_OK);
+    near(six, k.drawn, 6, std::string(k.name) + " 0x100F");
+    ASSERT_EQ(ixa_mc_get(id, 0x1033, m44), IXA_OK);
+    near(m44, world, 16, std::string(k.name) + " 0x1033");
+
+    // Set in layer space, then read back and drawn as set.
+    const float kMoved[2] = {75, 33};
+    ASSERT_EQ(ixa_mc_set(id, 0x1008, kMoved), IXA_OK);
+    ASSERT_EQ(ixa_mc_get(id, 0x1008, at), IXA_OK);
+    near(at, kMoved, 2, std::string(k.name) + " 0x1008 set");
+    const float wanted[6] = {k.drawn[0], k.drawn[1], k.drawn[2], k.drawn[3], 7, 9};
+    ASSERT_EQ(ixa_mc_set(id, 0x100F, wanted), IXA_OK);
+    ASSERT_EQ(ixa_mc_get(id, 0x100F, six), IXA_OK);
+    near(six, wanted, 6, std::string(k.name) + " 0x100F set");
+    drawn_with(world, c);
+    near(as_six(world).data(), wanted, 6, std::string(k.name) + " 0x100F drawn");
+    m44[12] += 5, m44[13] -= 3;
+    ASSERT_EQ(ixa_mc_set(id, 0x1033, m44), IXA_OK);
+    float again[16];
+    ASSERT_EQ(ixa_mc_get(id, 0x1033, again), IXA_OK);
+    near(again, m44, 16, std::string(k.name) + " 0x1033 set");
+    drawn_with(world, c);
+    near(world, m44, 16, std::string(k.name) + " 0x1033 drawn");
+
+    // Turning and scaling in layer space: the pivot stays where it is drawn.
+    float before[2], turned = 0, scale[2];
+    ASSERT_EQ(ixa_mc_get(id, 0x1008, before), IXA_OK);
+    ASSERT_EQ(ixa_mc_set(id, 0x100C, 0.3), IXA_OK);
+    ASSERT_EQ(ixa_mc_get(id, 0x100C, &turned), IXA_OK);
+    EXPECT_NEAR(turned, 0.3f, 1e-5) << k.name;
+    const float kScale[2] = {1.5f, 3};
+    ASSERT_EQ(ixa_mc_set(id, 0x100D, kScale), IXA_OK);
+    ASSERT_EQ(ixa_mc_get(id, 0x100D, scale), IXA_OK);
+    near(scale, kScale, 2, std::string(k.name) + " 0x100D");
+    ASSERT_EQ(ixa_mc_get(id, 0x1008, at), IXA_OK);
+    near(at, before, 2, std::string(k.name) + " pivot kept");
+    drawn_with(world, c);
+    const float pivot[3] = {k.pivoted ? kPivot[0] : 0, k.pivoted ? kPivot[1] : 0, 0};
+    float drawn[4];
+    ixa_m44_transform_point(drawn, world, pivot);
+    near(drawn, before, 2, std::string(k.name) + " pivot drawn");
+  }
 }
 
 }  // namespace

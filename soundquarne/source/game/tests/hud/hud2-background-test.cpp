@@ -114,10 +114,11 @@ void ExpectTheFrameFollowsTheTransformAndHides(cPlayHud &hud) {
       row->GetOrigin(&originX, &originY);
       EXPECT_FLOAT_EQ(originX, 360);
       EXPECT_FLOAT_EQ(originY, 440);
+      // The origin is drawn there, by the matrix the row is drawn with.
       TL2D::Matrix2D m = TL2D::Matrix2D::Identity();
       row->GetRootClip()->GetMatrix(&m);
-      EXPECT_FLOAT_EQ(m.tx, 555);
-      EXPECT_FLOAT_EQ(m.ty, 600);
+      EXPECT_FLOAT_EQ(m.a * originX + m.c * originY + m.tx, 555);
+      EXPECT_FLOAT_EQ(m.b * originX + m.d * originY + m.ty, 600);
     }
   }
   hud.SetBackgroundVisible(false);
@@ -203,6 +204,25 @@ TEST_F(hud2_FittedLabel, FitsThePlaceholderOnlyWhileItShows) {
   ASSERT_TRUE(clip.Init(popUp->GetLayerId(), "his_5_usr"));
   EXPECT_FALSE(clip.IsVisible());
   label.Draw();
+}
+
+// A placeholder turned about its middle is drawn half its size up and to
+// the left: the label fits the box there, (448, 504) to (472, 536).
+TEST_F(hud2_FittedLabel, FitsAPivotedPlaceholderWhereItIsDrawn) {
+  auto hud = Make();
+  TL2D::CLayer *popUp = hud->RowLayer(2);
+  ASSERT_NE(popUp, nullptr);
+  popUp->SetVisible(true);
+  TL2D::CMovieClip clip;
+  ASSERT_TRUE(clip.Init(popUp->GetLayerId(), "his_5_usr"));
+  clip.SetPosition(12.0f, 16.0f);
+  FittedLabel label;
+  label.Set(100, nullptr, popUp, "his_5_usr");
+  label.Fit();
+  ASSERT_TRUE(label.IsReady());
+  EXPECT_FLOAT_EQ(label.ScaleX(), 1.0f);
+  EXPECT_FLOAT_EQ(label.DrawX(), 460.0f);
+  EXPECT_FLOAT_EQ(label.DrawY(), 520.0f);
 }
 
 }  // namespace

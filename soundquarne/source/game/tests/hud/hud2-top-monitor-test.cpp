@@ -32,12 +32,12 @@ TEST_F(hud2_TopMonitor, TheJacketSitsByItsSize) {
   auto hud = Make();
   JacketHandle jacket = GetIndividualJacketLoader().Acquire(0, GetGameSceneWork()->difficulty, 1);
   ASSERT_TRUE(jacket && jacket->GetTextureId() != 0);
-  // The HUD layer's clip is the jacket, at half its drawn size.
+  // The HUD layer's clip is the jacket, its origin at half its drawn size.
   ASSERT_NE(hud->HudLayer(), nullptr);
   TL2D::CMovieClip clip;
   ASSERT_TRUE(clip.Init(hud->HudLayer()->GetLayerId(), "hud_jac_usr"));
-  EXPECT_EQ(clip.GetPositionX(), jacket->GetInfo().displayWidth / 2);
-  EXPECT_EQ(clip.GetPositionY(), jacket->GetInfo().displayHeight / 2);
+  EXPECT_EQ(clip.GetOriginX(), jacket->GetInfo().displayWidth / 2);
+  EXPECT_EQ(clip.GetOriginY(), jacket->GetInfo().displayHeight / 2);
 }
 
 // The play's jacket leaves the loader's table with the HUD: plays of many

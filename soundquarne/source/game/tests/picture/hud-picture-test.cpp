@@ -113,16 +113,12 @@ class HudPicture : public picture_swatch::DemoScreen {
         if (p.id == package && movie.name == name) return &movie;
     return nullptr;
   }
-  // Where a point of a layer's movie shows: around the root clip's origin
-  // by the clip's matrix in the layer, which the background transform
-  // turns, scales and moves every frame.
+  // Where a point of a layer's movie shows: by the root clip's matrix in
+  // the layer, which turns, scales and moves it around the clip's origin
+  // as the background transform asks every frame.
   static void OnScreen(const TL2D::CLayer &layer, double x, double y, double *screenX, double *screenY) {
     TL2D::Matrix2D m = TL2D::Matrix2D::Identity();
     layer.GetRootClip()->GetMatrix(&m);
-    float originX = 0, originY = 0;
-    layer.GetOrigin(&originX, &originY);
-    x -= originX;
-    y -= originY;
     *screenX = m.a * x + m.c * y + m.tx;
     *screenY = m.b * x + m.d * y + m.ty;
   }

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "ixa-layer.h"
+#include "render/directx.h"
 #include "tl2d-clip-raw.h"
 #include "tl2d-content-fixture.h"
 #include "tl2d-engine.h"
@@ -132,6 +137,50 @@ TEST_F(ContentTest, BoundsAreTheContentsCornersInLayerSpace) {
   }
   EXPECT_TRUE(box->AttachMovie("test"));
   EXPECT_STREQ(box->GetTextureName(), "");
+}
+
+// What the device draws of the boxes' 64 x 32 shape is the rectangle
+// their bounds give: each box at (100, 50), twice its size, pivoted about
+// its middle or not, turned or not.
+TEST_F(ContentTest, APivotedClipsBoundsAreWhereItIsDrawn) {
+  const struct {
+    float pivot[2], rotation;
+    TL2D::Point topLeft;  // of the box as drawn
+  } cases[] = {
+      {{0, 0}, 0, {100, 50}},
+      {{32, 16}, 0, {36, 18}},
+      {{32, 16}, 1.5707964f, {132, -14}},
+  };
+  for (const auto &c : cases) {
+    TL2D::CLayer *layer = TL2D::CreateLayer(TL2D::GetLayerPool(), main, "test", 100, 1);
+    ASSERT_NE(layer, nullptr);
+    TL2D::CMovieClip *box = TL2D::CreateMovieClip(layer, "box");
+    ASSERT_NE(box, nullptr);
+    box->SetTranslation(100, 50);
+    box->SetScale(2.0f);
+    box->SetRotation(c.rotation);
+    if (c.pivot[0] != 0) box->SetPosition(c.pivot[0], c.pivot[1]);
+    TL2D::Period(1.0f / 60.0f);
+    TL2D::RenderAll();
+    // The last draw is a box's two triangles, at pixel centres.
+    std::vector<TL2D::Point> drawn;
+    for (int i = 0; i < 6; i++) {
+      const TL2D::DeviceVertex &v = TL2D::GetDirectX()->vertices[i];
+      drawn.push_back({v.x + 0.5f, v.y + 0.5f});
+    }
+    TL2D::Point corners[4];
+    box = TL2D::CreateMovieClip(layer, "box");  // the frame's step emptied the pool
+    ASSERT_TRUE(box != nullptr && box->GetBounds(corners));
+    EXPECT_NEAR(corners[0].x, c.topLeft.x, 1e-3) << c.pivot[0] << " " << c.rotation;
+    EXPECT_NEAR(corners[0].y, c.topLeft.y, 1e-3) << c.pivot[0] << " " << c.rotation;
+    for (const TL2D::Point &corner : corners) {
+      bool covered = std::any_of(drawn.begin(), drawn.end(), [&](const TL2D::Point &p) {
+        return std::fabs(p.x - corner.x) < 1e-3f && std::fabs(p.y - corner.y) < 1e-3f;
+      });
+      EXPECT_TRUE(covered) << corner.x << ", " << corner.y << " pivot " << c.pivot[0] << " turned " << c.rotation;
+    }
+    main->DestroyPackageLayers();
+  }
 }
 
 TEST_F(ContentTest, SpritesOfPackageBitmaps) {

@@ -25,8 +25,8 @@ void RecordPrintedLine(SystemPrintContext *context, const char *text) {
 // The print context up and its draws recorded, started once for the suite.
 using RecordedLines = ui_test::RecordedPrint<ui_test::DecoratedSystem, RecordPrintedLine>;
 
-// Each case's own placeholder with its origin at (10, 20), which puts its
-// position at (310.4, 420.6).
+// Each case's own placeholder at (300.4, 400.6), its position, with its
+// origin at (10, 20): the origin is drawn at the position.
 class FontStringTest : public ui_test::DecoratedSuite<RecordedLines> {
  protected:
   void SetUp() override {
@@ -53,12 +53,12 @@ TEST_F(FontStringTest, AnchorsByEachAlignmentField) {
     int32_t alignment;
     int32_t x, y;
   };
-  // Position rounded: (310, 421); offset (1, 2).
+  // Position rounded: (300, 401); offset (1, 2).
   const AnchorCase cases[] = {
-      {5, 311, 423},   // centre: the position alone
-      {10, 321, 443},  // right, bottom: plus the origin
-      {0, 301, 403},   // left, top: minus the origin
-      {7, 301, 423},   // an unknown horizontal field counts as left
+      {5, 301, 403},   // centre: the position alone
+      {10, 311, 423},  // right, bottom: plus the origin
+      {0, 291, 383},   // left, top: minus the origin
+      {7, 291, 403},   // an unknown horizontal field counts as left
   };
   for (const AnchorCase &c : cases) {
     CULFontString line;
@@ -122,8 +122,8 @@ TEST_F(FontStringTest, NumberDimsItsLeadingZeros) {
   };
   const int32_t cell = GetPrintFontSize(0);
   const NumberCase cases[] = {
-      {7, {{"7", 311, 423, 0.5f}, {"0", 311 - cell, 423, 0.25f}, {"0", 311 - 2 * cell, 423, 0.25f}}},
-      {1234, {{"1234", 311, 423, 0.5f}}},
+      {7, {{"7", 301, 403, 0.5f}, {"0", 301 - cell, 403, 0.25f}, {"0", 301 - 2 * cell, 403, 0.25f}}},
+      {1234, {{"1234", 301, 403, 0.5f}}},
   };
   for (const NumberCase &c : cases) {
     CULFontNumber number;

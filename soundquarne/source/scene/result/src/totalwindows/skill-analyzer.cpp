@@ -85,11 +85,14 @@ void CTotalResultSkillAnalyzerComponent::Setup(int32_t courseLevel, int32_t rate
   shownRate_ = 0;
 }
 
+// The result block slides by its root clip's pivot (PlaceResultLayers),
+// which is what the windows that follow it take; where the pivot is drawn
+// stays put.
 int32_t CTotalResultSkillAnalyzerComponent::GetOffsetY() const {
   TL2D::CLayer *result = layers_.GetLayer(0);
   if (!result) return 0;
   float x = 0, y = 0;
-  result->GetRootClip()->GetPosition(&x, &y);
+  result->GetRootClip()->GetOrigin(&x, &y);
   return (int32_t)(y + 0.5f) / -2;
 }
 
