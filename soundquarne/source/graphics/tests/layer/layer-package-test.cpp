@@ -119,13 +119,24 @@ TEST_F(ContentTest, SetTextureRemembersWhereItFoundTheFirstName) {
   EXPECT_EQ(log.Count(", texture=red, file=other.ifs"), 1);
 }
 
+namespace {
+
+// The layer's 64 x 32 box at (100, 50), twice its size.
+TL2D::CMovieClip *PlacedBox(TL2D::CLayer *layer) {
+  TL2D::CMovieClip *box = TL2D::CreateMovieClip(layer, "box");
+  if (box == nullptr) return nullptr;
+  box->SetTranslation(100, 50);
+  box->SetScale(2.0f);
+  return box;
+}
+
+}  // namespace
+
 TEST_F(ContentTest, BoundsAreTheContentsCornersInLayerSpace) {
   TL2D::CLayer *layer = TL2D::CreateLayer(TL2D::GetLayerPool(), main, "test", 100, 1);
   ASSERT_NE(layer, nullptr);
-  TL2D::CMovieClip *box = TL2D::CreateMovieClip(layer, "box");
+  TL2D::CMovieClip *box = PlacedBox(layer);
   ASSERT_NE(box, nullptr);
-  box->SetTranslation(100, 50);
-  box->SetScale(2.0f);
   EXPECT_EQ(box->GetContentWidth(), 64);
   EXPECT_EQ(box->GetContentHeight(), 32);
   TL2D::Point corners[4];
@@ -154,10 +165,8 @@ TEST_F(ContentTest, APivotedClipsBoundsAreWhereItIsDrawn) {
   for (const auto &c : cases) {
     TL2D::CLayer *layer = TL2D::CreateLayer(TL2D::GetLayerPool(), main, "test", 100, 1);
     ASSERT_NE(layer, nullptr);
-    TL2D::CMovieClip *box = TL2D::CreateMovieClip(layer, "box");
+    TL2D::CMovieClip *box = PlacedBox(layer);
     ASSERT_NE(box, nullptr);
-    box->SetTranslation(100, 50);
-    box->SetScale(2.0f);
     box->SetRotation(c.rotation);
     if (c.pivot[0] != 0) box->SetPosition(c.pivot[0], c.pivot[1]);
     TL2D::Period(1.0f / 60.0f);
