@@ -104,7 +104,9 @@ TEST_F(Printer, WithoutAPrinterEveryCallAnswersNoPrinter) {
 }
 
 TEST_F(Printer, PrintWritesTheCardAndReportsFromItsOwnThread) {
-  control("print_time 50\nresult progress 1016\n");
+  // Long enough that the status still reads printing however late the
+  // check after the call comes on a loaded machine.
+  control("print_time 1000\nresult progress 1016\n");
   std::vector<uint8_t> record = search();
   Card card;
   ASSERT_EQ(print(card, 42, record), 0);
