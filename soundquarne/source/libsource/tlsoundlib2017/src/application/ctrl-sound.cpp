@@ -21,21 +21,19 @@ constexpr int kBank2FadedVoices = 9;
 struct DefaultBank {
   int bank;
   const char *path;
+  bool putBack;  // by LoadDefaultBanks, from the sounds decoded at boot
 };
 
 // Loaded at boot in this order.
 constexpr DefaultBank kDefaultBanks[] = {
-    {8, "/data/sound/ver5/bgm_00.t8p"},     {9, "/data/sound/ver5/general_sampler.t8p"},
-    {10, "/data/sound/ver5/se_01_short.t8p"}, {11, "/data/sound/ver5/se_02_in.t8p"},
-    {12, "/data/sound/ver5/se_03_out.t8p"}, {13, "/data/sound/ver5/virtical_shot.t8p"},
-    {14, "/data/sound/ver5/voice_aoi_00.t8p"}, {15, "/data/sound/ver5/voice_sora_00.t8p"},
-    {3, "/data/sound/sys_sd.q7w"},          {4, "/data/sound/sys_sd_shotfx.q7w"},
-    {1, "/data/sound/sys_sd_sram.q7w"},     {0, "/data/sound/sys_sd_credit.q7w"},
-    {6, "/data/sound/ver5/title.t8p"},      {7, "/data/sound/ver5/slam.t8p"},
+    {8, "/data/sound/ver5/bgm_00.t8p", true},        {9, "/data/sound/ver5/general_sampler.t8p", false},
+    {10, "/data/sound/ver5/se_01_short.t8p", false}, {11, "/data/sound/ver5/se_02_in.t8p", false},
+    {12, "/data/sound/ver5/se_03_out.t8p", false},   {13, "/data/sound/ver5/virtical_shot.t8p", false},
+    {14, "/data/sound/ver5/voice_aoi_00.t8p", false}, {15, "/data/sound/ver5/voice_sora_00.t8p", false},
+    {3, "/data/sound/sys_sd.q7w", true},             {4, "/data/sound/sys_sd_shotfx.q7w", false},
+    {1, "/data/sound/sys_sd_sram.q7w", false},       {0, "/data/sound/sys_sd_credit.q7w", false},
+    {6, "/data/sound/ver5/title.t8p", true},         {7, "/data/sound/ver5/slam.t8p", false},
 };
-
-// The banks LoadDefaultBanks puts back.
-constexpr int kReloadedBanks[] = {3, 6, 8};
 
 float level(float value) { return std::isfinite(value) ? value / kMaxLevel : 0.0f; }
 
@@ -59,9 +57,7 @@ bool CtrlSound::Boot(const SoundSettings &settings) {
   if (!manager_.Startup(settings)) return false;
   leadMs_ = std::isfinite(settings.positionLeadMs) ? settings.positionLeadMs : 0.0;
   for (const DefaultBank &d : kDefaultBanks) {
-    const bool reloaded = std::find(std::begin(kReloadedBanks), std::end(kReloadedBanks), d.bank) !=
-                          std::end(kReloadedBanks);
-    if (reloaded) Install(d.bank, kept_.Voices(d.path));
+    if (d.putBack) Install(d.bank, kept_.Voices(d.path));
     else LoadBank(d.bank, d.path, 0);
   }
   return true;
@@ -252,7 +248,8 @@ bool CtrlSound::LoadBank2Effected(const char *path, const CEffectedAudioGenerato
 // The caution puts these back after every play: decoding them again each
 // time held its last frame for close to half a second.
 void CtrlSound::LoadDefaultBanks(void *, int, bool) {
-  for (int bank : kReloadedBanks) Install(bank, kept_.Voices(DefaultBankPath(bank)));
+  for (const DefaultBank &d : kDefaultBanks)
+    if (d.putBack) Install(d.bank, kept_.Voices(d.path));
 }
 
 void CtrlSound::SetPreviewSource(PreviewSource source) {
