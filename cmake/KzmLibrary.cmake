@@ -145,31 +145,9 @@ function(kzm_memory_heavy_test)
   set_tests_properties(${ARGN} PROPERTIES RESOURCE_GROUPS ${KZM_HEAVY_TEST_MEMORY})
 endfunction()
 
-# ctest starts the costliest tests first; on a fresh checkout it knows no
-# costs yet and would start the long tests late, leaving the run to wait on
-# them alone at its end. The long ones are named here, by their ctest names;
-# those that take minutes give about their seconds in the sanitizer build,
-# so that the longest of them start first where few run at once:
-#   kzm_start_early_test([SECONDS <s>] <test>...)     tests added with add_test
-#   kzm_start_early_gtests([SECONDS <s>] <test>...)   discovered tests, after that call
-set(KZM_EARLY_COST 500)
-function(kzm_early_cost out)
-  cmake_parse_arguments(ARG "" "SECONDS" "" ${ARGN})
-  if(NOT ARG_SECONDS)
-    set(ARG_SECONDS 0)
-  endif()
-  math(EXPR cost "${KZM_EARLY_COST} + ${ARG_SECONDS}")
-  set(${out} ${cost} PARENT_SCOPE)
-  set(${out}_TESTS ${ARG_UNPARSED_ARGUMENTS} PARENT_SCOPE)
-endfunction()
-function(kzm_start_early_test)
-  kzm_early_cost(cost ${ARGN})
-  set_tests_properties(${cost_TESTS} PROPERTIES COST ${cost})
-endfunction()
-function(kzm_start_early_gtests)
-  kzm_early_cost(cost ${ARGN})
-  kzm_discovered_tests_properties(COST ${cost} ${cost_TESTS})
-endfunction()
+# ctest starts the costliest tests first, by the seconds of each in the
+# runs before; a fresh checkout takes them from scripts/test-costs.txt,
+# which scripts/test hands ctest (see scripts/test-costs).
 
 # In product mode the file share's peer server binds its fixed port 5703,
 # which no debug node changes there, and retries while it is taken; tests
@@ -187,8 +165,7 @@ endfunction()
 # Threaded code also runs under ThreadSanitizer, in a build of its own
 # (KZM_TSAN). Only what is registered here is built and run there:
 # `cmake --build <dir> --target tsan-tests` then `ctest -L tsan`.
-#   kzm_add_tsan_test(NAME test-name TARGET test-program [EARLY] [ARGS arg...])
-#   EARLY: a long one, started first (see kzm_start_early_test).
+#   kzm_add_tsan_test(NAME test-name TARGET test-program [ARGS arg...])
 # The program runs as `<test-program>.tsan`: the same program built from
 # only the test files whose tests some of its --gtest_filter patterns
 # select, and every file without tests (fixtures, helpers), so the
@@ -198,7 +175,7 @@ if(NOT TARGET tsan-tests)
   add_custom_target(tsan-tests)
 endif()
 function(kzm_add_tsan_test)
-  cmake_parse_arguments(ARG "EARLY" "NAME;TARGET" "ARGS" ${ARGN})
+  cmake_parse_arguments(ARG "" "NAME;TARGET" "ARGS" ${ARGN})
   if(NOT KZM_TSAN)
     return()
   endif()
@@ -219,9 +196,6 @@ function(kzm_add_tsan_test)
   set_property(GLOBAL APPEND PROPERTY KZM_TSAN_FILTERS_${ARG_TARGET} "${filter}")
   add_test(NAME ${ARG_NAME} COMMAND $<TARGET_FILE:${program}> ${ARG_ARGS})
   set_tests_properties(${ARG_NAME} PROPERTIES LABELS tsan TIMEOUT 900)
-  if(ARG_EARLY)
-    kzm_start_early_test(${ARG_NAME})
-  endif()
 endfunction()
 
 # The positive patterns of gtest filters as anchored regular expressions.

@@ -439,21 +439,18 @@ class PurchaseStep {
   int calls_ = 0, at_ = 0;
 };
 
-// The roads that go wrong, in one boot, each keeping what was stored: the
-// server refuses the player's save with a canned error (the card out tells
-// the player and still ends, the track saves before it were kept, no
-// player record is), and, on that road's first music select, the server
+// The roads that go wrong, each keeping what was stored, a test and a boot
+// a road (so that they run side by side), but the road after the silence,
+// which loads what the silent road kept.
+
+// The server refuses the player's save with a canned error (the card out
+// tells the player and still ends, the track saves before it were kept, no
+// player record is), and, on the road's first music select, the server
 // refuses the purchase of the chart the load left under the cursor (one
 // request; the failure animation shows, the blocks, the record and the
 // lock stay, and the countdown's end still decides the open chart below
-// and hands it over); the server falls silent from the last stage's play
-// on, past the request time-outs (the play ends as ever, the track save
-// and the card out's save fail, the card out tells the player, nothing
-// stored changes); once it answers again the same player's next card is
-// loaded (its music select and first result show the best kept before)
-// and saved; and a guest, who plays the buttons alone and misses every
-// laser and FX hold, sends no load and no save.
-TEST_F(RoadRunTest, TheRoadsThatGoWrongKeepWhatWasStored) {
+// and hands it over).
+TEST_F(RoadRunTest, ARefusedSaveAndARefusedPurchaseKeepWhatWasStored) {
   Boot(false);
   LoadAnswersBefore(std::string("<answer method=\"qn5_save\" code=\"102\" message=\"refused\" times=\"0\"/>") +
                     kSaleCommon + kSaleLoad + kSaleRefused);
@@ -477,11 +474,16 @@ TEST_F(RoadRunTest, TheRoadsThatGoWrongKeepWhatWasStored) {
                                           "Flow: 2: 5 returned 0 -> 4"});
   ExpectSubsequence(ReceivedMethods(), {"qn5_load", "qn5_save_m", "qn5_save_m", "qn5_save_m", "qn5_save"});
   EXPECT_TRUE(StoredRecords("player").empty());
-  std::vector<RoadStage> kept = PlayedStages(refused);
-  ExpectChartRecordsOf(StoredRecords("music"), kept);
+  ExpectChartRecordsOf(StoredRecords("music"), PlayedStages(refused));
+}
 
-  // Silent from the last stage's play until the road is over.
-  LoadAnswersBefore("");
+// The server falls silent from the last stage's play on, past the request
+// time-outs (the play ends as ever, the track save and the card out's save
+// fail, the card out tells the player, nothing stored changes); once it
+// answers again the same player's next card is loaded (its music select
+// and first result show the best kept before) and saved.
+TEST_F(RoadRunTest, ASilentServerKeepsWhatWasStoredAndTheNextCardLoadsIt) {
+  Boot(false);
   Road silent;
   bool quiet = false;
   silent.watch = [&](const std::string &log) {
@@ -507,12 +509,9 @@ TEST_F(RoadRunTest, TheRoadsThatGoWrongKeepWhatWasStored) {
   // The two track saves before the silence were kept, the last was not.
   const std::vector<RoadStage> silentStages = PlayedStages(silence);
   ASSERT_EQ(silentStages.size(), static_cast<size_t>(kStandardStages));
-  kept.insert(kept.end(), silentStages.begin(), silentStages.end() - 1);
+  std::vector<RoadStage> kept(silentStages.begin(), silentStages.end() - 1);
   ExpectChartRecordsOf(StoredRecords("music"), kept);
 
-  // The server answers again: the same player's next card is loaded, its
-  // music select's panel and first result show the best the roads before
-  // kept, and it is saved.
   LoadAnswersBefore("");
   Road again;
   int64_t bestOnSelect = -2;
@@ -520,9 +519,9 @@ TEST_F(RoadRunTest, TheRoadsThatGoWrongKeepWhatWasStored) {
     if (bestOnSelect == -2 && log.find("MusicSelect: browsing") != std::string::npos) bestOnSelect = ShownBest();
   };
   const std::string back = Walk(again);
-  EXPECT_EQ(bestOnSelect, kept[0].score) << "the load brought the earlier roads' best";
+  EXPECT_EQ(bestOnSelect, kept[0].score) << "the load brought the silent road's best";
   EXPECT_NE(FirstResult(back).find(" best " + std::to_string(kept[0].score)), std::string::npos)
-      << "the first result shows the earlier roads' best";
+      << "the first result shows the silent road's best";
   app_test::ExpectLoggedInOrder(back, CreditProcesses(kStandardStages));
   app_test::ExpectLoggedInOrder(back, {"CCardOutScene: the save was answered", "Flow: 2: 5 returned 0 -> 4"});
   ExpectSubsequence(ReceivedMethods(), {"qn5_load", "qn5_load_m", "qn5_save_m", "qn5_save_m", "qn5_save_m",
@@ -530,7 +529,12 @@ TEST_F(RoadRunTest, TheRoadsThatGoWrongKeepWhatWasStored) {
   EXPECT_EQ(StoredPlays(), 1);
   for (const RoadStage &stage : PlayedStages(back)) kept.push_back(stage);
   ExpectChartRecordsOf(StoredRecords("music"), kept);
+}
 
+// A guest, who plays the buttons alone and misses every laser and FX hold,
+// sends no load and no save, and nothing is stored.
+TEST_F(RoadRunTest, AGuestsMissedRoadSendsNoLoadOrSave) {
+  Boot(false);
   Road guest;
   guest.identified = false;
   HoldAutoPlay(kAutoPlayButtons);
@@ -550,8 +554,8 @@ TEST_F(RoadRunTest, TheRoadsThatGoWrongKeepWhatWasStored) {
   app_test::ExpectLoggedInOrder(guestLog, {"CResultScene: music save not sent for a guest",
                                            "Flow: 5: 33 returned 0 -> 9", "Flow: 5: 9 returned 0 -> 2147483647"});
   for (const std::string &method : ReceivedMethods()) EXPECT_FALSE(IsPlayerRequest(method)) << method;
-  EXPECT_EQ(StoredPlays(), 1);
-  ExpectChartRecordsOf(StoredRecords("music"), kept);
+  EXPECT_EQ(StoredPlays(), 0);
+  EXPECT_TRUE(StoredRecords("music").empty());
 }
 
 }  // namespace

@@ -5,13 +5,16 @@
 # IC card checks, the shop name, the printer options, the bookkeeping, the
 # update settings and the campaign and goods menus (with no game server
 # here, the last three wait on or tell the common data's failure).
-# Each must be reached and the run end cleanly.
-#   testmenu-scenes-run-test.sh LAUNCHER OV3_CONFIG GAME_CONFIG FONT_LIST
+# Each must be reached and the run end cleanly. The scenes are a test's
+# own (SCENE...), so that their paced runs go side by side.
+#   testmenu-scenes-run-test.sh LAUNCHER OV3_CONFIG GAME_CONFIG FONT_LIST SCENE...
 set -u
 launcher=$1 ov3_config=$2 game_config=$3 font_list=$4
+shift 4
 . "$(dirname "$0")/game-run-helpers.sh"
+[ $# -gt 0 ] || fail "no scene to run"
 
-for scene in 45 47 49 53 57 58 59 73 75 76 77; do
+for scene in "$@"; do
   case=scene-$scene
   prepare "$case"
   link_fonts "$font_list"

@@ -12,12 +12,14 @@
 # check and the drawing bench run on their own for 600 frames each and end
 # without a fault; the generated-music test and the music volume editor on
 # their own return to their caller. Without the configuration SCENE CHECK
-# is not in the table and the run goes on past it. With "tests" the run is
-# the test programs' scenes instead: the animation viewer browses a
-# graphics tree of its own into a package's images and another's layer,
-# the test scene runs its built rows one after another, the draw test
-# fills the screen with jackets.
-#   devtest-run-test.sh LAUNCHER OV3_CONFIG GAME_CONFIG REGION_CHECK FONT_LIST CONTENT_DATA GAMEDATA_TOOL [tests]
+# is not in the table and the run goes on past it. The runs come in four
+# parts, each a test of its own so that their paced runs go side by side:
+# "scenes" is SCENE CHECK's run, "alone" the scenes that run on their own,
+# "callers" those that return to their caller and the run without the
+# configuration, and "tests" the test programs' scenes: the animation viewer browses a graphics tree of its own into a
+# package's images and another's layer, the test scene runs its built rows
+# one after another, the draw test fills the screen with jackets.
+#   devtest-run-test.sh LAUNCHER OV3_CONFIG GAME_CONFIG REGION_CHECK FONT_LIST CONTENT_DATA GAMEDATA_TOOL [scenes|alone|callers|tests]
 set -u
 launcher=$1 ov3_config=$2 game_config=$3 region_check=$4 font_list=$5 content_data=$6 gamedata_tool=$7
 content_graphics=$content_data/graphics
@@ -219,84 +221,92 @@ draw_test_run() {
     "$(region 400 1620 600 250 dark)" || fail "the draw test's sprites"
 }
 
-# The second entry runs the test programs' scenes: the viewer, the test
-# scene's rows and the draw test.
-if [ "$part" = tests ]; then
-  developer_config
-  viewer_run
-  test_scene_run
-  draw_test_run
-  exit 0
-fi
+# SCENE CHECK's run: its first pictures, then every scene it starts.
+scene_check_run() {
+  case=scene-check
+  prepare_game scene-check
+  scene_check_keys >"$work/keys.txt"
+  run --png-at 395:check.png --png-at 450:sound.png --frames "$end_frame" --game-config "$work/game.xml" --scene 88 \
+    --input "$work/keys.txt"; rc=$?
+  [ "$rc" -eq 0 ] || fail "the scene check run exited $rc"
+  in_order "Flow: 2: -1 returned 0 -> 88" "process 88 SCENE_CHECK" "SceneCheck: graphics reload: " \
+    "DevTest: process 40 SYSTEM_VOLUME_CHECK_TEST_MENU" "process 39 PROTOTYPE_VIEWER" "DevTest: process 90 TELDANE_TEST" \
+    'TeldaneTest: row 16 "Coin Consume Test" starts' "TeldaneTest: the test has finished" \
+    'TeldaneTest: row 17 "A.K.A. Name Test" starts' "TeldaneTest: the test has finished" \
+    'TeldaneTest: row 3 "SoundVolumeTest" starts' "TeldaneTest: the test has finished" \
+    'TeldaneTest: row 4 "Vavodovevo Zizeruzu v3.0" starts' "APU: Generating Music" \
+    "TeldaneTest: the test has finished" \
+    'TeldaneTest: row 1 "Quarn5QelMigrationChecker" starts' "I:CHECKER: Loading: /data/music/" \
+    "TeldaneTest: the test has finished" 'TeldaneTest: row 0 "Quarn5QelMigrationq7wChecker" starts' \
+    "q7w not found." "TeldaneTest: the test has finished" \
+    "process 95 STORY_TEST" "DevTest: process 84 WTRP_TEST" "DevTest: process 85 WTRP_TEST_TO_SERVER" \
+    "DevTest: process 86 WTRP_TEST_PCB_EVENT" "DevTest: process 89 NETWORK_SYSTEM_TEST" \
+    "TestMenu: process 43 MAIN_TEST_MENU" "I:App: shutdown: exit 0"
+  # The title centred at the top, the cursor row white with its arrow, the
+  # row under it red.
+  "$region_check" "$work/check.png" "$(region 440 16 200 24 lit)" "$(region 30 60 300 24 white)" \
+    "$(region 30 84 300 24 red)" || fail "SCENE CHECK's picture"
+  # The system sound check as it first stands: the title, the cursor row and
+  # the row under it lit at their lines, the cursor voice's bars green (its
+  # bank just loaded at the file's volumes) inside their frame.
+  "$region_check" "$work/sound.png" "$(region 340 0 400 24 lit)" "$(region 30 104 400 20 lit)" \
+    "$(region 30 128 400 20 white)" "$(region 622 106 12 20 green)" "$(region 844 104 200 20 lit)" ||
+    fail "the system sound check's picture"
+}
 
-case=scene-check
-developer_config
-prepare_game scene-check
-scene_check_keys >"$work/keys.txt"
-run --png-at 395:check.png --png-at 450:sound.png --frames "$end_frame" --game-config "$work/game.xml" --scene 88 \
-  --input "$work/keys.txt"; rc=$?
-[ "$rc" -eq 0 ] || fail "the scene check run exited $rc"
-in_order "Flow: 2: -1 returned 0 -> 88" "process 88 SCENE_CHECK" "SceneCheck: graphics reload: " \
-  "DevTest: process 40 SYSTEM_VOLUME_CHECK_TEST_MENU" "process 39 PROTOTYPE_VIEWER" "DevTest: process 90 TELDANE_TEST" \
-  'TeldaneTest: row 16 "Coin Consume Test" starts' "TeldaneTest: the test has finished" \
-  'TeldaneTest: row 17 "A.K.A. Name Test" starts' "TeldaneTest: the test has finished" \
-  'TeldaneTest: row 3 "SoundVolumeTest" starts' "TeldaneTest: the test has finished" \
-  'TeldaneTest: row 4 "Vavodovevo Zizeruzu v3.0" starts' "APU: Generating Music" \
-  "TeldaneTest: the test has finished" \
-  'TeldaneTest: row 1 "Quarn5QelMigrationChecker" starts' "I:CHECKER: Loading: /data/music/" \
-  "TeldaneTest: the test has finished" 'TeldaneTest: row 0 "Quarn5QelMigrationq7wChecker" starts' \
-  "q7w not found." "TeldaneTest: the test has finished" \
-  "process 95 STORY_TEST" "DevTest: process 84 WTRP_TEST" "DevTest: process 85 WTRP_TEST_TO_SERVER" \
-  "DevTest: process 86 WTRP_TEST_PCB_EVENT" "DevTest: process 89 NETWORK_SYSTEM_TEST" \
-  "TestMenu: process 43 MAIN_TEST_MENU" "I:App: shutdown: exit 0"
-# The title centred at the top, the cursor row white with its arrow, the
-# row under it red.
-"$region_check" "$work/check.png" "$(region 440 16 200 24 lit)" "$(region 30 60 300 24 white)" \
-  "$(region 30 84 300 24 red)" || fail "SCENE CHECK's picture"
-# The system sound check as it first stands: the title, the cursor row and
-# the row under it lit at their lines, the cursor voice's bars green (its
-# bank just loaded at the file's volumes) inside their frame.
-"$region_check" "$work/sound.png" "$(region 340 0 400 24 lit)" "$(region 30 104 400 20 lit)" \
-  "$(region 30 128 400 20 white)" "$(region 622 106 12 20 green)" "$(region 844 104 200 20 lit)" ||
-  fail "the system sound check's picture"
+# The scenes that run on their own.
+alone_runs() {
+  # The developer scenes that run on their own, 600 frames each.
+  for scene in 83:DEBUG_SCENE_CHECK 80:TEST_TITLE 81:TEST_WARNING 40:SYSTEM_VOLUME_CHECK_TEST_MENU 87:PIRSK_TEST3; do
+    case=${scene%%:*}
+    prepare_game "scene-$case"
+    run --frames 600 --game-config "$work/game.xml" --scene "$case"; rc=$?
+    [ "$rc" -eq 0 ] || fail "--scene $case exited $rc"
+    in_order "Flow: 2: -1 returned 0 -> $case" "process $case ${scene#*:}" "I:App: shutdown: graphics objects alive: 0" \
+      "I:App: shutdown: exit 0"
+  done
+}
 
-# The developer scenes that run on their own, 600 frames each.
-for scene in 83:DEBUG_SCENE_CHECK 80:TEST_TITLE 81:TEST_WARNING 40:SYSTEM_VOLUME_CHECK_TEST_MENU 87:PIRSK_TEST3; do
-  case=${scene%%:*}
-  prepare_game "scene-$case"
-  run --frames 600 --game-config "$work/game.xml" --scene "$case"; rc=$?
-  [ "$rc" -eq 0 ] || fail "--scene $case exited $rc"
-  in_order "Flow: 2: -1 returned 0 -> $case" "process $case ${scene#*:}" "I:App: shutdown: graphics objects alive: 0" \
+# The scenes that hand control back to their caller, and SCENE CHECK
+# without the developer configuration.
+caller_runs() {
+  # The generated-music test on its own runs at once and, on the FX pair,
+  # hands control back to its caller.
+  case=automa
+  prepare_game automa
+  { at=420; automa_keys; fx_pair; } >"$work/keys.txt"
+  run --frames 700 --game-config "$work/game.xml" --scene 91 --input "$work/keys.txt"; rc=$?
+  [ "$rc" -eq 0 ] || fail "--scene 91 exited $rc"
+  in_order "Flow: 2: -1 returned 0 -> 91" "DevTest: process 91" "TeldaneTest: the test has finished" \
+    "91 returned 0" "I:App: shutdown: exit 0"
+
+  # The music volume editor on its own: the first music's volume raised and
+  # its sound played, then the FX pair hands control back.
+  case=volume
+  prepare_game volume
+  { at=420; presses 7 9; at=$((at + 30)); fx_pair; } >"$work/keys.txt"
+  run --frames 600 --game-config "$work/game.xml" --scene 82 --input "$work/keys.txt"; rc=$?
+  [ "$rc" -eq 0 ] || fail "--scene 82 exited $rc"
+  in_order "Flow: 2: -1 returned 0 -> 82" "DevTest: process 82 MUSIC_VOLUME_CHECK" "82 returned 0" \
     "I:App: shutdown: exit 0"
-done
 
-# The generated-music test on its own runs at once and, on the FX pair,
-# hands control back to its caller.
-case=automa
-prepare_game automa
-{ at=420; automa_keys; fx_pair; } >"$work/keys.txt"
-run --frames 700 --game-config "$work/game.xml" --scene 91 --input "$work/keys.txt"; rc=$?
-[ "$rc" -eq 0 ] || fail "--scene 91 exited $rc"
-in_order "Flow: 2: -1 returned 0 -> 91" "DevTest: process 91" "TeldaneTest: the test has finished" \
-  "91 returned 0" "I:App: shutdown: exit 0"
+  # Without the developer configuration SCENE CHECK is no process at all.
+  case=no-config
+  rm -f "$root/config.txt"
+  prepare_game no-config
+  run --frames 300 --game-config "$work/game.xml" --scene 88; rc=$?
+  [ "$rc" -eq 0 ] || fail "the run without the developer configuration exited $rc"
+  in_order "cannot call process 88" "I:App: shutdown: exit 0"
+  grep -q "DevTest: process\|process 88 SCENE_CHECK" "$work/err" &&
+    fail "a developer scene ran without the developer configuration"
+}
 
-# The music volume editor on its own: the first music's volume raised and
-# its sound played, then the FX pair hands control back.
-case=volume
-prepare_game volume
-{ at=420; presses 7 9; at=$((at + 30)); fx_pair; } >"$work/keys.txt"
-run --frames 600 --game-config "$work/game.xml" --scene 82 --input "$work/keys.txt"; rc=$?
-[ "$rc" -eq 0 ] || fail "--scene 82 exited $rc"
-in_order "Flow: 2: -1 returned 0 -> 82" "DevTest: process 82 MUSIC_VOLUME_CHECK" "82 returned 0" \
-  "I:App: shutdown: exit 0"
-
-# Without the developer configuration SCENE CHECK is no process at all.
-case=no-config
-rm -f "$root/config.txt"
-prepare_game no-config
-run --frames 300 --game-config "$work/game.xml" --scene 88; rc=$?
-[ "$rc" -eq 0 ] || fail "the run without the developer configuration exited $rc"
-in_order "cannot call process 88" "I:App: shutdown: exit 0"
-grep -q "DevTest: process\|process 88 SCENE_CHECK" "$work/err" &&
-  fail "a developer scene ran without the developer configuration"
+developer_config
+case "$part" in
+  scenes) scene_check_run ;;
+  alone) alone_runs ;;
+  callers) caller_runs ;;
+  tests) viewer_run; test_scene_run; draw_test_run ;;
+  *) fail "unknown part '$part' (scenes, alone, callers, tests)" ;;
+esac
 exit 0
