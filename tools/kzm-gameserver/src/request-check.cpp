@@ -21,13 +21,15 @@ std::string WrongMember(const JsonValue &envelope) {
     const char *name;
     JsonKind kind;
   } kMembers[] = {{"account", kJsonString},    {"messageId", kJsonInteger}, {"method", kJsonString},
-                  {"requestTime", kJsonInteger}, {"sessionId", kJsonString}, {"signature", kJsonString},
-                  {"version", kJsonString}};
+                  {"requestTime", kJsonInteger}, {"sessionId", kJsonString}, {"version", kJsonString}};
   for (const auto &member : kMembers)
     if (JsonValue_Kind(JsonValue_Member(envelope, member.name)) != member.kind)
       return std::string("\"") + member.name + "\" is missing or not a " +
              (member.kind == kJsonString ? "string" : "whole number");
   if (JsonValue_IsUndefined(JsonValue_Member(envelope, "bizContent"))) return "\"bizContent\" is missing";
+  // A missing signature is the signature check's to refuse.
+  const JsonValue &signature = JsonValue_Member(envelope, "signature");
+  if (!JsonValue_IsUndefined(signature) && !JsonValue_IsString(signature)) return "\"signature\" is not a string";
   return "";
 }
 

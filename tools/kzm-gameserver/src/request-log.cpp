@@ -33,10 +33,12 @@ JsonObject Line(const httplib::Request &request) {
 
 std::string RequestLogLine(const httplib::Request &request, const RequestCheck &check) {
   JsonObject line = Line(request);
-  if (request.body.size() <= kLogBodyBytes) line["envelope"] = check.envelope;
-  else
+  if (request.body.size() > kLogBodyBytes) {
     line["cut"] = JsonValue_FromString("a body of " + std::to_string(request.body.size()) + " bytes, past the log's " +
                                        std::to_string(kLogBodyBytes));
+  } else if (!JsonValue_IsUndefined(check.envelope)) {
+    line["envelope"] = check.envelope;
+  }
   line["authorization"] = JsonValue_FromBool(check.token);
   line["signature"] = JsonValue_FromBool(check.signature);
   if (check.http_status != 0) line["refused"] = JsonValue_FromString(check.message);
