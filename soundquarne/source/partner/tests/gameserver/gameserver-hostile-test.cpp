@@ -2,8 +2,10 @@
 // every hostile request is answered as the table says (or dropped), the
 // server stays up, a good signed client is served in the meantime, no
 // answer carries another player's record and the store stays whole. The
-// token and the signature are checked for reads and writes alike.
+// token and the signature are checked for reads and writes alike. And
+// however it is stopped, it stops and takes its key folder with it.
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <netinet/in.h>
@@ -11,9 +13,13 @@
 #include <poll.h>
 #include <sqlite3.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -322,6 +328,70 @@ TEST_F(HostileClients, TokenAndSignatureTable) {
       EXPECT_NE(a.body.find(renamed ? "MALLORY" : kOnlyInA), std::string::npos) << what << ": " << a.body;
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The program started with its input already at its end, or with a stop
+// signal at a moment of its start: each run ends within the bound and
+// leaves no key folder in the folder it was given.
+class GameServerStop : public ::testing::Test {
+ protected:
+  // Starts the program on /dev/null (stdin_at_end) or a pipe it keeps
+  // open; signal (0: none) once it printed `lines` lines.
+  void RunAndStop(bool stdin_at_end, int signal, int lines) {
+    std::string keys = folder_.file("keys");
+    std::filesystem::create_directories(keys);
+    int out[2], in[2];
+    ASSERT_EQ(pipe2(out, O_CLOEXEC), 0);
+    ASSERT_EQ(pipe2(in, O_CLOEXEC), 0);
+    pid_t pid = fork();
+    if (pid == 0) {
+      int input = stdin_at_end ? open("/dev/null", O_RDONLY) : in[0];
+      dup2(input, STDIN_FILENO);
+      dup2(out[1], STDOUT_FILENO);
+      execl(KZM_GAMESERVER, KZM_GAMESERVER, "--keys-in", keys.c_str(), "app", "token", "private", "",
+            static_cast<char *>(nullptr));
+      _exit(127);
+    }
+    close(out[1]);
+    close(in[0]);
+    FILE *printed = fdopen(out[0], "r");
+    char line[512];
+    for (int i = 0; i < lines && std::fgets(line, sizeof line, printed); ++i) {
+    }
+    if (signal != 0) kill(pid, signal);
+    // Waits on the process's descriptor, so that a hang fails at the bound.
+    int process = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+    pollfd ended{process, POLLIN, 0};
+    bool in_time = process >= 0 && poll(&ended, 1, 20000) == 1;
+    if (!in_time) kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    close(process);
+    close(in[1]);
+    std::fclose(printed);
+    std::string what = std::string(stdin_at_end ? "input at its end" : "input open") + ", signal " +
+                       std::to_string(signal) + " after " + std::to_string(lines) + " lines";
+    EXPECT_TRUE(in_time) << what;
+    if (signal != 0) {
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << what << ": status " << status;
+    } else {
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << what << ": status " << status;
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(keys)) << what;
+  }
+
+  kzm_test::host_folder folder_{"partner-gameserver-stop"};
+};
+
+TEST_F(GameServerStop, NoStopIsLost) {
+  partner_test::Core();
+  for (int lines = 0; lines <= 4; ++lines) RunAndStop(true, 0, lines);
+  for (int signal : {SIGTERM, SIGINT, SIGHUP})
+    for (int lines : {0, 1, 4}) RunAndStop(false, signal, lines);
 }
 
 }  // namespace
