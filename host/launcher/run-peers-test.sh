@@ -38,6 +38,7 @@ value() { "$build/tools/kzm-propconv/kzm-propconv" --append --path "/config/$1" 
 [ "$(value keymap/button_3)" = 13 ] || fail "the launcher's settings are not all there"
 [ -c "$KZM_SERIAL_PORTS" ] || fail "the board's port $KZM_SERIAL_PORTS"
 [ "$(stat -c %a "$peers")" = 700 ] || fail "the peers' folder, with the run's secret, is open to others"
+[ "$(dirname "$folder")" = "$peers" ] || fail "the server's key folder $folder is not in the peers' folder"
 
 # The endpoint the board answers: 3, 1, the length, 0, the URL and its NUL.
 endpoint=$(sed -n 's/^reply Game 03010000 //p' "$peers/board-script.txt")

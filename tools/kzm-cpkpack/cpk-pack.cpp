@@ -55,19 +55,33 @@ std::string BuildCpk(const std::string &data, uint8_t shift) {
   return out + data;
 }
 
-std::vector<Member> FolderMembers(const std::string &folder) {
-  std::vector<Member> members;
-  for (const auto &entry : std::filesystem::recursive_directory_iterator(folder)) {
-    if (!entry.is_regular_file()) continue;
-    std::string name = std::filesystem::relative(entry.path(), folder).generic_string();
+bool FolderMembers(const std::string &folder, std::vector<Member> *members, std::string *error) {
+  std::error_code code;
+  if (!std::filesystem::is_directory(folder, code)) {
+    *error = folder + " is not a folder" + (code ? ": " + code.message() : "");
+    return false;
+  }
+  std::vector<Member> found;
+  for (std::filesystem::recursive_directory_iterator it(folder, code), end; !code && it != end; it.increment(code)) {
+    if (!it->is_regular_file()) continue;
+    std::string name = std::filesystem::relative(it->path(), folder).generic_string();
     std::replace(name.begin(), name.end(), '/', '\\');
-    std::ifstream in(entry.path(), std::ios::binary);
+    std::ifstream in(it->path(), std::ios::binary);
     std::ostringstream bytes;
     bytes << in.rdbuf();
-    members.emplace_back(name, bytes.str());
+    if (!in) {
+      *error = it->path().string() + " is not a readable file";
+      return false;
+    }
+    found.emplace_back(name, bytes.str());
   }
-  std::sort(members.begin(), members.end());
-  return members;
+  if (code) {
+    *error = folder + ": " + code.message();
+    return false;
+  }
+  std::sort(found.begin(), found.end());
+  members->insert(members->end(), found.begin(), found.end());
+  return true;
 }
 
 }  // namespace cpkpack

@@ -20,8 +20,9 @@ std::string BuildQarWithCount(const std::vector<Member> &members, int32_t count)
 // The package file around data, blocks of 2^shift bytes.
 std::string BuildCpk(const std::string &data, uint8_t shift);
 // Every regular file below the folder, named by its relative path with
-// "\" between folders, in name order.
-std::vector<Member> FolderMembers(const std::string &folder);
+// "\" between folders, in name order, added to members; false naming
+// what could not be read (a missing folder, a file, an unreadable entry).
+bool FolderMembers(const std::string &folder, std::vector<Member> *members, std::string *error);
 std::string Md5(const std::string &bytes);
 
 }  // namespace cpkpack

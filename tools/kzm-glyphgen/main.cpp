@@ -72,6 +72,12 @@ bool Rasterise(FT_Face face, const Symbol &symbol, const SizeClass &size, Glyph 
   FT_UInt index = FT_Get_Char_Index(face, symbol.unicode);
   if (index == 0 || FT_Load_Glyph(face, index, FT_LOAD_RENDER) != 0) return false;
   const FT_GlyphSlot slot = face->glyph;
+  // Every symbol has ink: one that draws nothing comes from a damaged face.
+  const FT_Bitmap &ink = slot->bitmap;
+  bool inked = false;
+  for (unsigned row = 0; row < ink.rows && !inked; row++)
+    for (unsigned column = 0; column < ink.width && !inked; column++) inked = ink.buffer[row * ink.pitch + column] != 0;
+  if (!inked) return false;
   int width = static_cast<int>((slot->advance.x + 32) >> 6);
   int height = size.pixels;
   int baseline = static_cast<int>((face->size->metrics.ascender + 32) >> 6);
@@ -147,8 +153,8 @@ int main(int argc, char **argv) {
     for (const Symbol &symbol : kSymbols) {
       Glyph glyph;
       if (!Rasterise(face, symbol, size, &glyph)) {
-        std::fprintf(stderr, "kzm-glyphgen: U+%04X at %d pixels is not in %s\n", symbol.unicode,
-                     size.pixels, fontFile.c_str());
+        std::fprintf(stderr, "kzm-glyphgen: U+%04X at %d pixels is not in %s, or draws nothing (a damaged face?)\n",
+                     symbol.unicode, size.pixels, fontFile.c_str());
         complete = false;
         continue;
       }

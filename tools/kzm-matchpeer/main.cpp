@@ -24,7 +24,10 @@
 // --link-port fixes the port of its peer links (any free one otherwise).
 // After --timeout seconds it ends: 0 matched, 1 alone, 2 failed, 3 matched
 // but its play (--play) not ended; a host waits as long for its first
-// guest.
+// guest. SIGTERM, SIGINT and SIGHUP end it as the timeout does.
+// The credit library keeps its state in --folder DIR (made when missing),
+// else in a private folder removed at the end; the core writes no log file,
+// so nothing lands in the caller's folder.
 //
 // With --spoof A.B.C.D it is no cabinet but a stranger on the shop
 // network: every frame it sends, from its own address, a shop datagram
@@ -35,7 +38,12 @@
 // "flooding" once its first datagrams are out, so that cabinets started
 // after it search the shop while the flood is already there.
 #include <arpa/inet.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -47,6 +55,7 @@
 #include <vector>
 
 #include "kzm-boot.h"
+#include "kzm-property.h"
 #include "kzm-net.h"
 #include "net/net.h"
 #include "network-system.h"
@@ -57,6 +66,21 @@
 namespace {
 
 void QuietLog(const void *, uint32_t, void *) {}
+
+volatile sig_atomic_t g_stop = 0;
+void Stop(int) { g_stop = 1; }
+
+// The core keeps reading its settings while it runs: they live as long as
+// it. No log file, vexlo or network log.
+std::vector<uint64_t> g_settings(1024);
+property_node BootSettings() {
+  property prop = property_create(PROP_FLAG_READ | PROP_FLAG_WRITE | PROP_FLAG_CREATE, g_settings.data(),
+                                  (uint32_t)(g_settings.size() * 8));
+  property_node_create(prop, nullptr, PROP_TYPE_BOOL, "config/log/file/enable", 0);
+  property_node_create(prop, nullptr, PROP_TYPE_BOOL, "config/log/vexlo/enable", 0);
+  property_node_create(prop, nullptr, PROP_TYPE_BOOL, "config/log/enable_netlog", 0);
+  return property_search(prop, nullptr, "/config");
+}
 
 struct Options {
   int fps = 60;
@@ -71,6 +95,7 @@ struct Options {
   bool plays = false;
   PlayPlan play;
   uint32_t spoofed = 0;  // host order; 0: a cabinet
+  std::string folder;    // "": a private one
 };
 
 bool ParseAddress(const char *text, uint32_t *out) {
@@ -99,6 +124,7 @@ bool Parse(int argc, char **argv, Options *options) {
     else if (name == "--lan-port") options->lanPort = (uint16_t)std::atoi(value);
     else if (name == "--address" && ParseAddress(value, &address)) options->address = address;
     else if (name == "--peer" && ParseAddress(value, &address)) options->peers.push_back(address);
+    else if (name == "--folder" && *value) options->folder = value;
     else return false;
   }
   options->play.fps = options->fps;
@@ -106,8 +132,7 @@ bool Parse(int argc, char **argv, Options *options) {
 }
 
 bool StartCreditLibrary(const Options &options) {
-  std::string folder = "matchpeer-" + std::to_string(options.address & 0xff);
-  std::filesystem::create_directories(folder);
+  const std::string &folder = options.folder;
   wbq_host_config config = {};
   config.folder = folder.c_str();
   config.net_address[0] = options.address;
@@ -149,7 +174,7 @@ void Paced(const Options &options, Step step) {
   for (int64_t f = 0; f < frames; ++f) {
     bool going = step(f);
     std::fflush(stdout);
-    if (!going) return;
+    if (!going || g_stop) return;
     next += frame;
     std::this_thread::sleep_until(next);
   }
@@ -261,25 +286,44 @@ int Run(const Options &options) {
   return printed ? 0 : state == kMatchFailed ? 2 : 1;
 }
 
+void Usage(FILE *to) {
+  std::fprintf(to,
+               "usage: kzm-matchpeer (--local GROUP | --spoof A.B.C.D) --address A.B.C.D [--peer A.B.C.D]...\n"
+               "                     [--lan-port PORT] [--link-port PORT] [--fps N] [--timeout SECONDS]\n"
+               "                     [--close-after FRAMES] [--online-after FRAMES] [--folder DIR]\n"
+               "                     [--play FRAMES [--music ID] [--select-sync 1] [--linger FRAMES]]\n");
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
+  for (int i = 1; i < argc; ++i)
+    if (!std::strcmp(argv[i], "--help")) return Usage(stdout), 0;
   Options options;
-  if (!Parse(argc, argv, &options)) {
-    std::fprintf(stderr,
-                 "usage: kzm-matchpeer (--local GROUP | --spoof A.B.C.D) --address A.B.C.D [--peer A.B.C.D]...\n"
-                 "                     [--lan-port PORT] [--link-port PORT] [--fps N] [--timeout SECONDS]\n"
-                 "                     [--close-after FRAMES] [--online-after FRAMES]\n"
-                 "                     [--play FRAMES [--music ID] [--select-sync 1] [--linger FRAMES]]\n");
-    return 64;
+  if (!Parse(argc, argv, &options)) return Usage(stderr), 2;
+  std::string own;
+  std::error_code error;
+  if (options.folder.empty()) {
+    const char *temporary = std::getenv("TMPDIR");
+    std::string pattern = std::string(temporary && *temporary ? temporary : "/tmp") + "/kzm-matchpeer-XXXXXX";
+    if (!mkdtemp(pattern.data())) {
+      std::fprintf(stderr, "kzm-matchpeer: cannot make a folder in %s: %s\n", pattern.c_str(), std::strerror(errno));
+      return 1;
+    }
+    own = options.folder = pattern;
+  } else if (!std::filesystem::create_directories(options.folder, error) && error) {
+    std::fprintf(stderr, "kzm-matchpeer: cannot make %s: %s\n", options.folder.c_str(), error.message().c_str());
+    return 1;
   }
+  for (int stop : {SIGTERM, SIGINT, SIGHUP}) signal(stop, Stop);
   // The core's threads may outlive the exit handlers: its memory is never
   // given back.
   const size_t bytes = 32u << 20;
   char *memory = new char[bytes + 16];
   char *block = reinterpret_cast<char *>((reinterpret_cast<uintptr_t>(memory) + 15) & ~uintptr_t{15});
-  kzm_boot_mini(nullptr, block, (int32_t)bytes, nullptr, QuietLog, nullptr);
+  kzm_boot_mini(BootSettings(), block, (int32_t)bytes, nullptr, QuietLog, nullptr);
   int result = Run(options);
   kzm_shutdown();
+  if (!own.empty()) std::filesystem::remove_all(own, error);
   return result;
 }

@@ -42,6 +42,16 @@ struct Row {
 
 const char kOldOutput[] = "an output of an earlier run\n";
 
+// The graphics layer's default face, and the arguments of a shop cabinet
+// of kzm-matchpeer that searches for a second and ends alone.
+const char kFont[] = "/usr/share/fonts/truetype/vlgothic/VL-Gothic-Regular.ttf";
+const std::vector<std::string> kAlone = {"--local", "1", "--address", "127.0.0.9", "--fps", "30", "--timeout", "1"};
+
+std::vector<std::string> With(std::vector<std::string> args, const std::vector<std::string> &more) {
+  args.insert(args.end(), more.begin(), more.end());
+  return args;
+}
+
 std::string Slurp(const fs::path &path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream text;
@@ -97,6 +107,7 @@ class ToolTable : public ::testing::Test {
     fs::create_directories(root_ / "folder");
     fs::create_directories(root_ / "rel");
     Spit(root_ / "random", RandomBytes(4096));
+    Spit(root_ / "half.ttf", FirstHalf(kFont));
     Spit(root_ / "half-description.txt", FirstHalf(src / "tools/kzm-gamedata/demo/demo-gamedata.txt"));
     std::string wave = ToneWave();
     Spit(root_ / "half.wav", wave.substr(0, wave.size() / 2));
@@ -210,12 +221,12 @@ class ToolTable : public ::testing::Test {
 
 fs::path ToolTable::root_;
 
-const char *const kAllTools[] = {"ixa-writer",     "kzm-achievements", "kzm-chartgen",   "kzm-datalist",
-                                 "kzm-devview",    "kzm-gamedata",     "kzm-gameserver", "kzm-glyphgen",
-                                 "kzm-ifspack",    "kzm-layoutcheck",  "kzm-layoutgen",  "kzm-layoutview",
-                                 "kzm-modelgen",   "kzm-moviegen",     "kzm-ngppack",    "kzm-playtest",
-                                 "kzm-printchars", "kzm-propconv",     "kzm-sndpack",    "kzm-soundcheck",
-                                 "kzm-synth"};
+const char *const kAllTools[] = {"ixa-writer",     "kzm-achievements", "kzm-chartgen",   "kzm-cpkpack",
+                                 "kzm-datalist",   "kzm-devview",      "kzm-gamedata",   "kzm-gameserver",
+                                 "kzm-glyphgen",   "kzm-ifspack",      "kzm-layoutcheck", "kzm-layoutgen",
+                                 "kzm-layoutview", "kzm-matchpeer",    "kzm-modelgen",   "kzm-moviegen",
+                                 "kzm-ngppack",    "kzm-playtest",     "kzm-printchars", "kzm-propconv",
+                                 "kzm-sndpack",    "kzm-soundcheck",   "kzm-synth"};
 
 class ToolOptions : public ToolTable {};
 class ToolFolders : public ToolTable {};
@@ -258,6 +269,11 @@ TEST_F(ToolFolders, FolderWhereAFileBelongs) {
       {"kzm-modelgen", {"{tmp}/folder", "{tmp}/model-out"}, 1, "is not a readable file", {"model-out"}},
       {"kzm-moviegen", {"{tmp}/folder", "{tmp}/movie-out"}, 1, "is not a readable file", {"movie-out"}},
       {"kzm-gameserver", {"app", "token", "private", "{tmp}/folder"}, 1, "is not a table of answers"},
+      {"kzm-cpkpack", {"--out", "{tmp}/c.cpk", "--folder", "{tmp}/empty"}, 1, "empty is not a folder", {"c.cpk"}},
+      {"kzm-cpkpack", {"--out", "{tmp}/c.cpk", "--member", "a={tmp}/folder"}, 1, "folder is not a readable file",
+       {"c.cpk"}},
+      {"kzm-glyphgen", {"{tmp}/g.cpp", "{tmp}/folder"}, 1, "cannot open the face", {"g.cpp"}},
+      {"kzm-matchpeer", With(kAlone, {"--folder", "{tmp}/empty"}), 1, "cannot make"},
   });
 }
 
@@ -296,6 +312,27 @@ TEST_F(ToolBrokenInput, BrokenFilesFail) {
       {"kzm-moviegen", {"seeds", "film", "{tmp}/seeds-out"}, 2, "movie or camera", {"seeds-out"}},
       {"kzm-gameserver", {"app", "token", "private", "{tmp}/missing"}, 1, "is not a table of answers"},
       {"kzm-gameserver", {"app", "token", "private", "{tmp}/random"}, 1, "is not a table of answers"},
+      {"kzm-gameserver", {"--client-timeout", "abc", "app", "token", "private"}, 2, "not 1 to 3600 seconds"},
+      {"kzm-cpkpack", {"--out", "{tmp}/c.cpk", "--folder", "{tmp}/missing"}, 1, "No such file", {"c.cpk"}},
+      {"kzm-cpkpack", {"--out", "{tmp}/c.cpk", "--member", "a={tmp}/missing"}, 1, "missing is not a readable file",
+       {"c.cpk"}},
+      {"kzm-cpkpack", {"--out", "{tmp}/c.cpk", "--shift", "abc"}, 2, "not a whole number from 0 to 63", {"c.cpk"}},
+      {"kzm-cpkpack", {"--out", "{tmp}/c.cpk", "--member", "={tmp}/random"}, 1, "the member name \"\" is empty",
+       {"c.cpk"}},
+      {"kzm-cpkpack", {"--out", "{tmp}/c.cpk", "--member", "../../x={tmp}/random"}, 1, "has a \"..\" part",
+       {"c.cpk"}},
+      // A member's bytes are packed as they are, whatever they hold.
+      {"kzm-cpkpack", {"--out", "{tmp}/c.cpk", "--member", "a={tmp}/empty", "--member", "b={tmp}/random",
+                       "--member", "c={tmp}/half.ttf"}, 0, ""},
+      {"kzm-glyphgen", {"{tmp}/g.cpp", "{tmp}/missing"}, 1, "cannot open the face", {"g.cpp"}},
+      {"kzm-glyphgen", {"{tmp}/g.cpp", "{tmp}/empty"}, 1, "cannot open the face", {"g.cpp"}},
+      {"kzm-glyphgen", {"{tmp}/g.cpp", "{tmp}/random"}, 1, "cannot open the face", {"g.cpp"}},
+      {"kzm-glyphgen", {"{tmp}/g.cpp", "{tmp}/half.ttf"}, 1, "draws nothing", {"g.cpp"}},
+      // A folder that is not one is refused; an empty one has an empty list.
+      {"kzm-datalist", {"{tmp}/random"}, 1, "Not a directory"},
+      {"kzm-datalist", {"{tmp}/rel"}, 0, ""},
+      {"kzm-matchpeer", {"--local", "1", "--address", "nowhere"}, 2, "usage"},
+      {"kzm-matchpeer", {"--local", "1", "--address", "127.0.0.9", "--fps", "0"}, 2, "usage"},
   });
 }
 
@@ -318,6 +355,10 @@ TEST_F(ToolOutputs, FailuresLeaveNoOutput) {
       {"kzm-modelgen", {"{tmp}/models.txt", "{tmp}/models-over-file"}, 1, "cannot move", {}, "",
        {"models-over-file/graphics/live2d"}},
       {"kzm-gameserver", {"app", "token", "private", "", "{tmp}/missing/log"}, 1, "cannot write the log"},
+      {"kzm-gameserver", {"--keys-in", "{tmp}/missing", "app", "token", "private"}, 1, "cannot make its certificates"},
+      {"kzm-cpkpack", {"--out", "{tmp}/missing/c.cpk", "--member", "a={tmp}/random"}, 1, "cannot write", {"missing"}},
+      // Its state in a private folder, no log file: nothing in the caller's.
+      {"kzm-matchpeer", kAlone, 1, "state", {"dev", "matchpeer-9"}},
   });
 }
 

@@ -230,9 +230,11 @@ class Board {
 
   void Silence() { silent_ = true; }
 
-  // The "on" messages of the input byte c, once the link is up.
-  void OnInput(char c) {
+  // The "on" messages of the input byte c, once the link is up; false when
+  // the script has none for it.
+  bool OnInput(char c) {
     auto range = script_.onInput.equal_range(c);
+    if (range.first == range.second) return false;
     for (auto it = range.first; it != range.second && linkUp_ >= 0; ++it) {
       Json::Value message;
       Json::CharReaderBuilder builder;
@@ -242,6 +244,7 @@ class Board {
       message["seq"] = ++inputSeq_;
       Write(Envelope(Json::FastWriter().write(message)));
     }
+    return true;
   }
 
   void RunTimed() {
@@ -343,12 +346,19 @@ int main(int argc, char **argv) {
   Board board(script, ports[(size_t)script.board - 1]);
 
   for (;;) {
+    // The input as it comes, not a byte a turn, so that its end is seen as
+    // soon as it is read through; bytes that are no command are logged.
     pollfd input = {STDIN_FILENO, POLLIN, 0};
     if (poll(&input, 1, 0) > 0) {
-      char c;
-      if (read(STDIN_FILENO, &c, 1) <= 0) break;
-      if (c == 's') board.Silence();
-      board.OnInput(c);
+      char bytes[4096];
+      ssize_t count = read(STDIN_FILENO, bytes, sizeof bytes);
+      if (count <= 0) break;
+      size_t ignored = 0;
+      for (ssize_t i = 0; i < count; ++i) {
+        if (bytes[i] == 's') board.Silence();
+        else if (!board.OnInput(bytes[i]) && !std::isspace((unsigned char)bytes[i])) ++ignored;
+      }
+      if (ignored) Log(0, "input: " + std::to_string(ignored) + " bytes that are no command ignored");
     }
     for (size_t i = 0; i < ports.size(); ++i) {
       Port &port = ports[i];

@@ -20,6 +20,9 @@ namespace kzm_gameserver {
 
 // The forms an answer row may name.
 bool IsRecordForm(const std::string &form);
+// Whether every number the form reads of a save is a whole number of 64
+// bits; false naming the first that is not, for the save to be refused.
+bool SaveHolds(const std::string &form, const JsonValue &sent, std::string *reason);
 // The record that replaces previous (null when none is kept) once sent is
 // saved.
 JsonValue MergeSave(const std::string &form, const JsonValue *previous, const JsonValue &sent);

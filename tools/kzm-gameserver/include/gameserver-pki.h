@@ -20,9 +20,10 @@ struct CertDigests {
 
 class ServerPki {
  public:
-  // name: the folder's prefix (under /tmp) and the certificates' common
-  // names.
-  explicit ServerPki(const std::string &name);
+  // name: the folder's prefix (in parent) and the certificates' common
+  // names. Throws std::runtime_error, leaving no folder, when the files
+  // cannot be written.
+  explicit ServerPki(const std::string &name, const std::string &parent = "/tmp");
   ~ServerPki();
   ServerPki(const ServerPki &) = delete;
   ServerPki &operator=(const ServerPki &) = delete;
@@ -36,6 +37,8 @@ class ServerPki {
   const CertDigests &At(int i) const { return digests_[i]; }
 
  private:
+  void Write(const std::string &name);
+
   std::string folder_;
   CertDigests digests_[3];
 };

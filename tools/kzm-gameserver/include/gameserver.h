@@ -1,8 +1,9 @@
 // The loopback partner game server: HTTPS on 127.0.0.1 and an ephemeral
 // port with the chain of a ServerPki. Each request is checked (its
-// "Authorization" against the token, its signature recomputed in the
-// client's signing order), logged as one JSON line, and answered by its
-// envelope's "method" from the answer table.
+// "Authorization" against the token, its envelope's shape, its signature
+// recomputed in the client's signing order) and logged as one JSON line; a
+// request that fails a check is refused as a partner server refuses it,
+// else it is answered by its envelope's "method" from the answer table.
 #ifndef KZM_GAMESERVER_H
 #define KZM_GAMESERVER_H
 
@@ -62,6 +63,10 @@ bool ReadAnswerTable(const std::string &text, const std::string &folder, std::ve
 // The same for a file, its data files named relative to its folder.
 bool ReadAnswerTableFile(const std::string &path, std::vector<AnswerRow> *rows, std::string *error);
 
+// The largest body taken (past it: HTTP 413), well above the largest
+// request the game builds (its request documents hold 4 MiB).
+constexpr size_t kBodyMaxBytes = 8u << 20;
+
 struct GameServerOptions {
   std::string application_code, token, private_value;
   std::shared_ptr<AnswerTable> answers = std::make_shared<AnswerTable>();
@@ -70,7 +75,28 @@ struct GameServerOptions {
   std::shared_ptr<RecordStore> records;
   // Receives each request's JSON line.
   std::function<void(const std::string &)> log;
+  // A client that takes longer to send a request whole is cut off.
+  int client_timeout_ms = 10000;
 };
+
+// What the checks make of a request: its envelope, whether its token and
+// signature hold, and when it is refused, the HTTP status, the answer's
+// code (the same number) and the reason.
+struct RequestCheck {
+  JsonValue envelope;
+  bool token = false, signature = false;
+  int http_status = 0;  // 0: taken
+  int64_t code = 0;
+  std::string message;
+};
+// 401 for a missing or wrong token, 400 for a body that is not the
+// client's envelope, 403 for a missing or wrong signature.
+RequestCheck CheckRequest(const std::string &body, const std::string &authorization, const std::string &token,
+                          const std::string &application_code, const std::string &private_value);
+
+// The HMAC-SHA256 of an envelope's signing text, in hex.
+std::string EnvelopeSignature(const JsonValue &envelope, const std::string &application_code,
+                              const std::string &token, const std::string &key);
 
 // Recomputes an envelope's HMAC-SHA256 over the client's signing text.
 bool SignatureHolds(const JsonValue &envelope, const std::string &application_code, const std::string &token,

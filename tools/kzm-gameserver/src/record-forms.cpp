@@ -3,6 +3,8 @@
 // name as an object and several as an array. Values a save leaves out keep
 // what the record held.
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <cstdlib>
 
 #include "gameserver-forms.h"
@@ -22,12 +24,33 @@ bool Has(const JsonValue &object, const std::string &name) {
   return !JsonValue_IsUndefined(JsonValue_Member(object, name));
 }
 
+// A whole number as the game sends one (a number, a digit text or a
+// truth value) into out; false for anything else, a fraction or a value
+// past 64 bits among them, which a save is refused for rather than kept
+// as 0.
+bool ReadInteger(const JsonValue &value, int64_t *out) {
+  if (JsonValue_IsInteger(value)) return *out = JsonValue_GetInteger(value), true;
+  if (JsonValue_IsBool(value)) return *out = JsonValue_GetBool(value) ? 1 : 0, true;
+  if (JsonValue_IsReal(value)) {
+    double real = JsonValue_GetReal(value);
+    if (!(real >= -0x1p63 && real < 0x1p63) || real != static_cast<double>(static_cast<int64_t>(real))) return false;
+    return *out = static_cast<int64_t>(real), true;
+  }
+  if (!JsonValue_IsString(value)) return false;
+  const std::string &text = JsonValue_GetString(value);
+  if (text.empty() || std::isspace(static_cast<unsigned char>(text[0]))) return false;
+  char *end = nullptr;
+  errno = 0;
+  long long number = std::strtoll(text.c_str(), &end, 10);
+  if (errno != 0 || end != text.c_str() + text.size()) return false;
+  return *out = number, true;
+}
+
+// Only for values already read once (kept records, checked saves).
 int64_t IntegerOf(const JsonValue &value) {
-  if (JsonValue_IsInteger(value)) return JsonValue_GetInteger(value);
-  if (JsonValue_IsBool(value)) return JsonValue_GetBool(value) ? 1 : 0;
-  if (JsonValue_IsReal(value)) return static_cast<int64_t>(JsonValue_GetReal(value));
-  if (JsonValue_IsString(value)) return std::strtoll(JsonValue_GetString(value).c_str(), nullptr, 10);
-  return 0;
+  int64_t number = 0;
+  ReadInteger(value, &number);
+  return number;
 }
 
 int64_t Integer(const JsonValue &object, const std::string &name) {
@@ -51,7 +74,9 @@ void Add(const JsonValue &sent, const std::string &earned, const std::string &to
          int64_t low = 0, int64_t high = UINT32_MAX) {
   if (!Has(sent, earned)) return;
   JsonValue before = JsonValue_FromObject(*record);
-  (*record)[total] = JsonValue_FromInt64(std::clamp(Integer(before, total) + Integer(sent, earned), low, high));
+  // Both within their bounds first, so that the sum cannot overflow.
+  int64_t kept = std::clamp(Integer(before, total), low, high), more = std::clamp(Integer(sent, earned), -high, high);
+  (*record)[total] = JsonValue_FromInt64(std::clamp(kept + more, low, high));
 }
 
 // The entries of group/info keyed by type and id, each replaced by the
@@ -125,6 +150,30 @@ JsonValue MusicEntry(const JsonValue &record) {
 }  // namespace
 
 bool IsRecordForm(const std::string &form) { return form.empty() || form == "player" || form == "music"; }
+
+bool SaveHolds(const std::string &form, const JsonValue &sent, std::string *reason) {
+  bool holds = true;
+  auto want = [&](const JsonValue &object, const char *name, const std::string &where) {
+    const JsonValue &value = JsonValue_Member(object, name);
+    int64_t ignored = 0;
+    if (!holds || JsonValue_IsUndefined(value) || ReadInteger(value, &ignored)) return;
+    *reason = "\"" + where + name + "\" is " + JsonValue_ToText(value, true) + ", not a whole number of 64 bits";
+    holds = false;
+  };
+  if (form == "player") {
+    for (const char *name : {"earned_gamecoin_packet", "earned_gamecoin_block", "earned_blaster_energy",
+                             "blaster_count"})
+      want(sent, name, "");
+    for (const char *group : {"item", "param"})
+      for (const JsonValue &entry : Children(JsonValue_Member(sent, group), "info")) {
+        want(entry, "type", std::string(group) + "/info/");
+        want(entry, "id", std::string(group) + "/info/");
+      }
+  } else if (form == "music") {
+    for (const char *name : {"music_id", "music_type", "score", "clear_type", "score_grade"}) want(sent, name, "");
+  }
+  return holds;
+}
 
 JsonValue MergeSave(const std::string &form, const JsonValue *previous, const JsonValue &sent) {
   if (form == "player") return MergePlayer(previous, sent);

@@ -4,9 +4,12 @@
 #include <openssl/pem.h>
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
+#include <fcntl.h>
 #include <stdlib.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <stdexcept>
 
@@ -60,9 +63,9 @@ CertDigests DigestsOf(X509 *certificate) {
 
 void WritePem(const std::string &path, X509 *first, X509 *second) {
   FILE *file = std::fopen(path.c_str(), "w");
-  PEM_write_X509(file, first);
-  if (second) PEM_write_X509(file, second);
-  std::fclose(file);
+  if (!file) throw std::runtime_error("cannot write " + path);
+  bool written = PEM_write_X509(file, first) == 1 && (!second || PEM_write_X509(file, second) == 1);
+  if (std::fclose(file) != 0 || !written) throw std::runtime_error("cannot write " + path);
 }
 
 std::string Hex(const uint8_t *bytes, size_t count) {
@@ -81,24 +84,45 @@ std::string CertDigests::Hex() const {
   return "SHA1:" + kzm_gameserver::Hex(sha1.data(), sha1.size()) + "/MD5:" + kzm_gameserver::Hex(md5.data(), md5.size());
 }
 
-ServerPki::ServerPki(const std::string &name) {
-  std::string pattern = "/tmp/" + name + "-XXXXXX";
-  if (!mkdtemp(pattern.data())) throw std::runtime_error("no folder for the certificates");
+ServerPki::ServerPki(const std::string &name, const std::string &parent) {
+  std::string pattern = parent + "/" + name + "-XXXXXX";
+  if (!mkdtemp(pattern.data()))
+    throw std::runtime_error("no folder for the certificates in " + parent + ": " + std::strerror(errno));
   folder_ = pattern;
-  EVP_PKEY *root_key = NewKey(), *middle_key = NewKey(), *leaf_key = NewKey();
-  X509 *root = NewCertificate(root_key, name + " root", nullptr, nullptr, true, 1);
-  X509 *middle = NewCertificate(middle_key, name + " intermediate", root, root_key, true, 2);
-  X509 *leaf = NewCertificate(leaf_key, "127.0.0.1", middle, middle_key, false, 3);
+  try {
+    Write(name);
+  } catch (...) {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+    throw;
+  }
+}
+
+void ServerPki::Write(const std::string &name) {
+  // Freed however the writing ends.
+  struct Owned {
+    EVP_PKEY *keys[3] = {NewKey(), NewKey(), NewKey()};
+    X509 *certificates[3] = {};
+    ~Owned() {
+      for (X509 *certificate : certificates) X509_free(certificate);
+      for (EVP_PKEY *key : keys) EVP_PKEY_free(key);
+    }
+  } owned;
+  EVP_PKEY *root_key = owned.keys[0], *middle_key = owned.keys[1], *leaf_key = owned.keys[2];
+  X509 *root = owned.certificates[0] = NewCertificate(root_key, name + " root", nullptr, nullptr, true, 1);
+  X509 *middle = owned.certificates[1] =
+      NewCertificate(middle_key, name + " intermediate", root, root_key, true, 2);
+  X509 *leaf = owned.certificates[2] = NewCertificate(leaf_key, "127.0.0.1", middle, middle_key, false, 3);
   WritePem(CaFile(), root, nullptr);
   WritePem(ChainFile(), leaf, middle);
-  FILE *file = std::fopen(KeyFile().c_str(), "w");
-  PEM_write_PrivateKey(file, leaf_key, nullptr, nullptr, 0, nullptr, nullptr);
-  std::fclose(file);
+  // The key is its owner's alone from its first byte on.
+  int key_file = open(KeyFile().c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  FILE *file = key_file >= 0 ? fdopen(key_file, "w") : nullptr;
+  bool written = file && PEM_write_PrivateKey(file, leaf_key, nullptr, nullptr, 0, nullptr, nullptr) == 1;
+  if ((file ? std::fclose(file) : -1) != 0 || !written) throw std::runtime_error("cannot write " + KeyFile());
   digests_[0] = DigestsOf(leaf);
   digests_[1] = DigestsOf(middle);
   digests_[2] = DigestsOf(root);
-  for (X509 *certificate : {root, middle, leaf}) X509_free(certificate);
-  for (EVP_PKEY *key : {root_key, middle_key, leaf_key}) EVP_PKEY_free(key);
 }
 
 ServerPki::~ServerPki() {

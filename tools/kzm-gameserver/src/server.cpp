@@ -2,14 +2,17 @@
 // request that reaches the handler came over a completed handshake, which
 // its log line records as "tls": "ok".
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
 
+#include "connection-guard.h"
 #include "gameserver-forms.h"
 #include "gameserver.h"
+#include "request-log.h"
 
 namespace kzm_gameserver {
 
@@ -23,6 +26,15 @@ std::string AnswerBody(const AnswerRow &answer) {
   if (!answer.message.empty()) members["message"] = JsonValue_FromString(answer.message);
   members["data"] = JsonValue_IsUndefined(data) ? JsonValue_FromObject({}) : data;
   return JsonValue_ToText(JsonValue_FromObject(members), true);
+}
+
+// A refusal carries its code and reason and no data.
+void Refuse(httplib::Response &response, int http_status, const std::string &message) {
+  response.status = http_status;
+  JsonObject members;
+  members["code"] = JsonValue_FromInt64(http_status);
+  members["message"] = JsonValue_FromString(message);
+  response.set_content(JsonValue_ToText(JsonValue_FromObject(members), true), "application/json");
 }
 
 // An answer that tells the client its save went through.
@@ -51,21 +63,55 @@ bool KeepOrGiveRecords(RecordStore *records, const JsonValue &content, AnswerRow
   return true;
 }
 
+// The library's own refusals (a body past the limit, a request it cannot
+// read, a method or path it has no handler for) in the answers' form.
+httplib::Server::HandlerResponse LibraryRefusal(const httplib::Request &request, httplib::Response &response,
+                                                const std::function<void(const std::string &)> &log) {
+  if (!response.body.empty() || response.content_provider_) return httplib::Server::HandlerResponse::Unhandled;
+  std::string reason = response.status == 413
+                           ? "the body is larger than " + std::to_string(kBodyMaxBytes) + " bytes"
+                           : "not a request of this server";
+  if (log) log(RefusalLogLine(request, reason));
+  Refuse(response, response.status, reason);
+  return httplib::Server::HandlerResponse::Handled;
+}
+
+// The library's server with a longer queue of connections waiting to be
+// taken, so that a crowd connecting at once is not made to retry.
+class ListeningServer : public httplib::SSLServer {
+ public:
+  using httplib::SSLServer::SSLServer;
+  void WidenBacklog() { ::listen(svr_sock_, SOMAXCONN); }
+};
+
 }  // namespace
 
 struct GameServer::Impl {
   GameServerOptions options;
-  httplib::SSLServer server;
+  ConnectionGuard guard;
+  ListeningServer server;
   std::thread thread;
   std::mutex hold_lock;
   std::condition_variable held;
   bool stopping = false;
+  bool listening_ended = false;
 
   Impl(const ServerPki &pki, GameServerOptions server_options)
-      : options(std::move(server_options)), server(pki.ChainFile().c_str(), pki.KeyFile().c_str()) {
+      : options(std::move(server_options)),
+        guard(options.client_timeout_ms),
+        server(pki.ChainFile().c_str(), pki.KeyFile().c_str()) {
     server.set_tcp_nodelay(true);
+    server.set_payload_max_length(kBodyMaxBytes);
+    if (server.ssl_context()) guard.Watch(server.ssl_context());
+    server.new_task_queue = [this] { return guard.NewTaskQueue(); };
+    server.set_error_handler(
+        httplib::Server::HandlerWithResponse([this](const httplib::Request &request, httplib::Response &response) {
+          return LibraryRefusal(request, response, options.log);
+        }));
     server.Post(".*", [this](const httplib::Request &request, httplib::Response &response) {
+      guard.Answering(request.remote_addr, request.remote_port, request.body.size());
       Handle(request, response);
+      guard.Answered(request.remote_addr, request.remote_port);
     });
   }
 
@@ -77,28 +123,18 @@ struct GameServer::Impl {
   }
 
   void Handle(const httplib::Request &request, httplib::Response &response) {
-    JsonValue envelope = JsonParse_String(request.body);
-    std::string authorization = request.get_header_value("Authorization");
-    JsonObject headers;
-    for (const auto &header : request.headers)
-      headers[header.first] = JsonValue_FromString(header.first == "Authorization"
-                                                       ? "<" + std::to_string(header.second.size()) + " bytes>"
-                                                       : header.second);
-    JsonObject line;
-    line["path"] = JsonValue_FromString(request.path);
-    line["headers"] = JsonValue_FromObject(headers);
-    line["envelope"] = envelope;
-    line["authorization"] = JsonValue_FromBool(authorization == options.token);
-    line["signature"] = JsonValue_FromBool(
-        SignatureHolds(envelope, options.application_code, authorization, options.private_value));
-    line["tls"] = JsonValue_FromString("ok");
-    if (options.log) options.log(JsonValue_ToText(JsonValue_FromObject(line), true));
+    RequestCheck check = CheckRequest(request.body, request.get_header_value("Authorization"), options.token,
+                                      options.application_code, options.private_value);
+    if (options.log) options.log(RequestLogLine(request, check));
+    if (check.http_status != 0) return Refuse(response, check.http_status, check.message);
 
-    std::string method = JsonValue_GetString(JsonValue_Member(envelope, "method"));
-    AnswerRow answer = options.answers->Take(method);
+    const JsonValue &content = JsonValue_Member(check.envelope, "bizContent");
+    AnswerRow answer = options.answers->Take(JsonValue_GetString(JsonValue_Member(check.envelope, "method")));
     if (answer.delay_ms > 0) HoldAnswer(answer.delay_ms);
     std::string reason;
-    if (!KeepOrGiveRecords(options.records.get(), JsonValue_Member(envelope, "bizContent"), &answer, &reason)) {
+    if (!answer.save.empty() && Succeeds(answer) && !SaveHolds(answer.form, content, &reason))
+      return Refuse(response, 400, reason);
+    if (!KeepOrGiveRecords(options.records.get(), content, &answer, &reason)) {
       response.status = 500;
       response.set_content(reason, "text/plain");
       return;
@@ -118,11 +154,25 @@ GameServer::GameServer(const ServerPki &pki, GameServerOptions options)
 
 GameServer::~GameServer() { Stop(); }
 
+// Returns once the server listens (or could not), so that a stop that
+// comes at once is never lost to a listener not yet started.
 int GameServer::Start() {
   int port = impl_->server.bind_to_any_port("127.0.0.1");
   if (port <= 0) return -1;
-  impl_->thread = std::thread([this] { impl_->server.listen_after_bind(); });
-  return port;
+  impl_->server.WidenBacklog();
+  impl_->thread = std::thread([this] {
+    impl_->server.listen_after_bind();
+    std::lock_guard<std::mutex> lock(impl_->hold_lock);
+    impl_->listening_ended = true;
+  });
+  for (;;) {
+    {
+      std::lock_guard<std::mutex> lock(impl_->hold_lock);
+      if (impl_->listening_ended) return -1;
+    }
+    if (impl_->server.is_running()) return port;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
 }
 
 void GameServer::Stop() {

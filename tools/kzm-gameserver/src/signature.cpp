@@ -8,8 +8,8 @@
 
 namespace kzm_gameserver {
 
-bool SignatureHolds(const JsonValue &envelope, const std::string &application_code, const std::string &token,
-                    const std::string &key) {
+std::string EnvelopeSignature(const JsonValue &envelope, const std::string &application_code,
+                              const std::string &token, const std::string &key) {
   auto text = [&](const char *name) { return JsonValue_GetString(JsonValue_Member(envelope, name)); };
   auto number = [&](const char *name) { return std::to_string(JsonValue_GetInteger(JsonValue_Member(envelope, name))); };
   std::string signing = application_code + "account" + text("account") + "bizContent" +
@@ -26,7 +26,13 @@ bool SignatureHolds(const JsonValue &envelope, const std::string &application_co
     hex += kDigits[digest[i] >> 4];
     hex += kDigits[digest[i] & 15];
   }
-  return text("signature") == hex;
+  return hex;
+}
+
+bool SignatureHolds(const JsonValue &envelope, const std::string &application_code, const std::string &token,
+                    const std::string &key) {
+  return JsonValue_GetString(JsonValue_Member(envelope, "signature")) ==
+         EnvelopeSignature(envelope, application_code, token, key);
 }
 
 }  // namespace kzm_gameserver

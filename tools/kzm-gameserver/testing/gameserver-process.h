@@ -21,13 +21,15 @@ namespace kzm_gameserver {
 class GameServerProcess {
  public:
   // answers: the XML answer table ("" for none); log: the request log file;
-  // records: the demo mode's SQLite file ("" for none).
+  // records: the demo mode's SQLite file ("" for none); options: more of
+  // the program's options.
   GameServerProcess(const std::string &application_code, const std::string &token,
                     const std::string &private_value, const std::string &answers, const std::string &log,
-                    const std::string &records = "")
+                    const std::string &records = "", const std::vector<std::string> &options = {})
       : log_(log) {
     std::vector<std::string> arguments = {KZM_GAMESERVER};
     if (!records.empty()) arguments.insert(arguments.end(), {"--records", records});
+    arguments.insert(arguments.end(), options.begin(), options.end());
     arguments.insert(arguments.end(), {application_code, token, private_value});
     arguments.push_back(answers);
     if (!log.empty()) arguments.push_back(log);
@@ -47,6 +49,10 @@ class GameServerProcess {
   GameServerProcess &operator=(const GameServerProcess &) = delete;
 
   bool Started() const { return port_ > 0; }
+  // Whether the program still runs.
+  bool Running() const { return pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0; }
+  pid_t Pid() const { return pid_; }
+  const std::string &Folder() const { return folder_; }
   int Port() const { return port_; }
   std::string Url() const { return "https://127.0.0.1:" + std::to_string(port_) + "/"; }
   std::string CaFile() const { return folder_ + "/ca.pem"; }

@@ -366,7 +366,8 @@ class ModeSelectRunTest : public app_test::PlatformTest {
     for (int32_t i = 0; i < peerCount_; ++i) {
       std::vector<std::string> args = {KZM_MATCHPEER, "--local", std::to_string(group), "--address", PeerAddress(i),
                                        "--peer", "127.0.0.1", "--lan-port", std::to_string(peerPort_), "--fps", "60",
-                                       "--timeout", "400", "--play", "0", "--select-sync", "1"};
+                                       "--timeout", "400", "--play", "0", "--select-sync", "1",
+                                       "--folder", std::filesystem::path(PeerOutput(i)).replace_extension().string()};
       for (int32_t other = 0; other < peerCount_; ++other)
         if (other != i) args.insert(args.end(), {"--peer", PeerAddress(other)});
       if (peerCount_ == 1)

@@ -105,7 +105,8 @@ class match_PeerCabinet : public lan_test::LanTest {
     for (int32_t peer : peers) {
       std::vector<std::string> args = {KZM_MATCHPEER, "--local", std::to_string(kGroup), "--address", Address(peer),
                                        "--lan-port", std::to_string(port_), "--fps", "60", "--timeout", "40",
-                                       "--play", std::to_string(playFrames), "--linger", std::to_string(linger)};
+                                       "--play", std::to_string(playFrames), "--linger", std::to_string(linger),
+                                       "--folder", "peer-" + std::to_string(peer)};
       for (int32_t other : peers)
         if (other != peer) args.insert(args.end(), {"--peer", Address(other)});
       args.insert(args.end(), {"--peer", Address(own)});

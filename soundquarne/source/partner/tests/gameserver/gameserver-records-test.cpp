@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "gameserver-client.h"
 #include "gameserver-process.h"
 #include "kzm-test-core.h"
 #include "nanojson.h"
@@ -20,10 +21,7 @@ constexpr char kDemoTable[] = R"(<answers>
     <answer method="qn5_load_m" load="music" times="0"/>
   </answers>)";
 
-struct ServerReply {
-  int status = 0;
-  std::string body;
-};
+using kzm_gameserver::ServerReply;
 
 class DemoServer {
  public:
@@ -31,16 +29,12 @@ class DemoServer {
   // "" for none.
   DemoServer(const kzm_test::host_folder &folder, const std::string &table, const char *records = "records.sqlite")
       : process_("Q-123", "token-demo", "private-demo", table, folder.file("requests.log"),
-                 *records ? folder.file(records) : "") {}
+                 *records ? folder.file(records) : ""),
+        client_("Q-123", "token-demo", "private-demo") {}
   bool Started() const { return process_.Started(); }
 
   ServerReply Call(const std::string &method, const std::string &content) {
-    httplib::SSLClient client("127.0.0.1", process_.Port());
-    client.set_ca_cert_path(process_.CaFile().c_str());
-    std::string envelope = "{\"method\":\"" + method + "\",\"bizContent\":" + content + "}";
-    httplib::Result result = client.Post("/", envelope, "application/json");
-    if (!result) return {};
-    return {result->status, result->body};
+    return client_.Call(process_.Port(), process_.CaFile(), method, content);
   }
   // The compact JSON of the records a load's answer gives, or the answer's
   // status and body when it gives none.
@@ -53,6 +47,7 @@ class DemoServer {
 
  private:
   kzm_gameserver::GameServerProcess process_;
+  kzm_gameserver::SignedClient client_;
 };
 
 std::string WriteTable(const kzm_test::host_folder &folder, const std::string &name, const std::string &rows) {
