@@ -296,6 +296,11 @@ void AttachCameraCapture(const std::string &capture) {
 
 bool CApp::Init(const CProcessTable *table) {
   SetStubSceneScript(config_->stub_scenes);
+  if (config_->first_scene > 0 && !FindProcessRecord(table, config_->first_scene)) {
+    log_warning(kAppModule, "the first scene asked for, process %d, is not in the process table",
+                config_->first_scene);
+    return false;
+  }
   SetMainFlowFirstScene(config_->first_scene > 0 ? config_->first_scene : kNoProcess);
   SetMainFlowStationAfterEntry(config_->station_after_entry);
   SetMusicSelectPreset(config_->play_music, config_->play_difficulty);
@@ -473,7 +478,11 @@ void CApp::Render() {
   RenderGraphics();
   TL2D::BitmapFont::DrawRest();
   device_->EndScene();
-  if (!input_wait_.IsHolding()) WriteFramePictures(device_, input_wait_.Clock(frames_) + 1, config_->png_at);
+  // A run asked for a picture it cannot give has failed: it ends there.
+  if (!input_wait_.IsHolding() && !WriteFramePictures(device_, input_wait_.Clock(frames_) + 1, config_->png_at)) {
+    failed_ = true;
+    RequestQuit();
+  }
   device_->Present(nullptr, nullptr, nullptr, nullptr);
   dispatcher_->EndFrame();
 }
