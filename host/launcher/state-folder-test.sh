@@ -2,7 +2,7 @@
 # The launcher outside a state folder as scripts/run prepares it: a missing
 # or read-only device folder, a missing data folder and a package table
 # that does not parse each end it with one message naming the problem and
-# exit 1, never an abort; a run asked for what it cannot do (a first scene
+# exit 1, never an abort; a music database that does not read is named; a run asked for what it cannot do (a first scene
 # the game lacks, a picture it cannot write) or whose game cannot start
 # (garbage graphics packages) exits 1 with the reason as its last line;
 # --help names the folders.
@@ -82,6 +82,17 @@ run; rc=$?
 grep -q "W:App: the graphics package table /data/graphics/package_table.xml does not parse (reader error 8" \
   "$work/err" || fail "the table's fault not named"
 grep -q "no graphics package table" "$work/err" && fail "a table that is there taken for none"
+
+# A music database that does not read is reported at the boot, not taken
+# for a cabinet without musics.
+case=garbage-music-db
+prepare garbage-music-db
+mkdir -p "$work/data/others"
+head -c 3000 /dev/urandom >"$work/data/others/music_db.xml"
+run; rc=$?
+[ "$rc" -eq 0 ] || fail "exit $rc"
+grep -q "W:GAMEDATA: the music database /data/others/music_db.xml does not read as a music list" "$work/err" ||
+  fail "the database's fault not named"
 
 # A run that cannot do what it was asked, or a game that cannot start,
 # exits 1 and the launcher's last line says why.

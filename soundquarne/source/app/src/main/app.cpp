@@ -76,6 +76,7 @@
 #include "ui-font.h"
 #include "ui-holder-stars.h"
 #include "ui-shop-closing.h"
+#include "gamedata-music-db.h"
 #include "ui-taboo.h"
 #include "ui-text-line.h"
 #include "ui-volume.h"
@@ -313,6 +314,7 @@ bool CApp::Init(const CProcessTable *table) {
   GetErrorStatus()->SetVisible(true);
   // Names are checked against what loads; a damaged list is logged.
   LoadTabooListAtStart();
+  CheckMusicDbAtStart();
   VirtualKeysReset();
   // The main flow builds the knob-step pads; until it exists the shell
   // does, right after the table is emptied.
