@@ -4,6 +4,7 @@
 #define KZM_LAUNCHER_LOG_WATCH_H
 
 #include <cstdint>
+#include <string>
 
 // Whole lines (or runs of whole lines), from any thread.
 void log_watch_feed(const void *data, uint32_t size);
@@ -12,5 +13,8 @@ void log_watch_feed(const void *data, uint32_t size);
 void log_watch_start(const char *text);
 // 1 once a line fed since its watch started held the text.
 int32_t log_watch_hit(const char *text);
+// The last warning, error or fatal line fed ("W:module: text"), without its
+// time stamp and line break; empty when there was none.
+std::string log_watch_last_warning();
 
 #endif

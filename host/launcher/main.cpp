@@ -333,7 +333,7 @@ int main(int argc, char **argv) {
 
   if (!opt.boot_only) {
     // The game ends the process through HostExit; back here it failed.
-    module_run(opt.game, [heap, heap_size] {
+    std::string failure = module_run(opt.game, [heap, heap_size] {
       ov3_launch_shutdown();
       kzm_shutdown();
       munmap(heap, heap_size);
@@ -341,6 +341,7 @@ int main(int argc, char **argv) {
     ov3_launch_shutdown();
     kzm_shutdown();
     munmap(heap, heap_size);
+    std::fputs(failure.c_str(), stderr);
     return 1;
   }
   if (opt.stay) {

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "kzm-host.h"
@@ -31,9 +32,18 @@ std::vector<module_options::png_at> g_pictures;
 std::vector<kzm_host_png_at> g_png_at;
 std::function<void()> g_shutdown;
 
+// The launcher's last line says why the game failed: the last warning the
+// game logged, which the lines of the shutdown after it would bury.
+std::string failure_message(const std::string &what) {
+  std::string reason = log_watch_last_warning();
+  return "kzm-launcher: " + what + (reason.empty() ? "" : ": " + reason) + "\n";
+}
+
 __attribute__((noreturn)) void host_exit(int32_t code) {
   std::fflush(stdout);
+  std::string message = code != 0 ? failure_message("the game ended with exit code " + std::to_string(code)) : "";
   if (g_shutdown) g_shutdown();
+  std::fputs(message.c_str(), stderr);
   std::exit(code);
 }
 
@@ -54,19 +64,13 @@ std::string launcher_folder() {
   return dir.erase(dir.rfind('/') + 1);
 }
 
-void module_run(const module_options &options, std::function<void()> shutdown) {
+std::string module_run(const module_options &options, std::function<void()> shutdown) {
   std::string path = launcher_folder() + kModulePath;
   void *module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!module) {
-    std::fprintf(stderr, "kzm-launcher: cannot load %s: %s\n", path.c_str(), dlerror());
-    return;
-  }
+  if (!module) return "kzm-launcher: cannot load " + path + ": " + dlerror() + "\n";
   auto init = reinterpret_cast<entry_init>(dlsym(module, "dll_entry_init"));
   auto main = reinterpret_cast<entry_main>(dlsym(module, "dll_entry_main"));
-  if (!init || !main) {
-    std::fprintf(stderr, "kzm-launcher: %s lacks its entry points\n", path.c_str());
-    return;
-  }
+  if (!init || !main) return "kzm-launcher: " + path + " lacks its entry points\n";
   g_game_config = game_config_path(options);
   g_input_file = options.input_file;
   g_argv = {g_game_config.data(), nullptr};
@@ -93,10 +97,7 @@ void module_run(const module_options &options, std::function<void()> shutdown) {
   g_host.HostLogWatchHit = log_watch_hit;
   g_shutdown = std::move(shutdown);
   std::fflush(stdout);
-  if (!init(ov3_launch_model().c_str())) {
-    std::fprintf(stderr, "kzm-launcher: the game's start-up failed\n");
-    return;
-  }
+  if (!init(ov3_launch_model().c_str())) return failure_message("the game's start-up failed");
   main();
   host_exit(0);
 }

@@ -29,8 +29,9 @@ struct module_options {
 // The launcher's folder with a trailing '/', or "" when unknown.
 std::string launcher_folder();
 
-// Returns only when the module cannot be loaded or its start-up fails
-// (after a message on stderr); shutdown runs when the game calls HostExit.
-void module_run(const module_options &options, std::function<void()> shutdown);
+// Returns only when the module cannot be loaded or its start-up fails,
+// with the message for the caller to print once it has shut down (the
+// launcher's last line); shutdown runs when the game calls HostExit.
+std::string module_run(const module_options &options, std::function<void()> shutdown);
 
 #endif

@@ -3,7 +3,7 @@
 # folder's prop/ov3-config-JA.xml when it is there, else the one shipped
 # next to the launcher. A working folder's file that cannot be booted stops
 # the launcher with its name and the reason, and the shipped one is not
-# booted in its place.
+# booted in its place. Damaged coin settings in the store never stop it.
 #   ov3-config-test.sh LAUNCHER OV3_CONFIG
 # OV3_CONFIG is the tests' copy, whose servers listen on ports the system
 # picks: the launcher runs here as a copy with it as its shipped file.
@@ -65,4 +65,42 @@ folder|1|kzm-launcher: cannot read prop/ov3-config-JA.xml: Is a directory
 dangling-link|1|kzm-launcher: cannot read prop/ov3-config-JA.xml: No such file or directory
 other-model|1|kzm-launcher: prop/ov3-config-JA.xml does not name destination J and specification A in "soft"
 CASES
+
+# The operator's coin settings in the mirrored store. Damaged in one copy
+# (every file of nvram/b overwritten) the store takes the other; damaged
+# alike in both, the launcher logs it and writes the shipped defaults, and
+# the next boot finds them. A launcher shipped with a garbage coin.xml
+# writes that into both copies of a new store.
+boot() { (cd "$work" && exec "$1" --heap-size 16 --boot-only >"$work/out" 2>"$work/err"); }
+expect_booted() {
+  [ "$rc" -eq 0 ] || fail "exit $rc"
+  grep -q "] F:" "$work/err" && fail "a fatal line"
+  grep -q "ov3-config: id/pcbid" "$work/err" || fail "the online-service client did not boot"
+  return 0
+}
+damage=": the coin settings /dev/nvram/coin.xml are damaged: the shipped defaults replace them"
+mkdir "$root/garbage-bin"
+cp "$launcher" "$shipped" "$root/garbage-bin/"
+head -c 300 /dev/urandom >"$root/garbage-bin/coin.xml"
+for case in coin-one-copy coin-both-copies; do
+  work=$root/$case
+  mkdir -p "$work/raw" "$work/nvram/a" "$work/nvram/b" "$work/prop"
+  if [ "$case" = coin-one-copy ]; then
+    boot "$root/bin/kzm-launcher"; rc=$?
+    expect_booted
+    find "$work/nvram/b" -type f | while read -r file; do
+      head -c "$(stat -c %s "$file")" /dev/urandom >"$file"
+    done
+  else
+    boot "$root/garbage-bin/kzm-launcher"
+  fi
+  boot "$root/bin/kzm-launcher"; rc=$?
+  expect_booted
+  if [ "$case" = coin-both-copies ]; then
+    grep -qF -- "W:launcher$damage" "$work/err" || fail "the damage is not logged"
+    boot "$root/bin/kzm-launcher"; rc=$?
+    expect_booted
+  fi
+  grep -qF -- "$damage" "$work/err" && fail "the settings were not rewritten"
+done
 exit 0

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "kzm-log.h"
 #include "kzm-property.h"
 #include "kzm-vfs.h"
 #include "memory-document.h"
@@ -27,6 +28,9 @@ constexpr char kFileName[] = "ov3-config.xml";
 constexpr char kCoinFileName[] = "coin.xml";
 constexpr char kCoinSettings[] = "/dev/nvram/coin.xml";
 constexpr uint32_t kFlags = PROP_FLAG_READ | PROP_FLAG_WRITE | PROP_FLAG_CREATE;
+// The library reads the settings into as much (its pos/sz_opt_buf default).
+constexpr uint32_t kCoinSettingsBuffer = 10240;
+constexpr char kLauncherModule[] = "launcher";
 
 std::vector<uint64_t> g_memory;
 property g_document = nullptr;
@@ -107,11 +111,27 @@ bool load_working_folder_file(std::string *path) {
   return true;
 }
 
+// Whether the stored coin settings read as a document with its "coin"
+// node: an empty or garbage file (both copies of the store damaged alike)
+// reads as nothing.
+bool coin_settings_readable() {
+  std::vector<uint64_t> buffer(kCoinSettingsBuffer / sizeof(uint64_t));
+  property settings = property_file_read(kCoinSettings, PROP_FLAG_READ, buffer.data(), kCoinSettingsBuffer);
+  bool readable = settings && property_search(settings, nullptr, "/coin");
+  if (settings) property_destroy(settings);
+  return readable;
+}
+
 // The library stops without the operator's coin settings: a first boot
-// gets the shipped defaults.
+// gets the shipped defaults, and so does a store whose settings are
+// damaged, which is logged (the operator's values are lost either way).
 void ensure_coin_settings() {
   kzm_stat st;
-  if (kzm_fs_lstat(kCoinSettings, &st) == 1) return;
+  if (kzm_fs_lstat(kCoinSettings, &st) == 1) {
+    if (coin_settings_readable()) return;
+    log_warning(kLauncherModule, "the coin settings %s are damaged: the shipped defaults replace them",
+                kCoinSettings);
+  }
   std::string text;
   host_file_read(shipped_path(kCoinFileName, source_folder() + kCoinFileName).c_str(), HOST_CONFIG_MAX_SIZE,
                  &text);

@@ -2,7 +2,10 @@
 # The launcher outside a state folder as scripts/run prepares it: a missing
 # or read-only device folder, a missing data folder and a package table
 # that does not parse each end it with one message naming the problem and
-# exit 1, never an abort; --help names the folders.
+# exit 1, never an abort; a music database that does not read is named; a run asked for what it cannot do (a first scene
+# the game lacks, a picture it cannot write) or whose game cannot start
+# (garbage graphics packages) exits 1 with the reason as its last line;
+# --help names the folders.
 #   state-folder-test.sh LAUNCHER OV3_CONFIG
 set -u
 launcher=$1 ov3_config=$2
@@ -79,6 +82,38 @@ run; rc=$?
 grep -q "W:App: the graphics package table /data/graphics/package_table.xml does not parse (reader error 8" \
   "$work/err" || fail "the table's fault not named"
 grep -q "no graphics package table" "$work/err" && fail "a table that is there taken for none"
+
+# A music database that does not read is reported at the boot, not taken
+# for a cabinet without musics.
+case=garbage-music-db
+prepare garbage-music-db
+mkdir -p "$work/data/others"
+head -c 3000 /dev/urandom >"$work/data/others/music_db.xml"
+run; rc=$?
+[ "$rc" -eq 0 ] || fail "exit $rc"
+grep -q "W:GAMEDATA: the music database /data/others/music_db.xml does not read as a music list" "$work/err" ||
+  fail "the database's fault not named"
+
+# A run that cannot do what it was asked, or a game that cannot start,
+# exits 1 and the launcher's last line says why.
+# case|arguments|the last line
+while IFS='|' read -r case args expected; do
+  prepare "$case"
+  if [ "$case" = garbage-packages ]; then
+    mkdir -p "$work/data/graphics/ver05"
+    printf '<packages>\n  <row id="8" path="ver05/cmn_sys.ifs" stage="0" mode="1"/>\n</packages>\n' \
+      >"$work/data/graphics/package_table.xml"
+    head -c 4096 /dev/urandom >"$work/data/graphics/ver05/cmn_sys.ifs"
+  fi
+  # shellcheck disable=SC2086
+  run $args; rc=$?
+  [ "$rc" -eq 1 ] || fail "exit $rc"
+  [ "$(tail -n 1 "$work/err")" = "$expected" ] || fail "the last line is not '$expected'"
+done <<CASES
+unknown-scene|--scene 9999|kzm-launcher: the game ended with exit code 1: W:App: the first scene asked for, process 9999, is not in the process table
+unwritable-picture|--png-at 3:$root/missing/frame.png|kzm-launcher: the game ended with exit code 1: W:App: frame 3: cannot write the picture $root/missing/frame.png (80004005)
+garbage-packages||kzm-launcher: the game ended with exit code 1: W:App: the resident graphics packages do not load
+CASES
 
 case=help
 "$launcher" --help | tr '\n' ' ' | grep -q "raw/ as /dev/raw and nvram/a with nvram/b as /dev/nvram.*data/, prop/ and g_drive/" ||

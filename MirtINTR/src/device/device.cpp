@@ -1,6 +1,7 @@
 #include "device/device.h"
 
 #include <chrono>
+#include <cstdio>
 #include <system_error>
 
 namespace mirt {
@@ -120,6 +121,7 @@ void CMirtINTR::OnLinkFound() {
 void CMirtINTR::PumpThread() {
   while (pumpRun_.load()) {
     ReceiveFrames();
+    ReportLinkErrors();
     std::this_thread::sleep_for(milliseconds(5));
     DriveSenders();
     std::this_thread::sleep_for(milliseconds(5));
@@ -136,6 +138,20 @@ void CMirtINTR::ReceiveFrames() {
     return;
   }
   Receive(readBuffer_.data(), count);
+}
+
+void CMirtINTR::ReportLinkErrors() {
+  if (cyclesSinceReport_ < kLinkErrorReportCycles) ++cyclesSinceReport_;
+  const LinkErrors &errors = receiver_.Errors();
+  if (errors == reportedErrors_ || cyclesSinceReport_ < kLinkErrorReportCycles) return;
+  reportedErrors_ = errors;
+  cyclesSinceReport_ = 0;
+  MirtDebugLogFn log = store.callbacks.debugLog.load();
+  if (!log) return;
+  char line[96];
+  int length = std::snprintf(line, sizeof line, "LE: %llu bytes dropped, %llu bad frames",
+                             (unsigned long long)errors.droppedBytes, (unsigned long long)errors.badFrames);
+  log(line, length);
 }
 
 void CMirtINTR::DriveSenders() {

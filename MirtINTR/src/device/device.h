@@ -25,6 +25,9 @@ namespace mirt {
 
 constexpr int kLastPort = 20;
 constexpr int kReceiveBufferSize = 2048;
+// Pump cycles between two reports of the link's errors: a board that sends
+// garbage is told once at once, then every five seconds while it goes on.
+constexpr int kLinkErrorReportCycles = 500;
 
 class CMirtINTR {
  public:
@@ -46,6 +49,10 @@ class CMirtINTR {
   void OnLinkFound();
   // Bytes as if read from the port.
   void Receive(const uint8_t *bytes, int count) { receiver_.Feed(bytes, count); }
+  // Passes the debug log callback a line "LE: <n> bytes dropped, <m> bad
+  // frames" when the counts grew, at most once every
+  // kLinkErrorReportCycles calls (the pump makes one a cycle).
+  void ReportLinkErrors();
   void DispatchFrame(const uint8_t *frame, int length);
 
   DeviceDataStore store;
@@ -85,6 +92,8 @@ class CMirtINTR {
   AutoResetEvent frameEvent_;
   FrameReceiver receiver_;
   std::vector<uint8_t> readBuffer_;
+  LinkErrors reportedErrors_;
+  int cyclesSinceReport_ = kLinkErrorReportCycles;
   std::atomic<bool> started_{false};
   std::atomic<bool> linkStarted_{false}, linkRun_{false}, pumpRun_{false};
   std::thread linkThread_, pumpThread_;

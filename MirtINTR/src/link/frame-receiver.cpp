@@ -12,6 +12,7 @@ void FrameReceiver::Feed(const uint8_t *bytes, int count) {
   while (start < held_.size()) {
     if (held_[start] != kFrameStart) {
       auto next = std::find(held_.begin() + (long)start, held_.end(), kFrameStart);
+      errors_.droppedBytes += (uint64_t)(next - held_.begin()) - start;
       start = (size_t)(next - held_.begin());
       continue;
     }
@@ -24,6 +25,7 @@ void FrameReceiver::Feed(const uint8_t *bytes, int count) {
       dispatch_(frame, (int)length);
       start += length;
     } else {
+      ++errors_.badFrames;
       start += 1;
     }
   }

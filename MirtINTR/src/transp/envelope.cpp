@@ -14,6 +14,13 @@ namespace {
 
 const char *const kCodes[] = {"GetSeq", "Game", "Payout", "Comm"};
 
+// An envelope is one object of plain members; the reader recurses once a
+// level, so without a bound a frame of brackets costs a stack frame (and,
+// under a sanitizer, a recorded call stack for every allocation) per byte.
+// Two levels more than an envelope needs leave the server room for a small
+// member of its own.
+constexpr int kDeepestEnvelope = 4;
+
 std::string Styled(const Json::Value &value) {
   Json::StyledWriter writer;
   return writer.write(value);
@@ -73,6 +80,7 @@ bool ReadEnvelope(const uint8_t *payload, size_t length, ReceivedEnvelope &envel
   const char *text = reinterpret_cast<const char *>(payload);
   const char *end = std::find(text, text + length, '\0');
   Json::CharReaderBuilder builder;
+  builder["stackLimit"] = kDeepestEnvelope;
   std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
   Json::Value root;
   try {

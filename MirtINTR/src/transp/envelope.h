@@ -32,8 +32,9 @@ struct ReceivedEnvelope {
 };
 
 // Reads the envelope of a received payload, taken up to its first zero.
-// False for anything to drop: bad JSON, a missing member, or a member that
-// cannot be read as the number it must be.
+// False for anything to drop: bad JSON, JSON nested deeper than an
+// envelope's few levels, a missing member, or a member that cannot be read
+// as the number it must be.
 bool ReadEnvelope(const uint8_t *payload, size_t length, ReceivedEnvelope &envelope);
 
 }  // namespace mirt

@@ -29,6 +29,7 @@ struct StreamCase {
   std::vector<Bytes> chunks;
   std::vector<size_t> dispatchedAfterChunk;
   std::vector<Bytes> frames;
+  mirt::LinkErrors errors{};
 };
 
 void PrintTo(const StreamCase &c, std::ostream *out) { *out << c.name; }
@@ -46,6 +47,8 @@ TEST_P(ReceiverStreams, DispatchesExactlyTheValidFrames) {
     EXPECT_EQ(dispatched.size(), c.dispatchedAfterChunk[i]) << "after chunk " << i;
   }
   EXPECT_EQ(dispatched, c.frames);
+  EXPECT_EQ(receiver.Errors().droppedBytes, c.errors.droppedBytes);
+  EXPECT_EQ(receiver.Errors().badFrames, c.errors.badFrames);
 }
 
 const Bytes kBadAroundGood = Concat({{0x53, 0x00}, kHello});
@@ -65,12 +68,12 @@ Bytes WithoutLengthInChecksum(Bytes frame) {
 INSTANTIATE_TEST_SUITE_P(
     Frames, ReceiverStreams,
     ::testing::Values(
-        StreamCase{"LeadingZeroDropped", {Concat({{0x00}, kHello})}, {1}, {kHello}},
+        StreamCase{"LeadingZeroDropped", {Concat({{0x00}, kHello})}, {1}, {kHello}, {1, 0}},
         StreamCase{"SplitOverTwoReads",
                    {Bytes(kHello.begin(), kHello.begin() + 4), Bytes(kHello.begin() + 4, kHello.end())},
                    {0, 1},
                    {kHello}},
-        StreamCase{"ValidFrameInsideBadOne", {kBadAroundGood}, {1}, {kHello}},
+        StreamCase{"ValidFrameInsideBadOne", {kBadAroundGood}, {1}, {kHello}, {1, 1}},
         StreamCase{"TransparentFiveBytesIsThirteenLong", {kTransp5}, {1}, {kTransp5}},
         StreamCase{"FewerThanSevenWaits",
                    {Bytes{0x53, 0x00, 0x01, 0x02, 0x00, 0x03}, Bytes{0x59}},
@@ -81,10 +84,11 @@ INSTANTIATE_TEST_SUITE_P(
                     Bytes(kTransp3000.begin() + 2048, kTransp3000.end())},
                    {0, 1},
                    {kTransp3000}},
-        StreamCase{"WrongChecksumCostsOneByte", {Concat({Corrupt(kQuery2, 5), kQuery2})}, {1}, {kQuery2}},
-        StreamCase{"WrongEndByte", {Concat({Corrupt(kHello, 6), kHello})}, {1}, {kHello}},
-        StreamCase{"LengthByteCoveredByChecksum", {Concat({WithoutLengthInChecksum(kTransp5), kHello})}, {1}, {kHello}},
-        StreamCase{"GarbageOnly", {Bytes{0x01, 0x02, 0x59, 0x00}}, {0}, {}},
+        StreamCase{"WrongChecksumCostsOneByte", {Concat({Corrupt(kQuery2, 5), kQuery2})}, {1}, {kQuery2}, {6, 1}},
+        StreamCase{"WrongEndByte", {Concat({Corrupt(kHello, 6), kHello})}, {1}, {kHello}, {6, 1}},
+        StreamCase{"LengthByteCoveredByChecksum", {Concat({WithoutLengthInChecksum(kTransp5), kHello})}, {1}, {kHello},
+                   {12, 1}},
+        StreamCase{"GarbageOnly", {Bytes{0x01, 0x02, 0x59, 0x00}}, {0}, {}, {4, 0}},
         StreamCase{"BackToBack", {Concat({kHello, kQuery2, kHello})}, {3}, {kHello, kQuery2, kHello}}),
     [](const auto &info) { return std::string(info.param.name); });
 
@@ -142,13 +146,13 @@ TEST_F(DispatchTest, IdsWithoutHandlerOrSenderAreIgnored) {
   EXPECT_EQ(Written().size(), 1u);
 }
 
-// Received frames are logged on the test's thread, written ones on the
-// writer thread.
+// Received frames and link errors are logged on the test's thread, written
+// frames on the writer thread.
 std::mutex g_logLock;
 std::vector<std::string> g_logged, g_written;
 void Log(const char *text, int length) {
   std::lock_guard<std::mutex> hold(g_logLock);
-  (std::string_view(text, 3) == "AD:" ? g_logged : g_written).emplace_back(text, length);
+  (std::string_view(text, 3) == "WD:" ? g_written : g_logged).emplace_back(text, length);
 }
 
 TEST_F(DispatchTest, ReceivedFramesAreLoggedAsHexWithTheirLength) {
@@ -165,6 +169,32 @@ TEST_F(DispatchTest, ReceivedFramesAreLoggedAsHexWithTheirLength) {
   ASSERT_EQ(g_written.size(), 1u);
   EXPECT_EQ(g_written[0].size(), 3 * 9u + 4);
   EXPECT_EQ(g_written[0].substr(0, 18), "WD:53 80 01 02 02 ");
+}
+
+// The link's losses reach the debug log at once, then at most once every
+// report period while they grow, and not while they stand still.
+TEST_F(DispatchTest, LinkErrorsAreLoggedAtOnceThenOncePerPeriod) {
+  device->store.callbacks.debugLog.store(Log);
+  g_logged.clear();
+  auto reports = [] {
+    std::lock_guard<std::mutex> hold(g_logLock);
+    std::vector<std::string> lines;
+    for (const std::string &line : g_logged)
+      if (line.rfind("LE:", 0) == 0) lines.push_back(line);
+    return lines;
+  };
+  device->ReportLinkErrors();
+  EXPECT_TRUE(reports().empty());
+  FromBoard({0x01, 0x02, 0x03});
+  device->ReportLinkErrors();
+  EXPECT_EQ(reports(), (std::vector<std::string>{"LE: 3 bytes dropped, 0 bad frames"}));
+  FromBoard(Corrupt(kHello, 6));
+  for (int cycle = 1; cycle < mirt::kLinkErrorReportCycles; ++cycle) device->ReportLinkErrors();
+  EXPECT_EQ(reports().size(), 1u);
+  device->ReportLinkErrors();
+  EXPECT_EQ(reports().back(), "LE: 9 bytes dropped, 1 bad frames");
+  for (int cycle = 0; cycle < 2 * mirt::kLinkErrorReportCycles; ++cycle) device->ReportLinkErrors();
+  EXPECT_EQ(reports().size(), 2u);
 }
 
 }  // namespace

@@ -22,6 +22,8 @@
 //   at MS raw HEX           bytes as they are (garbage, corrupt frames)
 //   at MS split HEX         a frame's bytes in two writes, 20 ms apart
 //   at MS silence           stop answering
+//   garbage N               answer every frame with N random bytes that
+//                           hold no frame (no end byte among them)
 //   on C envelope JSON      a server message through the board each time
 //                           the byte C arrives on the standard input, its
 //                           "seq" a new one each time
@@ -39,6 +41,7 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <random>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -145,6 +148,7 @@ struct Script {
   std::vector<Reply> replies;
   std::vector<Timed> timed;
   std::multimap<char, std::string> onInput;  // envelopes sent at a byte of the input
+  int garbage = 0;
 };
 
 std::string Lower(std::string text) {
@@ -163,6 +167,7 @@ Script ReadScript(const char *path) {
     if (!(words >> word)) continue;
     if (word == "ports") words >> script.ports;
     if (word == "board") words >> script.board;
+    if (word == "garbage") words >> script.garbage;
     if (word == "answer" || word == "refuse" || word == "ignore") {
       int id;
       std::string hex;
@@ -208,6 +213,7 @@ class Board {
   Board(Script script, Port &port) : script_(std::move(script)), port_(port) {}
 
   void OnFrame(const Bytes &frame) {
+    if (script_.garbage > 0) return Write(Garbage(script_.garbage));
     if (linkUp_ < 0) linkUp_ = Now();
     if (silent_ || frame[3] <= 100) return;
     std::string rule = script_.rule.count(frame[3]) ? script_.rule[frame[3]] : "answer";
@@ -308,6 +314,15 @@ class Board {
     return nullptr;
   }
 
+  Bytes Garbage(int count) {
+    Bytes bytes((size_t)count);
+    for (uint8_t &b : bytes) {
+      b = (uint8_t)random_();
+      if (b == 0x59) b = 0x58;
+    }
+    return bytes;
+  }
+
   void Write(const Bytes &bytes) {
     if (port_.open && write(port_.master, bytes.data(), bytes.size()) < 0) Log(script_.board, "write failed");
   }
@@ -318,6 +333,7 @@ class Board {
   bool silent_ = false;
   // The board's own messages count up from here, clear of the scripts' ones.
   Json::Int64 inputSeq_ = 100000;
+  std::minstd_rand random_{146};
 };
 
 }  // namespace

@@ -124,7 +124,10 @@ TEST_F(Transp, ServerMessagesAreDeliveredOnceAndAlwaysConfirmed) {
 }
 
 TEST_F(Transp, MalformedFramesAreDroppedAndLaterOnesHandled) {
+  std::string nested = R"({"seq":12,"code":"Game","message":"01","x":)" + std::string(500, '[') +
+                       std::string(500, ']') + "}";
   const char *dropped[] = {
+      nested.c_str(),
       R"({"seq":"12","code":"Game","message":"01"})",
       R"({"seq":12,"code":"Game"})",
       R"({"seq":12,"code":"Game","message":"01","retCode":"1"})",

@@ -205,13 +205,17 @@ intptr_t writer_thread(void *) {
   }
 }
 
-void open_file(mapper *record, const char *path, const psmap_row *table, uint32_t size,
+// True when the stored file could not be read: the writer then writes it
+// at once, so that the store holds every file from the first boot on and
+// not only after the first clean shutdown.
+bool open_file(mapper *record, const char *path, const psmap_row *table, uint32_t size,
                income_data *set, extra_info *extra) {
   if (!mapper_initialize(record, path, table, size))
     log_fatal(kModule, "mapper_initialize(%s): assertion failed.", path);
-  mapper_import(record, set, extra);
+  bool unread = mapper_import(record, set, extra) < 0;
   if (set) mapper_store_income(record, set);
   if (extra) mapper_store_extra(record, extra);
+  return unread;
 }
 
 }  // namespace
@@ -224,12 +228,16 @@ void ov3_bookkeeping_boot(const char *const paths[3]) {
   if (g_bk.event <= 0) log_fatal("bk", "cannot create event flag");
   g_bk.counting = 0;
   g_bk.offset = kBaseOffset;
+  uint32_t unread = 0;
   income_clear(&g_bk.coin);
-  open_file(&g_bk.coin_file, paths[0], kCounterTable, BK_COUNTER_DATA, &g_bk.coin, nullptr);
+  if (open_file(&g_bk.coin_file, paths[0], kCounterTable, BK_COUNTER_DATA, &g_bk.coin, nullptr))
+    unread |= kCoinBit;
   income_clear(&g_bk.service);
-  open_file(&g_bk.service_file, paths[1], kCounterTable, BK_COUNTER_DATA, &g_bk.service, nullptr);
+  if (open_file(&g_bk.service_file, paths[1], kCounterTable, BK_COUNTER_DATA, &g_bk.service, nullptr))
+    unread |= kServiceBit;
   extra_info_clear(&g_bk.extra);
-  open_file(&g_bk.time_file, paths[2], kTimeTable, BK_TIME_DATA, nullptr, &g_bk.extra);
+  if (open_file(&g_bk.time_file, paths[2], kTimeTable, BK_TIME_DATA, nullptr, &g_bk.extra)) unread |= kTimeBit;
+  if (unread) request(unread);
   g_bk.thread = kzm_thread_create(writer_thread, nullptr, 4096, KZM_THREAD_PRIORITY_NORMAL);
   if (g_bk.thread <= 0) log_fatal(kModule, "cannot create write request dispatch thread");
 }

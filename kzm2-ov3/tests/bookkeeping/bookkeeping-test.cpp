@@ -1,9 +1,14 @@
 // Bookkeeping: counting by day, week, weekday and hour on a test clock, the
 // time record and variables, the stored files' bytes and their reading
-// back after a reboot.
+// back after a reboot and after a kill.
 #include <gtest/gtest.h>
 
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <csignal>
 #include <fstream>
 #include <iterator>
 
@@ -225,6 +230,63 @@ TEST_F(BookkeepingTest, FilesHoldTheBinaryFormAndReadBackAfterAReboot) {
   EXPECT_EQ(ov3_bookkeeping_ctl(3), 1);
   EXPECT_EQ(ov3_bookkeeping_ctl(9, 1, 0), 45);
   EXPECT_EQ(ov3_bookkeeping_ctl(11, 1u << 3), 77);
+}
+
+// The coins of day 50000 the stored coin file holds, or -1 without one.
+int64_t StoredCoins() {
+  std::vector<uint8_t> coin = FileBytes("nvram/bookkeep0.xml");
+  if (coin.size() < 644) return -1;
+  return Big(coin, coin.size() - 644 + 48 + 4 * (50000 % 8));
+}
+
+// A power cut after a coin: the coin is on the store within the writer's
+// cycle (it wakes for the coin, not on its hourly round), and a process
+// killed then keeps it and every other file of the first boot. The counting process is a child of a test process
+// that has not booted anything yet, so it forks with a single thread.
+class BookkeepingKill : public BookkeepingTest {
+ protected:
+  void SetUp() override { CoreTest::SetUp(); }
+  // The boot sets the clocks: the test clock comes after it.
+  void BootAtNoon() {
+    BootCore();
+    g_now = kDay50000 + 12 * kHour;
+    kzm_time_set_clock_func(0, test_clock);
+    Boot(Ov3Config({}));
+  }
+};
+
+TEST_F(BookkeepingKill, ACountedCoinIsStoredAtOnceAndSurvivesAKill) {
+  int stored[2];
+  ASSERT_EQ(pipe(stored), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    BootAtNoon();
+    if (ov3_bookkeeping_ctl(0, 1) != 0 || ov3_bookkeeping_ctl(2, 1, 0) != 0 || ov3_bookkeeping_ctl(7, 0, 3) != 0)
+      _exit(1);
+    // The writer's cycle: a few seconds at most on a loaded machine.
+    for (int wait = 0; wait < 1000 && StoredCoins() != 3; ++wait) kzm_thread_delay(10);
+    char done = StoredCoins() == 3 ? 'y' : 'n';
+    if (write(stored[1], &done, 1) != 1) _exit(1);
+    for (;;) pause();
+  }
+  close(stored[1]);
+  char done = 0;
+  pollfd ready = {stored[0], POLLIN, 0};
+  bool answered = poll(&ready, 1, 60000) == 1 && read(stored[0], &done, 1) == 1;
+  kill(child, SIGKILL);
+  int status = 0;
+  waitpid(child, &status, 0);
+  close(stored[0]);
+  ASSERT_TRUE(answered) << "the counting process did not report";
+  EXPECT_EQ(done, 'y') << "the coin was not on the store within the writer's cycle";
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+
+  clear_log();
+  BootAtNoon();
+  EXPECT_EQ(Income(0, 0)[0], 3);
+  // The files nothing changed in were written at the first boot too.
+  EXPECT_FALSE(has_line("cannot open /dev/nvram/bookkeep"));
 }
 
 TEST_F(BookkeepingTest, AnUnreadableFileLeavesItsPartEmpty) {

@@ -20,6 +20,11 @@ constexpr uint32_t kMusicDbReadFlags = 4113;
 // The marked chart every list starts with: music 47, all five difficulties.
 constexpr int32_t kDefaultMarkedChart = 47 * 100 + 31;
 
+// The boot's check of the music database: a file that is there but does
+// not read as a music list ("mdb" root) is logged as a data fault, since
+// the game would take it for a cabinet without musics. False then.
+bool CheckMusicDbAtStart();
+
 // Fills a fresh record from one "music" node of the file, validated.
 void ParseMusicDbEntry(MusicInfoData *record, property_node music);
 

@@ -38,6 +38,8 @@ class CApp {
   bool Init(const CProcessTable *table);
   void Term();
   void MainLoop();
+  // Whether the run failed to do what it was asked (a picture not written).
+  bool Failed() const { return failed_; }
   // One frame without pacing: the steps, Move and Render among them.
   void RunFrame();
   void Move();
@@ -79,6 +81,7 @@ class CApp {
   bool pacing_ = true;
   bool window_ = false;
   bool sound_booted_ = false;
+  bool failed_ = false;
   int32_t frames_ = 0;
   // The input file's clock, which its wait line can hold.
   InputWait input_wait_;

@@ -76,6 +76,7 @@
 #include "ui-font.h"
 #include "ui-holder-stars.h"
 #include "ui-shop-closing.h"
+#include "gamedata-music-db.h"
 #include "ui-taboo.h"
 #include "ui-text-line.h"
 #include "ui-volume.h"
@@ -296,6 +297,11 @@ void AttachCameraCapture(const std::string &capture) {
 
 bool CApp::Init(const CProcessTable *table) {
   SetStubSceneScript(config_->stub_scenes);
+  if (config_->first_scene > 0 && !FindProcessRecord(table, config_->first_scene)) {
+    log_warning(kAppModule, "the first scene asked for, process %d, is not in the process table",
+                config_->first_scene);
+    return false;
+  }
   SetMainFlowFirstScene(config_->first_scene > 0 ? config_->first_scene : kNoProcess);
   SetMainFlowStationAfterEntry(config_->station_after_entry);
   SetMusicSelectPreset(config_->play_music, config_->play_difficulty);
@@ -308,6 +314,7 @@ bool CApp::Init(const CProcessTable *table) {
   GetErrorStatus()->SetVisible(true);
   // Names are checked against what loads; a damaged list is logged.
   LoadTabooListAtStart();
+  CheckMusicDbAtStart();
   VirtualKeysReset();
   // The main flow builds the knob-step pads; until it exists the shell
   // does, right after the table is emptied.
@@ -473,7 +480,11 @@ void CApp::Render() {
   RenderGraphics();
   TL2D::BitmapFont::DrawRest();
   device_->EndScene();
-  if (!input_wait_.IsHolding()) WriteFramePictures(device_, input_wait_.Clock(frames_) + 1, config_->png_at);
+  // A run asked for a picture it cannot give has failed: it ends there.
+  if (!input_wait_.IsHolding() && !WriteFramePictures(device_, input_wait_.Clock(frames_) + 1, config_->png_at)) {
+    failed_ = true;
+    RequestQuit();
+  }
   device_->Present(nullptr, nullptr, nullptr, nullptr);
   dispatcher_->EndFrame();
 }

@@ -146,10 +146,12 @@ extern "C" __attribute__((visibility("default"))) void dll_entry_main() {
   {
     CApp app(g_config);
     SetApp(&app);
-    if (app.Start())
+    if (app.Start()) {
       app.MainLoop();
-    else
+      if (app.Failed()) code = 1;
+    } else {
       code = 1;
+    }
     app.Term();
     SetApp(nullptr);
   }

@@ -9,22 +9,26 @@ namespace {
 
 const char kPictureModule[] = "App";
 
-void WritePicture(IDirect3DDevice9 *device, int32_t frame, const std::string &path) {
+bool WritePicture(IDirect3DDevice9 *device, int32_t frame, const std::string &path) {
   IDirect3DSurface9 *back = nullptr;
   HRESULT hr = device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back);
   if (SUCCEEDED(hr)) {
     hr = D3DXSaveSurfaceToFileA(path.c_str(), D3DXIFF_PNG, back, nullptr, nullptr);
     back->Release();
   }
-  if (FAILED(hr))
+  if (FAILED(hr)) {
     log_warning(kPictureModule, "frame %d: cannot write the picture %s (%08x)", frame, path.c_str(), (unsigned)hr);
-  else
-    log_info(kPictureModule, "frame %d: picture written to %s", frame, path.c_str());
+    return false;
+  }
+  log_info(kPictureModule, "frame %d: picture written to %s", frame, path.c_str());
+  return true;
 }
 
 }  // namespace
 
-void WriteFramePictures(IDirect3DDevice9 *device, int32_t frame, const std::vector<GameConfig::PngAt> &pictures) {
+bool WriteFramePictures(IDirect3DDevice9 *device, int32_t frame, const std::vector<GameConfig::PngAt> &pictures) {
+  bool written = true;
   for (const GameConfig::PngAt &picture : pictures)
-    if (picture.frame == frame) WritePicture(device, frame, picture.path);
+    if (picture.frame == frame && !WritePicture(device, frame, picture.path)) written = false;
+  return written;
 }

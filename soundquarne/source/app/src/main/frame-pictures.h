@@ -9,7 +9,7 @@
 #include "d3d9lite/d3d9.h"
 
 // Writes every picture of `pictures` whose frame is `frame`; one log line
-// for each, written or not.
-void WriteFramePictures(IDirect3DDevice9 *device, int32_t frame, const std::vector<GameConfig::PngAt> &pictures);
+// for each, written or not. False when one was not written.
+bool WriteFramePictures(IDirect3DDevice9 *device, int32_t frame, const std::vector<GameConfig::PngAt> &pictures);
 
 #endif

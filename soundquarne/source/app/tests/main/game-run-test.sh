@@ -487,13 +487,13 @@ case_short() {
 
   case=headless-png
   prepare headless-png
-  run --frames 30 --png-at 1:first.png --png-at=30:last.png --png-at 20:missing/x.png; rc=$?
+  # (A picture that cannot be written fails the run: the launcher's
+  # state-folder test.)
+  run --frames 30 --png-at 1:first.png --png-at=30:last.png; rc=$?
   [ "$rc" -eq 0 ] || fail "the run with pictures exited $rc"
   is_frame_png "$work/first.png" || fail "first.png is not a 1080 x 1920 PNG"
   is_frame_png "$work/last.png" || fail "last.png is not a 1080 x 1920 PNG"
-  in_order "I:App: frame 1: picture written to first.png" "W:App: frame 20: cannot write the picture missing/x.png" \
-    "I:App: frame 30: picture written to last.png"
-  [ -e "$work/missing" ] && fail "a picture that could not be written left something"
+  in_order "I:App: frame 1: picture written to first.png" "I:App: frame 30: picture written to last.png"
 
   # A wait holds the input, the pictures and the run's end until a log line
   # holds its text: the boot's begin of the I/O board, which comes on wall

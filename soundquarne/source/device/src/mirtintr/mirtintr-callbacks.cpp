@@ -162,4 +162,11 @@ void MirtINTRDevice::CallbackTranspReplySucceed(int64_t seq, unsigned char *data
   if (device) device->StoreTransp(seq, true, data, size);
 }
 
-void MirtINTRDevice::CallbackDebugLog(const char *, int) { kzm_thread_attach(); }
+// The library's lines are hex dumps of every frame, left out of the log;
+// its link error counts ("LE:", already rate-limited) are the board's
+// fault and go in.
+void MirtINTRDevice::CallbackDebugLog(const char *text, int length) {
+  kzm_thread_attach();
+  if (!text || length < 3 || std::strncmp(text, "LE:", 3) != 0) return;
+  log_warning(kCallbackModule, "partner board link errors:%.*s", length - 3, text + 3);
+}

@@ -1,16 +1,18 @@
 // The partner board's link: started and polled by the boot thread, then
 // followed every frame. A board that never answers is given up after 600
-// passes; play is allowed then, so a cabinet without its partner board
-// still runs.
+// passes and logged as a board fault; play is allowed then, so a cabinet
+// without its partner board still runs.
 #include <cstring>
 
 #include "MirtINTR.h"
 #include "device-mirtintr.h"
+#include "kzm-log.h"
 #include "kzm-thread.h"
 #include "mirtintr/mirtintr-device.h"
 
 namespace {
 
+const char kLinkModule[] = "ZLB";
 const char kModelCode[] = "D-016";
 const int kPassesBeforeLook = 60;
 const int kPassesBeforeGivingUp = 600;
@@ -108,6 +110,8 @@ int MirtINTRDevice::PollLink() {
   ReleaseInstance();
   play_allowed_ = true;
   link_error_ = kMirtLinkSilent;
+  log_warning(kLinkModule, "partner board fault: nothing valid on any port in %d passes (link error %d)",
+              kPassesBeforeGivingUp, kMirtLinkSilent);
   return 1;
 }
 

@@ -1,5 +1,6 @@
 // The partner board device over the partner library: a silent board is
-// given up, a board simulator links, and the channel callbacks' items reach
+// given up, a board that sends garbage is logged as a board fault, a board
+// simulator links, and the channel callbacks' items reach
 // the slots the game polls.
 #include <gtest/gtest.h>
 
@@ -35,6 +36,25 @@ TEST(PartnerSilent, GivesUpAtPass600AndAllowsPlay) {
   EXPECT_EQ(device.SendTranspRequest(1, request), -1);
   EXPECT_EQ(device.SendCommRequest(request, 4), -1);
   unsetenv("KZM_SERIAL_PORTS");
+}
+
+// A board that answers every hello with garbage: the link's errors reach
+// the log while the search goes on, and the give-up names the board.
+TEST(PartnerGarbage, LinkErrorsAndTheGiveUpAreLoggedAsABoardFault) {
+  PlatformBoot::Get();
+  mirt_test::BoardSim sim("ports 1\nboard 1\ngarbage 211\n");
+  MirtINTRDevice device;
+  ASSERT_TRUE(device.Init());
+  ASSERT_EQ(device.StartLink(), 0);
+  ASSERT_TRUE(mirt_test::WaitFor([] {
+    return PlatformBoot::Get().Logged().find("W:ZLB: partner board link errors: ") != std::string::npos;
+  }));
+  int result = -1;
+  for (int pass = 0; pass < 600 && result == -1; ++pass) result = device.PollLink();
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(device.GetLinkError(), kMirtLinkSilent);
+  EXPECT_NE(PlatformBoot::Get().Logged().find("W:ZLB: partner board fault: nothing valid on any port"),
+            std::string::npos);
 }
 
 // One linked board for the suite: the search takes seconds. The board

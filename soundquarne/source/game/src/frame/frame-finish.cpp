@@ -1,9 +1,12 @@
 // The end of the play, by the HUD's finish state: while playing, a failed
 // hard gauge (switched to the normal gauge when ARS allows it) or the end
-// of the chart with its chain mark; then the clear mark; then the end
+// of the chart (its last object judged, or its end position passed) with
+// its chain mark; then the clear mark; then the end
 // display and the music's fade; finished once the HUD is done. The end of
 // the play starts the matching's end phase, whose synchronisation the
 // final record waits for.
+#include <algorithm>
+
 #include "device-jrma.h"
 #include "device-table.h"
 #include "play-button-lane.h"
@@ -100,8 +103,13 @@ void cSGame2::StepPlaying() {
     return;
   }
   const cNoteData *nd = work_->noteData;
-  if (!nd || work_->playTick < nd->lastObjectTick + kEndMargin) return;
-  if (IsLaneIdle(buttonLane_)) ++idleCount_;
+  if (!nd) return;
+  // An object past the end position, or one before the start that is never
+  // judged, must not keep the play running: the end position ends it.
+  int64_t endTick = nd->endTick;
+  int64_t from = std::min<int64_t>(nd->lastObjectTick, endTick) + kEndMargin;
+  if (work_->playTick < from) return;
+  if (work_->playTick >= endTick + kEndMargin || IsLaneIdle(buttonLane_)) ++idleCount_;
   if (idleCount_ < kIdleChecks) return;
   StartEndPhase();
   if (work_->score >= kScoreMax) {

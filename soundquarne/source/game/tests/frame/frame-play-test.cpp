@@ -163,6 +163,25 @@ TEST_F(judge_Frame, ChainMarkFollowsTheScoreAndTheErrors) {
   }
 }
 
+// The end position ends the play whatever objects the chart holds: one far
+// past it (a negative measure reads as one) is never judged.
+TEST_F(judge_Frame, PlayEndsAtTheEndPositionWithObjectsOutsideThePlay) {
+  const struct {
+    const char *name, *chip;
+  } cases[] = {
+      {"past the end", "60000,01,00"},
+      {"a negative measure", "-001,01,00"},
+  };
+  for (const auto &c : cases) {
+    Open(std::string(kFourChips) + "#TRACK4\n" + c.chip + "\t0\t0\n#END\n", "", true);
+    int32_t steps = 0;
+    while (steps < 5000 && !session_.Step()) ++steps;
+    EXPECT_LT(steps, 5000) << c.name;
+    EXPECT_GE(GetGameSceneWork()->playTick, (int32_t)GetGameSceneWork()->noteData->endTick) << c.name;
+    session_.Close();
+  }
+}
+
 // The developer auto-start's mode 3 ends the screen's play each time its
 // countdown of 60 frames has run out, as an end of its own (the scene then
 // returns as interrupted); the countdown goes on over the plays.

@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "gamedata-music-db.h"
+#include "kzm-log.h"
+#include "kzm-vfs.h"
 #include "gamedata-property-file.h"
 #include "music/music-fields.h"
 
@@ -78,6 +80,16 @@ void ParseMusicDbEntry(MusicInfoData *r, property_node music) {
       parse_file_difficulty(node, d, r);
   parse_file_tags(music, r);
   ValidateMusicInfoData(r);
+}
+
+bool CheckMusicDbAtStart() {
+  kzm_stat st;
+  if (kzm_fs_lstat(kMusicDbPath, &st) != 1) return true;
+  CKzmProperty file(kMusicDbPath, kMusicDbReadFlags, 0);
+  if (file.GetTree() && property_search(file.GetTree(), nullptr, "/mdb")) return true;
+  log_warning("GAMEDATA", "the music database %s does not read as a music list: no musics can be played",
+              kMusicDbPath);
+  return false;
 }
 
 bool CMusicInfoGameData::LoadMusicDb() {
