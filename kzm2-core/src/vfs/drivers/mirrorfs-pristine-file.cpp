@@ -169,6 +169,14 @@ int32_t copy_bytes(mirrorfs_pristine_file *h, int32_t to, uint64_t count) {
   return 0;
 }
 
+// A copy of the same size is written over the old one: the host then has
+// no blocks to free and allocate again, and its sync only writes the data.
+int32_t open_copy_target(const char *name, uint64_t size) {
+  kzm_stat st;
+  bool same = kzm_fs_lstat(name, &st) == 1 && st.st_size == size;
+  return kzm_fs_open(name, KZM_O_RDWR | KZM_O_CREAT | (same ? 0 : KZM_O_TRUNC), kCopyMode);
+}
+
 }  // namespace
 
 extern "C" {
@@ -242,6 +250,14 @@ int32_t mirrorfs_pristine_file_promote(mirrorfs_device *mirror,
   r = kzm_fs_unlink(normal);
   if (r < 0 && r != kNoEnt) return r;
   return kzm_fs_move(alternate, normal, 0);
+}
+
+int mirrorfs_pristine_file_has_alternate(mirrorfs_device *target,
+                                         const mirrorfs_pristine_path *path) {
+  char name[MIRRORFS_HOST_NAME_SIZE];
+  kzm_stat st;
+  return mirrorfs_pristine_path_host_name(target, path, 1, name, sizeof name) >= 0 &&
+         kzm_fs_lstat(name, &st) != 0;
 }
 
 // A copy that another handle is writing fails its check only because its
@@ -346,16 +362,18 @@ int32_t mirrorfs_pristine_file_commit(mirrorfs_pristine_file *handle) {
   return 1;
 }
 
-// The alternate copy is complete and durable before it is reported so:
-// only then may a promotion replace the target's normal copy with it.
-int32_t mirrorfs_pristine_file_copy(mirrorfs_pristine_file *handle, mirrorfs_device *target) {
+// The copy is complete and durable before it is reported so: only then
+// may a promotion replace the target's normal copy with an alternate one.
+int32_t mirrorfs_pristine_file_copy(mirrorfs_pristine_file *handle, mirrorfs_device *target,
+                                    int alternate) {
   int64_t position = kzm_fs_lseek64(handle->fd, 0, 1);
   int64_t length = position < 0 ? position : mirrorfs_pristine_file_data_length(handle);
   if (length < 0) return (int32_t)length;
   char name[MIRRORFS_HOST_NAME_SIZE];
-  int32_t r = mirrorfs_pristine_path_host_name(target, &handle->path, 1, name, sizeof name);
+  int32_t r =
+      mirrorfs_pristine_path_host_name(target, &handle->path, alternate, name, sizeof name);
   if (r >= 0) r = seek_host(handle->fd, 0);
-  int32_t to = r < 0 ? r : kzm_fs_open(name, KZM_O_RDWR | KZM_O_CREAT | KZM_O_TRUNC, kCopyMode);
+  int32_t to = r < 0 ? r : open_copy_target(name, (uint64_t)length + kHeader);
   if (to > 0) {
     r = copy_bytes(handle, to, (uint64_t)length + kHeader);
     if (r >= 0) r = kzm_fs_fflush(to);

@@ -159,7 +159,13 @@ int mirrorfs_pristine_file_in_use(const mirrorfs_mount *mount,
                                   const mirrorfs_pristine_file *self,
                                   const mirrorfs_device *mirror,
                                   const mirrorfs_pristine_path *path, int level);
-int32_t mirrorfs_pristine_file_copy(mirrorfs_pristine_file *handle, mirrorfs_device *target);
+/* Writes the handle's committed content as target's normal (alternate 0)
+ * or alternate copy and syncs it. */
+int32_t mirrorfs_pristine_file_copy(mirrorfs_pristine_file *handle, mirrorfs_device *target,
+                                    int alternate);
+/* Target holds an alternate copy of path. */
+int mirrorfs_pristine_file_has_alternate(mirrorfs_device *target,
+                                         const mirrorfs_pristine_path *path);
 int32_t mirrorfs_pristine_file_promote(mirrorfs_device *mirror,
                                        const mirrorfs_pristine_path *path);
 void mirrorfs_pristine_file_release(mirrorfs_pristine_file *handle);
