@@ -169,6 +169,14 @@ int32_t copy_bytes(mirrorfs_pristine_file *h, int32_t to, uint64_t count) {
   return 0;
 }
 
+bool host_copy_exists(mirrorfs_device *mirror, const mirrorfs_pristine_path *path,
+                      int alternate) {
+  char name[MIRRORFS_HOST_NAME_SIZE];
+  kzm_stat st;
+  return mirrorfs_pristine_path_host_name(mirror, path, alternate, name, sizeof name) >= 0 &&
+         kzm_fs_lstat(name, &st) != 0;
+}
+
 // A copy of the same size is written over the old one: the host then has
 // no blocks to free and allocate again, and its sync only writes the data.
 int32_t open_copy_target(const char *name, uint64_t size) {
@@ -254,10 +262,7 @@ int32_t mirrorfs_pristine_file_promote(mirrorfs_device *mirror,
 
 int mirrorfs_pristine_file_has_alternate(mirrorfs_device *target,
                                          const mirrorfs_pristine_path *path) {
-  char name[MIRRORFS_HOST_NAME_SIZE];
-  kzm_stat st;
-  return mirrorfs_pristine_path_host_name(target, path, 1, name, sizeof name) >= 0 &&
-         kzm_fs_lstat(name, &st) != 0;
+  return host_copy_exists(target, path, 1);
 }
 
 // A copy that another handle is writing fails its check only because its
@@ -266,6 +271,10 @@ int mirrorfs_pristine_file_has_alternate(mirrorfs_device *target,
 int32_t mirrorfs_pristine_file_open(mirrorfs_pristine_file *handle, mirrorfs_mount *mount,
                                     mirrorfs_device *mirror, const mirrorfs_pristine_path *path,
                                     uint32_t access, int append) {
+  // Most lookups ask for an entry a mirror does not hold (every opening
+  // first asks whether its name is a directory): two status reads answer
+  // that, where an opening attempt costs the host a dozen calls.
+  if (!host_copy_exists(mirror, path, 0) && !host_copy_exists(mirror, path, 1)) return kNoEnt;
   int32_t r = prepare(handle, mount, mirror, path, access);
   if (r < 0) return r;
   bool opened_invalid = false;

@@ -181,6 +181,13 @@ int32_t load_block(crypt_file *f, int64_t offset, uint32_t need) {
   return 0;
 }
 
+// The block at offset as the cached one, for a span that rewrites it whole:
+// nothing of the stored block survives, so it is not read.
+void fresh_block(crypt_file *f, int64_t offset) {
+  f->block_offset = offset;
+  f->block_length = 0;
+}
+
 // A block that did not reach the store is not kept as if it had.
 int32_t write_back(crypt_file *f) {
   int32_t r = seek_store(f, f->block_offset);
@@ -215,7 +222,9 @@ int32_t write_span(crypt_file *f, int64_t offset, const uint8_t *from, int64_t l
     int64_t block = offset & ~(kBlockSize - 1);
     uint32_t at = (uint32_t)(offset - block);
     uint32_t n = kBlockSize - at < length ? (uint32_t)kBlockSize - at : (uint32_t)length;
-    int32_t r = load_block(f, block, at);
+    int32_t r = 0;
+    if (n == kBlockSize) fresh_block(f, block);
+    else r = load_block(f, block, at);
     if (r < 0) return r;
     apply_keystream(f, (uint64_t)offset, f->block + at, from, n);
     if ((uint32_t)f->block_length < at + n) f->block_length = (int32_t)(at + n);
