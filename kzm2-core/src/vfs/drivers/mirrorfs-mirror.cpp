@@ -110,12 +110,6 @@ bool may_copy_in_place(mirrorfs_mount *mount, const mirrorfs_pristine_file *h,
          !mirrorfs_pristine_file_has_alternate(target, &h->path);
 }
 
-int32_t copy_to(mirrorfs_mount *mount, mirrorfs_pristine_file *handle, mirrorfs_device *target) {
-  if (may_copy_in_place(mount, handle, target))
-    return mirrorfs_pristine_file_copy(handle, target, 0);
-  return copy_and_promote(handle, target);
-}
-
 }  // namespace
 
 extern "C" {
@@ -137,12 +131,24 @@ int32_t mirrorfs_mirror_open_pristine_file(mirrorfs_pristine_file *handle, mirro
   return open_writable(handle, mount, path, flags);
 }
 
+// The copies written in place are all written before the first is synced,
+// so that the host writes them out side by side.
 uint32_t mirrorfs_mirror_copy_to_others(mirrorfs_mount *mount, mirrorfs_pristine_file *handle) {
-  uint32_t done = 0;
+  uint32_t done = 0, in_place = 0;
+  mirrorfs_copy copies[MIRRORFS_MAX_MIRRORS];
   for (int32_t i = 0; i < mount->count; ++i) {
     mirrorfs_device *target = &mount->mirrors[i];
     if (target == handle->mirror || !may_copy(mount, handle, target)) continue;
-    if (copy_to(mount, handle, target) >= 0) done |= 1u << i;
+    if (may_copy_in_place(mount, handle, target)) {
+      mirrorfs_pristine_file_copy_start(handle, target, 0, &copies[i]);
+      in_place |= 1u << i;
+    } else if (copy_and_promote(handle, target) >= 0) {
+      done |= 1u << i;
+    }
+  }
+  for (int32_t i = 0; i < mount->count; ++i) {
+    if ((in_place >> i & 1) && mirrorfs_pristine_file_copy_finish(&copies[i]) >= 0)
+      done |= 1u << i;
   }
   return done;
 }

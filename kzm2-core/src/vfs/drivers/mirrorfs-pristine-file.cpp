@@ -6,6 +6,7 @@
 
 #include "kzm-heap.h"
 #include "kzm-time.h"
+#include "vfs/drivers/sysdep-fs.h"
 #include "vfs/drivers/vfs-mirrorfs.h"
 
 namespace {
@@ -371,30 +372,51 @@ int32_t mirrorfs_pristine_file_commit(mirrorfs_pristine_file *handle) {
   return 1;
 }
 
-// The copy is complete and durable before it is reported so: only then
-// may a promotion replace the target's normal copy with an alternate one.
-int32_t mirrorfs_pristine_file_copy(mirrorfs_pristine_file *handle, mirrorfs_device *target,
-                                    int alternate) {
+void mirrorfs_pristine_file_copy_start(mirrorfs_pristine_file *handle, mirrorfs_device *target,
+                                       int alternate, mirrorfs_copy *copy) {
+  copy->fd = 0;
+  copy->source_seek = 0;
   int64_t position = kzm_fs_lseek64(handle->fd, 0, 1);
   int64_t length = position < 0 ? position : mirrorfs_pristine_file_data_length(handle);
-  if (length < 0) return (int32_t)length;
-  char name[MIRRORFS_HOST_NAME_SIZE];
-  int32_t r =
-      mirrorfs_pristine_path_host_name(target, &handle->path, alternate, name, sizeof name);
+  if (length < 0) {
+    copy->result = (int32_t)length;
+    return;
+  }
+  int32_t r = mirrorfs_pristine_path_host_name(target, &handle->path, alternate, copy->name,
+                                               sizeof copy->name);
   if (r >= 0) r = seek_host(handle->fd, 0);
-  int32_t to = r < 0 ? r : open_copy_target(name, (uint64_t)length + kHeader);
+  int32_t to = r < 0 ? r : open_copy_target(copy->name, (uint64_t)length + kHeader);
   if (to > 0) {
+    copy->fd = to;
     r = copy_bytes(handle, to, (uint64_t)length + kHeader);
-    if (r >= 0) r = kzm_fs_fflush(to);
-    int32_t closed = kzm_fs_close(to);
-    if (r >= 0 && closed < 0) r = closed;
-    if (r < 0) kzm_fs_unlink(name);
+    if (r >= 0) kzm_fs_fctrl(to, SYSDEP_FS_FCTRL_START_WRITEOUT);
   } else {
     r = to;
   }
-  int32_t back = seek_host(handle->fd, position);
+  copy->result = r;
+  copy->source_seek = seek_host(handle->fd, position);
+}
+
+// The copy is complete and durable before it is reported so: only then
+// may a promotion replace the target's normal copy with an alternate one.
+int32_t mirrorfs_pristine_file_copy_finish(mirrorfs_copy *copy) {
+  int32_t r = copy->result;
+  if (copy->fd > 0) {
+    if (r >= 0) r = kzm_fs_fflush(copy->fd);
+    int32_t closed = kzm_fs_close(copy->fd);
+    if (r >= 0 && closed < 0) r = closed;
+    if (r < 0) kzm_fs_unlink(copy->name);
+    copy->fd = 0;
+  }
   if (r < 0) return r;
-  return back < 0 ? back : 1;
+  return copy->source_seek < 0 ? copy->source_seek : 1;
+}
+
+int32_t mirrorfs_pristine_file_copy(mirrorfs_pristine_file *handle, mirrorfs_device *target,
+                                    int alternate) {
+  mirrorfs_copy copy;
+  mirrorfs_pristine_file_copy_start(handle, target, alternate, &copy);
+  return mirrorfs_pristine_file_copy_finish(&copy);
 }
 
 void mirrorfs_pristine_file_fill_stat(const mirrorfs_pristine_file *handle, uint64_t size,

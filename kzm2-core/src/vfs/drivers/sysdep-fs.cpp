@@ -474,11 +474,19 @@ int32_t fs_closedir(void *fw) {
   return rc == 0 ? 0 : last_error();
 }
 
+// A hint: a host that cannot start the writing out early still syncs at
+// the flush.
+int32_t start_writeout(sysdep_fs_file_work *w) {
+  if (w->unsynced) sync_file_range(w->fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+  return 0;
+}
+
 // Command 0 stores the host file descriptor, pointer-sized, through the
 // pointer that follows the command.
 // Whoever holds the host handle may move its position: from then on the
 // file uses the host's position, which starts where ours was.
 int32_t fs_fctrl(void *fw, uint32_t command, va_list args) {
+  if (command == SYSDEP_FS_FCTRL_START_WRITEOUT) return start_writeout(file_work(fw));
   if (command != 0) return kPerm;
   intptr_t *out = va_arg(args, intptr_t *);
   if (!out) return kInval;
