@@ -7,33 +7,21 @@
 #include "kzm-log.h"
 #include "sysdep/sysdep.h"
 #include "boot/desc-boot.h"
+#include "boot/desc-lookup.h"
 
 namespace {
 
 constexpr const char *kModule = "desc";
 constexpr uint32_t kNone = 0xffffffffu;
-constexpr uint32_t kIndexMask = 0x1ffffu;
+constexpr uint32_t kIndexMask = kDescIndexMask;
 constexpr uint32_t kMaxEntries = kIndexMask + 1;
 constexpr uint32_t kTypeShift = 17;
 constexpr uint32_t kSequenceShift = 23;
 constexpr uint32_t kNrType = 64;
-// Ids never use bit 31; on an entry it marks "dying" (destroyed by a kill and
-// not yet reused), so one comparison rejects both stale and dying ids.
-constexpr uint32_t kDying = 0x80000000u;
+constexpr uint32_t kDying = kDescDying;
 constexpr uint64_t kDynamicTypes = ((1ull << 63) - 1) & ~((1ull << 22) - 1);
 
-struct kzm_desc_entry {
-  std::atomic<void *> object;
-  kzm_desc_destructor destructor;
-  uint32_t prev;
-  uint32_t next;
-  std::atomic<uint32_t> id;
-  uint8_t owner;
-};
-
 struct desc_table {
-  kzm_desc_entry *entries;
-  uint32_t size;
   uint32_t free_head;
   uint32_t heads[KZM_DESC_NR_OWNER][kNrType];
   sysdep_lock lock;
@@ -43,7 +31,7 @@ struct desc_table {
   uint64_t free_dtypes;
 };
 
-desc_table g_table = {nullptr, 0, kNone, {}, {}, {false}, 0, 0, 0};
+desc_table g_table = {kNone, {}, {}, {false}, 0, 0, 0};
 
 int32_t no_destructor(void *) { return 0; }
 
@@ -63,14 +51,6 @@ void table_unlock(bool locked) {
   if (locked) sysdep_lock_leave(&g_table.lock);
 }
 
-// The entry an id names, or null when the id cannot be valid (bit 31 set,
-// type 0 as in a free entry's bare index, index beyond the table).
-kzm_desc_entry *entry_of(uint32_t id) {
-  if ((id & kDying) || KZM_DESC_TYPE(id) == 0) return nullptr;
-  uint32_t index = id & kIndexMask;
-  return index < g_table.size ? &g_table.entries[index] : nullptr;
-}
-
 bool is_reserved(uint32_t index) { return index < KZM_DESC_NR_RESERVED; }
 
 uint8_t next_sequence() {
@@ -79,28 +59,28 @@ uint8_t next_sequence() {
 }
 
 void link_live(uint32_t index, uint32_t owner, uint32_t type) {
-  kzm_desc_entry &e = g_table.entries[index];
+  kzm_desc_entry &e = g_desc_entries.entries[index];
   uint32_t &head = g_table.heads[owner][type];
   e.owner = (uint8_t)owner;
   e.prev = kNone;
   e.next = head;
-  if (head != kNone) g_table.entries[head].prev = index;
+  if (head != kNone) g_desc_entries.entries[head].prev = index;
   head = index;
 }
 
 void unlink_live(uint32_t index, uint32_t type) {
-  kzm_desc_entry &e = g_table.entries[index];
+  kzm_desc_entry &e = g_desc_entries.entries[index];
   if (e.prev != kNone)
-    g_table.entries[e.prev].next = e.next;
+    g_desc_entries.entries[e.prev].next = e.next;
   else
     g_table.heads[e.owner][type] = e.next;
-  if (e.next != kNone) g_table.entries[e.next].prev = e.prev;
+  if (e.next != kNone) g_desc_entries.entries[e.next].prev = e.prev;
 }
 
 // Reserved entries are never handed out, even after their owner frees them.
 void push_free(uint32_t index) {
   if (is_reserved(index)) return;
-  g_table.entries[index].next = g_table.free_head;
+  g_desc_entries.entries[index].next = g_table.free_head;
   g_table.free_head = index;
 }
 
@@ -111,31 +91,31 @@ void collect_dying(uint32_t owner, uint32_t type, uint32_t &head, uint32_t &tail
   if (first == kNone) return;
   g_table.heads[owner][type] = kNone;
   uint32_t last = first;
-  for (uint32_t i = first; i != kNone; i = g_table.entries[i].next) {
-    kzm_desc_entry &e = g_table.entries[i];
+  for (uint32_t i = first; i != kNone; i = g_desc_entries.entries[i].next) {
+    kzm_desc_entry &e = g_desc_entries.entries[i];
     e.id.store(e.id.load(std::memory_order_relaxed) | kDying, std::memory_order_release);
     last = i;
   }
   if (tail == kNone)
     head = first;
   else
-    g_table.entries[tail].next = first;
+    g_desc_entries.entries[tail].next = first;
   tail = last;
 }
 
 // Runs the destructors of a collected chain outside the lock, then returns
 // the entries to the free list in chain order.
 void destroy_dying(uint32_t head) {
-  for (uint32_t i = head; i != kNone; i = g_table.entries[i].next) {
-    kzm_desc_entry &e = g_table.entries[i];
+  for (uint32_t i = head; i != kNone; i = g_desc_entries.entries[i].next) {
+    kzm_desc_entry &e = g_desc_entries.entries[i];
     e.destructor(e.object.load(std::memory_order_acquire));
   }
   bool locked = table_lock();
   uint32_t reusable = kNone, *link = &reusable;
-  for (uint32_t i = head; i != kNone; i = g_table.entries[i].next) {
+  for (uint32_t i = head; i != kNone; i = g_desc_entries.entries[i].next) {
     if (is_reserved(i)) continue;
     *link = i;
-    link = &g_table.entries[i].next;
+    link = &g_desc_entries.entries[i].next;
   }
   *link = g_table.free_head;
   g_table.free_head = reusable;
@@ -147,11 +127,13 @@ void check_owner(uint32_t owner, const char *what) {
 }
 
 void boot_reserved(uint32_t index, uint32_t type) {
-  g_table.entries[index].id.store(index | type << kTypeShift, std::memory_order_relaxed);
+  g_desc_entries.entries[index].id.store(index | type << kTypeShift, std::memory_order_relaxed);
   link_live(index, KZM_DESC_OWNER_SYSTEM, type);
 }
 
 }  // namespace
+
+desc_entries g_desc_entries = {nullptr, 0};
 
 extern "C" {
 
@@ -172,8 +154,8 @@ void *kzm_desc_boot(void *memory, uint32_t count) {
     e->id.store(i, std::memory_order_relaxed);
     e->owner = 0;
   }
-  g_table.entries = entries;
-  g_table.size = size;
+  g_desc_entries.entries = entries;
+  g_desc_entries.size = size;
   g_table.free_head = size > KZM_DESC_NR_RESERVED ? (uint32_t)KZM_DESC_NR_RESERVED : kNone;
   for (auto &owner_heads : g_table.heads)
     for (uint32_t &head : owner_heads) head = kNone;
@@ -211,7 +193,7 @@ uint32_t kzm_desc_alloc(uint32_t type, kzm_desc_destructor destructor, void *obj
     table_unlock(locked);
     return 0;
   }
-  kzm_desc_entry &e = g_table.entries[index];
+  kzm_desc_entry &e = g_desc_entries.entries[index];
   g_table.free_head = e.next;
   uint32_t id = index | type << kTypeShift | (uint32_t)next_sequence() << kSequenceShift;
   e.destructor = destructor ? destructor : no_destructor;
@@ -224,7 +206,7 @@ uint32_t kzm_desc_alloc(uint32_t type, kzm_desc_destructor destructor, void *obj
 
 int32_t kzm_desc_free(uint32_t id) {
   bool locked = table_lock();
-  kzm_desc_entry *e = entry_of(id);
+  kzm_desc_entry *e = desc_entry_of(id);
   uint32_t current = e ? e->id.load(std::memory_order_relaxed) : kNone;
   if (current != id) {
     table_unlock(locked);
@@ -242,20 +224,16 @@ int32_t kzm_desc_free(uint32_t id) {
   return destructor(object);
 }
 
-// Lock-free: the id is read before and after the object, so a free or reuse
-// in between (both retire the id before anything else) is seen.
 bool kzm_desc_lookup(uint32_t id, void **object) {
-  kzm_desc_entry *e = entry_of(id);
-  if (!e || e->id.load(std::memory_order_acquire) != id) return false;
-  void *found = e->object.load(std::memory_order_acquire);
-  if (e->id.load(std::memory_order_acquire) != id) return false;
+  void *found = nullptr;
+  if (!desc_lookup(id, &found)) return false;
   if (object) *object = found;
   return true;
 }
 
 bool kzm_desc_call(uint32_t id, kzm_desc_destructor destructor, void *object) {
   bool locked = table_lock();
-  kzm_desc_entry *e = entry_of(id);
+  kzm_desc_entry *e = desc_entry_of(id);
   bool valid = e && e->id.load(std::memory_order_relaxed) == id;
   if (valid) {
     e->destructor = destructor ? destructor : no_destructor;
@@ -278,8 +256,8 @@ void kzm_desc_list(uint32_t owner) {
   check_owner(owner, "list");
   uint32_t count = 0;
   for (uint32_t type = 1; type < kNrType; ++type) {
-    for (uint32_t i = g_table.heads[owner][type]; i != kNone; i = g_table.entries[i].next) {
-      uint32_t id = g_table.entries[i].id.load(std::memory_order_acquire) & ~kDying;
+    for (uint32_t i = g_table.heads[owner][type]; i != kNone; i = g_desc_entries.entries[i].next) {
+      uint32_t id = g_desc_entries.entries[i].id.load(std::memory_order_acquire) & ~kDying;
       if (KZM_DESC_TYPE(id) == 0) continue;
       log_info(kModule, "found %08x", id);
       ++count;

@@ -8,6 +8,7 @@
 
 #include "kzm-desc.h"
 #include "kzm-thread.h"
+#include "boot/desc-lookup.h"
 #include "sysdep/sysdep.h"
 #include "thread/thread-cpu-allocator.h"
 
@@ -202,7 +203,7 @@ void *sync_lookup_failed(const char *module, const char *kind, uint32_t type, co
 inline void *sync_lookup(const char *module, const char *kind, uint32_t type, const char *dtype,
                          const char *from, int32_t id) {
   void *object = nullptr;
-  if (KZM_DESC_TYPE(id) == type && kzm_desc_lookup((uint32_t)id, &object) && object) return object;
+  if (KZM_DESC_TYPE(id) == type && desc_lookup((uint32_t)id, &object) && object) return object;
   return sync_lookup_failed(module, kind, type, dtype, from, id);
 }
 

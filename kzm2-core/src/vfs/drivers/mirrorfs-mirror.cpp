@@ -28,7 +28,7 @@ int32_t open_first_valid(mirrorfs_pristine_file *h, mirrorfs_mount *mount,
 // when no later mirror holds the entry.
 bool backup_if_alone(mirrorfs_pristine_file *h, mirrorfs_mount *mount, int32_t index) {
   if (mirrorfs_mirror_find(mount, &h->path, index + 1) >= 0) return false;
-  return mirrorfs_pristine_file_copy(h, h->mirror) > 0;
+  return mirrorfs_pristine_file_copy(h, h->mirror, 1) > 0;
 }
 
 // A rewrite from scratch must not leave the only copy of the old content
@@ -92,10 +92,22 @@ bool may_copy(mirrorfs_mount *mount, const mirrorfs_pristine_file *h,
 // flush fails the copy.
 int32_t copy_and_promote(mirrorfs_pristine_file *handle, mirrorfs_device *target) {
   sysdep_fs_hold_folder_flushes();
-  int32_t r = mirrorfs_pristine_file_copy(handle, target);
+  int32_t r = mirrorfs_pristine_file_copy(handle, target, 1);
   if (r >= 0) r = mirrorfs_pristine_file_promote(target, &handle->path);
   int32_t flushed = sysdep_fs_release_folder_flushes();
   return r < 0 ? r : flushed;
+}
+
+// The source is committed and synced before it is spread, so the target's
+// normal copy may be rewritten where it is: cut off midway it fails its
+// check and the source stands in for it; no rename, so no folder flush.
+// Not while another handle reads the target (it would see the rewrite), nor
+// over an alternate copy, which an opening would promote over the broken
+// one in place of the source's newer content.
+bool may_copy_in_place(mirrorfs_mount *mount, const mirrorfs_pristine_file *h,
+                       mirrorfs_device *target) {
+  return !mirrorfs_pristine_file_in_use(mount, h, target, &h->path, 0) &&
+         !mirrorfs_pristine_file_has_alternate(target, &h->path);
 }
 
 }  // namespace
@@ -119,12 +131,24 @@ int32_t mirrorfs_mirror_open_pristine_file(mirrorfs_pristine_file *handle, mirro
   return open_writable(handle, mount, path, flags);
 }
 
+// The copies written in place are all written before the first is synced,
+// so that the host writes them out side by side.
 uint32_t mirrorfs_mirror_copy_to_others(mirrorfs_mount *mount, mirrorfs_pristine_file *handle) {
-  uint32_t done = 0;
+  uint32_t done = 0, in_place = 0;
+  mirrorfs_copy copies[MIRRORFS_MAX_MIRRORS];
   for (int32_t i = 0; i < mount->count; ++i) {
     mirrorfs_device *target = &mount->mirrors[i];
     if (target == handle->mirror || !may_copy(mount, handle, target)) continue;
-    if (copy_and_promote(handle, target) >= 0) done |= 1u << i;
+    if (may_copy_in_place(mount, handle, target)) {
+      mirrorfs_pristine_file_copy_start(handle, target, 0, &copies[i]);
+      in_place |= 1u << i;
+    } else if (copy_and_promote(handle, target) >= 0) {
+      done |= 1u << i;
+    }
+  }
+  for (int32_t i = 0; i < mount->count; ++i) {
+    if ((in_place >> i & 1) && mirrorfs_pristine_file_copy_finish(&copies[i]) >= 0)
+      done |= 1u << i;
   }
   return done;
 }

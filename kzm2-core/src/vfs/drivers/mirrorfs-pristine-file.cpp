@@ -6,6 +6,7 @@
 
 #include "kzm-heap.h"
 #include "kzm-time.h"
+#include "vfs/drivers/sysdep-fs.h"
 #include "vfs/drivers/vfs-mirrorfs.h"
 
 namespace {
@@ -169,6 +170,22 @@ int32_t copy_bytes(mirrorfs_pristine_file *h, int32_t to, uint64_t count) {
   return 0;
 }
 
+bool host_copy_exists(mirrorfs_device *mirror, const mirrorfs_pristine_path *path,
+                      int alternate) {
+  char name[MIRRORFS_HOST_NAME_SIZE];
+  kzm_stat st;
+  return mirrorfs_pristine_path_host_name(mirror, path, alternate, name, sizeof name) >= 0 &&
+         kzm_fs_lstat(name, &st) != 0;
+}
+
+// A copy of the same size is written over the old one: the host then has
+// no blocks to free and allocate again, and its sync only writes the data.
+int32_t open_copy_target(const char *name, uint64_t size) {
+  kzm_stat st;
+  bool same = kzm_fs_lstat(name, &st) == 1 && st.st_size == size;
+  return kzm_fs_open(name, KZM_O_RDWR | KZM_O_CREAT | (same ? 0 : KZM_O_TRUNC), kCopyMode);
+}
+
 }  // namespace
 
 extern "C" {
@@ -244,12 +261,21 @@ int32_t mirrorfs_pristine_file_promote(mirrorfs_device *mirror,
   return kzm_fs_move(alternate, normal, 0);
 }
 
+int mirrorfs_pristine_file_has_alternate(mirrorfs_device *target,
+                                         const mirrorfs_pristine_path *path) {
+  return host_copy_exists(target, path, 1);
+}
+
 // A copy that another handle is writing fails its check only because its
 // header is not yet rewritten: it is neither replaced by the alternate copy
 // nor has its backup deleted.
 int32_t mirrorfs_pristine_file_open(mirrorfs_pristine_file *handle, mirrorfs_mount *mount,
                                     mirrorfs_device *mirror, const mirrorfs_pristine_path *path,
                                     uint32_t access, int append) {
+  // Most lookups ask for an entry a mirror does not hold (every opening
+  // first asks whether its name is a directory): two status reads answer
+  // that, where an opening attempt costs the host a dozen calls.
+  if (!host_copy_exists(mirror, path, 0) && !host_copy_exists(mirror, path, 1)) return kNoEnt;
   int32_t r = prepare(handle, mount, mirror, path, access);
   if (r < 0) return r;
   bool opened_invalid = false;
@@ -346,28 +372,51 @@ int32_t mirrorfs_pristine_file_commit(mirrorfs_pristine_file *handle) {
   return 1;
 }
 
-// The alternate copy is complete and durable before it is reported so:
-// only then may a promotion replace the target's normal copy with it.
-int32_t mirrorfs_pristine_file_copy(mirrorfs_pristine_file *handle, mirrorfs_device *target) {
+void mirrorfs_pristine_file_copy_start(mirrorfs_pristine_file *handle, mirrorfs_device *target,
+                                       int alternate, mirrorfs_copy *copy) {
+  copy->fd = 0;
+  copy->source_seek = 0;
   int64_t position = kzm_fs_lseek64(handle->fd, 0, 1);
   int64_t length = position < 0 ? position : mirrorfs_pristine_file_data_length(handle);
-  if (length < 0) return (int32_t)length;
-  char name[MIRRORFS_HOST_NAME_SIZE];
-  int32_t r = mirrorfs_pristine_path_host_name(target, &handle->path, 1, name, sizeof name);
+  if (length < 0) {
+    copy->result = (int32_t)length;
+    return;
+  }
+  int32_t r = mirrorfs_pristine_path_host_name(target, &handle->path, alternate, copy->name,
+                                               sizeof copy->name);
   if (r >= 0) r = seek_host(handle->fd, 0);
-  int32_t to = r < 0 ? r : kzm_fs_open(name, KZM_O_RDWR | KZM_O_CREAT | KZM_O_TRUNC, kCopyMode);
+  int32_t to = r < 0 ? r : open_copy_target(copy->name, (uint64_t)length + kHeader);
   if (to > 0) {
+    copy->fd = to;
     r = copy_bytes(handle, to, (uint64_t)length + kHeader);
-    if (r >= 0) r = kzm_fs_fflush(to);
-    int32_t closed = kzm_fs_close(to);
-    if (r >= 0 && closed < 0) r = closed;
-    if (r < 0) kzm_fs_unlink(name);
+    if (r >= 0) kzm_fs_fctrl(to, SYSDEP_FS_FCTRL_START_WRITEOUT);
   } else {
     r = to;
   }
-  int32_t back = seek_host(handle->fd, position);
+  copy->result = r;
+  copy->source_seek = seek_host(handle->fd, position);
+}
+
+// The copy is complete and durable before it is reported so: only then
+// may a promotion replace the target's normal copy with an alternate one.
+int32_t mirrorfs_pristine_file_copy_finish(mirrorfs_copy *copy) {
+  int32_t r = copy->result;
+  if (copy->fd > 0) {
+    if (r >= 0) r = kzm_fs_fflush(copy->fd);
+    int32_t closed = kzm_fs_close(copy->fd);
+    if (r >= 0 && closed < 0) r = closed;
+    if (r < 0) kzm_fs_unlink(copy->name);
+    copy->fd = 0;
+  }
   if (r < 0) return r;
-  return back < 0 ? back : 1;
+  return copy->source_seek < 0 ? copy->source_seek : 1;
+}
+
+int32_t mirrorfs_pristine_file_copy(mirrorfs_pristine_file *handle, mirrorfs_device *target,
+                                    int alternate) {
+  mirrorfs_copy copy;
+  mirrorfs_pristine_file_copy_start(handle, target, alternate, &copy);
+  return mirrorfs_pristine_file_copy_finish(&copy);
 }
 
 void mirrorfs_pristine_file_fill_stat(const mirrorfs_pristine_file *handle, uint64_t size,

@@ -1,7 +1,9 @@
 // Host folder driver "fs": a mount maps a host folder, files are host files.
 // Writes reach the disk at the latest when the call that asks for it
-// returns: a flush, or a close after writes, is a real fsync, and every
-// change of a folder's names is followed by one fsync of that folder. Host
+// returns: a flush, or a close after writes, is a real data sync (the
+// contents and the size; the host times, which nothing reads back after a
+// power loss, are left to the host), and every change of a folder's names
+// is followed by one fsync of that folder. Host
 // syncs are the slow part of every settings update, so there is none where
 // nothing changed: no per-write sync, no second sync of data already
 // synced, no folder sync for a file that kept its name, one for a rename
@@ -71,9 +73,9 @@ int32_t last_error() { return sysdep_fs_error(errno); }
 std::atomic<uint64_t> g_host_syncs;
 
 // Pipes, terminals and some special files cannot be synced: nothing to push.
-int32_t flush_fd(int fd) {
+int32_t flush_fd(int fd, bool folder) {
   g_host_syncs.fetch_add(1, std::memory_order_relaxed);
-  if (fsync(fd) == 0 || errno == EINVAL) return 0;
+  if ((folder ? fsync(fd) : fdatasync(fd)) == 0 || errno == EINVAL) return 0;
   return last_error();
 }
 
@@ -94,7 +96,7 @@ bool same_parent(const char *a, const char *b) {
 int32_t flush_folder(const char *folder) {
   int fd = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return last_error();
-  int32_t result = flush_fd(fd);
+  int32_t result = flush_fd(fd, true);
   close(fd);
   return result;
 }
@@ -340,7 +342,7 @@ int32_t fs_open(void *fw, const char *path, uint32_t flags, uint32_t mode) {
 int32_t fs_close(void *fw) {
   sysdep_fs_file_work *w = file_work(fw);
   int32_t result = 0;
-  if ((w->flags & KZM_O_ACCMODE) != KZM_O_RDONLY && w->unsynced) result = flush_fd(w->fd);
+  if ((w->flags & KZM_O_ACCMODE) != KZM_O_RDONLY && w->unsynced) result = flush_fd(w->fd, false);
   if (close(w->fd) != 0 && result == 0 && errno != EINTR) result = last_error();
   w->fd = -1;
   if (w->path[0] && w->written && w->created) {
@@ -472,11 +474,19 @@ int32_t fs_closedir(void *fw) {
   return rc == 0 ? 0 : last_error();
 }
 
+// A hint: a host that cannot start the writing out early still syncs at
+// the flush.
+int32_t start_writeout(sysdep_fs_file_work *w) {
+  if (w->unsynced) sync_file_range(w->fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+  return 0;
+}
+
 // Command 0 stores the host file descriptor, pointer-sized, through the
 // pointer that follows the command.
 // Whoever holds the host handle may move its position: from then on the
 // file uses the host's position, which starts where ours was.
 int32_t fs_fctrl(void *fw, uint32_t command, va_list args) {
+  if (command == SYSDEP_FS_FCTRL_START_WRITEOUT) return start_writeout(file_work(fw));
   if (command != 0) return kPerm;
   intptr_t *out = va_arg(args, intptr_t *);
   if (!out) return kInval;
@@ -607,7 +617,7 @@ int32_t sysdep_fs_writev(void *fw, const kzm_iovec *iov, int32_t count) {
 int32_t sysdep_fs_fflush(void *fw) {
   sysdep_fs_file_work *w = file_work(fw);
   if (!w->unsynced) return 0;
-  int32_t result = flush_fd(w->fd);
+  int32_t result = flush_fd(w->fd, false);
   if (result == 0) w->unsynced = 0;
   return result;
 }

@@ -43,6 +43,11 @@ uint64_t sysdep_fs_host_syncs(void);
 void sysdep_fs_hold_folder_flushes(void);
 int32_t sysdep_fs_release_folder_flushes(void);
 
+/* File control command: the host starts writing the file's changes out
+ * and returns at once. A later flush then mostly waits for writes already
+ * under way, so the flushes of several files written first overlap. */
+#define SYSDEP_FS_FCTRL_START_WRITEOUT 0x100u
+
 /* Host error number to a VFS error code; 0 stays 0. */
 int32_t sysdep_fs_error(int host_error);
 

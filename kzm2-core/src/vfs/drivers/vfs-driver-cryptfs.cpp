@@ -30,6 +30,10 @@ constexpr int64_t kBlockSize = 512;
 constexpr uint32_t kCellSize = 32;
 constexpr int64_t kNoBlock = -1;
 constexpr uint32_t kKeyDigits = 64;
+// A cell's keystream depends on its position alone, so the mount keeps the
+// keystream of the first bytes of every file: a settings file is enciphered
+// without an RC4 key set-up per 32 bytes.
+constexpr uint32_t kKeptKeystream = 8192;
 
 struct cell_constants {
   uint64_t mask1, addend1, mask2, addend2;
@@ -42,6 +46,7 @@ struct crypt_mount {
   int32_t root_length;
   char root[VFS_PATH_SIZE];
   cell_constants constants;
+  uint8_t keystream[kKeptKeystream];
 };
 
 struct crypt_file {
@@ -54,6 +59,7 @@ struct crypt_file {
   int32_t lock;
   uint32_t flags;
   cell_constants constants;
+  const uint8_t *keystream;  // the mount's, which outlives its open files
 };
 
 struct crypt_dir {
@@ -91,8 +97,8 @@ uint64_t cell_index(uint64_t offset) { return (offset >> 5) + ((offset >> 9) << 
 
 // XORs the keystream of the file bytes [offset, offset + length) over from
 // into to; a null from stands for zeros.
-void apply_keystream(const cell_constants &c, uint64_t offset, uint8_t *to, const uint8_t *from,
-                     uint32_t length) {
+void compute_keystream(const cell_constants &c, uint64_t offset, uint8_t *to, const uint8_t *from,
+                       uint32_t length) {
   static const uint8_t kZeros[kCellSize] = {};
   while (length > 0) {
     uint32_t at = (uint32_t)(offset % kCellSize);
@@ -108,6 +114,16 @@ void apply_keystream(const cell_constants &c, uint64_t offset, uint8_t *to, cons
     if (from) from += n;
     length -= n;
   }
+}
+
+void apply_keystream(const crypt_file *f, uint64_t offset, uint8_t *to, const uint8_t *from,
+                     uint32_t length) {
+  uint32_t kept = offset < kKeptKeystream ? (uint32_t)(kKeptKeystream - offset) : 0;
+  if (kept > length) kept = length;
+  for (uint32_t i = 0; i < kept; ++i) to[i] = (from ? from[i] : 0) ^ f->keystream[offset + i];
+  if (kept < length)
+    compute_keystream(f->constants, offset + kept, to + kept, from ? from + kept : nullptr,
+                      length - kept);
 }
 
 // ---- the key setting ----
@@ -165,6 +181,13 @@ int32_t load_block(crypt_file *f, int64_t offset, uint32_t need) {
   return 0;
 }
 
+// The block at offset as the cached one, for a span that rewrites it whole:
+// nothing of the stored block survives, so it is not read.
+void fresh_block(crypt_file *f, int64_t offset) {
+  f->block_offset = offset;
+  f->block_length = 0;
+}
+
 // A block that did not reach the store is not kept as if it had.
 int32_t write_back(crypt_file *f) {
   int32_t r = seek_store(f, f->block_offset);
@@ -183,7 +206,7 @@ int32_t read_span(crypt_file *f, int64_t offset, uint8_t *to, uint32_t length) {
     uint32_t n = (uint32_t)kBlockSize - at < length ? (uint32_t)kBlockSize - at : length;
     int32_t r = load_block(f, block, at + n);
     if (r < 0) return r;
-    apply_keystream(f->constants, (uint64_t)offset, to, f->block + at, n);
+    apply_keystream(f, (uint64_t)offset, to, f->block + at, n);
     offset += n;
     to += n;
     length -= n;
@@ -199,9 +222,11 @@ int32_t write_span(crypt_file *f, int64_t offset, const uint8_t *from, int64_t l
     int64_t block = offset & ~(kBlockSize - 1);
     uint32_t at = (uint32_t)(offset - block);
     uint32_t n = kBlockSize - at < length ? (uint32_t)kBlockSize - at : (uint32_t)length;
-    int32_t r = load_block(f, block, at);
+    int32_t r = 0;
+    if (n == kBlockSize) fresh_block(f, block);
+    else r = load_block(f, block, at);
     if (r < 0) return r;
-    apply_keystream(f->constants, (uint64_t)offset, f->block + at, from, n);
+    apply_keystream(f, (uint64_t)offset, f->block + at, from, n);
     if ((uint32_t)f->block_length < at + n) f->block_length = (int32_t)(at + n);
     *dirty = true;
     if (at + n == kBlockSize) {
@@ -278,10 +303,11 @@ int32_t c_mount(void *mw, const char *, const char *fsroot, const char *options)
   m->root_length = r == 1 ? 0 : r;
   m->root[m->root_length] = 0;
   m->constants = kDefaultConstants;
-  if (!options) return 0;
   const char *texts[] = {options};
-  return parse_param(kMountOptions, &kMountOptionSettings, &m->constants, 1, texts) < 0 ? kInval
-                                                                                        : 0;
+  if (options && parse_param(kMountOptions, &kMountOptionSettings, &m->constants, 1, texts) < 0)
+    return kInval;
+  compute_keystream(m->constants, 0, m->keystream, nullptr, kKeptKeystream);
+  return 0;
 }
 
 void c_umount(void *) {}
@@ -324,6 +350,7 @@ int32_t c_open(void *fw, const char *path, uint32_t flags, uint32_t mode) {
   f->position = 0;
   f->flags = flags;
   f->constants = mount_of_file(fw)->constants;
+  f->keystream = mount_of_file(fw)->keystream;
   drop_block(f);
   return store;
 }

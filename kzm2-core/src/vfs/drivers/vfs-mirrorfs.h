@@ -159,7 +159,26 @@ int mirrorfs_pristine_file_in_use(const mirrorfs_mount *mount,
                                   const mirrorfs_pristine_file *self,
                                   const mirrorfs_device *mirror,
                                   const mirrorfs_pristine_path *path, int level);
-int32_t mirrorfs_pristine_file_copy(mirrorfs_pristine_file *handle, mirrorfs_device *target);
+/* Writes the handle's committed content as target's normal (alternate 0)
+ * or alternate copy and syncs it. */
+int32_t mirrorfs_pristine_file_copy(mirrorfs_pristine_file *handle, mirrorfs_device *target,
+                                    int alternate);
+/* The same in two halves, so that several copies are written before the
+ * first is synced: the start writes the copy and has the host begin to
+ * write it out; the finish syncs and closes it, 1 when it is durable, else
+ * the failure (the copy then removed). */
+typedef struct mirrorfs_copy {
+  int32_t fd;
+  int32_t result;      /* of writing the copy */
+  int32_t source_seek; /* of putting the source's position back */
+  char name[MIRRORFS_HOST_NAME_SIZE];
+} mirrorfs_copy;
+void mirrorfs_pristine_file_copy_start(mirrorfs_pristine_file *handle, mirrorfs_device *target,
+                                       int alternate, mirrorfs_copy *copy);
+int32_t mirrorfs_pristine_file_copy_finish(mirrorfs_copy *copy);
+/* Target holds an alternate copy of path. */
+int mirrorfs_pristine_file_has_alternate(mirrorfs_device *target,
+                                         const mirrorfs_pristine_path *path);
 int32_t mirrorfs_pristine_file_promote(mirrorfs_device *mirror,
                                        const mirrorfs_pristine_path *path);
 void mirrorfs_pristine_file_release(mirrorfs_pristine_file *handle);
