@@ -123,6 +123,12 @@ int32_t cGSWork::Step() {
   return over ? 1 : 0;
 }
 
+void cGSWork::DrawGame() {
+  if (!game) return;
+  game->Draw();
+  if (cPlayHud *hud = game->GetHud()) hud->Draw();
+}
+
 void cGameScreen::ArmAuxiliaryAutoPlay() {
   if (!GetInputAuxValue()) return;
   SetAutoPlayAll(true);
@@ -176,7 +182,7 @@ int32_t cGameScreen::Update() {
 }
 
 void cGameScreen::Draw() {
-  if (work && work->game) work->game->Draw();
+  if (work) work->DrawGame();
 }
 
 void cGameScreen::Finish() {
