@@ -17,10 +17,10 @@ enum {
 
 // The developer keys of one frame that flip auto-play bits.
 struct AutoPlayToggleKeys {
-  bool allKey;                    // keypad 4: none or all
-  int32_t knobLeft, knobRight;    // movements this frame
-  bool btPressed, fxPressed;
-  bool btHeld, fxHeld;
+  bool allKey = false;                     // keypad 4: none or all
+  int32_t knobLeft = 0, knobRight = 0;     // movements this frame
+  bool btPressed = false, fxPressed = false;
+  bool btHeld = false, fxHeld = false;
 };
 
 int32_t GetAutoPlayMask();
