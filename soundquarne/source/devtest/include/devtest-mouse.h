@@ -19,9 +19,11 @@ struct TestMouse {
 // without size (nothing to scale to).
 bool TestCursorOnScreen(const TestMouse &mouse, int32_t *x, int32_t *y);
 
-// The build has no mouse of its own yet: this reader answers released, as
-// a cabinet without one reads.
-TestMouse ReadTestMouseReleased();
+// The mouse the shell reads (the window's, or the input script's in a
+// headless run), installed by the shell; released, as a cabinet without
+// one reads, until then.
+void SetTestMouseReader(TestMouse (*reader)());
+TestMouse ReadTestMouse();
 
 }  // namespace TeldaneTest
 

@@ -20,6 +20,10 @@ struct BufferTransform {
 };
 // held(key) answers whether a developer key is down.
 BufferTransform MakeBufferTransform(int32_t counter, bool (*held)(int32_t key));
+// The quad list's matrix: the view from (0, 0, -100) toward the origin
+// with up (0, -1, 0), times the left-handed perspective of a quarter turn
+// (pi / 4) of the aspect's width over height, near 10 and far 1000.
+D3DXMATRIX MakeBufferViewProjection(float aspect);
 
 class IxaRenderBufferTest : public ITest {
  public:

@@ -111,6 +111,11 @@ class cGameGeoTex : public cUtScene {
   const ButtonLaneDrawing *GetDrawing() const { return drawing_; }
   void SetClearColour(uint32_t argb) { clearColour = argb; }
   uint32_t clearColour = 0;
+  // The lane's own picture moved off its place at the judge line (0, 0
+  // after a reset), or hidden.
+  void SetLaneSpriteOffsetX(float x);
+  void SetLaneSpriteOffsetY(float y);
+  void SetLaneSpriteVisible(bool visible);
 
   // Scroll position of a tick with a fresh segment cursor.
   double TickToPosition(int32_t tick) const;
@@ -185,6 +190,7 @@ class cGameGeoTex : public cUtScene {
   int32_t NearestOffset(int32_t time) const;
   void Hit(int32_t laneIndex, int32_t kind, float value);
   void CreateDrawing();
+  void PlaceLaneSprite();
   // Every chip and FX long note off the lane's picture.
   void HideObjects();
   void BeginDrawing();
@@ -206,6 +212,7 @@ class cGameGeoTex : public cUtScene {
 
   cGameSceneWork *work_ = nullptr;
   ButtonLaneDrawing *drawing_ = nullptr;
+  float laneSpriteOffset_[2] = {};
   int32_t segment_ = 0;
   double segmentStart_[kTempoSegmentMax + 1] = {};
   int32_t sides_[2];

@@ -52,6 +52,8 @@ class cGSWork : public cUtBase {
   // One frame of the play frame: 0 go on, 1 ended, 2 ended by the
   // developer auto-start.
   int32_t Step();
+  // The play frame, then the HUD's texts over it.
+  void DrawGame();
 
   int32_t state = kNone;
   int32_t reserved = -1;

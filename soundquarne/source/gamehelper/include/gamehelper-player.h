@@ -79,6 +79,7 @@ bool IsCloudLinkEnabled();
 
 // ---- Values as loaded ----
 int32_t GetLoadedSkillLevel();
+int32_t GetLoadedSkillNameId();
 // The profile as loaded holds a skill level (1 or more).
 bool IsSkillLevelRecorded();
 uint32_t GetLoadedPlayCount();

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "d3d9lite/d3d9.h"
+#include "d3d9lite/d3dx9.h"
 #include "tl2d-band-target.h"
 #include "tl2d-layer.h"
 
@@ -121,6 +122,11 @@ class CBufferedLayerQuadList {
 
   // Draws from the buffer after priority 20, enabled.
   void Setup(CIxaRenderBuffer *buffer);
+  // The same, the quads' corners taken through the matrix (a view and
+  // projection product, row vectors) instead of the screen's pixels.
+  void Setup(CIxaRenderBuffer *buffer, const D3DXMATRIX &matrix);
+  // Null while the quads are in the screen's pixels.
+  const D3DXMATRIX *GetMatrix() const { return hasMatrix_ ? &matrix_ : nullptr; }
   void AddQuad(const CBufferedLayer *layer, int32_t key, const float corners[4][3], D3DCOLOR color);
   void AddQuadCorners(const CBufferedLayer *layer, int32_t key, const float corners[4][2]);
   // The layer's rect scaled, turned by degrees and moved to (x, y).
@@ -154,6 +160,8 @@ class CBufferedLayerQuadList {
   int32_t scissorX_ = 0, scissorY_ = 0, scissorWidth_ = 65536, scissorHeight_ = 65536;
   float offsetX_ = 0.0f, offsetY_ = 0.0f;
   bool offsetEnabled_ = false;
+  D3DXMATRIX matrix_ = {};
+  bool hasMatrix_ = false;
 };
 
 }  // namespace TL2D

@@ -1,6 +1,7 @@
 // A frame's text regions checked from a shell script: each rectangle must
 // hold drawn text or boxes ("lit"), or ones of a colour ("red", "green",
 // "white"), on the black background, or stay dark ("dark": nothing drawn),
+// or hold light text over a drawn backdrop ("bright": near-white pixels),
 // or show an image of a manifest ("image:MOVIE/NAME": its mean colour as
 // the layout generator draws it), whatever lies under it, or show a
 // package's image the game sets on a placeholder ("picture:NAME": the
@@ -28,6 +29,10 @@ constexpr uint32_t kBlack = 0xFF000000u;
 // line of text covers well above the least share of its row's rectangle.
 constexpr int kTextTolerance = 48;
 constexpr double kLeastTextShare = 0.03;
+// A pixel this close to white in every channel is light text, whatever
+// backdrop lies under the rest.
+constexpr uint32_t kWhite = 0xFFFFFFFFu;
+constexpr int kBrightTolerance = 31;
 // How far a region's mean may lie from the mean of the image it shows.
 constexpr int kImageTolerance = 24;
 const char kImageClass[] = "image:";
@@ -61,7 +66,7 @@ bool ParseCheck(const char *text, picture_check::Rect *rect, std::string *colour
     return ParseRect(rest, false, other, &used) && rest[used] == '\0';
   }
   return *colour_class == "lit" || *colour_class == "red" || *colour_class == "green" ||
-         *colour_class == "white" || *colour_class == "dark";
+         *colour_class == "white" || *colour_class == "dark" || *colour_class == "bright";
 }
 
 // Red text keeps green and blue near zero; white text keeps the three
@@ -118,7 +123,7 @@ int main(int argc, char **argv) {
   if (argc < first + 2) {
     std::fprintf(stderr,
                  "usage: %s [--layout MANIFEST] PICTURE "
-                 "X,Y,W,H=lit|red|green|white|dark|image:REGION|picture:NAME|like:X,Y,W,H...\n",
+                 "X,Y,W,H=lit|red|green|white|dark|bright|image:REGION|picture:NAME|like:X,Y,W,H...\n",
                  argv[0]);
     return 2;
   }
@@ -132,7 +137,7 @@ int main(int argc, char **argv) {
     picture_check::Rect rect, other;
     std::string colour_class;
     if (!ParseCheck(argv[i], &rect, &colour_class, &other)) {
-      std::fprintf(stderr, "%s: not X,Y,W,H=lit|red|green|white|dark|image:REGION|picture:NAME|like:X,Y,W,H\n",
+      std::fprintf(stderr, "%s: not X,Y,W,H=lit|red|green|white|dark|bright|image:REGION|picture:NAME|like:X,Y,W,H\n",
                    argv[i]);
       return 2;
     }
@@ -150,6 +155,13 @@ int main(int argc, char **argv) {
       if (NearColour(mean, expected)) continue;
       std::fprintf(stderr, "%s: mean #%06x, the other rectangle's #%06x\n", argv[i], (unsigned)(mean & 0xFFFFFF),
                    (unsigned)(expected & 0xFFFFFF));
+      ++failed;
+      continue;
+    }
+    if (colour_class == "bright") {
+      const double share = 1.0 - picture_check::Coverage(picture, rect, kWhite, kBrightTolerance);
+      if (share >= kLeastTextShare) continue;
+      std::fprintf(stderr, "%s: light text expected, near-white pixels cover %.3f\n", argv[i], share);
       ++failed;
       continue;
     }

@@ -6,7 +6,9 @@
 //   "frame key NAME down|up", "frame button N down|up", "frame knob K V",
 //     "frame coin [N]", "frame nostatus", "frame card HEX16 [felica]",
 //     "frame keypad K down|up": the I/O layer's script lines (see
-//     host/pwio/README.md), handed over as they are.
+//     host/pwio/README.md), handed over as they are;
+//   "frame mouse X Y down|up": the mouse's left button at (X, Y) of the
+//     1080 x 1920 back buffer, for the developer tests that paint with it.
 // A frame is a main-loop frame, counted from 0 in both forms.
 // Lines "frame wait TEXT" may stand among them: the input's clock stands
 // still at that frame until a log line holds TEXT (from the start of the
@@ -25,10 +27,13 @@ struct InputScriptEvent {
   int32_t frame;
   int32_t virtual_key;
   bool down;
+  // A mouse line's: the key is unused.
+  bool mouse;
+  int32_t x, y;
 };
 
 struct InputScript {
-  std::vector<InputScriptEvent> keys;  // the shell's key lines, in file order
+  std::vector<InputScriptEvent> keys;  // the shell's key and mouse lines, in file order
   // The whole file in the I/O layer's form, line for line, so the layer's
   // complaints name the file's own line numbers.
   std::string board_script;
@@ -53,7 +58,7 @@ bool ParseVirtualKey(const std::string &text, int32_t *virtual_key);
 // logs and skips a malformed one.
 bool ParseInputScript(const char *text, size_t size, InputScript *script, std::string *error);
 // Feeds the key events of one frame to the developer keys and the QR
-// log-in key.
+// log-in key, the mouse events to the shell's mouse.
 void PlayInputScript(const std::vector<InputScriptEvent> &events, int32_t frame);
 
 #endif

@@ -35,6 +35,7 @@
 #include "tl2d-package-loader.h"
 #include "tl2d-render-texture.h"
 #include "tlsound-ctrl.h"
+#include "window-mouse.h"
 
 namespace {
 
@@ -120,6 +121,7 @@ void InstallFloorLinks() {
   InstallMemorialPaymentLinks();
   InstallRequestLinks();
   SetMatchingTargetTest(IsListedMatchingTarget);
+  TeldaneTest::SetTestMouseReader(ReadShellMouse);
   SetOmegaPanelGrid(GetDimensionPageCell);
   SetTestMenuShellOps(&kTestMenuShellOps);
   SetGeneratedMusicAvailableQuery(IsVavodovevoZizeruzuAvailable);

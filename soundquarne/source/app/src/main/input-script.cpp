@@ -12,6 +12,7 @@
 #include "app-virtual-keys.h"
 #include "kzm-log.h"
 #include "key-names.h"
+#include "window-mouse.h"
 
 namespace {
 
@@ -58,6 +59,17 @@ const char *ParseKeyLine(const std::vector<std::string> &words, InputScriptEvent
   if (words[2] != "down" && words[2] != "up") return "neither down nor up";
   event->frame = (int32_t)frame;
   event->down = words[2] == "down";
+  return nullptr;
+}
+
+// The reason a mouse line is not an event, or null after filling event.
+const char *ParseMouseLine(const std::vector<std::string> &words, InputScriptEvent *event) {
+  if (words.size() != 5) return "not \"frame mouse X Y down|up\"";
+  long frame = 0, x = 0, y = 0;
+  if (!ReadNumber(words[0], INT32_MAX, &frame)) return "bad frame number";
+  if (!ReadNumber(words[2], INT32_MAX, &x) || !ReadNumber(words[3], INT32_MAX, &y)) return "bad mouse position";
+  if (words[4] != "down" && words[4] != "up") return "neither down nor up";
+  *event = {(int32_t)frame, 0, words[4] == "down", true, (int32_t)x, (int32_t)y};
   return nullptr;
 }
 
@@ -142,6 +154,12 @@ bool ParseInputScript(const char *text, size_t size, InputScript *script, std::s
       continue;
     }
     InputScriptEvent event{};
+    if (words.size() >= 2 && words[1] == "mouse") {
+      if (const char *why = ParseMouseLine(words, &event)) return refuse(line_number, why);
+      script->keys.push_back(event);
+      AddLayerLine(script, "");
+      continue;
+    }
     if (const char *why = ParseKeyLine(words, &event)) return refuse(line_number, why);
     script->keys.push_back(event);
     AddLayerLine(script, BoardKeyLine(event));
@@ -153,6 +171,10 @@ bool ParseInputScript(const char *text, size_t size, InputScript *script, std::s
 void PlayInputScript(const std::vector<InputScriptEvent> &events, int32_t frame) {
   for (const InputScriptEvent &event : events) {
     if (event.frame != frame) continue;
+    if (event.mouse) {
+      SetShellMouse(event.x, event.y, event.down);
+      continue;
+    }
     InputKeyEvent(event.virtual_key, event.down);
     PartnerLoginKeyEvent(event.virtual_key, event.down);
   }

@@ -1,4 +1,5 @@
-// SDL events of the window. Keys go two ways: as virtual keys to the
+// SDL events of the window. The mouse goes to the shell's mouse state.
+// Keys go two ways: as virtual keys to the
 // developer keys' hold counts, and into a keyboard state by scancode that
 // the I/O layer samples for the cabinet's inputs. SDL's own keyboard state
 // would serve the layer as well for real keys, but not for events pushed
@@ -14,6 +15,7 @@
 #include "app-partner-login-key.h"
 #include "app-virtual-keys.h"
 #include "key-names.h"
+#include "window-mouse.h"
 
 namespace {
 
@@ -40,6 +42,14 @@ void HandleEvent(const SDL_Event &event) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
       KeyEvent(event.key, event.type == SDL_KEYDOWN);
+      break;
+    case SDL_MOUSEMOTION:
+      MoveShellMouse(event.motion.x, event.motion.y);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if (event.button.button == SDL_BUTTON_LEFT)
+        SetShellMouse(event.button.x, event.button.y, event.type == SDL_MOUSEBUTTONDOWN);
       break;
   }
 }

@@ -1,5 +1,6 @@
 // The window's events: close raises the quit flag, keys feed the
-// developer keys and the keyboard the I/O layer samples.
+// developer keys and the keyboard the I/O layer samples, the mouse the
+// shell's mouse state.
 #ifndef APP_MAIN_WINDOW_EVENTS_H
 #define APP_MAIN_WINDOW_EVENTS_H
 

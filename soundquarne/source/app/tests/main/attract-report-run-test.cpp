@@ -156,8 +156,8 @@ TEST_F(AttractReportRunTest, TheWholeLoopRunsAndTheFirstWarningTalksToTheServer)
   ClearQuitRequest();
   app_test::ExpectLoggedInOrder(
       Logged(), {"Flow: 4: -1 returned 0 -> 42", "Flow: 4: 42 returned 0 -> 13", "Flow: 4: 13 returned 0 -> 42",
-                 "Flow: 4: 42 returned 0 -> 12", "Flow: 4: 12 returned 0 -> 20", "CDemoGameBase: dti101",
-                 "I:CGameScene: Game Attach 101 0", "Flow: 4: 20 returned 0 -> 42", "Flow: 4: 42 returned 0 -> 12",
+                 "Flow: 4: 42 returned 0 -> 12", "Flow: 4: 12 returned 0 -> 20", "CDemoGameBase: dtm101",
+                 "CDemoGameBase: dti101", "I:CGameScene: Game Attach 101 0", "CDemoGameBase: outDGB::OA", "Flow: 4: 20 returned 0 -> 42", "Flow: 4: 42 returned 0 -> 12",
                  "Flow: 4: 12 returned 0 -> 19", "I:CGameScene: Game Attach 101 0", "Flow: 4: 19 returned 0 -> 42",
                  "Flow: 4: 42 returned 0 -> 12", "Flow: 4: 12 returned 0 -> 37", kLoopEnd,
                  "Flow: 4: 42 returned 0 -> 12", kClosingShown, "Flow: 2: 4 returned 0 -> 3", kTestMenuShown});

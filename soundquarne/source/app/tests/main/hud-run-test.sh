@@ -6,7 +6,8 @@
 # play ends the clear mark shows; with an input script that misses the
 # chips, the play ends failed, its stage stored as failed (clear mark 1)
 # with its errors, and the crash mark shown. Mid-way the single player's
-# top frame of the monitors' manifest shows above the HUD, and the music's
+# top frame of the monitors' manifest shows above the HUD with the music's
+# title in it (drawn with the text library's fonts), and the music's
 # background frame stands with its package. The input holds its frames at
 # the play's attach and again at its music's start, so that the pictures
 # count from the music whatever the loads take: the mid-way ones every 100
@@ -18,10 +19,10 @@
 # demo music's play is entered only until its background's frame stands
 # with that music's package (the runs end a few frames after).
 #   hud-run-test.sh LAUNCHER OV3_CONFIG GAME_CONFIG DATA GAMEDATA_TOOL REGION_CHECK HUD_MANIFEST
-#     MONITOR_MANIFEST
+#     MONITOR_MANIFEST FONT_LIST
 set -u
 launcher=$1 ov3_config=$2 game_config=$3 content_data=$4 gamedata_tool=$5 region_check=$6 hud_manifest=$7
-monitor_manifest=$8
+monitor_manifest=$8 font_list=$9
 . "$(dirname "$0")/game-run-helpers.sh"
 
 # Regions of content/graphics/play-hud.xml: the eight score digits, the
@@ -29,8 +30,10 @@ monitor_manifest=$8
 # auto-play), and the clear marks' picture.
 score=380,80,304,32 chain=480,700,152,48 bpm=100,1700,84,32 gauge=810,1040,40,40
 mark=420,870,240,110
-# The top frame's band above its title box.
-top=0,122,1080,24
+# The top frame's band above its title box, and the music title's first
+# glyphs at the box's left edge (the frame's own caption starts further
+# right).
+top=0,122,1080,24 title=40,150,24,22
 # From the music's start (frame 20) the frames follow the chart (the run's
 # sound follows them); the play has handed over to the result some 160
 # frames past the chart's end.
@@ -43,6 +46,7 @@ mid_frames=$(seq 410 100 1110) end_frames=$(seq $((chart_end + 20)) 50 $((chart_
 prepare_play() {
   prepare "$1"
   cp -a "$content_data/." "$work/data/"
+  link_fonts "$font_list"
   "$gamedata_tool" --data-others "$work/data/others" >/dev/null || fail "the data tool failed"
   stub_scenes >"$work/stubs.xml"
   sed -e "/<mounttable>/e cat $work/stubs.xml" \
@@ -78,12 +82,13 @@ hud_mid_way() {
   return 1
 }
 
-# Whether one mid-way frame shows the single player's top frame.
+# Whether one mid-way frame shows the single player's top frame with the
+# music's title in it.
 top_shown() {
   local f
   for f in $mid_frames; do
     "$region_check" --layout "$monitor_manifest" "$work/mid-$f.png" \
-      "$top=image:top_frame_single/top_frame_single_pic" >/dev/null 2>&1 && return 0
+      "$top=image:top_frame_single/top_frame_single_pic" "$title=bright" >/dev/null 2>&1 && return 0
   done
   return 1
 }
@@ -104,7 +109,7 @@ grep -q "I:HUD: background row 3: bg_all of package 84" "$work/err" ||
 hud_mid_way complete/complete_pic "$score=lit" "$chain=lit" "$bpm=lit" "$gauge=lit" ||
   fail "no frame mid-way with the HUD drawn and no clear mark"
 any_marked complete/complete_pic || fail "no clear mark at the end of the auto-play"
-top_shown || fail "no frame mid-way with the single player's top frame"
+top_shown || fail "no frame mid-way with the single player's top frame and the music's title"
 
 # One press before the first chip: the chips are missed (only lasers that run
 # under the resting knobs count), the gauge stays below the clear line and

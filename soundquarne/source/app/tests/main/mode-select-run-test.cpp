@@ -47,12 +47,14 @@
 #include "entry-mode-select.h"
 #include "gamedata-manager.h"
 #include "gamedata-partner-player.h"
-#include "gamehelper-player.h"
+#include "gamehelper-music.h"
 #include "gamehelper-play-mode.h"
 #include "gamehelper-player.h"
 #include "kzm-net.h"
 #include "match-records.h"
 #include "music-demo.h"
+#include "musicselect-matching-targets.h"
+#include "network-answers.h"
 #include "network-entry.h"
 #include "network-pcb-event.h"
 #include "ovm-serv.h"
@@ -470,8 +472,8 @@ void ExpectPriceLeftOfItsAnchor(const picture_check::Picture &picture, const pic
 TEST_F(ModeSelectRunTest, APaidPlayIsCommittedWithItsPlayStartAndCoinEvent) {
   const Seen seen = Run(2, {{41, 0, 0}, {30, 0, 0}, {8, 100000, 0}}, "StubScene: process 8 CAUTION");
   ExpectInOrder({"StubScene: process 22 CARD_ENTRY_JOIN_SCENE", "StubScene: process 27 CARD_ENTRY_INFORMATION_SCENE",
-                 "StubScene: process 41 MYROOM_SCENE", "StubScene: process 30 CARD_ENTRY_END_SCENE",
-                 "Flow: 2: 21 returned 0 -> 8"});
+                 "I:CCardEntryWork: the crew comes on as its ", "StubScene: process 41 MYROOM_SCENE",
+                 "StubScene: process 30 CARD_ENTRY_END_SCENE", "Flow: 2: 21 returned 0 -> 8"});
   EXPECT_TRUE(ModeSelectTraceHolds("CCardEntryModeSelectScene::OnAttach"));
   EXPECT_TRUE(ModeSelectTraceHolds("CCardEntryModeSelectScene: paid type 1, play kind 0"));
   EXPECT_TRUE(ModeSelectTraceHolds("CCardEntryModeSelectScene: returns 0"));
@@ -598,10 +600,37 @@ std::vector<std::string> PeerPhases(const std::vector<std::string> &lines) {
   return phases;
 }
 
+// The game server's lounge answer as the music select's target list asks
+// for it: music 101 and one unknown to the database, again in 30 seconds.
+bool StartLoungeAnswer() { return true; }
+int32_t LoungeAnswered() { return 0; }
+const LoungeAnswer &LoungeTargets() {
+  static const LoungeAnswer answer = {2, 30, {0, 101}};
+  return answer;
+}
+const LoungeRequestHooks kLoungeAnswer = {StartLoungeAnswer, LoungeAnswered, LoungeTargets};
+
+// The group's music select marks the server's matching targets while it
+// browses; the play of the group's music goes on together.
 TEST_F(ModeSelectShopRunTest, WithAPeerCabinetTheGroupPlaysItsMatchedPlayTogether) {
   peerPort_ = FreeLoopbackPort();
   ASSERT_NE(peerPort_, 0);
-  Run(2, {{41, 0, 0}, {30, 0, 0}, {8, 0, 0}, {15, 0, 0}}, "Flow: 2: 18 returned", true);
+  bool marked = false;
+  Driver driver;
+  driver.prepare = [] {
+    // The server's events switch the shop's matching on, by either address.
+    EXPECT_TRUE(network_testing::DeliverCommonAnswer(
+        "<qn5_common><event><info><event_id __type=\"str\">MATCHING_MODE</event_id></info>"
+        "<info><event_id __type=\"str\">MATCHING_MODE_FREE_IP</event_id></info></event></qn5_common>"));
+    SetLoungeRequestHooks(&kLoungeAnswer);
+  };
+  driver.drive = [&marked](const std::string &) {
+    marked = marked || IsMatchingTargetMusic(101);
+    return std::string();
+  };
+  Run(2, {{41, 0, 0}, {30, 0, 0}, {8, 0, 0}, {15, 0, 0}}, "Flow: 2: 18 returned", true, driver);
+  EXPECT_TRUE(marked) << "music 101 marked as a matching target in the music select";
+  EXPECT_FALSE(IsMatchingTargetMusic(101)) << "the list goes with the music select";
   EXPECT_TRUE(ModeSelectTraceHolds("CCardEntryModeSelectScene: matching ends in state 6, 2 in it"));
   ExpectInOrder({"StubScene: process 41 MYROOM_SCENE", "hand-over mid101-0", "I:CGameScene: Game Attach 101 0",
                  "I:CGameScene: matched play: ", "matched cabinets in step after",
@@ -618,6 +647,7 @@ TEST_F(ModeSelectShopRunTest, WithAPeerCabinetTheGroupPlaysItsMatchedPlayTogethe
           line.find("MusicSelect") != std::string::npos)
         trace += line + "\n";
   }
+  EXPECT_NE(trace.find("D gsi:init"), std::string::npos) << "the play frame's build traced";
   ASSERT_EQ(PeerExit(0, &lines), 0) << trace << ::testing::PrintToString(lines);
   EXPECT_EQ(PeerPhases(lines), kPeerPhases);
   // The cabinet's own records reached the peer while it played: ticks and

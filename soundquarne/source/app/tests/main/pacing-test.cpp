@@ -102,6 +102,12 @@ TEST(InputScriptTest, Lines) {
       {"1 TT down\n", "line 1: bad key", 0, ""},
       {"1 T\n", "line 1: not \"frame key down|up\"", 0, ""},
       {"99999999999 T down\n", "line 1: bad frame number", 0, ""},
+      // The mouse's lines are the shell's; the layer's script keeps their
+      // places blank.
+      {"4 mouse 540 960 down\n5 mouse 540 960 up\n", nullptr, 2, "\n\n\n"},
+      {"4 mouse 540 down\n", "line 1: not \"frame mouse X Y down|up\"", 0, ""},
+      {"4 mouse 540 y down\n", "line 1: bad mouse position", 0, ""},
+      {"4 mouse 540 960 held\n", "line 1: neither down nor up", 0, ""},
       // The layer's lines after a wait count from its frame and wait with
       // it; the shell's keys keep their frames, on the input's clock.
       {"1 T down\n5 button 3 down\n5  wait  A: b  \n7 T up\n# c\n5 button 3 up\n9 knob x y", nullptr, 2,

@@ -1,4 +1,4 @@
-// The cursor scaled onto the tests' screen.
+// The cursor scaled onto the tests' screen, and the reader the shell installs.
 #include "devtest-mouse.h"
 
 namespace TeldaneTest {
@@ -10,6 +10,12 @@ bool TestCursorOnScreen(const TestMouse &mouse, int32_t *x, int32_t *y) {
   return true;
 }
 
-TestMouse ReadTestMouseReleased() { return {false, 0, 0, 0, 0}; }
+namespace {
+TestMouse (*g_reader)() = nullptr;
+}  // namespace
+
+void SetTestMouseReader(TestMouse (*reader)()) { g_reader = reader; }
+
+TestMouse ReadTestMouse() { return g_reader ? g_reader() : TestMouse{false, 0, 0, 0, 0}; }
 
 }  // namespace TeldaneTest

@@ -90,7 +90,7 @@ bool EmitParticleFrame(ParticleEmitter::CParticleEmitter *emitter, TL2D::CBoxFil
 }
 
 ParticleEmitterTest::ParticleEmitterTest(TestMouse (*readMouse)())
-    : readMouse_(readMouse ? readMouse : ReadTestMouseReleased) {}
+    : readMouse_(readMouse ? readMouse : ReadTestMouse) {}
 
 ParticleEmitterTest::~ParticleEmitterTest() { Term(); }
 
@@ -144,8 +144,10 @@ void ParticleEmitterTest::CreateTemplates() {
 bool ParticleEmitterTest::Update(bool, intptr_t) {
   if (!emitter_) return IsFxPairPressed();
   CreateTemplates();
+  const bool shown = cursorShown_;
   cursorShown_ = EmitParticleFrame(emitter_.get(), boxes_.get(), readMouse_(), IsParticleKeyHeld, RandomInt,
                                    &cursorX_, &cursorY_);
+  if (cursorShown_ && !shown) log_info("TeldaneTest", "particles rise at %d,%d", (int)cursorX_, (int)cursorY_);
   return IsFxPairPressed();
 }
 

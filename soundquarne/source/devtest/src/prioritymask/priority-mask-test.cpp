@@ -50,7 +50,7 @@ void SprayMaskFrame(TL2D::CPriorityRangeMask *mask, ParticleEmitter::CParticleEm
 }
 
 PriorityRangeMaskTest::PriorityRangeMaskTest(TestMouse (*readMouse)())
-    : readMouse_(readMouse ? readMouse : ReadTestMouseReleased) {}
+    : readMouse_(readMouse ? readMouse : ReadTestMouse) {}
 
 PriorityRangeMaskTest::~PriorityRangeMaskTest() { ReleaseBackgrounds(); }
 

@@ -17,6 +17,9 @@ constexpr int32_t kBufferViewKey = 86, kBufferViewPriority = 0;  // V
 constexpr int32_t kTranslateKeys[3] = {67, 88, 90}, kRotateKeys[3] = {68, 83, 65}, kScaleKeys[3] = {69, 87, 81};
 constexpr float kRightQuad[4][2] = {{400, 100}, {500, 100}, {400, 200}, {500, 200}};
 constexpr float kLeftQuad[4][2] = {{300, 100}, {400, 100}, {300, 200}, {400, 200}};
+constexpr float kFieldOfView = 0.7853982f, kNear = 10.0f, kFar = 1000.0f;
+// The viewport is the portrait screen's.
+constexpr float kScreenAspect = 1080.0f / 1920.0f;
 
 bool IsBufferKeyHeld(int32_t key) { return IsDebugKeyRepeat(key); }
 
@@ -33,6 +36,15 @@ BufferTransform MakeBufferTransform(int32_t counter, bool (*held)(int32_t key)) 
   return t;
 }
 
+D3DXMATRIX MakeBufferViewProjection(float aspect) {
+  const D3DXVECTOR3 eye(0, 0, -100), at(0, 0, 0), up(0, -1, 0);
+  D3DXMATRIX view, projection, product;
+  D3DXMatrixLookAtLH(&view, &eye, &at, &up);
+  D3DXMatrixPerspectiveFovLH(&projection, kFieldOfView, aspect, kNear, kFar);
+  D3DXMatrixMultiply(&product, &view, &projection);
+  return product;
+}
+
 void IxaRenderBufferTest::Init(bool, intptr_t) {
   counter_ = 0;
   buffer_ = std::make_unique<TL2D::CIxaRenderBuffer>();
@@ -42,7 +54,7 @@ void IxaRenderBufferTest::Init(bool, intptr_t) {
   left_ = buffer_->CreateBufferedLayerSimple("l_vol_loop", 1.0f, 30.0f, 100, 30, 0, 0);
   right_ = buffer_->CreateBufferedLayerSimple("r_vol_loop", 1.0f, 0.0f, 0, 0, 0, 0);
   quads_ = std::make_unique<TL2D::CBufferedLayerQuadList>();
-  quads_->Setup(buffer_.get());
+  quads_->Setup(buffer_.get(), MakeBufferViewProjection(kScreenAspect));
 }
 
 bool IxaRenderBufferTest::Update(bool, intptr_t) {

@@ -31,4 +31,29 @@ TEST(RenderBufferTransformTest, HeldKeysMoveTheirValueOnly) {
   }
 }
 
+// The view looks down +z from 100 before the origin with y turned down:
+// the origin lands in the middle of the clip space, a point above it in
+// the layers' y (negative) lands above the middle, and depth grows from
+// the near plane to the far one.
+TEST(RenderBufferTransformTest, TheViewProjectionLooksAtTheOriginWithYDown) {
+  const D3DXMATRIX m = TeldaneTest::MakeBufferViewProjection(0.5f);
+  const struct {
+    D3DXVECTOR3 point;
+    float x, y, z;
+  } cases[] = {
+      {{0, 0, 0}, 0, 0, (1000.0f / 990.0f) * (1 - 10.0f / 100.0f)},
+      {{0, -10, 0}, 0, 0.2414213f, (1000.0f / 990.0f) * (1 - 10.0f / 100.0f)},
+      {{10, 0, 0}, -0.4828427f, 0, (1000.0f / 990.0f) * (1 - 10.0f / 100.0f)},
+      {{0, 0, -90}, 0, 0, 0},
+      {{0, 0, 900}, 0, 0, 1},
+  };
+  for (const auto &c : cases) {
+    D3DXVECTOR3 out;
+    D3DXVec3TransformCoord(&out, &c.point, &m);
+    EXPECT_NEAR(out.x, c.x, 1e-5) << c.point.x << "," << c.point.y << "," << c.point.z;
+    EXPECT_NEAR(out.y, c.y, 1e-5) << c.point.x << "," << c.point.y << "," << c.point.z;
+    EXPECT_NEAR(out.z, c.z, 1e-5) << c.point.x << "," << c.point.y << "," << c.point.z;
+  }
+}
+
 }  // namespace

@@ -152,7 +152,8 @@ viewer_run() {
 
 # The test scene on its own: rows 2, 5 to 15, 17 and 18 in turn, each
 # left by the FX pair but the appeal-card exporter, which ends by itself
-# on its second frame; the FX pair on the menu returns. In FontEx BT-A
+# on its second frame; the FX pair on the menu returns. In the particle
+# test the script's mouse presses the screen's middle. In FontEx BT-A
 # held shows the glyph chips made so far at the screen's corner.
 test_scene_run() {
   case=teldane
@@ -165,6 +166,9 @@ test_scene_run() {
     for next in 2 5 6 7 8 9 10 11 12 13 14 15 17 18; do
       repeat_press 5 $((next - row)); row=$next
       presses 3; at=$((at + 30))
+      if [ "$next" -eq 5 ]; then
+        printf '%d mouse 540 960 down\n%d mouse 540 960 up\n' "$at" $((at + 10)); at=$((at + 20))
+      fi
       if [ "$next" -eq 8 ]; then
         printf '%d button 4 down\n%d button 4 up\n' "$at" $((at + 20)); chips_frame=$((at + 10)); at=$((at + 30))
       fi
@@ -187,6 +191,9 @@ test_scene_run() {
   done
   in_order "process 90 TELDANE_TEST" "${rows[@]}" "Flow: 2: 90 returned 0" \
     "I:App: shutdown: graphics objects alive: 0" "I:App: shutdown: exit 0"
+  # The scripted mouse's press in the screen's middle emits there.
+  in_order 'TeldaneTest: row 5 "Perticle Emitter Test" starts' "TeldaneTest: particles rise at 540,960" \
+    'TeldaneTest: row 6 "Priority Range Mask Test" starts'
   # White chips from the top down past y 400, as the 2048-texel texture
   # holds them unscaled, then nothing down to the help text at y 1000.
   "$region_check" "$work/chips.png" "$(region 0 0 300 16 white)" "$(region 0 400 1080 200 lit)" \

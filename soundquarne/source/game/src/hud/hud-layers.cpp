@@ -54,11 +54,17 @@ void PlaceAtClip(TL2D::CLayer *layer, TL2D::CLayer *hud, const char *clip) {
   layer->SetAlign(1, 1);
 }
 
+// Left and top: the line's box is the clip's.
+constexpr int32_t kTitleAlignment = 0;
+
+// Over its own frame, which stands at the HUD's priority 16.
 void CreateTitle(CKazariFont *title, const std::string &line) {
   static const float kWhite[4] = {1, 1, 1, 1};
-  title->SetupWithFontSet(GetMusicFontSet(), kHudBasePriority + 16, nullptr, 0, 0, kWhite, true, 1.5f,
+  title->SetupWithFontSet(GetMusicFontSet(), kHudBasePriority + 15, nullptr, 0, 0, kWhite, true, 1.5f,
                           120, 40, 0);
   title->SetText("%s", line.c_str());
+  // From the box's left edge, where a long line's ticker starts too.
+  title->SetAlignment(kTitleAlignment);
   title->SetVisible(false);
 }
 

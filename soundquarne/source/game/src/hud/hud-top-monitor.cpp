@@ -32,7 +32,9 @@ void cPlayHud::ShowTopMonitor() {
   TL2D::CMovieClip clip;
   if (!top || !title_ || !clip.Init(top->GetLayerId(), "title_usr")) return;
   float scale = clip.GetScaleX();
-  title_->SetPosition(clip.GetPositionX(), clip.GetPositionY());
+  // Bound to the clip, the title follows the frame and sits in its box.
+  title_->SetLayer(top);
+  title_->SetPlaceholderPath("title_usr");
   title_->tickerBoxWidth = scale > 0.0f ? (int32_t)((float)clip.GetWidth() / scale) : clip.GetWidth();
   title_->tickerOn = true;
   title_->tickerSpeed = kTitleSpeed;

@@ -79,6 +79,31 @@ IDirect3DTexture9 *cGameGeoTex::GetTexture() const {
   return drawing_ ? drawing_->target.texture : nullptr;
 }
 
+void cGameGeoTex::SetLaneSpriteOffsetX(float x) {
+  laneSpriteOffset_[0] = x;
+  PlaceLaneSprite();
+}
+
+void cGameGeoTex::SetLaneSpriteOffsetY(float y) {
+  laneSpriteOffset_[1] = y;
+  PlaceLaneSprite();
+}
+
+void cGameGeoTex::SetLaneSpriteVisible(bool visible) {
+  if (drawing_ && drawing_->lanePicture && drawing_->laneQuad >= 0)
+    drawing_->lanePicture->SetQuadVisible(drawing_->laneQuad, visible);
+}
+
+void cGameGeoTex::PlaceLaneSprite() {
+  if (!drawing_ || !drawing_->lanePicture || drawing_->laneQuad < 0) return;
+  TL2D::QuadPosition at = drawing_->laneAt;
+  for (auto &corner : at.xyz) {
+    corner[0] += laneSpriteOffset_[0];
+    corner[1] += laneSpriteOffset_[1];
+  }
+  drawing_->lanePicture->SetPosition(drawing_->laneQuad, at);
+}
+
 void cGameGeoTex::CreateDrawing() {
   Release();
   if (!IsPlayDrawingAvailable()) return;
@@ -92,8 +117,8 @@ void cGameGeoTex::CreateDrawing() {
     if (ixau_image_get(&lane, "lane") >= 0) {
       float w = (float)lane.width, h = (float)lane.height;
       float ox = w / 2, oy = (float)(h * kJudgeLine / kLaneTextureHeight);
-      TL2D::QuadPosition at = Rect(384 - ox, kJudgeLine - oy, 384 - ox + w, kJudgeLine - oy + h);
-      d->lanePicture->AddImageRecord(lane, TL2D::kQuadLinear | TL2D::kQuadKeep, &at, nullptr);
+      d->laneAt = Rect(384 - ox, kJudgeLine - oy, 384 - ox + w, kJudgeLine - oy + h);
+      d->laneQuad = d->lanePicture->AddImageRecord(lane, TL2D::kQuadLinear | TL2D::kQuadKeep, &d->laneAt, nullptr);
     }
     d->lanePicture->SetSubPriority(kButtonLaneGroup);
   }

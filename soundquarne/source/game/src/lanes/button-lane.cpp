@@ -33,6 +33,7 @@ bool cGameGeoTex::Init(const void *work) {
 }
 
 void cGameGeoTex::Reset() {
+  laneSpriteOffset_[0] = laneSpriteOffset_[1] = 0;
   scrollPosition = 0.0;
   segment_ = 0;
   for (auto &lane : slots) {

@@ -39,8 +39,10 @@ struct ButtonLaneDrawing {
   cLongShortPrim *fxChips = nullptr;
   CTexturePrimSA *arrows = nullptr;
   cPopPrim *measureLines = nullptr;
-  // The lane's own picture, one kept quad.
+  // The lane's own picture, one kept quad, and where it stands unmoved.
   TL2D::CTexturePrim *lanePicture = nullptr;
+  int32_t laneQuad = -1;
+  TL2D::QuadPosition laneAt = {};
   TL2D::CLayer *laneEffect = nullptr;
   IDirect3DTexture9 *arrowTextures[2] = {};
   LaneBeams beams;

@@ -41,7 +41,7 @@ enum { kAutoStartMatched = 2, kAutoStartAlways = 3 };
 constexpr int32_t kAutoStartAlwaysFrames = 60, kAutoStartMatchedBase = 30, kAutoStartMatchedSpread = 3600;
 int32_t g_autoStartCountdowns[2] = {kAutoStartAlwaysFrames, 1800};
 
-void ToggleAutoPlayAll() { SetAutoPlayMask(GetAutoPlayMask() == kAutoPlayAll ? 0 : kAutoPlayAll); }
+void ToggleAutoPlayAll() { ToggleAutoPlayBits({.allKey = true}); }
 
 void StepAuxiliaryAutoPlay() {
   if (!GetInputAuxValue() || GetGameSceneWork()->demoMode || g_auxToggleCountdown == 0) return;
@@ -123,6 +123,12 @@ int32_t cGSWork::Step() {
   return over ? 1 : 0;
 }
 
+void cGSWork::DrawGame() {
+  if (!game) return;
+  game->Draw();
+  if (cPlayHud *hud = game->GetHud()) hud->Draw();
+}
+
 void cGameScreen::ArmAuxiliaryAutoPlay() {
   if (!GetInputAuxValue()) return;
   SetAutoPlayAll(true);
@@ -142,9 +148,11 @@ bool cGameScreen::Init(const void *) {
   log_info(kScreenModule, "cGameScreen::Init() in");
   if (!IsLoaded()) return false;
   work = new cGSWork;
+  g_commandLeadPresses = 0;
+  // The crash report shows a play frame that failed while it was built.
+  DebugTrace("gsi:init");
   work->game = new cSGame2(new cPlayHud(GetGameSceneWork()));
   work->state = cGSWork::kCreated;
-  g_commandLeadPresses = 0;
   ArmAuxiliaryAutoPlay();
   return true;
 }
@@ -174,7 +182,7 @@ int32_t cGameScreen::Update() {
 }
 
 void cGameScreen::Draw() {
-  if (work && work->game) work->game->Draw();
+  if (work) work->DrawGame();
 }
 
 void cGameScreen::Finish() {

@@ -62,6 +62,29 @@ TEST_F(field_Drawing, ChipsAboveTheLaneHideAndTheNarrowPlayNarrowsThem) {
   work->playKind = 0;
 }
 
+// The lane's own picture moves by its offsets from its place at the judge
+// line, and hides and shows again.
+TEST_F(field_Drawing, TheLanePictureMovesByItsOffsetAndHides) {
+  cGameGeoTex lane;
+  lane.Init(GetGameSceneWork());
+  ASSERT_NE(lane.GetDrawing(), nullptr);
+  const ButtonLaneDrawing &drawing = *lane.GetDrawing();
+  ASSERT_GE(drawing.laneQuad, 0);
+  const TL2D::TextureQuad before = *drawing.lanePicture->GetQuad(drawing.laneQuad);
+  lane.SetLaneSpriteOffsetX(12);
+  lane.SetLaneSpriteOffsetY(-30);
+  const TL2D::TextureQuad &moved = *drawing.lanePicture->GetQuad(drawing.laneQuad);
+  for (int corner = 0; corner < 4; ++corner) {
+    EXPECT_FLOAT_EQ(moved.vertices[corner].x, before.vertices[corner].x + 12) << corner;
+    EXPECT_FLOAT_EQ(moved.vertices[corner].y, before.vertices[corner].y - 30) << corner;
+  }
+  EXPECT_FALSE(Hidden(moved));
+  lane.SetLaneSpriteVisible(false);
+  EXPECT_TRUE(Hidden(*drawing.lanePicture->GetQuad(drawing.laneQuad)));
+  lane.SetLaneSpriteVisible(true);
+  EXPECT_FALSE(Hidden(*drawing.lanePicture->GetQuad(drawing.laneQuad)));
+}
+
 LaserSegment Laser(int32_t tick, uint16_t length, uint16_t from, uint16_t to, int16_t kind,
                    double y) {
   LaserSegment s;

@@ -107,6 +107,32 @@ TEST(dataObjects, AutoPlayMask) {
   EXPECT_EQ(GetAutoPlayMask(), 0);
 }
 
+// The developer keys flip single bits; keypad 4 switches between none and
+// all; a BT and an FX together flip the pair bit besides their own.
+TEST(dataObjects, DeveloperKeysToggleAutoPlayBits) {
+  struct Row {
+    int32_t before;
+    AutoPlayToggleKeys keys;
+    int32_t after;
+  } rows[] = {
+      {0, {.allKey = true}, kAutoPlayAll},
+      {kAutoPlayAll, {.allKey = true}, 0},
+      {kAutoPlayFx, {.allKey = true}, kAutoPlayAll},
+      {0, {.knobLeft = 2}, kAutoPlayLaserLeft},
+      {0, {.knobLeft = 1, .knobRight = -3}, kAutoPlayLaserRight},
+      {kAutoPlayButtons, {.btPressed = true}, 0},
+      {0, {.fxPressed = true}, kAutoPlayFx},
+      {0, {.btPressed = true, .fxHeld = true}, kAutoPlayButtons | kAutoPlayPairBit},
+      {0, {.fxPressed = true, .btHeld = true}, kAutoPlayFx | kAutoPlayPairBit},
+  };
+  for (const Row &r : rows) {
+    SetAutoPlayMask(r.before);
+    ToggleAutoPlayBits(r.keys);
+    EXPECT_EQ(GetAutoPlayMask(), r.after) << r.before;
+  }
+  SetAutoPlayMask(0);
+}
+
 // Held bits stay on through what a demo play's end or a take-over sets.
 TEST(dataObjects, HeldAutoPlayStaysOn) {
   HoldAutoPlay(kAutoPlayAll);

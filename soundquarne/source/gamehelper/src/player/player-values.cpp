@@ -119,6 +119,10 @@ int32_t GetLoadedSkillLevel() {
   return loaded_value<int32_t>([](const PlayerInfoData &p) { return p.skill_level; });
 }
 
+int32_t GetLoadedSkillNameId() {
+  return loaded_value<int32_t>([](const PlayerInfoData &p) { return p.skill_name_id; });
+}
+
 bool IsSkillLevelRecorded() { return GetLoadedSkillLevel() >= 1; }
 
 uint32_t GetLoadedPlayCount() {

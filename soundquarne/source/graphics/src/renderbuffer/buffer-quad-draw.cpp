@@ -33,7 +33,9 @@ void CBufferedLayerQuadList::BuildVertices() {
 
 void CBufferedLayerQuadList::UploadListProjection() {
   CDirectX *dx = GetDirectX();
-  if (!offsetEnabled_) {
+  if (hasMatrix_) {
+    SetProjection(dx, &matrix_.m[0][0]);
+  } else if (!offsetEnabled_) {
     SetDefaultProjection(dx);
   } else {
     D3DXMATRIX ortho, moved, projection;

@@ -36,6 +36,13 @@ void CBufferedLayerQuadList::Setup(CIxaRenderBuffer *buffer) {
   buffer_ = buffer;
   priority_ = kQuadListDefaultPriority;
   enabled_ = 1;
+  hasMatrix_ = false;
+}
+
+void CBufferedLayerQuadList::Setup(CIxaRenderBuffer *buffer, const D3DXMATRIX &matrix) {
+  Setup(buffer);
+  matrix_ = matrix;
+  hasMatrix_ = true;
 }
 
 void CBufferedLayerQuadList::AddQuad(const CBufferedLayer *layer, int32_t key,

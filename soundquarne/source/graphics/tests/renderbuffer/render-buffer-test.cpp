@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "render/directx.h"
 #include "tl2d-layer-pool.h"
 #include "tl2d-package-fixture.h"
 #include "tl2d-package-table.h"
@@ -216,6 +217,31 @@ TEST_F(RenderBufferTest, QuadCornersFollowTheRectIn2DAnd3D) {
   EXPECT_EQ(quads[1].color, 0xFFFFFFFFu);
   EXPECT_FLOAT_EQ(quads[0].tu0, cell->cell[0]);
   EXPECT_FLOAT_EQ(quads[0].tv1, cell->cell[1] + cell->cell[3]);
+}
+
+// A list set up with a matrix draws through it; one without, through the
+// screen's pixels.
+TEST_F(RenderBufferTest, AListWithAMatrixDrawsThroughIt) {
+  TL2D::CBufferedLayer *cell = Cell("a");
+  ASSERT_NE(cell, nullptr);
+  D3DXMATRIX matrix;
+  D3DXMatrixScaling(&matrix, 2, 3, 4);
+  matrix.m[3][0] = 5;
+  TL2D::CBufferedLayerQuadList list;
+  list.Setup(buffer.get(), matrix);
+  ASSERT_NE(list.GetMatrix(), nullptr);
+  list.AddQuad2D(cell, 0, 1, 1, 0, 10, 10, 0xFFFFFFFFu);
+  TL2D::RenderAll();
+  // The list draws last; the device keeps the projection it uploaded,
+  // transposed for the vertex constants: row r of the matrix is column r.
+  float uploaded[16] = {};
+  ASSERT_EQ(TL2D::GetDirectX()->device->GetVertexShaderConstantF(0, uploaded, 4), D3D_OK);
+  EXPECT_FLOAT_EQ(uploaded[0], 2);
+  EXPECT_FLOAT_EQ(uploaded[5], 3);
+  EXPECT_FLOAT_EQ(uploaded[10], 4);
+  EXPECT_FLOAT_EQ(uploaded[3], 5);
+  list.Setup(buffer.get());
+  EXPECT_EQ(list.GetMatrix(), nullptr);
 }
 
 TEST_F(RenderBufferTest, TheListDrawsItsQuadsInOneStripOnceAfterItsPriority) {

@@ -15,6 +15,7 @@
 #include "entry-coin-consume.h"
 #include "entry-components.h"
 #include "entry-pin-buffer.h"
+#include "media-crew.h"
 #include "play-pads.h"
 
 constexpr int32_t kEntryFramePriority = 30;
@@ -46,12 +47,15 @@ class CCardEntryWork {
   // Only the frame stays; true when the entry's packages are still loaded.
   bool TrimComponents();
   void Term();
-  // No crew component in this build: false, the work goes on without one.
+  // The player's crew beside the menus, drawn as its model or its 2D
+  // movie; false when the work already holds one. Runs on the scene's
+  // load thread.
   bool CreateCrew();
-  // The crew the player turned to; with no crew component there is no
-  // character to replace, so the change is only noted for the flow.
+  // The crew the player turned to replaces the one shown, already started.
   void ChangeCrew(int32_t crew);
+  // Once per work: the crew comes on the screen.
   void StartCrew();
+  CCrewComponentBase *GetCrew() const { return crew_.get(); }
   // The knobs' direction and the buttons of this frame; nothing before Setup.
   EntryFrameInput ReadInput() const;
 
@@ -97,6 +101,7 @@ class CCardEntryWork {
   void AddComponent(CMenuComponentBase *component, int32_t priority);
 
   std::vector<CMenuComponentBase *> components_;
+  std::shared_ptr<CCrewComponentBase> crew_;
 };
 
 #endif

@@ -72,5 +72,7 @@ int32_t GetEarlyLateDisplay();
 int32_t GetDrawAdjust();
 // 0 the left effector, 1 the right one.
 int32_t GetEffectorChannel(int32_t side);
+// The player's parameter 50 of list 1.
+int32_t GetParam50();
 
 #endif

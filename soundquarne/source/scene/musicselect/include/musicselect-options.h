@@ -75,7 +75,6 @@ int32_t GetOptionGaugeType(const PlayerSettingData &settings);
 double GetOptionHiSpeed(const PlayerSettingData &settings);
 // draw_adjust / -2500 toward zero.
 int32_t GetOptionTimingStep(const PlayerSettingData &settings);
-int32_t GetOptionSoundTiming();
 // 4, 20 or 3 by the player's setting.
 int32_t GetOptionTrackCount();
 // The value clamped into 0..10^n-1, one digit per path, highest first,

@@ -18,6 +18,7 @@
 #include "musicselect-blaster-list.h"
 #include "musicselect-list.h"
 #include "musicselect-matching-sync.h"
+#include "musicselect-matching-targets.h"
 #include "musicselect-mix-id-input.h"
 #include "musicselect-mix-info.h"
 #include "musicselect-mix-request.h"
@@ -159,6 +160,8 @@ class CMusicSelectScene : public CPJOBaseScene {
   CStateFuncHolder<CMusicSelectScene> states_;
   GraphicUtility::CLayerSet layers_;
   MenuFrame *menuFrame_ = nullptr;
+  // The one matching target list, from the load to the detach.
+  CMusicMatchingTargetList *targets_ = nullptr;
   std::unique_ptr<CMusicList> list_;
   std::unique_ptr<MusicSelectComponent::CMusicInfo> info_;
   std::unique_ptr<MusicSelectComponent::COptionPanel> optionPanel_;

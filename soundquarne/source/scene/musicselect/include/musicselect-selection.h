@@ -23,10 +23,15 @@ struct MusicSelection {
 
   // {-1, 6, none}.
   void Reset() { *this = MusicSelection(); }
-  void Copy(const MusicSelection &other) { *this = other; }
   // An id outside 0..1535 other than -1 becomes 4; the MIX id stays only
   // with the generated music.
   void SetMusicId(int32_t music_id);
+  // A difficulty outside 0..4 other than 6 becomes 0.
+  void SetDifficulty(int32_t difficulty);
+  // Kept only with the generated music.
+  void SetMixNumber(MixId mix);
+  // The other's fields, each through its rule.
+  void Assign(const MusicSelection &other);
   // As SetMusicId, but no music (-1) becomes 4 too; a difficulty outside
   // 0..5 becomes 0.
   void Normalize();

@@ -22,6 +22,7 @@
 #include "play-scene.h"
 #include "play-work.h"
 #include "scene-attract.h"
+#include "tl2d-guide-text.h"
 #include "tl2d-layer-set.h"
 #include "tl2d-package-loader.h"
 #include "tlsound-ctrl.h"
@@ -38,6 +39,14 @@ enum DemoState : int32_t { kPlaying = 0, kClosing = 1, kEnd = 2, kReturned = 3 }
 int32_t g_demoAttaches = 0;
 DemoCounters g_demoCounters;
 int32_t g_tutorialCounter = 0;
+
+// The explanation movie in the language of the screens; language 1 has
+// its own.
+const char *TutorialMovie() {
+  constexpr int32_t kOwnMovieLanguage = 1;
+  return GraphicUtility::GetLanguage(GraphicUtility::GetLanguageSetting()) == kOwnMovieLanguage ? "tutorial_eigyo_zhs"
+                                                                                                 : "tutorial_eigyo";
+}
 
 class CDemoGameBase : public CGameScene {
  public:
@@ -118,6 +127,7 @@ void CDemoGameBase::InitDemo() {
   CGameScene::OnAttachScene((intptr_t)&request_);
   credit_.Start();
   RestartCardReading();
+  log_info(kDemoModule, "outDGB::OA");
   ScreenFade_Init(&demoFade_, 0);
   CShutter::GetInstance()->Open(true, false);
   takeOverAllowed_ = IsDemoTakeOverAllowed(IsEventActive("DEMOGAME_PLAY"), IsEventActive("DISDEMOGAME_PLAY"));
@@ -224,6 +234,9 @@ class CDemoTutorialScene : public CDemoGameBase {
  public:
   bool OnAttachScene(intptr_t) override {
     int32_t index = ChooseDemoTutorialIndex(GetDemoKinds(), &g_tutorialCounter);
+    CMusicInfoGameData *musics = GetMusicInfo();
+    const MusicInfoData *chosen = musics && index >= 0 ? musics->GetMusicByIndex(index) : nullptr;
+    log_info(kDemoModule, "dtm%d", chosen ? chosen->music_id : -1);
     if (!PrepareRequest(index, (g_tutorialCounter >> 1) & 1)) {
       log_info(kDemoModule, "no demo tutorial track");
       return true;
@@ -232,7 +245,7 @@ class CDemoTutorialScene : public CDemoGameBase {
     constexpr int32_t kTutorialPackages[] = {10, 11};
     if (!GraphicUtility::LoadPackages(kTutorialPackages, 2)) ShowAttractDataError();
     InitDemo();
-    if (layers_.Allocate(1)) layers_.CreateLayerAt(0, 10, "tutorial_eigyo", 35, 1, false);
+    if (layers_.Allocate(1)) layers_.CreateLayerAt(0, 10, TutorialMovie(), 35, 1, false);
     if (TL2D::CLayer *layer = layers_.GetLayer(0)) {
       layer->Stop(false);
       layer->SetPosition(540, 960);

@@ -3,10 +3,13 @@
 // the stamp's wait, the next mission's announcement, and the stages it
 // cannot show.
 #include <algorithm>
+#include <string>
 
+#include "gamedata-manager.h"
 #include "gamehelper-appeal.h"
 #include "gamehelper-player.h"
 #include "scene-appeal-card-window.h"
+#include "scene-crew-get-window.h"
 #include "scene-story.h"
 #include "scene-story-scripts.h"
 #include "ui-fontset.h"
@@ -91,6 +94,68 @@ TEST_F(StoryRadarTest, EachRewardOpensItsWindows) {
     EXPECT_FALSE(radar_->IsVisible());
     EXPECT_TRUE(Played(Voices(), 148)) << "the sheet goes out";
     radar_.reset();
+  }
+}
+
+// A crew handout tells what the player held of the crew: a new crew, or
+// its level-up; a crew already past level 9 opens no window.
+TEST_F(StoryRadarTest, TheCrewWindowTellsTheCrewsNewLevelOrNothingPastLevelNine) {
+  struct Row {
+    int32_t experience;  // of crew 4 before the handout
+    int crews;
+    const char *text;
+  } rows[] = {
+      {0, 1, "新しいクルーを獲得しました。"},
+      {GetExperienceForLevel(3), 1, "Lv.3 → Lv.4"},
+      {GetExperienceForLevel(10), 0, nullptr},
+  };
+  for (const Row &r : rows) {
+    BattleMember *crew = GetBattleMemberGameData()->GetCrewMember(4);
+    ASSERT_NE(crew, nullptr);
+    crew->SetExperience(r.experience);
+    if (r.experience == 0) crew->level = 0;
+    Start("1:C:4", 0);
+    ASSERT_GT(RunToEnd().frames, 0) << r.experience;
+    EXPECT_EQ(radar_->GetCrewWindow().GetOpenCount(), r.crews) << r.experience;
+    if (r.text) {
+      EXPECT_NE(std::string(radar_->GetCrewWindow().GetText()).find(r.text), std::string::npos)
+          << radar_->GetCrewWindow().GetText();
+    }
+    radar_.reset();
+    crew->SetExperience(0);
+  }
+}
+
+// The rows' experience climbs level by level: each call up to the next
+// level's threshold answers a level-up; past the crew's cap the rest goes
+// to the supporting members alone.
+TEST(CrewExperienceStepTest, TheAmountClimbsLevelByLevelAndThePastCapGoesToTheSupport) {
+  struct Row {
+    int32_t shown, amount;
+    bool levelUp;
+    int32_t shownAfter, amountAfter, leaderGain, supportGain;
+  } rows[] = {
+      {0, 20, false, 20, 0, 20, 20},
+      {0, 34, true, 34, 0, 34, 34},
+      {0, 100, true, 34, 66, 34, 34},
+      {30, 10, true, 34, 6, 4, 4},
+      {4200, 100, true, 4250, 0, 50, 100},
+      {4250, 100, false, 4250, 0, 0, 100},
+  };
+  for (const Row &r : rows) {
+    BattleMember leader{}, support{}, crew{};
+    crew.type = kBattleTypeOpponent;  // a cap of level 20
+    leader.type = support.type = kBattleTypeOpponent;
+    BattleMember *members[kBattlePartySlots] = {&leader, &support, nullptr, nullptr, nullptr};
+    CrewExperienceRow row;
+    row.crew = &crew;
+    row.shown = r.shown;
+    int32_t amount = r.amount;
+    EXPECT_EQ(StepCrewExperience(&row, &amount, members), r.levelUp) << r.shown << "+" << r.amount;
+    EXPECT_EQ(row.shown, r.shownAfter) << r.shown << "+" << r.amount;
+    EXPECT_EQ(amount, r.amountAfter) << r.shown << "+" << r.amount;
+    EXPECT_EQ(leader.experience, r.leaderGain) << r.shown << "+" << r.amount;
+    EXPECT_EQ(support.experience, r.supportGain) << r.shown << "+" << r.amount;
   }
 }
 

@@ -2,7 +2,8 @@
 // then for the in-store matching mode match the shop's cabinets. Nothing
 // is committed without a payment: a cancelled or refused payment goes back
 // to the mode panels, and a countdown that ran out ends with result 1 and
-// no play. This build has no crew, so the crew's steps pass at once.
+// no play. The player's crew is built while the scene loads and comes on
+// the screen once it has.
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>

@@ -8,6 +8,9 @@
 #include "device-table.h"
 #include "entry-work.h"
 #include "gamedata-boot-check.h"
+#include "gamehelper-crews.h"
+#include "gamehelper-player.h"
+#include "kzm-log.h"
 #include "tl2d-package-loader.h"
 #include "tlsound-ctrl.h"
 
@@ -25,8 +28,30 @@ constexpr int32_t kEntryLampPattern = 13;
 constexpr int32_t kLeftKnob = 0, kRightKnob = 1, kKnobMin = 0, kKnobMax = 127, kKnobScale = 2;
 constexpr int kCrewVoiceBank = 3, kCrewVoiceA = 96, kCrewVoiceB = 97;
 constexpr int32_t kPaymentPriority = 35;
+// The crew stands behind the entry's windows, placed by its own home
+// position; the owner id keeps its package with the running scene.
+constexpr int32_t kCrewOwner = 21, kCrewPriority = 50, kCrewX = 2000, kCrewY = 2000;
 constexpr uint32_t kBtBits = 0x0f, kFxLeft = 1u << 4, kFxRight = 1u << 5, kStartBit = 1u << 6;
 constexpr uint32_t kMenuKeyBits = (1u << 7) | (1u << 8);
+
+// None when even the fallback crew's package is missing.
+std::shared_ptr<CCrewComponentBase> MakeCrew(int32_t crew) {
+  std::shared_ptr<CCrewComponentBase> component;
+  if (IsLive2DCrew(crew)) component = std::make_shared<CLive2DCrewComponent>();
+  else component = std::make_shared<CCrewComponent>();
+  if (!component->Create(crew, kCrewOwner)) component.reset();
+  return component;
+}
+
+// A crew whose layer cannot be built is dropped: the entry goes on without.
+void ShowCrew(std::shared_ptr<CCrewComponentBase> *crew) {
+  if (!*crew) return;
+  if (!(*crew)->Attach(kCrewPriority, kCrewX, kCrewY)) {
+    crew->reset();
+    return;
+  }
+  (*crew)->SetSlide(0, 1.0f);
+}
 
 template <size_t N>
 int32_t CountOf(const int32_t (&)[N]) {
@@ -73,6 +98,9 @@ void CCardEntryWork::RegisterComponents() {
 void CCardEntryWork::Update() {
   pin.Update();
   for (CMenuComponentBase *component : components_) component->Update();
+  // The started mark first: until it is set the load thread may still be
+  // building the crew.
+  if (crewStarted && crew_) crew_->Update();
   coinConsume.Update(ReadInput());
   ScreenFade_Update(&fade);
 }
@@ -80,6 +108,7 @@ void CCardEntryWork::Update() {
 void CCardEntryWork::Draw() {
   if (CJRMADevice *board = GetJRMADevice()) board->SetLampPattern(kEntryLampPattern);
   for (CMenuComponentBase *component : components_) component->Draw();
+  if (crewStarted && crew_) crew_->Draw();
   coinConsume.Draw();
   SetLastMessage("CCardEntryWork::Draw compo term");
   SetLastMessage("CCardEntryWork::Draw out");
@@ -101,21 +130,33 @@ void CCardEntryWork::Term() {
   button.reset();
   knobLeft.reset();
   knobRight.reset();
+  if (crew_) crew_->Release();
+  crew_.reset();
   TLSoundLib2017::CtrlSound &sound = TLSoundLib2017::CtrlSound::Get();
   sound.StopVoice(kCrewVoiceBank, kCrewVoiceA);
   sound.StopVoice(kCrewVoiceBank, kCrewVoiceB);
 }
 
-bool CCardEntryWork::CreateCrew() { return false; }
+bool CCardEntryWork::CreateCrew() {
+  if (crew_) return false;
+  crew_ = MakeCrew(GetPlayerCrewId());
+  return crew_ != nullptr;
+}
 
 void CCardEntryWork::ChangeCrew(int32_t crew) {
+  if (crew_) crew_->Release();
+  crew_ = MakeCrew(crew);
+  ShowCrew(&crew_);
+  crewStarted = true;
   changedCrew = crew;
   crewChanged = true;
 }
 
 void CCardEntryWork::StartCrew() {
   if (crewStarted) return;
+  ShowCrew(&crew_);
   crewStarted = true;
+  if (crew_) log_info("CCardEntryWork", "the crew comes on as its %s", crew_->IsLive2D() ? "model" : "movie");
 }
 
 EntryFrameInput CCardEntryWork::ReadInput() const {

@@ -112,7 +112,7 @@ bool CMusicList::RefitEntry(PanelParameter *entry, int32_t difficulty) const {
   int32_t d = difficulty;
   for (int32_t i = 0; i < kDifficultyCount; ++i, d = next_refit_difficulty(d)) {
     if (!IsFolderDifficultyAvailable(music, d, existenceOnly_)) continue;
-    entry->selection.difficulty = d;
+    entry->selection.SetDifficulty(d);
     return true;
   }
   return false;

@@ -87,6 +87,8 @@ int32_t GetEffectorChannel(int32_t side) {
   return side == 0 ? s->eff_c_left : s->eff_c_right;
 }
 
+int32_t GetParam50() { return GetPlayerParam(1, 50); }
+
 void ShowPartnerVipBadge(TL2D::CLayerBase *layer) {
   constexpr uint32_t kVipPlayer = 4;
   const CPlayerMirtInfo *partner = GetPlayerMirtInfo();

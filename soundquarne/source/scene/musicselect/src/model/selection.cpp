@@ -14,6 +14,18 @@ void MusicSelection::SetMusicId(int32_t id) {
   if (music_id != kGeneratedMusicId) mix_id.reset();
 }
 
+void MusicSelection::SetDifficulty(int32_t d) {
+  difficulty = (d == kNoDifficulty || (d >= 0 && d < kDifficultyCount)) ? d : 0;
+}
+
+void MusicSelection::SetMixNumber(MixId mix) { mix_id = music_id == kGeneratedMusicId ? mix : MixId(); }
+
+void MusicSelection::Assign(const MusicSelection &other) {
+  SetMusicId(other.music_id);
+  SetDifficulty(other.difficulty);
+  SetMixNumber(other.mix_id);
+}
+
 void MusicSelection::Normalize() {
   SetMusicId(is_music_id(music_id) ? music_id : kFallbackMusicId);
   if (difficulty < 0 || difficulty > 5) difficulty = 0;
@@ -25,10 +37,8 @@ MusicSelection MakeEmptySelection() { return MusicSelection(); }
 
 MusicSelection MakeSelection(int32_t music_id, int32_t difficulty, MixId mix_id) {
   MusicSelection s;
-  s.mix_id = mix_id;
   s.SetMusicId(music_id);
-  s.difficulty = (difficulty == kNoDifficulty || (difficulty >= 0 && difficulty < kDifficultyCount))
-                     ? difficulty
-                     : 0;
+  s.SetDifficulty(difficulty);
+  s.SetMixNumber(mix_id);
   return s;
 }

@@ -5,6 +5,7 @@
 
 #include "gamehelper-charts.h"
 #include "gamehelper-player.h"
+#include "musicselect-helpers.h"
 #include "musicselect-options.h"
 #include "options/option-draw.h"
 #include "options/option-table.h"
@@ -79,7 +80,7 @@ void setting_icon(OptionClips *clips, const std::string &slot, int32_t item, con
     case 6:
       timing_pair(clips, slot, GetOptionTimingStep(p), "/op_i_timing_10_usr", "/op_i_timing_01_usr",
                   "/op_i_timing_kigou_usr");
-      timing_pair(clips, slot, GetOptionSoundTiming(), "/op_i_s_timing_10_usr", "/op_i_s_timing_01_usr",
+      timing_pair(clips, slot, GetParam50(), "/op_i_s_timing_10_usr", "/op_i_s_timing_01_usr",
                   "/op_i_s_timing_kigou_usr");
       return;
     case 8:

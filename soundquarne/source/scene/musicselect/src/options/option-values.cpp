@@ -10,7 +10,6 @@ namespace {
 
 constexpr double kHiSpeedUnit = 100000000.0;
 constexpr int32_t kTimingUnit = -2500;
-constexpr int32_t kSoundTimingList = 1, kSoundTimingIndex = 50;
 constexpr int32_t kTrackCountParam = 48;
 
 }  // namespace
@@ -41,7 +40,6 @@ double GetOptionHiSpeed(const PlayerSettingData &settings) {
 
 int32_t GetOptionTimingStep(const PlayerSettingData &settings) { return settings.draw_adjust / kTimingUnit; }
 
-int32_t GetOptionSoundTiming() { return GetPlayerParam(kSoundTimingList, kSoundTimingIndex); }
 
 int32_t GetOptionTrackCount() {
   switch (GetPlayerMainParam(kTrackCountParam)) {

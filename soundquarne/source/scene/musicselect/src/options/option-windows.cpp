@@ -1,6 +1,7 @@
 // The detail windows: which window clip an item's movie goes into, and
 // what the windows of the play settings show.
 #include "gamehelper-player.h"
+#include "musicselect-helpers.h"
 #include "musicselect-options.h"
 #include "options/option-draw.h"
 #include "options/option-table.h"
@@ -77,7 +78,7 @@ void position_window(const WindowClips &w, const PlayerSettingData &p) {
 int32_t timing_bar(int32_t v) { return static_cast<int32_t>((v + 16) * 0.03125 * 99 + 0.5); }
 
 void timing_window(const WindowClips &w, const PlayerSettingData &p) {
-  int32_t h = GetOptionTimingStep(p), m = GetOptionSoundTiming();
+  int32_t h = GetOptionTimingStep(p), m = GetParam50();
   w.Digits(h < 0 ? -h : h, {"op_timing_num_10_usr", "op_timing_num_01_usr"}, kLargeDigits);
   w.Texture("op_timing_kigou_usr", sign_of(h));
   w.Frame("op_timing_bar_usr", timing_bar(h));

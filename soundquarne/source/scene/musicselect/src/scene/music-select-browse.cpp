@@ -10,6 +10,7 @@
 #include "device-jrma.h"
 #include "device-table.h"
 #include "gamedata-manager.h"
+#include "gamehelper-cabinet.h"
 #include "gamehelper-charts.h"
 #include "gamehelper-player.h"
 #include "kzm-log.h"
@@ -69,6 +70,7 @@ void CMusicSelectScene::StateFuncIntro() {
   const IntroRow &row = kIntroRows[stageState_];
   switch (states_.GetStep()) {
     case 0:
+      if (targets_) targets_->EnableRefresh(IsMatchingModeEnabled());
       CShutter::GetInstance()->Open(false, false);
       if (main) {
         main->SetFrameLabel(row.label, false, true);

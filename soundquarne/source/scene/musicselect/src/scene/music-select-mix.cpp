@@ -167,8 +167,8 @@ int32_t CMusicSelectScene::PrepareMix() {
     mixRequest_.tempo = kStyleMixTempo;
   }
   if (!IsGeneratedMusicId(selection_.music_id)) selection_ = MakeSelection(kGeneratedMusicId, selection_.difficulty);
-  if (selection_.difficulty == kFourthDifficulty) selection_.difficulty = kMaximumDifficulty;
-  if (!saved) selection_.mix_id.reset();
+  if (selection_.difficulty == kFourthDifficulty) selection_.SetDifficulty(kMaximumDifficulty);
+  if (!saved) selection_.SetMixNumber(MixId());
   info_->SetMusic(selection_, true);
   if (PlanMix(&mixRequest_, selection_.difficulty, saved != nullptr)) {
     mixDecided_ = true;

@@ -84,7 +84,7 @@ bool EditTiming(PlayerSettingData *s, int32_t left, int32_t right) {
     s->draw_adjust = OptionClamp(s->draw_adjust - kOptionTimingUnit * right, -kOptionTimingLimit, kOptionTimingLimit);
     return true;
   }
-  int32_t timing = GetPlayerParam(kOptionSoundTimingList, kOptionSoundTimingIndex);
+  int32_t timing = GetParam50();
   SetPlayerParam(kOptionSoundTimingList, kOptionSoundTimingIndex,
                  OptionClamp(timing + left, -kOptionSoundTimingLimit, kOptionSoundTimingLimit));
   return true;

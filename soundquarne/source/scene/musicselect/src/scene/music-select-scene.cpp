@@ -95,6 +95,7 @@ std::string Unmarked(const std::string &text) {
 CMusicSelectScene::CMusicSelectScene() = default;
 
 CMusicSelectScene::~CMusicSelectScene() {
+  if (targets_) DestroyMatchingTargetList();
   if (menuFrame_) DestroyMenuFrame();
 }
 
@@ -118,6 +119,7 @@ void CMusicSelectScene::OnLoaded() {
   // the list never renders one while it scrolls.
   MusicFontUtility::PreloadAllCharacters();
   CStageLoading::Create(kStageLoadingPriority);
+  if (CreateMatchingTargetList()) targets_ = GetMatchingTargetList();
   if (stageState_ == kExtraStageState)
     GraphicUtility::LoadPackage(kIntroTopPackage, GraphicUtility::kStageFromTable, false, GraphicUtility::kCurrentSceneKey);
   BuildScreen();
@@ -205,6 +207,7 @@ void CMusicSelectScene::MoveMain(bool) {
   preview_.Step();
   if (browsing_) ++browsingFrames_;
   if (menuFrame_) menuFrame_->Update();
+  if (targets_) targets_->Update();
   if (info_) info_->Update();
   if (list_) list_->Update();
   if (blaster_) blaster_->Update();
@@ -275,6 +278,8 @@ void CMusicSelectScene::OnDetachScene() {
   if (blaster_) blaster_->Release();
   blaster_.reset();
   ReleaseBlasterGauge();
+  if (targets_) DestroyMatchingTargetList();
+  targets_ = nullptr;
   if (menuFrame_) DestroyMenuFrame();
   menuFrame_ = nullptr;
   // A MIX build still running is waited out here.

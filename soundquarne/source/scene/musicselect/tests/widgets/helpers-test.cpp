@@ -120,6 +120,22 @@ TEST(WidgetHelpers, SelectionFillRule) {
     EXPECT_EQ(s.mix_id, c.mix_out) << c.music;
   }
   EXPECT_EQ(MakeSelection(-1, 6), MusicSelection());
+  // The setters and the assignment keep the same rule field by field.
+  for (const Case &c : cases) {
+    MusicSelection s;
+    s.SetMusicId(c.music);
+    s.SetDifficulty(c.difficulty);
+    s.SetMixNumber(c.mix);
+    EXPECT_EQ(s, MakeSelection(c.music, c.difficulty, c.mix)) << c.music;
+    MusicSelection assigned = MakeSelection(1259, 3, MixId(9));
+    assigned.Assign(s);
+    EXPECT_EQ(assigned, s) << c.music;
+  }
+  MusicSelection raw;
+  raw.music_id = 2000, raw.difficulty = 9, raw.mix_id = MixId(5);
+  MusicSelection assigned;
+  assigned.Assign(raw);
+  EXPECT_EQ(assigned, MakeSelection(4, 0)) << "an assigned record out of range";
   EXPECT_TRUE(IsGeneratedMixChoice(MakeSelection(1259, 0, MixId(3))));
   EXPECT_FALSE(IsGeneratedMixChoice(MakeSelection(1259, 0)));
 }
@@ -135,6 +151,8 @@ TEST_F(GridTest, PlaySettings) {
   GetPlayerSettingRecord()->eff_c_right = 5;
   EXPECT_EQ(GetEffectorChannel(0), 3);
   EXPECT_EQ(GetEffectorChannel(1), 5);
+  SetPlayerParam(1, 50, -7);
+  EXPECT_EQ(GetParam50(), -7) << "the sound timing";
 }
 
 // The grid's music 11 has no fourth difficulty and no music 999 exists.

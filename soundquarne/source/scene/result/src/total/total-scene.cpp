@@ -4,12 +4,14 @@
 // starts the chain, each frame steps the chain and then every component
 // in the order they were made. The windows of the chain's later states are
 // made here once they exist; until then their states pass on.
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 
 #include "app-debug-trace.h"
 #include "app-menu-bg2.h"
 #include "app-shutter.h"
+#include "app-stage-loading.h"
 #include "gamedata-boot-check.h"
 #include "gamedata-festival.h"
 #include "gamedata-manager.h"
@@ -22,7 +24,9 @@
 #include "gamehelper-play-mode.h"
 #include "gamehelper-player.h"
 #include "gamehelper-skill.h"
+#include "gamehelper-skill-badges.h"
 #include "kzm-log.h"
+#include "network-system.h"
 #include "ovm-serv.h"
 #include "result-campaign-window.h"
 #include "result-extend-event.h"
@@ -43,6 +47,7 @@ namespace {
 constexpr int32_t kMenuBackground = 78, kTotalMenuFrameMode = 5, kTotalMenuFramePriority = 40, kWaitPriority = 60;
 constexpr int32_t kTotalMenuSeconds = 20, kTotalEventSeconds = 99;
 constexpr int32_t kPlainStageBonus = 7;
+constexpr int32_t kCoursePassedPercent = 100;
 constexpr int32_t kExtendEventPriority = 60;
 const int32_t kTotalPackages[] = {167, 168, 43,  44,  75,  76,  45,  46,  178, 83,  87,  89,  213,
                                   150, 151, 161, 106, 116, 54,  169, 174, 190, 212, 264, 265, 266,
@@ -121,6 +126,10 @@ bool CTotalResultScene::OnAttachScene(intptr_t) {
   AddFestivalBonuses();
   CrashLogPrintf("CTotalResultScene %d", 367);
   total::Sound().StopVoice(total::kSystemBank, 31);
+  // The play's loading screen has done its work; the matched play's links
+  // end with it.
+  if (CStageLoading *loading = GetStageLoading(); loading && loading->IsReady()) loading->Release();
+  if (CNetworkSystem *network = CNetworkSystem::GetInstance()) network->Reset();
   SaveSkillCourseResult();
   if (CMenuBG2 *background = CMenuBG2::Open(kMenuBackground)) {
     background->SetVisible(true);
@@ -157,7 +166,25 @@ void CTotalResultScene::StartMusic() {
   total::Sound().PlayVoice(total::kSystemBank, 44, false);
 }
 
+// Badge 0 the player's; after a course play badges 1 to 3 the course's, the
+// higher level and, when the course was passed, the name it gave.
+void CTotalResultScene::SetSkillBadges() {
+  SetPlayerSkillBadgeText(0);
+  const CStageResultGameData *stages = GetStageResultGameData();
+  if (!stages || stages->GetStageCount() == 0 || !stages->IsSkillCoursePlay()) return;
+  const int32_t level = GetLoadedSkillLevel(), name = GetLoadedSkillNameId();
+  const bool course = GetSelectedSkillCourse() != nullptr;
+  const int32_t courseLevel = course ? GetSelectedCourseSkillLevel() : level;
+  const int32_t courseName = course ? GetSelectedCourseSkillNameId() : 0;
+  const int32_t higher = std::max(courseLevel, level);
+  SetSkillBadgeText(1, courseLevel, courseName, 0);
+  SetSkillBadgeText(2, higher, courseName, 0);
+  if (GetCourseRatePercent() >= kCoursePassedPercent) SetSkillBadgeText(3, higher, name != 0 ? name : courseName, 0);
+  else SetSkillBadgeText(3, level, name, 0);
+}
+
 void CTotalResultScene::OnLoaded() {
+  SetSkillBadges();
   // The panel's titles are laid out in the music font set, whose texture
   // the main thread owns.
   MusicFontUtility::PreloadAllCharacters();

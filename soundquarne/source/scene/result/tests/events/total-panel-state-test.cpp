@@ -10,6 +10,7 @@
 #include <ctime>
 #include <string>
 
+#include "app-stage-loading.h"
 #include "events/total-scene-fixture.h"
 #include "gamedata-festival.h"
 #include "gamedata-manager.h"
@@ -128,6 +129,24 @@ TEST_F(TotalPanelStateTest, AFirstCourseClearOpensTheCongratulationBeforeTheOthe
     EXPECT_EQ((int64_t)GetPlayerPackets() - packets, c.gained);
     EXPECT_EQ((int64_t)GetPlayerBlocks() - blocks, c.gained);
     DetachScene(scene);
+  }
+}
+
+// The play's loading screen, still set up when the total result attaches,
+// is released there; one not yet set up is left as it is.
+TEST_F(TotalPanelStateTest, TheAttachReleasesTheLoadingScreenThePlayLeftSetUp) {
+  for (const bool setUp : {true, false}) {
+    SCOPED_TRACE(setUp ? "set up" : "only reset");
+    CStageLoading *loading = CStageLoading::Create(30);
+    ASSERT_NE(loading, nullptr);
+    loading->Reset();
+    if (setUp) loading->Setup(0, 0, 0);
+    ASSERT_EQ(loading->IsReady(), setUp);
+    CTotalResultScene scene;
+    StartScene(scene);
+    EXPECT_EQ(loading->GetState(), setUp ? (int32_t)kStageLoadingNone : (int32_t)kStageLoadingReset);
+    DetachScene(scene);
+    CStageLoading::Destroy();
   }
 }
 
