@@ -24,6 +24,12 @@ void WritePicture(IDirect3DDevice9 *device, int32_t frame, const std::string &pa
 
 }  // namespace
 
+bool FramePictured(int32_t frame, const std::vector<GameConfig::PngAt> &pictures) {
+  for (const GameConfig::PngAt &picture : pictures)
+    if (picture.frame == frame) return true;
+  return false;
+}
+
 void WriteFramePictures(IDirect3DDevice9 *device, int32_t frame, const std::vector<GameConfig::PngAt> &pictures) {
   for (const GameConfig::PngAt &picture : pictures)
     if (picture.frame == frame) WritePicture(device, frame, picture.path);
