@@ -120,7 +120,9 @@ TEST_F(FrameSkip, DrawsAreLeftOutOnlyWhereEveryFrameRedrawsThem) {
       if (c.into == Into::TargetClearedEveryFrame) ClearTo(kRed);
       Present();
     }
-    if (c.asked) ASSERT_EQ(d3d9lite::DrawFrame(device), D3D_OK);
+    if (c.asked) {
+      ASSERT_EQ(d3d9lite::DrawFrame(device), D3D_OK);
+    }
     // The back buffer is cleared every frame, as the game clears it.
     if (c.into != Into::TargetNeverCleared) ClearTo(kRed);
     EXPECT_EQ(Draw(), c.drawn);

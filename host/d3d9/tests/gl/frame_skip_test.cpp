@@ -58,7 +58,9 @@ TEST_F(GlFrameSkip, AFrameAskedForShowsWhatEveryFrameDrawnWouldShow) {
   Clear(kRed);
   Quad(0, 0, w / 2, h, kGreen);
   for (int frame = 0; frame < 5; ++frame) {
-    if (frame == 4) ASSERT_EQ(d3d9lite::DrawFrame(device), D3D_OK);
+    if (frame == 4) {
+      ASSERT_EQ(d3d9lite::DrawFrame(device), D3D_OK);
+    }
     // Redrawn every frame: black, its right half yellow.
     Into(every);
     Clear(kBlack);
