@@ -132,6 +132,8 @@ long AliveAtExit(const std::string &log) {
 void WalkRoads(benchmark::State &state, const std::string &root, kzm_test::booted_core &core, SoakFigures &soak) {
   app_test::RoadWalker walker(root, KZM_DEMO_ANSWERS);
   walker.Config().render_scale = static_cast<float>(state.range(0)) / 100;
+  // The soak times the frames as the cabinet draws them: every one.
+  walker.Config().draw_pictured_only = false;
   std::string error;
   if (!walker.PeersStarted() || !walker.Boot(true, {[&] { return core.logged(); }, [&] { core.reset_logged(); }},
                                              &error)) {

@@ -53,6 +53,7 @@ void usage(FILE *out) {
                "                    [--png-at FRAME:FILE]... [--scene ID]\n"
                "                    [--play MUSIC:DIFFICULTY] [--autoplay]\n"
                "                    [--start-request NAME] [--station] [--max-fps N]\n"
+               "                    [--draw every|pictured]\n"
                "Boots the platform core library and runs the game module\n"
                "modules/libsoundquarne.so next to the launcher.\n"
                "  --heap-size MIB  memory block for the library's tables and heap\n"
@@ -86,6 +87,9 @@ void usage(FILE *out) {
                "                   place of the caution (for tests)\n"
                "  --max-fps N      run at most N frames a second (1 to 60), so that a\n"
                "                   scripted run keeps the pace its frames were counted at\n"
+               "  --draw every|pictured  with --headless: draw every frame (the default),\n"
+               "                   or only the frames of --png-at; the others do all\n"
+               "                   their work but the drawing nothing later reads\n"
                "  --help           show this text\n"
                "The working directory is the platform's root folder: the default boot\n"
                "configuration serves raw/ as /dev/raw and nvram/a with nvram/b as\n"
@@ -199,6 +203,11 @@ int parse_options(int argc, char **argv, options *opt) {
       if (missing) return bad_argument("%s needs a number of frames a second", "--max-fps");
       if (!parse_frames(fps, &opt->game.max_fps) || opt->game.max_fps > kMaxFramesPerSecond)
         return bad_argument("--max-fps %s: not a whole number of frames a second from 1 to 60", fps);
+    } else if (const char *draw = option_value("--draw", argc, argv, &i, &missing)) {
+      if (missing) return bad_argument("%s needs every or pictured", "--draw");
+      if (std::strcmp(draw, "every") != 0 && std::strcmp(draw, "pictured") != 0)
+        return bad_argument("--draw %s: not every or pictured", draw);
+      opt->game.draw_pictured = std::strcmp(draw, "pictured") == 0;
     } else if (const char *play = option_value("--play", argc, argv, &i, &missing)) {
       if (missing) return bad_argument("%s needs MUSIC:DIFFICULTY", "--play");
       if (!parse_play(play)) return bad_argument("--play %s: not a music id, a colon and a difficulty 0..4", play);

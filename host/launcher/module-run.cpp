@@ -90,6 +90,7 @@ std::string module_run(const module_options &options, std::function<void()> shut
   g_host.options.autoplay = options.autoplay;
   g_host.options.station = options.station;
   g_host.options.max_fps = options.max_fps;
+  g_host.options.draw_pictured = options.draw_pictured;
   g_start_request = options.start_request;
   g_host.options.start_request = g_start_request.empty() ? nullptr : g_start_request.c_str();
   g_host.HostExit = host_exit;

@@ -24,6 +24,7 @@ struct module_options {
   std::string start_request;     // --start-request NAME; empty: none
   bool station = false;          // --station
   int32_t max_fps = 0;           // --max-fps N; 0: the frame timing's rate
+  bool draw_pictured = false;    // --draw pictured
 };
 
 // The launcher's folder with a trailing '/', or "" when unknown.

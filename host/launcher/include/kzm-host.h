@@ -29,6 +29,7 @@ typedef struct kzm_host_options {
   const char *start_request;  /* a game-server request started once after the boot, or null */
   int32_t station;  /* the main flow calls the station after card entry (test support) */
   int32_t max_fps;  /* frames a second at most; 0: the frame timing's own rate */
+  int32_t draw_pictured;  /* headless: only the frames of png_at are drawn */
 } kzm_host_options;
 
 typedef struct kzm_host_interface {

@@ -168,7 +168,9 @@ HRESULT D3DXSaveTextureToFileInMemory(ID3DXBuffer **ppDestBuf, D3DXIMAGE_FILEFOR
                                       IDirect3DBaseTexture9 *pSrcTexture, const PALETTEENTRY *pSrcPalette);
 HRESULT D3DXSaveTextureToFileA(LPCSTR pDestFile, D3DXIMAGE_FILEFORMAT destFormat, IDirect3DBaseTexture9 *pSrcTexture,
                                const PALETTEENTRY *pSrcPalette);
-// PNG only: the surface (or pSrcRect of it) as drawn, alpha as stored.
+// PNG only: the surface (or pSrcRect of it) as drawn, alpha as stored;
+// D3DERR_INVALIDCALL for a target whose drawing was left out
+// (FrameDrawing::Asked).
 HRESULT D3DXSaveSurfaceToFileA(LPCSTR pDestFile, D3DXIMAGE_FILEFORMAT destFormat, IDirect3DSurface9 *pSrcSurface,
                                const PALETTEENTRY *pSrcPalette, const RECT *pSrcRect);
 

@@ -29,8 +29,20 @@ enum class ExecutorKind { Recording, Gl };
  * `trace` (to stderr without one). */
 enum class WindowProvider { Surfaceless, Sdl };
 
+/* Every: each frame is drawn. Asked: only the frames asked for with
+ * DrawFrame are; on the others every call still checks, changes state,
+ * makes, uploads and copies as ever, but the draws, clears and fills of
+ * the back buffer, and of targets cleared whole every frame, are left out
+ * (a target drawn once and shown later is drawn when it is drawn). A
+ * picture read of a left-out back buffer is refused; a stale target that
+ * is read anyway is noted once to `trace` ("Drawing left out: ...") and
+ * drawn on every frame from then on. For runs that look at a few frames
+ * of many. */
+enum class FrameDrawing { Every, Asked };
+
 struct DeviceConfig {
   ExecutorKind executor = ExecutorKind::Recording;
+  FrameDrawing drawing = FrameDrawing::Every;
   WindowProvider provider = WindowProvider::Surfaceless;
   /* GL devices raise glibc's trim and mmap thresholds before the context
    * exists, else the software rasteriser's scene memory is returned and
@@ -66,10 +78,17 @@ struct DeviceConfig {
  * when the GL context cannot be made (the reason goes to `trace`). */
 HRESULT CreateDevice(const DeviceConfig &config, IDirect3DDevice9 **ppDevice);
 
+/* With FrameDrawing::Asked: the frame under way, until the next Present,
+ * is drawn whole; called before the frame's first clear or draw (the
+ * drawing left out before the call stays out). Rendering thread only.
+ * A device that draws every frame has nothing to do. */
+HRESULT DrawFrame(IDirect3DDevice9 *device);
+
 /* The back buffer as drawn so far, at its full size whatever the render
  * scale: `width` x `height` words 0xAARRGGBB (BGRA bytes in memory), top
  * row first, alpha 0xFF. Rendering thread only (D3DERR_INVALIDCALL
- * elsewhere). For comparing frames with reference pictures. */
+ * elsewhere, and for a frame whose drawing was left out). For comparing
+ * frames with reference pictures. */
 HRESULT ReadBackBuffer(IDirect3DDevice9 *device, std::vector<uint32_t> *pixels);
 
 /* Objects of this layer alive in the process (devices, resources, shaders,

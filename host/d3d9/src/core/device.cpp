@@ -41,6 +41,12 @@ HRESULT Device::Init() {
 }
 
 HRESULT Device::MakeExecutor() {
+  HRESULT hr = MakeDrawingExecutor();
+  if (SUCCEEDED(hr) && config_.drawing == FrameDrawing::Asked) executor_ = MakeFrameSkipExecutor(std::move(executor_));
+  return hr;
+}
+
+HRESULT Device::MakeDrawingExecutor() {
   if (config_.executor == ExecutorKind::Recording) {
     executor_ = MakeRecordingExecutor(config_.trace);
     return D3D_OK;

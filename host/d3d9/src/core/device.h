@@ -147,6 +147,8 @@ class Device final : public IDirect3DDevice9, public Counted {
   void QueueUpload(Texture *texture);
   // The back buffer's words, top row first (rendering thread only).
   HRESULT ReadBackBuffer(std::vector<uint32_t> *pixels);
+  // The frame under way is drawn whole (FrameDrawing::Asked).
+  HRESULT DrawFrame();
 
  protected:
   void OnUnused() override { delete this; }
@@ -154,6 +156,7 @@ class Device final : public IDirect3DDevice9, public Counted {
 
  private:
   HRESULT MakeExecutor();
+  HRESULT MakeDrawingExecutor();
   HRESULT CreateSurface(SurfaceKind kind, UINT width, UINT height, D3DFORMAT format, DWORD usage, D3DPOOL pool,
                         bool lockable, Surface **out);
   HRESULT Draw(DrawCall draw);

@@ -1,5 +1,6 @@
 // The back buffer for comparisons: the executor brings its pixels into
-// the shadow, which is read row by row.
+// the shadow, which is read row by row. A device drawing the frames asked
+// for is told which ones here too.
 #include <cstring>
 
 #include "core/device.h"
@@ -10,6 +11,8 @@ HRESULT Device::ReadBackBuffer(std::vector<uint32_t> *pixels) {
   std::lock_guard<std::recursive_mutex> guard(mutex_);
   if (!OnRenderThread("ReadBackBuffer")) return D3DERR_INVALIDCALL;
   if (!pixels || !back_buffer_) return Refuse("ReadBackBuffer", "no place for the answer or no back buffer", "null");
+  if (!executor_->HoldsDrawing(*back_buffer_))
+    return Refuse("ReadBackBuffer", "the frame's drawing was left out", back_buffer_->Name());
   executor_->ReadBack(back_buffer_);
   const Image &image = back_buffer_->image();
   pixels->resize((size_t)image.width * image.height);
@@ -20,6 +23,18 @@ HRESULT Device::ReadBackBuffer(std::vector<uint32_t> *pixels) {
     for (unsigned x = 0; x < image.width; x++) row[x] |= 0xFF000000u;  // X8R8G8B8
   }
   return D3D_OK;
+}
+
+HRESULT Device::DrawFrame() {
+  std::lock_guard<std::recursive_mutex> guard(mutex_);
+  if (!OnRenderThread("DrawFrame")) return D3DERR_INVALIDCALL;
+  executor_->DrawFrame();
+  return D3D_OK;
+}
+
+HRESULT DrawFrame(IDirect3DDevice9 *device) {
+  Device *d = device ? AsDevice(device) : nullptr;
+  return d ? d->DrawFrame() : D3DERR_INVALIDCALL;
 }
 
 HRESULT ReadBackBuffer(IDirect3DDevice9 *device, std::vector<uint32_t> *pixels) {

@@ -80,6 +80,8 @@ HRESULT D3DXSaveSurfaceToFileA(LPCSTR pDestFile, D3DXIMAGE_FILEFORMAT destFormat
   RECT rect = pSrcRect ? *pSrcRect : RECT{0, 0, (LONG)surface->desc().Width, (LONG)surface->desc().Height};
   if (surface->IsRenderTarget()) {
     std::lock_guard<std::recursive_mutex> guard(surface->device()->mutex());
+    if (!surface->device()->executor().HoldsDrawing(*surface))
+      return surface->device()->Refuse("D3DXSaveSurfaceToFile", "its drawing was left out", surface->Name());
     surface->device()->executor().ReadBack(surface);
   }
   ArgbImage image;

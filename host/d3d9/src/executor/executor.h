@@ -57,8 +57,16 @@ class Executor {
   virtual void Present() = 0;
   // A texture or a surface that is no texture level is gone.
   virtual void Destroyed(unsigned id) = 0;
+  // Devices that draw the frames asked for: the frame under way is drawn
+  // whole (the others draw every frame).
+  virtual void DrawFrame() {}
+  // Whether the surface's pixels hold all the drawing sent to it.
+  virtual bool HoldsDrawing(const Surface &) const { return true; }
 };
 
 std::unique_ptr<Executor> MakeRecordingExecutor(std::function<void(const std::string &)> sink);
+// Hands `inner` only the drawing of the frames asked for with DrawFrame
+// and what other frames read (frame_skip.cpp).
+std::unique_ptr<Executor> MakeFrameSkipExecutor(std::unique_ptr<Executor> inner);
 
 }  // namespace d3d9lite

@@ -38,6 +38,7 @@ class GlDeviceTest : public ::testing::Test {
     config.back_buffer_width = width;
     config.back_buffer_height = height;
     config.render_scale = render_scale;
+    config.drawing = drawing;
     config.trace = [this](const std::string &line) { lines.push_back(line); };
     HRESULT hr = d3d9lite::CreateDevice(config, &device);
     ASSERT_EQ(hr, D3D_OK) << (lines.empty() ? std::string() : lines.back());
@@ -112,6 +113,7 @@ class GlDeviceTest : public ::testing::Test {
 
   UINT width = 64, height = 96;
   float render_scale = 1.0f;
+  d3d9lite::FrameDrawing drawing = d3d9lite::FrameDrawing::Every;
   IDirect3DDevice9 *device = nullptr;
   std::vector<std::string> lines;
 

@@ -33,6 +33,12 @@ struct GameConfig {
     std::string path;
   };
   std::vector<PngAt> png_at;
+  // The launcher's --draw pictured: a headless run draws only the frames
+  // of png_at, every other frame doing all its work but the drawing of
+  // what nothing after it reads (test support: the pictures come out as
+  // they do drawn whole, for a fraction of the rasteriser's time). False,
+  // or with a window, every frame is drawn; read every frame.
+  bool draw_pictured_only = false;
   // The launcher's --scene: the process the main flow calls first; 0 none.
   int32_t first_scene = 0;
   // The launcher's --play MUSIC:DIFFICULTY (music -1: none): the music

@@ -70,6 +70,7 @@ class CApp {
   void LeaveOutKeepAliveWait(int32_t before);
   void PaceFrame(FrameTiming *timing);
   void HoldMaxFrameRate(int64_t began);
+  void AskForDrawing();
 
   const GameConfig *config_;
   const CProcessTable *table_ = nullptr;

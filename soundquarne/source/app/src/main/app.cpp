@@ -183,8 +183,10 @@ bool CApp::CreateDevice() {
       config_->recording_executor ? d3d9lite::ExecutorKind::Recording : d3d9lite::ExecutorKind::Gl;
   device_config.provider = window_ ? d3d9lite::WindowProvider::Sdl : d3d9lite::WindowProvider::Surfaceless;
   device_config.render_scale = config_->render_scale;
+  if (config_->draw_pictured_only && !window_) device_config.drawing = d3d9lite::FrameDrawing::Asked;
   device_config.trace = [](const std::string &line) {
-    if (line.rfind("Refused", 0) == 0) log_warning("Device", "%s", line.c_str());
+    if (line.rfind("Refused", 0) == 0 || line.rfind("Drawing left out", 0) == 0)
+      log_warning("Device", "%s", line.c_str());
   };
   device_config.trace_calls = false;
   HRESULT hr = d3d9lite::CreateDevice(device_config, &device_);
@@ -468,9 +470,18 @@ void CApp::Move() {
   UpdateShutter();
 }
 
+// The frame the render pictures, or every frame, is drawn (a device that
+// draws every frame has nothing to do): asked before the frame's first
+// draw, and again before the render's for a picture the move asked for.
+void CApp::AskForDrawing() {
+  if (!config_->draw_pictured_only || FramePictured(input_wait_.Clock(frames_) + 1, config_->png_at))
+    d3d9lite::DrawFrame(device_);
+}
+
 void CApp::Render() {
   // The play's next step reads the music where this frame's move left it.
   ReadMusicChannelPosition();
+  AskForDrawing();
   device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, clear_color_, 1.0f, 0);
   device_->BeginScene();
   // The layers' priorities draw the bitmap font's lists as they pass;
@@ -504,6 +515,7 @@ void CApp::RunFrame() {
   KickWatchdog();
   const int64_t began = GetPerformanceCounter();
   timer.BeginFrame(began);
+  AskForDrawing();
   if (window_) DrainWindowEvents();
   timer.EndStep(kFrameStepEvents, GetPerformanceCounter());
   StepNetwork();

@@ -83,6 +83,7 @@ bool ReadConfiguration() {
   config->autoplay = host->options.autoplay != 0;
   config->station_after_entry = host->options.station != 0;
   config->max_fps = host->options.max_fps;
+  config->draw_pictured_only = host->options.draw_pictured != 0;
   if (host->options.start_request) config->start_request = host->options.start_request;
   if (config->headless) {
     config->sound.backend = "null";

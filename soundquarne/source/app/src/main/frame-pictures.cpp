@@ -26,6 +26,12 @@ bool WritePicture(IDirect3DDevice9 *device, int32_t frame, const std::string &pa
 
 }  // namespace
 
+bool FramePictured(int32_t frame, const std::vector<GameConfig::PngAt> &pictures) {
+  for (const GameConfig::PngAt &picture : pictures)
+    if (picture.frame == frame) return true;
+  return false;
+}
+
 bool WriteFramePictures(IDirect3DDevice9 *device, int32_t frame, const std::vector<GameConfig::PngAt> &pictures) {
   bool written = true;
   for (const GameConfig::PngAt &picture : pictures)

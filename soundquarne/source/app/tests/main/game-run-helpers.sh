@@ -26,7 +26,14 @@ prepare() {
 # A headless run's sound and movies follow its frames, but the boot's waits
 # and the loads run on the clock: at 20 frames a second at most, they take
 # no more frames on a fast machine than the scripts' frame numbers allow.
-run() { (cd "$work" && exec "$launcher" --heap-size 64 --headless --max-fps 20 "$@" >"$work/out" 2>"$work/err"); }
+# Only the frames a run pictures are drawn, the others doing all their
+# work; a read of drawing that was left out (a wrong picture) fails.
+run() {
+  (cd "$work" && exec "$launcher" --heap-size 64 --headless --max-fps 20 --draw pictured "$@" >"$work/out" 2>"$work/err")
+  local rc=$?
+  grep -q "Drawing left out" "$work/err" && fail "${case:-$work}: $(grep -m1 "Drawing left out" "$work/err")"
+  return $rc
+}
 # The lines of the log, in this order, each once at least.
 in_order() {
   local at=0 line

@@ -160,6 +160,7 @@ class RoadRunTest : public app_test::PlatformTest {
   // credit, picturing its frames when the program pictures; the road's
   // log.
   std::string Walk(const Road &road) {
+    const int32_t firstFrame = walker_->App().GetFrameCount();
     std::vector<bool> pictured(kRoadPictures.size(), !pictures_wanted_);
     Road walked = road;
     walked.watch = [&](const std::string &log) {
@@ -175,6 +176,7 @@ class RoadRunTest : public app_test::PlatformTest {
     };
     std::string log;
     EXPECT_TRUE(walker_->Walk(walked, &log)) << log;
+    walked_frames_ = walker_->App().GetFrameCount() - firstFrame;
     return log;
   }
 
@@ -220,9 +222,23 @@ class RoadRunTest : public app_test::PlatformTest {
     return players.empty() ? 0 : Member(players[0], "play_count");
   }
 
+  // What the server keeps of the demo player, a line a record.
+  std::vector<std::string> StoredRecordLines() const {
+    std::vector<std::string> lines = {"player plays " + std::to_string(StoredPlays())};
+    for (const JsonValue &record : StoredRecords("music"))
+      lines.push_back("mid" + std::to_string(Member(record, "music_id")) + "-" +
+                      std::to_string(Member(record, "music_type")) + " score " +
+                      std::to_string(Member(record, "score")) + " clear mark " +
+                      std::to_string(Member(record, "clear_mark")) + " plays " +
+                      std::to_string(Member(record, "play_count")));
+    std::sort(lines.begin(), lines.end());
+    return lines;
+  }
+
   std::unique_ptr<app_test::RoadWalker> walker_;
   // Whether the roads' frames are pictured.
   bool pictures_wanted_ = false;
+  int32_t walked_frames_ = 0;  // the last road's
   std::vector<std::string> pictures_;
   int tables_ = 0;
 };
@@ -337,6 +353,64 @@ TEST_F(RoadRunTest, AnIdentifiedPlayerWalksEveryStageAndTheStagesAreKept) {
   ExpectPictureParts("3-mode-select.png", {app_test::Lit("mode_select/panel_01_usr")});
   ExpectPictureParts("9-game-over.png", {app_test::DrawnAsMade("game_over_all/go_floor_pic")});
   KeepRoadPictures(pictures_);
+}
+
+// What a road leaves that the soak and the picture checks go by: its
+// frames, the processes the main flow went through, the player's requests
+// the server received and the records it keeps.
+struct RoadFigures {
+  int32_t frames = 0;
+  std::vector<std::string> processes, methods, records;
+};
+
+std::vector<std::string> FlowLines(const std::string &log) {
+  std::vector<std::string> lines;
+  for (size_t at = log.find("Flow: "); at != std::string::npos; at = log.find("Flow: ", at + 1))
+    lines.push_back(log.substr(at, log.find('\n', at) - at));
+  return lines;
+}
+
+// One identified road walked twice, each on a boot of its own in a fresh
+// folder with a fresh server: drawing only the frames it pictures, then
+// drawing every frame. The drawing left out changes nothing the road goes
+// by: its processes, the player's requests and the records kept are the
+// same, its pictures pass the same checks, and no drawing left out is
+// ever read. A road's frames and the attract loop's requests go by the
+// clock as well (the boot's waits, the loads, the loop's timers), which a
+// frame drawn whole takes more of: they are told, not compared.
+TEST_F(RoadRunTest, ARoadDrawnOnlyWhereItIsPicturedGoesAsOneDrawnWhole) {
+  auto walkForFigures = [this] {
+    Boot(true);
+    RoadFigures figures;
+    const std::string log = Walk(Road{});
+    figures.frames = walked_frames_;
+    figures.processes = FlowLines(log);
+    for (const std::string &method : ReceivedMethods())
+      if (IsPlayerRequest(method)) figures.methods.push_back(method);
+    figures.records = StoredRecordLines();
+    EXPECT_EQ(log.find("Drawing left out"), std::string::npos) << "a read met drawing that was left out";
+    ExpectPictureParts("3-mode-select.png", {app_test::Lit("mode_select/panel_01_usr")});
+    ExpectPictureParts("9-game-over.png", {app_test::DrawnAsMade("game_over_all/go_floor_pic")});
+    return figures;
+  };
+  const RoadFigures pictured = walkForFigures();
+  const std::vector<std::string> pictures = pictures_;
+  ASSERT_EQ(pictures.size(), kRoadPictures.size());
+  walker_.reset();
+  std::filesystem::create_directory("whole");
+  std::filesystem::current_path("whole");
+  walker_ = std::make_unique<app_test::RoadWalker>(root_ + "/whole", KZM_DEMO_ANSWERS);
+  ASSERT_TRUE(walker_->PeersStarted());
+  walker_->Config().draw_pictured_only = false;
+  pictures_.clear();
+  const RoadFigures whole = walkForFigures();
+  std::filesystem::current_path(root_);
+  RecordProperty("frames_pictured_only", pictured.frames);
+  RecordProperty("frames_drawn_whole", whole.frames);
+  EXPECT_EQ(pictured.processes, whole.processes);
+  EXPECT_EQ(pictured.methods, whole.methods);
+  EXPECT_EQ(pictured.records, whole.records);
+  EXPECT_EQ(pictures_, pictures);
 }
 
 // The chart a player's load leaves under the music select's cursor: the

@@ -1,7 +1,8 @@
 // The working folder of an in-process run as the cabinet boots it: the
 // game's three folders with the content's graphics, and the headless game
-// configuration read back as the launcher reads it, its boot unpaced; the
-// files such a run keeps; and the check of what it logged.
+// configuration read back as the launcher reads it, its boot unpaced and
+// only its pictured frames drawn; the files such a run keeps; and the
+// check of what it logged.
 #ifndef APP_TESTS_HEADLESS_RUN_FOLDER_H
 #define APP_TESTS_HEADLESS_RUN_FOLDER_H
 
@@ -32,6 +33,8 @@ inline bool PrepareHeadlessRunFolder(GameConfig *config) {
   // The cabinet's own rate at most: the runs count frames while loaders
   // work on the clock, and a starved loader must not see the bound pass.
   config->max_fps = 60;
+  // The frames a run pictures are drawn, the others only worked.
+  config->draw_pictured_only = true;
   return true;
 }
 

@@ -106,6 +106,7 @@ RoadWalker::RoadWalker(const std::string &root, const std::string &answers)
                                                                   root + "/requests.jsonl", root + "/records.sqlite")),
       walk_(std::make_unique<WalkState>()),
       rightKnob_(kKnobRest) {
+  config_.draw_pictured_only = true;
   if (server_->Started()) sim_ = std::make_unique<mirt_test::BoardSim>(RoadBoardScript(server_->Url()));
 }
 
@@ -119,7 +120,10 @@ size_t RoadWalker::RequestsBefore() const { return walk_->requests_before; }
 
 bool RoadWalker::Boot(bool gl, const RoadLog &log, std::string *error) {
   log_ = log;
+  // The caller's choice of drawing stands over the headless run's.
+  const bool drawPicturedOnly = config_.draw_pictured_only;
   if (!PrepareRoadData(&config_, error)) return false;
+  config_.draw_pictured_only = drawPicturedOnly;
   config_.recording_executor = !gl;
   // Paced, so that the simulated board answers before the link gives up.
   config_.boot_pass_ms = kBootPassMs;

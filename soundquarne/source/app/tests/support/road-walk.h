@@ -56,8 +56,10 @@ class RoadWalker {
 
   bool PeersStarted() const { return server_->Started(); }
   // The module booted once, in the working folder, for the roads that
-  // follow: drawn with GL on Mesa, or on the recording executor; false with
-  // the reason.
+  // follow: drawn with GL on Mesa, or on the recording executor; only the
+  // frames pictured drawn unless the config says otherwise
+  // (draw_pictured_only, which may change between roads); false with the
+  // reason.
   bool Boot(bool gl, const RoadLog &log, std::string *error);
   void ShutDown();
   bool Booted() const { return app_ != nullptr; }
