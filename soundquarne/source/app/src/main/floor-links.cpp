@@ -1,5 +1,7 @@
 #include "floor-links.h"
 
+#include <SDL.h>
+
 #include "app-flow.h"
 #include "app-main.h"
 #include "app-sequence.h"
@@ -10,6 +12,7 @@
 #include "device-knob-steps.h"
 #include "device-monitor.h"
 #include "device-partner-requests.h"
+#include "devtest-mouse.h"
 #include "device-table.h"
 #include "gamedata-boot-check.h"
 #include "gamedata-game-rules.h"
@@ -38,6 +41,16 @@
 #include "window-mouse.h"
 
 namespace {
+
+// The shell's mouse with the client area it is measured in: the window's,
+// or the back buffer's without a window.
+TeldaneTest::TestMouse ReadShellMouse() {
+  int width = TeldaneTest::kTestMouseScreenWidth, height = TeldaneTest::kTestMouseScreenHeight;
+  if (SDL_Window *window = GetMainWindow()) SDL_GetWindowSize(window, &width, &height);
+  TeldaneTest::TestMouse mouse = {false, 0, 0, width, height};
+  GetShellMouse(&mouse.x, &mouse.y, &mouse.leftDown);
+  return mouse;
+}
 
 int32_t SpecialLocationKind() { return GetSpecialLocationKind(); }
 bool LocalBootstrap() { return IsLocalBootstrap(); }

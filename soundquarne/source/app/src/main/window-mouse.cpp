@@ -2,13 +2,8 @@
 // script on the main thread and read there by the developer tests.
 #include "window-mouse.h"
 
-#include <SDL.h>
-
-#include "app-main.h"
-
 namespace {
 
-constexpr int32_t kBackBufferWidth = 1080, kBackBufferHeight = 1920;
 int32_t g_x = 0, g_y = 0;
 bool g_left_down = false;
 
@@ -24,8 +19,8 @@ void MoveShellMouse(int32_t x, int32_t y) {
   g_y = y;
 }
 
-TeldaneTest::TestMouse ReadShellMouse() {
-  int width = kBackBufferWidth, height = kBackBufferHeight;
-  if (SDL_Window *window = GetMainWindow()) SDL_GetWindowSize(window, &width, &height);
-  return {g_left_down, g_x, g_y, width, height};
+void GetShellMouse(int32_t *x, int32_t *y, bool *left_down) {
+  *x = g_x;
+  *y = g_y;
+  *left_down = g_left_down;
 }

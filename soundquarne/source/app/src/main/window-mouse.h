@@ -6,13 +6,9 @@
 
 #include <cstdint>
 
-#include "devtest-mouse.h"
-
 // The window's or the script's cursor and left button.
 void SetShellMouse(int32_t x, int32_t y, bool left_down);
 void MoveShellMouse(int32_t x, int32_t y);
-// The state with the client area it is measured in: the window's, or the
-// back buffer's without a window.
-TeldaneTest::TestMouse ReadShellMouse();
+void GetShellMouse(int32_t *x, int32_t *y, bool *left_down);
 
 #endif
