@@ -12,7 +12,7 @@
 # check and the drawing bench run on their own for 600 frames each and end
 # without a fault; the generated-music test and the music volume editor on
 # their own return to their caller. Without the configuration SCENE CHECK
-# is not in the table and the run goes on past it. The runs come in four
+# is not in the table and a run asked for it fails. The runs come in four
 # parts, each a test of its own so that their paced runs go side by side:
 # "scenes" is SCENE CHECK's run, "alone" the scenes that run on their own,
 # "callers" those that return to their caller and the run without the
@@ -297,13 +297,15 @@ caller_runs() {
   in_order "Flow: 2: -1 returned 0 -> 82" "DevTest: process 82 MUSIC_VOLUME_CHECK" "82 returned 0" \
     "I:App: shutdown: exit 0"
 
-  # Without the developer configuration SCENE CHECK is no process at all.
+  # Without the developer configuration SCENE CHECK is no process at all:
+  # the run asked for it fails, naming it.
   case=no-config
   rm -f "$root/config.txt"
   prepare_game no-config
   run --frames 300 --game-config "$work/game.xml" --scene 88; rc=$?
-  [ "$rc" -eq 0 ] || fail "the run without the developer configuration exited $rc"
-  in_order "cannot call process 88" "I:App: shutdown: exit 0"
+  [ "$rc" -ne 0 ] || fail "the run without the developer configuration went on without its first scene"
+  tail -n 1 "$work/err" | grep -q "process 88, is not in the process table" ||
+    fail "the run's last line does not name process 88: $(tail -n 1 "$work/err")"
   grep -q "DevTest: process\|process 88 SCENE_CHECK" "$work/err" &&
     fail "a developer scene ran without the developer configuration"
 }
