@@ -202,5 +202,8 @@ int main(int argc, char **argv) {
   sqlite3_close(db);
   DestroyAllGameData();
   benchmark::Shutdown();
+  // The core's threads (the alarm service among them) stop before the
+  // heap they work in goes with the program's statics.
+  kzm_shutdown();
   return 0;
 }

@@ -129,5 +129,9 @@ int main(int argc, char **argv) {
   ovu_jrpc_delete(g_context);
   delete g_server;
   delete g_pki;
+  benchmark::Shutdown();
+  // The core's threads (the alarm service among them) stop before the
+  // heap they work in goes with the program's statics.
+  kzm_shutdown();
   return 0;
 }
