@@ -130,8 +130,6 @@ int main(int argc, char **argv) {
   delete g_server;
   delete g_pki;
   benchmark::Shutdown();
-  // The core's threads (the alarm service among them) stop before the
-  // heap they work in goes with the program's statics.
-  kzm_shutdown();
+  bench_shutdown_mini();
   return 0;
 }
