@@ -38,6 +38,9 @@ int64_t g_our_changes = 0, g_msm_changes = 0;
 // Every process made: per play 4, 42, 13, 21, 8, 17, 18, 15, 5, 16, 33, 9.
 int64_t g_changes = 0;
 int64_t g_card_entries = 0;
+// A flow that never comes round to the card entry ends the run here, twice
+// a play's changes over.
+constexpr int64_t kChangesBound = 24LL * (kPlays + 1);
 
 template <ProcessFactory Make>
 CProcess *MakeCounted() {
@@ -92,12 +95,14 @@ void BM_FlowsOnTheDispatcher(benchmark::State &state) {
   for (auto _ : state) {
     // The start-up (overlays, game data) is not a play: count from the
     // first card entry on.
-    while (g_card_entries == 0) MoveFrame(dispatcher);
-    g_card_entries = 0;
     int64_t first = g_changes;
-    while (g_card_entries <= kPlays) MoveFrame(dispatcher);
+    while (g_card_entries == 0 && g_changes - first < kChangesBound) MoveFrame(dispatcher);
+    g_card_entries = 0;
+    first = g_changes;
+    while (g_card_entries <= kPlays && g_changes - first < kChangesBound) MoveFrame(dispatcher);
     g_our_changes = g_changes - first;
   }
+  if (g_card_entries <= kPlays) return state.SkipWithError("the flows do not come round to the card entry");
   state.SetItemsProcessed(g_our_changes);
 }
 
@@ -286,7 +291,6 @@ int RunBenchmarks(int argc, char **argv) {
   GameConfig config;
   if (!ReadGameConfig("game.xml", &config)) return 1;
   config.headless = true;
-  config.stub_scenes = kOneFrameScript;
   CApp app(&config);
   SetApp(&app);
   app.SetProcessTable(kFlowTable);
@@ -295,6 +299,11 @@ int RunBenchmarks(int argc, char **argv) {
     std::fprintf(stderr, "bench-app-flow: the application does not start\n");
     return 1;
   }
+  // Set past the start, not through the configuration: the start puts the
+  // plain stub in place of every scripted row, which would drop the
+  // counting factories of this table, and the card entries would never be
+  // seen.
+  SetStubSceneScript(kOneFrameScript);
   g_app = &app;
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -161,5 +161,6 @@ int main(int argc, char **argv) {
   sqlite3_finalize(g_counts);
   sqlite3_close(db);
   DestroyAllGameData();
+  bench_shutdown_mini();
   return status;
 }

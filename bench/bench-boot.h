@@ -61,6 +61,11 @@ inline std::string bench_boot_in_temp_root(const char *name, size_t heap_size) {
   return root;
 }
 
+// Ends what bench_boot_mini started. A program that returns from main with
+// the core still up has its threads (the alarm service among them) run on
+// into the heap its statics free, and crashes now and then as it exits.
+inline void bench_shutdown_mini() { kzm_shutdown(); }
+
 inline void bench_shutdown_temp_root(const std::string &root) {
   kzm_shutdown();
   std::error_code error;

@@ -158,5 +158,6 @@ int main(int argc, char **argv) {
   if (g_ms[0] > 0 && g_ms[1] > 0)
     std::printf("ms per file: wave info %.3f, pugixml %.3f, ratio %.2f\n", g_ms[0], g_ms[1],
                 g_ms[1] / g_ms[0]);
+  bench_shutdown_mini();
   return 0;
 }

@@ -202,5 +202,6 @@ int main(int argc, char **argv) {
   sqlite3_close(db);
   DestroyAllGameData();
   benchmark::Shutdown();
+  bench_shutdown_mini();
   return 0;
 }

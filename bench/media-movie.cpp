@@ -149,5 +149,7 @@ int main(int argc, char **argv) {
   bench_ratio_reporter reporter(&Summary);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::filesystem::remove_all(std::filesystem::path(g_movie).parent_path().parent_path());
+  benchmark::Shutdown();
+  bench_shutdown_mini();
   return 0;
 }

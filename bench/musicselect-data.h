@@ -67,6 +67,7 @@ inline void run_over_database(int *argc, char **argv) {
   ThreadedTextureLoader::ReleaseTextureLoaderPool();
   DestroyAllGameData();
   benchmark::Shutdown();
+  bench_shutdown_mini();
 }
 
 // Every key of an order read once per entry.

@@ -129,5 +129,7 @@ int main(int argc, char **argv) {
   ovu_jrpc_delete(g_context);
   delete g_server;
   delete g_pki;
+  benchmark::Shutdown();
+  bench_shutdown_mini();
   return 0;
 }

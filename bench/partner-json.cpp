@@ -377,5 +377,7 @@ int main(int argc, char **argv) {
   benchmark::Initialize(&argc, argv);
   bench_ratio_reporter reporter(Summary);
   benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  bench_shutdown_mini();
   return 0;
 }

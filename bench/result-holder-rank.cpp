@@ -142,5 +142,6 @@ int main(int argc, char **argv) {
   sqlite3_close(g_db);
   DestroyAllGameData();
   benchmark::Shutdown();
+  bench_shutdown_mini();
   return 0;
 }

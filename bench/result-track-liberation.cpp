@@ -162,5 +162,6 @@ int main(int argc, char **argv) {
   sqlite3_close(g_liberationDb);
   DestroyAllGameData();
   benchmark::Shutdown();
+  bench_shutdown_mini();
   return 0;
 }

@@ -258,6 +258,14 @@ property_node property_heap_alloc_node(property_error_context *ctx, property_hea
   return node;
 }
 
+int32_t property_heap_holds_node(property_heap *heap, const void *p) {
+  const uint8_t *base = reinterpret_cast<uint8_t *>(heap);
+  const uint8_t *byte = static_cast<const uint8_t *>(p);
+  if (byte < base + heap->node_bottom || byte >= base + heap->anchor) return 0;
+  if ((heap->anchor - offset_of(heap, p)) % PROPERTY_NODE_SIZE != 0) return 0;
+  return static_cast<const property_node_s *>(p)->type != PROPERTY_FREE_SLOT;
+}
+
 void property_heap_free_node(property_heap *heap, property_node node) {
   property_node anchor = property_heap_anchor(heap);
   uint32_t count = 1;

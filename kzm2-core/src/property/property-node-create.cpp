@@ -55,6 +55,39 @@ bool fill_new_node(property_error_context *ctx, uint32_t mode, CreateState *stat
   return true;
 }
 
+// A long list appended to node by node (an answer's thousands of entries,
+// each with its own members) would walk the whole list for each entry. The
+// node this thread appended last, or the ancestor of it that is a child of
+// the parent, is tried first: it is taken only while it is still a live
+// last child of that parent, whatever else changed the document since.
+struct AppendHint {
+  property_heap *heap;
+  property_node last;
+};
+thread_local AppendHint t_append_hint;
+// How far up from the last appended node the parent is looked for.
+constexpr int kHintDepth = 16;
+
+bool still_last_child(uint32_t mode, property_node parent, property_node node) {
+  if (node_is_attribute(node) || node_next(mode, node)) return false;
+  property_node prev = node_prev(mode, node);
+  return prev ? node_next(mode, prev) == node : node_first_child(mode, parent) == node;
+}
+
+property_node last_child(uint32_t mode, property_heap *heap, property_node parent) {
+  property_node node = t_append_hint.heap == heap ? t_append_hint.last : nullptr;
+  for (int up = 0; node && up < kHintDepth && property_heap_holds_node(heap, node); ++up) {
+    property_node above = node_parent(mode, node);
+    if (above == parent) {
+      if (still_last_child(mode, parent, node)) return node;
+      break;
+    }
+    if (node_is_anchor(mode, above)) break;
+    node = above;
+  }
+  return node_last_child(mode, parent);
+}
+
 property_node create_node(property_error_context *ctx, uint32_t mode, property_node current,
                           const property_nodename *name, int32_t index, int32_t,
                           int32_t attribute_seen, int32_t last, void *user) {
@@ -65,7 +98,7 @@ property_node create_node(property_error_context *ctx, uint32_t mode, property_n
   if (found) {
     if (!value_here) return found;
     if (!((state->flags & PROP_FLAG_APPEND) && index == 0)) return overwrite(ctx, state, found);
-    prev = node_last_child(mode, current);
+    prev = last_child(mode, state->heap, current);
   }
   if (node_is_anchor(mode, current) && node_first_child(mode, current))
     return fail(ctx, KZM_PROP_NODE_DUPROOT), nullptr;
@@ -77,6 +110,7 @@ property_node create_node(property_error_context *ctx, uint32_t mode, property_n
   else
     node_insert_child(mode, current, node, prev,
                       prev ? node_next(mode, prev) : node_first_child(mode, current));
+  if (!node_next(mode, node)) t_append_hint = {state->heap, node};
   if (!state->first_created) state->first_created = node;
   return node;
 }

@@ -156,6 +156,8 @@ int32_t property_heap_init(property_heap *heap, void *area, uint32_t size, int32
 void property_heap_reset(property_heap *heap, uint32_t mode);
 property_node property_heap_alloc_node(property_error_context *ctx, property_heap *heap);
 void property_heap_free_node(property_heap *heap, property_node node);
+/* Whether p is a node slot of the heap in use (not free, not in the gap). */
+int32_t property_heap_holds_node(property_heap *heap, const void *p);
 void *property_heap_alloc(property_heap *heap, uint32_t size);
 void *property_heap_realloc(property_heap *heap, void *payload, uint32_t size, int32_t keep);
 void property_heap_free(property_heap *heap, void *payload);

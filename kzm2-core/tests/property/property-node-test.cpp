@@ -2,6 +2,8 @@
 // counting, the sticky error, and buffer sizes against real use.
 #include <functional>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "property/property-fixture.h"
 
@@ -290,6 +292,66 @@ TEST_P(PropertyNode, RemoveFreesTheWholeSubtree) {
   EXPECT_EQ(property_node_remove(again), nullptr);
   EXPECT_EQ(property_get_error(doc.prop), prop_code(KZM_PROP_PERM_CREATE));
   EXPECT_NE(property_search(doc.prop, nullptr, "q/w"), nullptr);
+}
+
+// The values of parent's children named name, in list order.
+std::vector<int32_t> ValuesNamed(property_node parent, const char *name) {
+  std::vector<int32_t> values;
+  char text[16];
+  for (property_node c = property_node_traversal(parent, PROP_TRAVERSE_CHILD); c;
+       c = property_node_traversal(c, PROP_TRAVERSE_NEXT)) {
+    int32_t value = 0;
+    if (property_node_name(c, text, sizeof text) >= 0 && std::string(text) == name &&
+        property_node_read(c, PROP_TYPE_S32, &value, sizeof value) > 0)
+      values.push_back(value);
+  }
+  return values;
+}
+
+// Appends go after the list's real last child whatever happened to the
+// list since the previous append: entries with members of their own, a
+// removed last entry, appends elsewhere, a document cleared in place.
+TEST_P(PropertyNode, AppendsLandAfterTheLastChildAcrossChanges) {
+  property_set_flag(doc.prop, PROP_FLAG_APPEND, 0);
+  property_node list = property_node_create(doc.prop, nullptr, PROP_TYPE_VOID, "r/list");
+  property_node_create(doc.prop, list, PROP_TYPE_S32, "head", 0);
+  auto append = [&](int32_t value) {
+    property_node e = property_node_create(doc.prop, list, PROP_TYPE_S32, "e", value);
+    property_node_create(doc.prop, e, PROP_TYPE_S32, "member", value);
+    property_node_create(doc.prop, e, PROP_TYPE_ATTR, "id@", "1");
+    return e;
+  };
+  for (int32_t value = 1; value <= 200; ++value) append(value);
+  std::vector<int32_t> expected(200);
+  for (int32_t i = 0; i < 200; ++i) expected[i] = i + 1;
+  EXPECT_EQ(ValuesNamed(list, "e"), expected);
+
+  property_node last = append(201);
+  EXPECT_EQ(property_node_remove(last), list);
+  append(202);
+  expected.push_back(202);
+  property_node_create(doc.prop, nullptr, PROP_TYPE_S32, "r/other/e", 7);
+  append(203);
+  expected.push_back(203);
+  property_node_remove(property_search(doc.prop, nullptr, "r/list/head"));
+  append(204);
+  expected.push_back(204);
+  // A clone is put last by other means than an append.
+  property_node_clone(doc.prop, list, property_search(doc.prop, nullptr, "r/other/e"), 1);
+  expected.push_back(7);
+  append(205);
+  expected.push_back(205);
+  EXPECT_EQ(ValuesNamed(list, "e"), expected);
+  EXPECT_EQ(ValuesNamed(property_search(doc.prop, nullptr, "r/other"), "e"), std::vector<int32_t>{7});
+
+  property_clear(doc.prop);
+  list = property_node_create(doc.prop, nullptr, PROP_TYPE_VOID, "r/list");
+  append(1);
+  property_node_create(doc.prop, list, PROP_TYPE_S32, "tail", 0);
+  append(2);
+  EXPECT_EQ(ValuesNamed(list, "e"), (std::vector<int32_t>{1, 2}));
+  EXPECT_EQ(ValuesNamed(list, "tail"), std::vector<int32_t>{0});
+  EXPECT_EQ(property_node_has(property_search(doc.prop, nullptr, "r/list/e"), PROP_HAS_SAME_NAME), 2);
 }
 
 TEST_P(PropertyNode, RenameKeepsPlacesAndAttributeOrder) {
