@@ -188,6 +188,16 @@ static void draw_content(ixa_play_work *w, int32_t mode) {
   ixa_play_work_draw_children(w, mode);
 }
 
+// The renderer finds a cached bitmap's data through the value every draw
+// passes: the record's payload after its first word. A flag whose record
+// has gone is dropped.
+static void select_bitmap_cache(ixa_play_work *w) {
+  if (!(w->display_flags & IXA_DISPLAY_CACHE_KEY)) return;
+  ixa_object *record = ixa_object_key_get_object(&w->header, IXA_ITEM_BITMAP_CACHE, IXA_TYPE_BITMAP_CACHE);
+  if (record) ixa_render.user_data = (uint64_t)(uintptr_t)record + 4;
+  else w->display_flags &= ~(uint32_t)IXA_DISPLAY_CACHE_KEY;
+}
+
 void ixa_play_work_draw_sub(ixa_play_work *w, ixa_mask_set *set, const ixa_rect *enclosing, int32_t level,
                             int32_t mode) {
   uint32_t d = w->display_flags;
@@ -250,8 +260,11 @@ void ixa_play_work_draw_sub(ixa_play_work *w, ixa_mask_set *set, const ixa_rect 
     }
     if (w->filters.count) ixa_filter_list_apply(&w->filters);
     ixa_render_set_blend(w->effective_blend);
+    uint64_t cache_value = ixa_render.user_data;
+    select_bitmap_cache(w);
     if (path_content) ixa_play_work_draw_path_content(path_content, true);
     else draw_content(w, content_mode);
+    ixa_render.user_data = cache_value;
     if (w->filters.count) ixa_filter_list_unapply(&w->filters);
     if (colour) ixa_render_stack_pop(&ixa_render.colour);
   }

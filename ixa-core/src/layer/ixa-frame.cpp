@@ -17,6 +17,7 @@
 #include "ixa-m44.h"
 #include "ixa-mask-path.h"
 #include "ixa-motion.h"
+#include "ixa-object.h"
 #include "ixa-movie-work.h"
 #include "ixa-timer.h"
 #include "ixa-tween.h"
@@ -101,6 +102,7 @@ extern "C" int32_t ixa_frame_begin(void) {
 }
 
 static void each_frame_end(ixa_movie_work *m, void *) {
+  ixa_object_release_queued(m);
   m->mouse[3] = 0;
   memcpy(m->previous_mouse, m->mouse, sizeof m->previous_mouse);
 }

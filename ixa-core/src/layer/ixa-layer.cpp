@@ -1,6 +1,7 @@
 // The layer table: slots of movie work records, layer ids, creation of
 // movie, empty, sprite and host-shape layers, flags with their derived
 // groups, reset and release.
+#include "ixa-object.h"
 #include "ixa-movie-work.h"
 #include "ixa-timer.h"
 
@@ -544,6 +545,7 @@ static void movie_work_free(ixa_movie_work *m) {
     ixa_play_work_delete(r);
   }
   m->roots = nullptr;
+  ixa_object_release_queued(m);
   ixa_object_delete(m->loader_info);
   m->loader_info = nullptr;
   ixa_loader_list_remove_layer(m->id);

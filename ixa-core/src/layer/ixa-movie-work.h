@@ -161,6 +161,10 @@ typedef struct ixa_movie_work {
   struct ixa_domain *root_domain;
   // The LoaderInfo of the layer's own movie (made on first use).
   struct ixa_object *loader_info;
+  // Objects whose last share went while the layer ran, released after
+  // the frame (or when the layer is freed).
+  struct ixa_object **release_queue;
+  int32_t release_queue_count, release_queue_capacity;
 } ixa_movie_work;
 
 // The layer of an id (valid and live), or null; with `caller` an invalid

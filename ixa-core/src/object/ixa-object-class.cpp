@@ -105,7 +105,7 @@ ixa_member *ixa_object_store_member(ixa_object *o, const ixa_name_key *name, ixa
                                     int32_t mode, bool reuse, uint8_t extra_flags,
                                     uint32_t request_flags) {
   if (mode != IXA_COPY_CLONE && ixa_object_refers_to(value, o)) {
-    ((ixa_object *)value->v.p)->object_flags |= IXA_OBJ_WEAK;
+    ((ixa_object *)value->v.p)->object_flags |= IXA_OBJ_DEFERRED_RELEASE;
     mode = IXA_COPY_BORROW;
   }
   ixa_name_key key = ixa_name_key_canonical(name);

@@ -50,6 +50,17 @@ ixa_object *ixa_object_new(int16_t type) {
   return o;
 }
 
+// Types no owner releases the payload of.
+static bool without_owner(int32_t t) {
+  switch (t) {
+    case 38: case 51: case 71: case 80: case 86: case 90: case 95: case 97: case 129: case 130:
+    case 135:
+      return true;
+    default:
+      return (t >= 1 && t <= 30) || (t >= 99 && t <= 107) || (t >= 138 && t != 357);
+  }
+}
+
 bool ixa_object_delete(ixa_object *o) {
   if (!o) return false;
   if (o->share_count > 0) {
@@ -58,6 +69,12 @@ bool ixa_object_delete(ixa_object *o) {
   }
   int16_t type = o->type;
   if (type == kExecutionState) return ixa_function_object_delete(o);
+  if (ixa_object_queue_release(o)) return false;
+  if (without_owner(type))
+    ixa_log_error("object_work_free", "unknown object owner type(%s) to free",
+                  ixa_variant_type_name(IXA_TAG_OBJECT, type));
+  // The abstract display classes still own a subtree: it is released with
+  // them rather than left behind.
   if (ixa_type_is_display(type)) return ixa_play_work_delete((ixa_play_work *)o);
   if (ixa_stage_object_delete(o)) return true;
   if (type == IXA_TYPE_BYTEARRAY) {
@@ -80,6 +97,12 @@ bool ixa_object_delete(ixa_object *o) {
   }
   ixa_allocator_free(&ixa_allocators[IXA_POOL_OBJECT], o);
   return true;
+}
+
+void ixa_object_work_copy(ixa_object *dst, const ixa_object *src) {
+  *dst = *src;
+  dst->share_count = 0;
+  ixa_member_table_copy(dst, src->members, src->member_count);
 }
 
 // Adds `by` to the 16-bit counter at field `index` of a record.

@@ -9,7 +9,9 @@
 #include "ixa-variant.h"
 
 enum {
-  IXA_OBJ_WEAK = 0x2,
+  // Set on an object found holding its holder (a cycle, stored as a borrowed
+  // member): its release waits on the current layer's release queue.
+  IXA_OBJ_DEFERRED_RELEASE = 0x2,
   IXA_OBJ_PROTO_CLASS = 0x4,
   IXA_OBJ_PROTO_OBJECT = 0x10,
   IXA_OBJ_OWN_ONLY = 0x20,
@@ -102,6 +104,18 @@ bool ixa_object_delete(ixa_object *o);
 // The teardown of an execution state (type 45): false while it must stay.
 bool ixa_function_object_delete(ixa_object *o);
 int32_t ixa_object_object_share(void *object, int32_t type);
+// The header of `src` on `dst` with no further shares and a member table
+// of its own.
+void ixa_object_work_copy(ixa_object *dst, const ixa_object *src);
+
+// The release queue of a layer: objects of deferred release whose last
+// share went while the layer ran. Queueing answers false when the object
+// must be released now (no layer, or the layer is being freed).
+struct ixa_movie_work;
+bool ixa_object_queue_release(ixa_object *o);
+// Releases what the layer's queue holds (an object shared again since it
+// was queued lives on) and frees the queue.
+void ixa_object_release_queued(struct ixa_movie_work *m);
 // Name of a built-in class by object type (31 to 166), or null.
 const char *ixa_object_type_class_name(int32_t type);
 

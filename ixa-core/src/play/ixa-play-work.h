@@ -58,6 +58,8 @@ enum {
   IXA_DISPLAY_SCRIPT_SCALE = 0x8,
   IXA_DISPLAY_SCRIPT_ROTATION = 0x10,
   IXA_DISPLAY_PLACED_3D = 0x20,
+  // A bitmap-cache record is attached (item IXA_ITEM_BITMAP_CACHE).
+  IXA_DISPLAY_CACHE_KEY = 0x40,
   IXA_DISPLAY_OFF_STAGE = 0x80,
   IXA_DISPLAY_SYNC_LOOP = 0x100,
   IXA_DISPLAY_RECT_MASK_PARENT = 0x200,
@@ -86,6 +88,9 @@ enum {
   IXA_DISPLAY_MASK_MODE_CONTENT = 0x80000000u,
   IXA_DISPLAY_MASK_SOURCES = 0x8802E00
 };
+
+// The bitmap-cache record of a display object: its item and object type.
+enum { IXA_ITEM_BITMAP_CACHE = 16, IXA_TYPE_BITMAP_CACHE = 54 };
 
 enum {
   IXA_EVENT_FRAME = 0x10,

@@ -48,12 +48,7 @@ static void *copy_sound(const void *record) {
   const auto *source = (const ixa_object *)record;
   ixa_object *o = ixa_sound_object_new(IXA_TYPE_SOUND);
   if (!o) return nullptr;
-  o->stamp = source->stamp;
-  o->object_flags = source->object_flags;
-  o->listener_bits = source->listener_bits;
-  o->class_index = source->class_index;
-  o->proto = source->proto;
-  ixa_member_table_copy(o, source->members, source->member_count);
+  ixa_object_work_copy(o, source);
   return o;
 }
 

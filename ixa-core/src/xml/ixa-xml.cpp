@@ -78,9 +78,7 @@ void ixa_xml_object_delete(ixa_object *o) {
 static void *copy_node(const void *record) {
   const auto *source = (const ixa_xml_node *)record;
   ixa_xml_node *n = ixa_xml_node_object_new(source->owner, source->node, source->flags);
-  n->header.object_flags = source->header.object_flags;
-  n->header.proto = source->header.proto;
-  ixa_member_table_copy(&n->header, source->header.members, source->header.member_count);
+  ixa_object_work_copy(&n->header, &source->header);
   return n;
 }
 

@@ -143,7 +143,7 @@ TEST_F(ObjectTest, ACycleIsStoredAsAWeakReference) {
   ixa_member *m = ixa_object_store_member(o, &kdown, &value, IXA_COPY_SHARE, true, 0, 0);
   ASSERT_NE(m, nullptr);
   EXPECT_EQ(m->value.tag, IXA_TAG_POINTER);
-  EXPECT_TRUE(child->object_flags & IXA_OBJ_WEAK);
+  EXPECT_TRUE(child->object_flags & IXA_OBJ_DEFERRED_RELEASE);
   EXPECT_EQ(child->share_count, 0);
   variant_object_free(&value);  // deletes the child, which gives back its share of o
   EXPECT_EQ(o->share_count, 0);

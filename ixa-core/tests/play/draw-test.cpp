@@ -123,6 +123,22 @@ TEST_F(DrawTest, EmptyClipDepthMaskHidesItsRange) {
   EXPECT_EQ(Only(Draw(), {"set_mask", "draw_shape"}), (Trace{"draw_shape 5 mul=1,1,1,1 add=0,0,0,0 user=0"}));
 }
 
+// A cached clip hands its record's payload to its own draws only; a flag
+// whose record is missing is dropped.
+TEST_F(DrawTest, BitmapCacheRecordReachesTheCachedClipsDraws) {
+  ixa_play_work *root = Shapes({2, 3, 4});
+  ixa_play_work *cached = ixa_play_work_find_child(root, 2), *orphan = ixa_play_work_find_child(root, 4);
+  ixa_object *record = ixa_object_new(IXA_TYPE_BITMAP_CACHE);
+  ixa_object_key_set_object(&cached->header, IXA_ITEM_BITMAP_CACHE, record);
+  cached->display_flags |= IXA_DISPLAY_CACHE_KEY;
+  orphan->display_flags |= IXA_DISPLAY_CACHE_KEY;
+  std::string drawn = "draw_shape 5 mul=1,1,1,1 add=0,0,0,0 user=";
+  EXPECT_EQ(Only(Draw(), {"draw_shape"}),
+            (Trace{drawn + std::to_string((uintptr_t)record + 4), drawn + "0", drawn + "0"}));
+  EXPECT_FALSE(orphan->display_flags & IXA_DISPLAY_CACHE_KEY);
+  EXPECT_TRUE(cached->display_flags & IXA_DISPLAY_CACHE_KEY);
+}
+
 // A scroll rectangle at (10, 20) of 30 x 40 on a child at (100, 50).
 struct ScrollCase {
   uint32_t system_flags;

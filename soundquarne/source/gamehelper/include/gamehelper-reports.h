@@ -75,6 +75,14 @@ struct ReportPriceHooks {
 // Null: the report adds no price.
 void SetReportPriceHooks(const ReportPriceHooks *hooks);
 
+// ---- Picture prompt ----
+// Whether the result screen invites the player to keep a picture of the
+// result: a cabinet switch, off until something turns it on.
+bool IsPicturePromptEnabled();
+void SetPicturePromptEnabled(bool enabled);
+// Musics whose result is never offered as a picture.
+bool IsPicturePromptExcluded(int32_t music_id);
+
 // ---- Floor infection ----
 enum { kFloorInfectionMusicSlots = 5 };
 

@@ -54,6 +54,12 @@ void ResetConsumeRequest();
 // The e-money service's answer to the last e-money charge.
 int32_t GetLastOvcoinConsumeCode();
 
+// A generator pull of `count` (1..5) cards by coin credit or e-money: its
+// price (kPaymentPriceUnknown for another count or type) and whether it
+// can be paid: the credits cover it, or any count by e-money.
+int32_t GetGeneratorPullPrice(int32_t type, int32_t count);
+bool CanPayGeneratorPulls(int32_t type, int32_t count);
+
 // The card player's log-in, which the partner's payment needs.
 bool IsCardLoginPlayer();
 

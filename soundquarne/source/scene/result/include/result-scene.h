@@ -32,6 +32,8 @@ struct FontSetHandle;
 
 enum { kResultSceneProcessId = 15, kResultLayers = 25, kResultSaveFailed = 0xffff, kDetailPageParameter = 47 };
 enum { kResultRateBars = 3, kResultPages = 2, kResultMixParts = 4 };
+// The picture prompt's layers: the prompt, then the pictures it offers.
+enum { kPicturePromptLayer = 20, kPicturePromptLayers = 4 };
 
 // How the scene follows its music save: the shell installs the request
 // machine's state of the queued save. Without it the scene knows only
@@ -156,9 +158,11 @@ class CResultScene : public CPJOBaseScene {
   void StepCourseLoading();
   void SwitchPage();
   void ShowPageSwitchGuide();
+  void ShowPicturePrompt(bool first, int32_t musicId);
   void HoldFrameClips();
   void FireSoundCues();
   void ShowGradeIcon();
+  bool StepGradeIcon();
   void ShowLeftDetailPage(TL2D::CLayer *main);
   void QueueMusicSave();
   void FollowMusicSave();
@@ -242,6 +246,7 @@ class CResultScene : public CPJOBaseScene {
   bool generated_ = false;
   bool detailPage_ = false;
   bool fxHeld_ = false;
+  bool gradeIconShown_ = false;
   bool finished_ = false;
   bool saveQueued_ = false;
   bool saveReported_ = false;

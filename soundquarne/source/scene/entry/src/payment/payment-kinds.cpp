@@ -110,6 +110,19 @@ int32_t OvcoinConsumeResult() {
 
 }  // namespace
 
+int32_t GetGeneratorPullPrice(int32_t type, int32_t count) {
+  if (count < 1 || count > kGeneratorSubKinds) return kPaymentPriceUnknown;
+  if (type == kPaymentGeneratorCredit) return GetPriceByPaymentType(kGeneratorCreditKinds[count - 1]);
+  if (type == kPaymentGeneratorOvcoin) return WbqOvcoinQueryPrice(kGeneratorOvcoinFirstKind + count - 1);
+  return kPaymentPriceUnknown;
+}
+
+bool CanPayGeneratorPulls(int32_t type, int32_t count) {
+  if (count < 1 || count > kGeneratorSubKinds) return false;
+  if (type == kPaymentGeneratorCredit) return CreditConfirm(kGeneratorCreditKinds[count - 1]);
+  return type == kPaymentGeneratorOvcoin;
+}
+
 int32_t GetPaymentClass(int32_t type) {
   if (type < 1 || type > kPaymentGeneratorOvcoin) return kPaymentClassNone;
   return type % 2 == 0 ? kPaymentClassService : kPaymentClassCredit;

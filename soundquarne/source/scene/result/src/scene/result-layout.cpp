@@ -16,7 +16,8 @@
 
 namespace {
 
-constexpr int32_t kMainPackage = 41, kTopFramePackage = 161, kBackgroundPackage = 226, kRatingChangePackage = 190;
+constexpr int32_t kMainPackage = 41, kTopFramePackage = 161, kBackgroundPackage = 226, kRatingChangePackage = 190,
+                  kPicturePackage = 169;
 constexpr int32_t kRateBarPriority = 65, kResultJacketKind = 1;
 const char *const kPages[] = {"kantan_usr", "syousai_usr"};
 
@@ -54,12 +55,18 @@ void CResultScene::BuildLayout() {
   movies[4] = movies[5] = ResultClearMarkMovie(saved, figures_.clear_mark);
   movies[6] = movies[7] = ResultGradeBackMovie(IsResultGradeUp(figures_), generated_);
   movies[8] = ResultGradeEffectMovie(figures_.grade, generated_, newGrade);
+  movies[20] = "orv_u_pic_0";
+  movies[21] = "orv_u_pic_9";
+  movies[22] = "orv_u_pic_0and9";
+  movies[23] = "orv_u_pic_0hozon";
   movies[24] = ResultForceChangeMovie(forceChange_);
   static const ResultLayerRow kRows[] = {{0, kMainPackage, 67, 1}, {1, kMainPackage, 68, 1},
                                          {2, kTopFramePackage, 66, 1}, {3, kBackgroundPackage, 71, 0},
                                          {4, kMainPackage, 60, 0}, {5, kMainPackage, 60, 0},
                                          {6, kMainPackage, 61, 1}, {7, kMainPackage, 61, 1},
-                                         {8, kMainPackage, 39, 1}, {24, kRatingChangePackage, 35, 1}};
+                                         {8, kMainPackage, 39, 1}, {20, kPicturePackage, 65, 1},
+                                         {21, kPicturePackage, 65, 1}, {22, kPicturePackage, 65, 1},
+                                         {23, kPicturePackage, 0, 1}, {24, kRatingChangePackage, 35, 1}};
   layers_.Allocate(kResultLayers);
   // A movie the packages lack leaves its slot empty; the rest still shows.
   for (const ResultLayerRow &row : kRows)

@@ -7,6 +7,7 @@
 #include "result-scene.h"
 #include "tl2d-graphic-utility.h"
 #include "tl2d-layer.h"
+#include "tl2d-movie-clip.h"
 
 namespace {
 
@@ -45,11 +46,32 @@ void CResultScene::ShowMarkPanels() {
 }
 
 void CResultScene::ShowGradeIcon() {
+  gradeIconShown_ = true;
   for (int32_t page = 0; page < kResultPages; ++page) {
     TL2D::CLayer *panel = layers_.GetLayer(kGradeLayer + page);
     GraphicUtility::SetMovieClipTexture(panel, "grade_icon_usr", ResultGradeName(figures_.grade));
     GraphicUtility::SetMovieClipVisible(panel, "grade_icon_usr", true);
   }
+}
+
+// A new grade's icon comes as the shine's clip reaches "grade_icon_on": a
+// new top grade's shows, a new plus grade's turns to the new grade. The
+// reveal goes on 50 frames past it (30 for a plus grade), or once the
+// shine has ended; a play without a new grade waits for the main layer's
+// loop. A shine that ends before its label still leaves the icon shown.
+bool CResultScene::StepGradeIcon() {
+  bool top = IsResultNewTopGrade(figures_);
+  if (!top && !IsResultNewPlusGrade(figures_)) {
+    TL2D::CLayer *main = layers_.GetLayer(0);
+    return !main || main->IsPastLabel("loop") || main->IsAtLastFrame();
+  }
+  TL2D::CLayer *effect = layers_.GetLayer(kShineLayer);
+  const TL2D::CMovieClip *shine = effect ? TL2D::CreateMovieClip(effect, "shining_usr") : nullptr;
+  if (!gradeIconShown_ && GraphicUtility::IsClipPastLabel(shine, "grade_icon_on", 0)) ShowGradeIcon();
+  bool done = !shine || (top && effect->IsAtLastFrame()) ||
+              GraphicUtility::IsClipPastLabel(shine, "grade_icon_on", top ? 50 : 30);
+  if (done && !gradeIconShown_) ShowGradeIcon();
+  return done;
 }
 
 // Every frame, so the marks, the panels and the bars follow the page

@@ -64,7 +64,6 @@ void CResultScene::FireSoundCues() {
 
 void CResultScene::StateFuncGradeReveal() {
   TL2D::CLayer *main = layers_.GetLayer(0);
-  TL2D::CLayer *effect = layers_.GetLayer(8);
   bool newGrade = IsResultNewTopGrade(figures_) || IsResultNewPlusGrade(figures_);
   switch (states_.GetStep()) {
     case 0:
@@ -85,13 +84,9 @@ void CResultScene::StateFuncGradeReveal() {
       if (menuFrame_) menuFrame_->Open();
       states_.SetStep(1);
       break;
-    case 1: {
-      bool revealed = newGrade ? !effect || effect->IsAtLastFrame() || GraphicUtility::IsLayerPastLabel(effect, "grade_icon_on", 30)
-                               : !main || main->IsPastLabel("loop") || main->IsAtLastFrame();
-      if (revealed) ShowGradeIcon();
-      if (revealed) states_.SetStep(2);
+    case 1:
+      if (StepGradeIcon()) states_.SetStep(2);
       break;
-    }
     case 2:
       if (StepRatingChange()) states_.SetStep(3);
       break;
@@ -145,13 +140,29 @@ void CResultScene::ShowPageSwitchGuide() {
   main->SetFrameLabelOfPath("kantan_usr", "in", false, true);
 }
 
+// Only the first of the prompt's pictures is offered; the others wait
+// hidden for the picture store.
+void CResultScene::ShowPicturePrompt(bool first, int32_t musicId) {
+  for (int32_t index = kPicturePromptLayer; index < kPicturePromptLayer + kPicturePromptLayers; ++index)
+    if (TL2D::CLayer *layer = layers_.GetLayer(index)) layer->SetVisible(false);
+  TL2D::CLayer *prompt = layers_.GetLayer(kPicturePromptLayer);
+  if (!prompt || !IsPicturePromptEnabled() || IsPicturePromptExcluded(musicId)) return;
+  if (first) GraphicUtility::RestartLayer(prompt);
+  prompt->SetVisible(true);
+  prompt->SetPlaySpeed(1.0f);
+}
+
 void CResultScene::StateFuncMain() {
+  TL2D::CLayer *prompt = layers_.GetLayer(kPicturePromptLayer);
   switch (states_.GetStep()) {
     case 0:
       states_.SetStep(1);
       break;
     case 1:
-      if (states_.GetFramesInStep() == 0) ShowPageSwitchGuide();
+      if (states_.GetFramesInStep() == 0) {
+        ShowPageSwitchGuide();
+        ShowPicturePrompt(true, musicId_);
+      }
       // The lamps blink while the player may leave.
       if (CJRMADevice *board = GetJRMADevice()) board->UpdateButtonLamps(1, 1);
       StepCrewView();
@@ -159,6 +170,8 @@ void CResultScene::StateFuncMain() {
       if (IsButtonPressed(kInputStart) || (menuFrame_ && menuFrame_->IsTimeUp())) {
         if (menuFrame_) menuFrame_->SetRemaining(0);
         states_.SetStep(2);
+      } else if (prompt && prompt->IsVisible() && prompt->IsPastLabel("loop")) {
+        ShowPicturePrompt(false, musicId_);
       }
       break;
     default:

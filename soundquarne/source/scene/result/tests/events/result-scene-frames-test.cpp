@@ -24,6 +24,7 @@
 #include "gamehelper-cabinet.h"
 #include "gamehelper-zemtra.h"
 #include "gamehelper-play-mode.h"
+#include "gamehelper-reports.h"
 #include "gamehelper-player.h"
 #include "gamehelper-skill.h"
 #include "ixa-layer.h"
@@ -198,6 +199,29 @@ TEST_F(ResultSceneFramesTest, TheClearMarkAndGradePanelRideTheirPages) {
     }
     scene.OnDetachScene();
   }
+}
+
+// A new top grade's icon comes as its shine's clip reaches
+// "grade_icon_on", not before and not after.
+TEST_F(ResultSceneFramesTest, ANewTopGradesIconComesWithItsShine) {
+  StoredGrade(4);
+  Played(8, 200, 200, 200);
+  CResultScene scene;
+  Start(scene);
+  Step(scene, 1);
+  int32_t shone = -1, shown = -1;
+  for (int32_t frame = 1; frame < kRevealFrames * 2 && shown < 0; ++frame) {
+    const TL2D::CMovieClip *shine = TL2D::CreateMovieClip(scene.GetLayer(8), "shining_usr");
+    ASSERT_NE(shine, nullptr);
+    if (shone < 0 && GraphicUtility::IsClipPastLabel(shine, "grade_icon_on", 0)) shone = frame;
+    if (ResultIconShown(scene, 0)) shown = frame;
+    Step(scene, 1);
+  }
+  ASSERT_GT(shone, 1);
+  EXPECT_GE(shown, shone) << "hidden before the label";
+  EXPECT_LE(shown, shone + 1) << "shown in the label's frame";
+  EXPECT_TRUE(ResultIconShown(scene, 1));
+  scene.OnDetachScene();
 }
 
 // The player's plate stands beside the result, the partners' on the top
@@ -490,6 +514,43 @@ TEST_F(ResultSceneFramesTest, WithoutPopUpsTheMainStateFollowsTheReveal) {
     scene.OnDetachScene();
   }
   GetCabinetSettingGameData()->GetGameSettings()->operationMode = 0;
+}
+
+// With the prompt switched on the main state brings in the prompt's first
+// picture, which then waits in its loop; an excluded music and a cabinet
+// with the switch off show none; the pictures it offers stay hidden.
+TEST_F(ResultSceneFramesTest, ThePicturePromptComesWithTheMainState) {
+  Musics({{840, {4, 9, 14, 15, 17}, {3, 3, 3, 3, 3}}});
+  const struct {
+    bool enabled;
+    int32_t music;
+    bool shown;
+  } kCases[] = {{true, 122, true}, {false, 122, false}, {true, 840, false}};
+  for (const auto &c : kCases) {
+    SCOPED_TRACE(std::to_string(c.enabled) + " " + std::to_string(c.music));
+    SetPicturePromptEnabled(c.enabled);
+    GetStageResultGameData()->Reset();
+    GetStageResultGameData()->AddStage(Stage(c.music, 2, 2, 0));
+    CResultScene scene;
+    Start(scene);
+    for (int32_t index = 20; index < 24; ++index) {
+      ASSERT_NE(scene.GetLayer(index), nullptr) << index;
+      EXPECT_FALSE(scene.GetLayer(index)->IsVisible()) << index;
+    }
+    for (int32_t frames = 0; !scene.IsInMainState() && frames < kRevealFrames * 2; ++frames) Step(scene, 1);
+    ASSERT_TRUE(scene.IsInMainState());
+    TL2D::CLayer *prompt = scene.GetLayer(20);
+    EXPECT_FALSE(prompt->IsVisible()) << "not before the main state";
+    Step(scene, 3);
+    EXPECT_EQ(prompt->IsVisible(), c.shown);
+    if (c.shown) EXPECT_FALSE(prompt->IsPastLabel("loop")) << "restarted: coming in";
+    Step(scene, 60);
+    EXPECT_EQ(prompt->IsVisible(), c.shown);
+    if (c.shown) EXPECT_TRUE(prompt->IsPastLabel("loop")) << "waiting in its loop";
+    for (int32_t index = 21; index < 24; ++index) EXPECT_FALSE(scene.GetLayer(index)->IsVisible()) << index;
+    scene.OnDetachScene();
+  }
+  SetPicturePromptEnabled(false);
 }
 
 // Both FX switch the page once per press; the detail page switches back
