@@ -30,6 +30,7 @@
 #include "printed-card-links.h"
 #include "request-links.h"
 #include "testmenu-base.h"
+#include "texture-source-links.h"
 #include "testmenu-data-checks.h"
 #include "scene-story-scripts.h"
 #include "tl2d-package-loader.h"
@@ -119,6 +120,7 @@ void InstallFloorLinks() {
   InstallPrintedCardLinks();
   InstallMemorialPaymentLinks();
   InstallRequestLinks();
+  InstallTextureSourceLinks();
   SetMatchingTargetTest(IsListedMatchingTarget);
   SetOmegaPanelGrid(GetDimensionPageCell);
   SetTestMenuShellOps(&kTestMenuShellOps);
