@@ -2,15 +2,16 @@
 // executor (headless, over Mesa) at the portrait screen's size, once open:
 // the frame's title and base, the error window, the PIN panel's lit
 // marks, the inquiry message's text and stripes, the e-money window in its
-// message's colour, the card out's continue prompt and its save window
-// with the saved and the end text, the caution's panel and hand, the
-// matching plates' letters, the name entry's
+// message's colour, the card out's continue prompt with its question and
+// its save window with the saved and the end text, the caution's panel
+// and hand, the matching plates' letters, the name entry's
 // wheel with the typed letters and with the default in place of a refused
 // name, and the registration's terms, its PIN
 // panel confirming, the new-pass guide's question, the news window with
 // a short item and no scroll bar and the player-data screen's name,
-// blocks and booster, its rating, its skill badge, the appeal card's floor
-// and the empty policy frames lie where the content's manifests place them.
+// blocks and booster, its markup texts, its rating, its skill badge, the
+// appeal card's floor and the empty policy frames lie where the content's
+// manifests place them. The texts draw with the game's fonts.
 #include <gtest/gtest.h>
 
 #include <algorithm>
