@@ -156,23 +156,28 @@ TEST_F(AuthTest, GeneratedMusicRecordsMissingAndDifficultyThreeAddNothing) {
 
 // The partner board's name stands in for a name the load left empty, cut
 // at a whole character to the profile's eight bytes; a loaded name stays,
-// and a player nobody identified keeps none (the guest's name).
+// a player nobody identified keeps none (the guest's name), and a new
+// player's name is left to the name entry.
 TEST_F(AuthTest, AnIdentifiedPlayerWithoutANameTakesThePartnersName) {
   struct Case {
     const char *loaded, *partner;  // partner: UTF-8
     bool identified;
+    int32_t status;
     const char *name;  // Shift-JIS
-  } cases[] = {{"", "DEMO", true, "DEMO"},
-               {"KEPT", "DEMO", true, "KEPT"},
-               {"", "DEMO", false, "GUEST"},
-               {"", "LONGERNAME", true, "LONGERNA"},
-               {"", "A\xe3\x81\x82\xe3\x81\x84\xe3\x81\x86\xe3\x81\x88", true, "A\x82\xa0\x82\xa2\x82\xa4"}};
+  } cases[] = {{"", "DEMO", true, 0, "DEMO"},
+               {"KEPT", "DEMO", true, 0, "KEPT"},
+               {"", "DEMO", false, 0, "GUEST"},
+               {"", "DEMO", true, 1, "GUEST"},
+               {"", "LONGERNAME", true, 0, "LONGERNA"},
+               {"", "A\xe3\x81\x82\xe3\x81\x84\xe3\x81\x86\xe3\x81\x88", true, 0, "A\x82\xa0\x82\xa2\x82\xa4"}};
   for (const Case &c : cases) {
     SCOPED_TRACE(c.partner);
     PartnerStartPlay message = {};
     std::memcpy(message.name, c.partner, std::strlen(c.partner));
     GetPlayerMirtInfo()->FillFromStartPlay(message);
-    std::snprintf(GetPlayerInfoRecord()->name, sizeof GetPlayerInfoRecord()->name, "%s", c.loaded);
+    PlayerInfoData *profile = GetPlayerInfoRecord();
+    std::snprintf(profile->name, sizeof profile->name, "%s", c.loaded);
+    profile->result = c.status;
     work_->playerIdentified = c.identified;
     PrepareLoadedPlayer(*work_);
     EXPECT_STREQ(GetPlayerName(), c.name);

@@ -70,6 +70,8 @@ void TakePartnerName(PlayerInfoData *profile) {
 
 }  // namespace
 
+bool IsNewPlayerStatus(int32_t status) { return status == 1 || status == 2; }
+
 int32_t CountGeneratedMusicPlays() {
   CMusicRecordGameData *records = GetMusicRecordGameData();
   int32_t count = 0;
@@ -86,7 +88,10 @@ void PrepareLoadedPlayer(const CCardEntryWork &work) {
   std::memset(profile->card_id, 0, sizeof profile->card_id);
   std::strncpy(profile->card_id, GetCardCode(), sizeof profile->card_id - 1);
   profile->entered = work.playerIdentified ? 1 : 0;
-  if (work.playerIdentified && profile->name[0] == '\0') TakePartnerName(profile);
+  // A new player's name comes from the name entry, which offers the
+  // profile's name first.
+  if (work.playerIdentified && profile->name[0] == '\0' && !IsNewPlayerStatus(profile->result))
+    TakePartnerName(profile);
   if (IsFirstPlay()) SetFirstPlayDefaults(profile);
   if (IsFirstPlayToday())
     for (int32_t id : kDailyIds) ParamList(kDailyType, id)->ClearAll();
