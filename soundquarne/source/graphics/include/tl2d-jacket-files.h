@@ -36,6 +36,10 @@ bool FindCachedJacketPath(uint32_t key, std::string *path);
 // The first path stored for a key stays.
 void StoreCachedJacketPath(uint32_t key, const std::string &path);
 
+// Logs that the music database has no such music, once per music for the
+// program's life: the screens ask for their jackets every frame.
+void WarnUnknownJacketMusic(int32_t musicId);
+
 }  // namespace ThreadedTextureLoader
 
 #endif

@@ -33,6 +33,7 @@
 #include "printed-card-links.h"
 #include "request-links.h"
 #include "testmenu-base.h"
+#include "texture-source-links.h"
 #include "testmenu-data-checks.h"
 #include "scene-story-scripts.h"
 #include "tl2d-package-loader.h"
@@ -133,6 +134,7 @@ void InstallFloorLinks() {
   InstallPrintedCardLinks();
   InstallMemorialPaymentLinks();
   InstallRequestLinks();
+  InstallTextureSourceLinks();
   SetMatchingTargetTest(IsListedMatchingTarget);
   TeldaneTest::SetTestMouseReader(ReadShellMouse);
   SetOmegaPanelGrid(GetDimensionPageCell);

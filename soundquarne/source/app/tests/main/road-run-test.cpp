@@ -57,11 +57,14 @@ const std::vector<RoadPicture> kRoadPictures = {
     // The walker's START ends the title some 64 frames on.
     {"CTitleSceneQuarne::OnAttach", 48, "1-title.png"},
     {"CCardEntryJoinScene::OnAttach", 120, "2-card-entry.png"},
+    // Once the player-data screen has come in.
+    {"CE.PlayerData location", 20, "2b-player-data.png"},
     {"CoinConsume plates up", 1, "3-mode-select.png"},
     {"MusicSelect: browsing", 60, "4-music-select.png"},
     {"CGameScene::DataLoad", 900, "5-play.png"},
     {"CResultScene::OnLoaded", 150, "6-result.png"},
     {"CTotalResultScene: event save", 90, "7-total-result.png"},
+    {"CCardOutContinue: yes shown", 2, "8a-continue.png"},
     {"CCardOutScene: the save", 20, "8-card-out.png"},
     {"CGameoverScene: shown at count", 100, "9-game-over.png"}};
 
@@ -71,11 +74,6 @@ int Count(const std::string &text, const std::string &what) {
   return count;
 }
 
-bool CrashTraceHolds(const std::string &text) {
-  for (const std::string &line : ReadCrashTrace())
-    if (line.find(text) != std::string::npos) return true;
-  return false;
-}
 
 // A stage as the play stored it, with the chart the music select handed
 // over.
@@ -125,6 +123,26 @@ void ExpectChartRecordsOf(const std::vector<JsonValue> &records, const std::vect
   }
 }
 
+// The player names the track saves since the road began carried.
+std::vector<std::string> TrackSaveNames(const std::vector<std::string> &requests, size_t from) {
+  std::vector<std::string> names;
+  const std::regex name(R"re(player_name\\?"\s*:\s*\\?"([^"\\]*))re");
+  std::smatch match;
+  for (size_t i = from; i < requests.size(); ++i)
+    if (requests[i].find("\"qn5_save_m\"") != std::string::npos)
+      names.push_back(std::regex_search(requests[i], match, name) ? match[1].str() : "(none)");
+  return names;
+}
+
+// A jacket whose music the database lacks is warned of once, not each
+// frame it is asked for.
+void ExpectJacketWarningsOnce(const std::string &log) {
+  std::map<std::string, int> warned;
+  const std::regex warning("Failed to get music info mid=([0-9-]+)");
+  for (std::sregex_iterator it(log.begin(), log.end(), warning), none; it != none; ++it) ++warned[(*it)[1]];
+  for (const auto &[music, count] : warned) EXPECT_LE(count, 1) << "mid" << music;
+}
+
 // The request names the transport answers in place.
 const char *const kAnsweredInPlace[] = {"qn5_save_e", "qn5_play_s", "qn5_play_e", "qn5_exception", "qn5_load_r",
                                         "qn5_frozen", "qn5_lounge", "qn5_entry_s", "qn5_entry_e", "qn5_save_ap"};
@@ -157,17 +175,17 @@ class RoadRunTest : public app_test::PlatformTest {
   }
 
   // Walks one road, from the attract loop until the main flow leaves the
-  // credit, picturing its frames when the program pictures; the road's
+  // credit, picturing the frames when the program pictures; the road's
   // log.
-  std::string Walk(const Road &road) {
+  std::string Walk(const Road &road, const std::vector<RoadPicture> &frames = kRoadPictures) {
     const int32_t firstFrame = walker_->App().GetFrameCount();
-    std::vector<bool> pictured(kRoadPictures.size(), !pictures_wanted_);
+    std::vector<bool> pictured(frames.size(), !pictures_wanted_);
     Road walked = road;
     walked.watch = [&](const std::string &log) {
       if (road.watch) road.watch(log);
-      for (size_t i = 0; i < kRoadPictures.size(); ++i) {
-        const RoadPicture &picture = kRoadPictures[i];
-        if (pictured[i] || (log.find(picture.after_text) == std::string::npos && !CrashTraceHolds(picture.after_text)))
+      for (size_t i = 0; i < frames.size(); ++i) {
+        const RoadPicture &picture = frames[i];
+        if (pictured[i] || (log.find(picture.after_text) == std::string::npos && !TracesHold(picture.after_text)))
           continue;
         walker_->Config().png_at.push_back({walker_->App().GetFrameCount() + picture.frames, picture.file});
         pictures_.push_back(picture.file);
@@ -263,6 +281,57 @@ void ExpectPictureParts(const std::string &png, const std::vector<picture_check:
     ADD_FAILURE() << png << ": " << failure;
 }
 
+// The player-data screen draws its code line as its markup says: the
+// partner's name "DEMO" in black letters, four letters wide, not the tags
+// as letters of the plain print's white.
+void ExpectCodeLineMarkupDrawn(const std::string &png) {
+  picture_check::Picture picture;
+  picture_check::Layout layout;
+  picture_check::Rect code;
+  std::string error;
+  ASSERT_TRUE(picture_check::ReadPng(png, &picture, &error)) << error;
+  ASSERT_TRUE(picture_check::ReadLayout(APP_CONTENT_GRAPHICS_SOURCES, &layout, &error)) << error;
+  ASSERT_TRUE(picture_check::FindRegion(layout, "entry_02_id/code_usr", &code, &error)) << error;
+  constexpr int kInkTolerance = 48, kLetterSize = 48;
+  int dark = 0, left = picture.width, right = -1;
+  for (int y = code.y; y < code.y + code.height + kLetterSize / 2; ++y)
+    for (int x = code.x - kLetterSize / 2; x < code.x + code.width + kLetterSize / 2; ++x) {
+      if (picture_check::Coverage(picture, {x, y, 1, 1}, app_test::kBlack, kInkTolerance) != 0) continue;
+      ++dark;
+      left = std::min(left, x);
+      right = std::max(right, x);
+    }
+  EXPECT_GT(dark, 400) << png << ": the name in its markup's black";
+  EXPECT_LT(right - left, 4 * kLetterSize) << png << ": four letters, no tags";
+}
+
+// The first payment plate's title and price, in front of the plate: each
+// line's band differs from a strip of the plate beside it where no text
+// lies (the plate's gradient changes little over those rows).
+void ExpectFirstPlateLetters(const std::string &png) {
+  constexpr int kPlatesX = 90, kPlatesY = 660, kLineHeight = 30, kStripHeight = 8;
+  struct Line {
+    const char *region;
+    int strip_from_band;  // where the empty strip starts, from the band's top
+  };
+  const Line lines[] = {{"tessum_credit/fuda_01_usr/text_title_usr", kLineHeight + 5},
+                        {"tessum_credit/fuda_01_usr/credit_usr", -kStripHeight - 7}};
+  picture_check::Picture picture;
+  picture_check::Layout layout;
+  std::string error;
+  ASSERT_TRUE(picture_check::ReadPng(png, &picture, &error)) << error;
+  ASSERT_TRUE(picture_check::ReadLayout(APP_CONTENT_GRAPHICS_SOURCES, &layout, &error)) << error;
+  for (const Line &line : lines) {
+    picture_check::Rect rect;
+    ASSERT_TRUE(picture_check::FindRegion(layout, line.region, &rect, &error)) << error;
+    // The lines are centred on their boxes' tops.
+    const picture_check::Rect band = {kPlatesX + rect.x, kPlatesY + rect.y - kLineHeight / 2, rect.width, kLineHeight};
+    const picture_check::Rect strip = {band.x, band.y + line.strip_from_band, band.width, kStripHeight};
+    const uint32_t plate = picture_check::MeanColour(picture, strip);
+    EXPECT_GT(picture_check::Coverage(picture, band, plate, 40), 0.05) << png << ": " << line.region;
+  }
+}
+
 // The road's pictures, for the README's strip, when KZM_ROAD_PICTURES
 // names a folder.
 void KeepRoadPictures(const std::vector<std::string> &pictures) {
@@ -304,6 +373,8 @@ std::string FirstResult(const std::string &log) {
 
 constexpr int kStandardStages = 3;
 constexpr int64_t kPerfectScore = 10000000;
+// The information panel's place of the score's ten-millions digit.
+const char kBestDigit[] = "ms_sel/ms_sel_usr/data_usr/score_1_usr";
 // Past the requests' 30 s time-out; then the connection is dropped, so that
 // no answer ever comes.
 constexpr int kSilentMs = 35000;
@@ -311,9 +382,12 @@ constexpr int kSilentMs = 35000;
 constexpr int32_t kRequestRunning = 1;
 
 // The identified player walks every stage of the standard mode: each
-// stage's play, result and track save, the total result, the card out's
-// save and the game over, back to the attract loop; the server keeps the
-// stages' results.
+// stage's play, result and track save under the name the partner board
+// gave, the total result, the card out's save and the game over, back to
+// the attract loop; the server keeps the stages' results. The screens
+// draw their markup texts as markup, and a jacket without its music is
+// warned of once. The same player's second road finds the best kept on
+// the music select's panel.
 TEST_F(RoadRunTest, AnIdentifiedPlayerWalksEveryStageAndTheStagesAreKept) {
   Boot(true);
   Road first;
@@ -349,9 +423,31 @@ TEST_F(RoadRunTest, AnIdentifiedPlayerWalksEveryStageAndTheStagesAreKept) {
   ASSERT_EQ(stages.size(), static_cast<size_t>(kStandardStages));
   ExpectChartRecordsOf(StoredRecords("music"), stages);
   EXPECT_EQ(StoredPlays(), 1);
+  EXPECT_EQ(TrackSaveNames(walker_->Server().RequestLog(), 0), std::vector<std::string>(kStandardStages, "DEMO"))
+      << "the partner board's name for the player";
+  ExpectJacketWarningsOnce(log);
   ASSERT_EQ(pictures_.size(), kRoadPictures.size());
+  ExpectCodeLineMarkupDrawn("2b-player-data.png");
   ExpectPictureParts("3-mode-select.png", {app_test::Lit("mode_select/panel_01_usr")});
+  ExpectFirstPlateLetters("3-mode-select.png");
+  // No best yet: the score's ten-millions digit stays empty.
+  ExpectPictureParts("4-music-select.png", {app_test::Differing(kBestDigit, app_test::kBlack, 0, 0.05)});
   ExpectPictureParts("9-game-over.png", {app_test::DrawnAsMade("game_over_all/go_floor_pic")});
+
+  // The same player's second road: the music select's panel shows the
+  // best the first kept, digits drawn.
+  Road second;
+  int64_t bestOnSecondSelect = -2;
+  second.watch = [&](const std::string &log) {
+    if (bestOnSecondSelect == -2 && log.find("MusicSelect: browsing") != std::string::npos)
+      bestOnSecondSelect = ShownBest();
+  };
+  const std::string again = Walk(second, {{"MusicSelect: browsing", 60, "4b-music-select-again.png"}});
+  EXPECT_EQ(bestOnSecondSelect, kPerfectScore);
+  EXPECT_EQ(TrackSaveNames(walker_->Server().RequestLog(), walker_->RequestsBefore()),
+            std::vector<std::string>(kStandardStages, "DEMO"));
+  ExpectJacketWarningsOnce(again);
+  ExpectPictureParts("4b-music-select-again.png", {app_test::Differing(kBestDigit, app_test::kBlack, 0.3, 1)});
   KeepRoadPictures(pictures_);
 }
 
@@ -600,6 +696,8 @@ TEST_F(RoadRunTest, ASilentServerKeepsWhatWasStoredAndTheNextCardLoadsIt) {
   app_test::ExpectLoggedInOrder(back, {"CCardOutScene: the save was answered", "Flow: 2: 5 returned 0 -> 4"});
   ExpectSubsequence(ReceivedMethods(), {"qn5_load", "qn5_load_m", "qn5_save_m", "qn5_save_m", "qn5_save_m",
                                         "qn5_save"});
+  EXPECT_EQ(TrackSaveNames(walker_->Server().RequestLog(), walker_->RequestsBefore()),
+            std::vector<std::string>(kStandardStages, "DEMO"));
   EXPECT_EQ(StoredPlays(), 1);
   for (const RoadStage &stage : PlayedStages(back)) kept.push_back(stage);
   ExpectChartRecordsOf(StoredRecords("music"), kept);

@@ -62,13 +62,15 @@ std::string RoadBoardScript(const std::string &url) {
 }
 
 // The build's data as the cabinet's data tree: the content's graphics
-// and other files copied (the run folder's), everything else linked, with
-// the data tool's music database and other data files.
+// and other files copied (the run folder's), the game's fonts as
+// scripts/run installs them, everything else linked, with the data tool's
+// music database and other data files.
 bool PrepareRoadData(GameConfig *config, std::string *error) {
   if (!PrepareHeadlessRunFolder(config)) {
     *error = "the headless game configuration cannot be read";
     return false;
   }
+  LinkPrintFonts();
   for (const auto &entry : std::filesystem::directory_iterator(APP_CONTENT_DATA)) {
     const std::string name = entry.path().filename().string();
     if (name == "graphics" || name == "others") continue;

@@ -1,10 +1,12 @@
-// The jacket file names and the shared caches of jacket paths and file
-// existence. The file status call runs outside the lock, so two threads
-// may ask for the same path at once; both get the same answer and the
-// first insertion stays.
+// The jacket file names, the shared caches of jacket paths and file
+// existence, and the musics already warned of. The file status call runs
+// outside the lock, so two threads may ask for the same path at once;
+// both get the same answer and the first insertion stays.
 #include <map>
 #include <mutex>
+#include <set>
 
+#include "kzm-log.h"
 #include "kzm-vfs.h"
 #include "tl2d-jacket-files.h"
 
@@ -33,6 +35,11 @@ struct ExistenceCache {
 struct PathCache {
   std::mutex mutex;
   std::map<uint32_t, std::string> paths;
+};
+
+struct WarnedMusics {
+  std::mutex mutex;
+  std::set<int32_t> ids;
 };
 
 ExistenceCache &GetExistenceCache() {
@@ -90,6 +97,15 @@ void StoreCachedJacketPath(uint32_t key, const std::string &path) {
   PathCache &cache = GetPathCache();
   std::lock_guard<std::mutex> hold(cache.mutex);
   cache.paths.emplace(key, path);
+}
+
+void WarnUnknownJacketMusic(int32_t musicId) {
+  static WarnedMusics warned;
+  {
+    std::lock_guard<std::mutex> lock(warned.mutex);
+    if (!warned.ids.insert(musicId).second) return;
+  }
+  log_warning("CIndividualJacketLoader", "Failed to get music info mid=%d.", musicId);
 }
 
 }  // namespace ThreadedTextureLoader

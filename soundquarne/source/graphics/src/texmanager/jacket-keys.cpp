@@ -1,7 +1,7 @@
 // Jacket keys: which jacket a request may show, and the display scale of
 // the record it gets.
-#include "kzm-log.h"
 #include "texmanager/texture-managers.h"
+#include "tl2d-jacket-files.h"
 
 namespace ThreadedTextureLoader {
 namespace {
@@ -39,7 +39,7 @@ TextureKey MakeJacketKey(int32_t musicId, int32_t difficulty, int32_t kind, Text
     return fallback;
   const JacketMusicInfo *music = FindJacketMusic(musicId);
   if (music == nullptr) {
-    log_warning("CIndividualJacketLoader", "Failed to get music info mid=%d.", musicId);
+    WarnUnknownJacketMusic(musicId);
     return fallback;
   }
   if (IsJacketMasked(*music, difficulty, GetJacketRegion())) return fallback;

@@ -116,7 +116,8 @@ TEST_F(TextureManagersTest, OnlyKnownUnmaskedValidJacketsGetTheirOwnKey) {
   EXPECT_EQ(MakeJacketKey(5, 5, 2, fallback), fallback);
   EXPECT_EQ(MakeJacketKey(5, 0, 3, fallback), fallback);
   EXPECT_EQ(log.Count("Failed to get music info"), 0);
-  EXPECT_EQ(MakeJacketKey(8, 0, 2, fallback), fallback);
+  // Asked for every frame, an unknown music is warned of once.
+  for (int32_t frame = 0; frame < 3; frame++) EXPECT_EQ(MakeJacketKey(8, frame % 3, 2, fallback), fallback);
   EXPECT_EQ(log.Count("Failed to get music info mid=8."), 1);
   EXPECT_EQ(MakeJacketKey(5, 1, 2, fallback), EncodeJacketKey(5, 1, 2));
   for (int32_t kind = 0; kind < 3; kind++)

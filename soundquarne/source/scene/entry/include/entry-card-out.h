@@ -14,7 +14,6 @@
 #include "app-scene.h"
 #include "app-state-func.h"
 #include "entry-component.h"
-#include "entry-placeholder-text.h"
 
 class MenuFrame;
 
@@ -64,6 +63,7 @@ class CCardOutContinue : public CardEntryComponent::CEntryComponent<CCardOutCont
   void Release() override { layers_.Release(); }
   bool Update() override;
   void Draw() override { question_.Draw(); }
+  const CULKazariFont &GetQuestion() const { return question_; }
 
   void Decide() { decideRequested_ = true; }
   void ForceNo();
@@ -82,7 +82,8 @@ class CCardOutContinue : public CardEntryComponent::CEntryComponent<CCardOutCont
   void PlayChoice(const char *label);
   void LogChoice() const;
 
-  PlaceholderText question_;
+  // A markup text: its tags set face, size and colour.
+  CULKazariFont question_;
   int32_t choice_ = kYes;
   int32_t knobDelta_ = 0;
   bool decideRequested_ = false;

@@ -371,12 +371,12 @@ class CCardEntryPlayerData : public CEntryComponent<CCardEntryPlayerData> {
   const char *GetName() const { return name_; }
   int32_t GetPacketBooster() const { return packetBooster_; }
   int32_t GetBlockBooster() const { return blockBooster_; }
-  const PlaceholderText &GetRatingText(int32_t part) const { return ratingTexts_[part]; }
-  const PlaceholderText &GetLocationText() const { return locationText_; }
-  const PlaceholderText &GetFestivalDateText() const { return fesDateText_; }
-  const PlaceholderText &GetFestivalTitleText() const { return fesTitleText_; }
-  const PlaceholderText &GetCodeText() const { return codeText_; }
-  const PlaceholderText &GetTitleText() const { return titleText_; }
+  const CULKazariFont &GetRatingText(int32_t part) const { return ratingTexts_[part]; }
+  const CULKazariFont &GetLocationText() const { return locationText_; }
+  const CULKazariFont &GetFestivalDateText() const { return fesDateText_; }
+  const CULKazariFont &GetFestivalTitleText() const { return fesTitleText_; }
+  const CULKazariFont &GetCodeText() const { return codeText_; }
+  const CULKazariFont &GetTitleText() const { return titleText_; }
   TL2D::CLayerBase *GetPlayDataLayer() const { return playData_.GetLayer(); }
   int32_t GetOpeningStep() const { return openingStep_; }
   const CPBCInfectionPanel &GetThreeCounterPanel() const { return pbcPanel_; }
@@ -423,16 +423,21 @@ class CCardEntryPlayerData : public CEntryComponent<CCardEntryPlayerData> {
   void ShowCloudLink();
   void DrawDigits(TL2D::CLayerBase *data);
   void DrawRating(TL2D::CLayerBase *data);
+  void SetupTexts(TL2D::CLayer *main, TL2D::CLayerBase *data, int32_t priority);
   void DrawBoosters(TL2D::CLayerBase *data);
   void DrawAppealCard(TL2D::CLayerBase *data);
   void DrawSkillFrame(TL2D::CLayerBase *data);
 
   CULComposition playData_;
   PolicyFrame policyFrames_[kPolicyFrames];
-  PlaceholderText locationText_;
-  PlaceholderText ratingTexts_[2];
-  PlaceholderText fesDateText_, fesTitleText_;
-  PlaceholderText codeText_, titleText_;
+  // Markup texts: their tags set face, size, colour and outline.
+  CULKazariFont locationText_;
+  CULKazariFontMcOff ratingTexts_[2];
+  CULKazariFont fesDateText_, fesTitleText_;
+  CULKazariFont codeText_, titleText_;
+  // The rating's own set, of the digital face; null without the 2D
+  // engine's device.
+  std::unique_ptr<FontSetHandle> digitalFont_;
   char name_[9] = {};
   int32_t liveEnergy_ = 0, blocks_ = 0, spareValue_ = -1;
   int16_t appealCardId_ = 0;

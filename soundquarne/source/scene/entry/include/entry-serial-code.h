@@ -11,7 +11,7 @@
 
 #include "app-menu-component.h"
 #include "app-state-func.h"
-#include "entry-placeholder-text.h"
+#include "ui-kazari-font.h"
 #include "tl2d-layer-set.h"
 
 namespace CardEntryComponent {
@@ -48,7 +48,7 @@ class CSerialCodeInput : public CMenuComponentBase {
   int32_t GetStep() const { return states_.GetStep(); }
   const char *GetCode() const { return code_; }
   int32_t GetCursor() const { return cursor_; }
-  const PlaceholderText &GetText(int32_t text) const { return texts_[text]; }
+  const CULKazariFont &GetText(int32_t text) const { return texts_[text]; }
   TL2D::CLayer *GetLayer(int32_t layer) const { return layers_.GetLayer(layer); }
   // The reward shown, counted from 0 for every check.
   static int32_t GetRewardIndex();
@@ -84,7 +84,8 @@ class CSerialCodeInput : public CMenuComponentBase {
 
   CStateFuncHolder<CSerialCodeInput> states_;
   GraphicUtility::CLayerSet layers_;
-  PlaceholderText texts_[kTexts];
+  // Markup texts: their tags set face, size, colour and position.
+  CULKazariFont texts_[kTexts];
   CardEntryComponent::CCardEntryBG *frame_ = nullptr;
   bool closeRequest_ = false;
   int32_t cursor_ = 0;

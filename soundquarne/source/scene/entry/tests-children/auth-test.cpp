@@ -1,12 +1,16 @@
 // The authentication called on its own: the requests in order, a new
 // player's two passes, the failures that end in "error_01", the volume
-// ramp of the player-data screen, and the generated musics' count.
+// ramp of the player-data screen, the generated musics' count, and the
+// name of a player the server knows no name of.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "children-support.h"
+#include "gamedata-manager.h"
+#include "gamedata-partner-player.h"
 #include "children/entry-player-prep.h"
 #include "gamedata-records.h"
 #include "gamehelper-player.h"
@@ -148,6 +152,36 @@ TEST_F(AuthTest, GeneratedMusicRecordsMissingAndDifficultyThreeAddNothing) {
     record->play_count = 2;
   }
   EXPECT_EQ(CountGeneratedMusicPlays(), 4) << "difficulties 0 and 4, never 3";
+}
+
+// The partner board's name stands in for a name the load left empty, cut
+// at a whole character to the profile's eight bytes; a loaded name stays,
+// a player nobody identified keeps none (the guest's name), and a new
+// player's name is left to the name entry.
+TEST_F(AuthTest, AnIdentifiedPlayerWithoutANameTakesThePartnersName) {
+  struct Case {
+    const char *loaded, *partner;  // partner: UTF-8
+    bool identified;
+    int32_t status;
+    const char *name;  // Shift-JIS
+  } cases[] = {{"", "DEMO", true, 0, "DEMO"},
+               {"KEPT", "DEMO", true, 0, "KEPT"},
+               {"", "DEMO", false, 0, "GUEST"},
+               {"", "DEMO", true, 1, "GUEST"},
+               {"", "LONGERNAME", true, 0, "LONGERNA"},
+               {"", "A\xe3\x81\x82\xe3\x81\x84\xe3\x81\x86\xe3\x81\x88", true, 0, "A\x82\xa0\x82\xa2\x82\xa4"}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.partner);
+    PartnerStartPlay message = {};
+    std::memcpy(message.name, c.partner, std::strlen(c.partner));
+    GetPlayerMirtInfo()->FillFromStartPlay(message);
+    PlayerInfoData *profile = GetPlayerInfoRecord();
+    std::snprintf(profile->name, sizeof profile->name, "%s", c.loaded);
+    profile->result = c.status;
+    work_->playerIdentified = c.identified;
+    PrepareLoadedPlayer(*work_);
+    EXPECT_STREQ(GetPlayerName(), c.name);
+  }
 }
 
 }  // namespace

@@ -292,7 +292,7 @@ TEST_F(PlayerDataTest, AnOpenFestivalShowsItsNameAndItsLastDay) {
   festival->time_end = static_cast<uint32_t>(LocalMidnight(2027, 3, 1));
   festival->is_open = true;
   ASSERT_GT(OpenScreen(Summary(0, 0, 0)), 0);
-  EXPECT_TRUE(screen().GetFestivalTitleText().IsShown());
+  EXPECT_TRUE(screen().GetFestivalTitleText().IsVisible());
   EXPECT_STREQ(screen().GetFestivalTitleText().GetText(),
                "[f:8][sz:72][c:004392:16a5ff][ol:8][olc:ffffff]FES  02.01 - 02.28");
   EXPECT_STREQ(screen().GetFestivalDateText().GetText(),
@@ -300,8 +300,8 @@ TEST_F(PlayerDataTest, AnOpenFestivalShowsItsNameAndItsLastDay) {
   CloseScreen();
   festival->is_open = false;
   ASSERT_GT(OpenScreen(Summary(0, 0, 0)), 0);
-  EXPECT_FALSE(screen().GetFestivalTitleText().IsShown());
-  EXPECT_FALSE(screen().GetFestivalDateText().IsShown());
+  EXPECT_FALSE(screen().GetFestivalTitleText().IsVisible());
+  EXPECT_FALSE(screen().GetFestivalDateText().IsVisible());
 }
 
 // The partner's name for the player on the code line; without the
@@ -312,7 +312,7 @@ TEST_F(PlayerDataTest, TheCodeLineCarriesThePartnersNameAndNoTitleShowsWithoutAc
   GetPlayerMirtInfo()->FillFromStartPlay(message);
   ASSERT_GT(OpenScreen(Summary(0, 0, 0)), 0);
   EXPECT_STREQ(screen().GetCodeText().GetText(), "[f:8][sz:48][c:000000][ol:2][olc:FFFFFF]LOGIN");
-  EXPECT_FALSE(screen().GetTitleText().IsShown());
+  EXPECT_FALSE(screen().GetTitleText().IsVisible());
   EXPECT_FALSE(Shown("fuki_huta_usr"));
 }
 

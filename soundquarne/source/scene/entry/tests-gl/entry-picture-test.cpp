@@ -2,19 +2,22 @@
 // executor (headless, over Mesa) at the portrait screen's size, once open:
 // the frame's title and base, the error window, the PIN panel's lit
 // marks, the inquiry message's text and stripes, the e-money window in its
-// message's colour, the card out's continue prompt and its save window
-// with the saved and the end text, the caution's panel and hand, the
-// matching plates' letters, the name entry's
+// message's colour, the card out's continue prompt with its question and
+// its save window with the saved and the end text, the caution's panel
+// and hand, the matching plates' letters, the name entry's
 // wheel with the typed letters and with the default in place of a refused
 // name, and the registration's terms, its PIN
 // panel confirming, the new-pass guide's question, the news window with
 // a short item and no scroll bar and the player-data screen's name,
-// blocks and booster, its rating, its skill badge, the appeal card's floor
-// and the empty policy frames lie where the content's manifests place them.
+// blocks and booster, its markup texts, its rating, its skill badge, the
+// appeal card's floor and the empty policy frames lie where the content's
+// manifests place them. The texts draw with the game's fonts.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -22,6 +25,7 @@
 #include "caution-scene.h"
 #include "component/component-fixture.h"
 #include "d3d9lite/host_device.h"
+#include "font/font-data-fixture.h"
 #include "entry-coin-consume.h"
 #include "entry-card-out.h"
 #include "entry-components.h"
@@ -30,6 +34,7 @@
 #include "entry-mode-select.h"
 #include "entry-name-entry.h"
 #include "gamedata-manager.h"
+#include "gamedata-partner-player.h"
 #include "gamehelper-music-font.h"
 #include "gamehelper-player.h"
 #include "gl/tl2d-gl-fixture.h"
@@ -43,6 +48,7 @@
 #include "tl2d-render.h"
 #include "tl2d-texture-loader.h"
 #include "ui-default-font-set.h"
+#include "ui-font-system.h"
 #include "ui-taboo.h"
 #include "wbq.h"
 
@@ -74,12 +80,16 @@ class EntryPictureTest : public tl2d_test::GlEngineTest {
     ASSERT_NE(mkdtemp(pattern), nullptr);
     root_ = pattern;
     app_component_test::WriteCachedPackages(root_, "entry", entry_test::EntryPackages);
+    // The markup texts draw with the game's fonts.
+    std::filesystem::create_directories(root_ + "/graphics");
+    std::filesystem::create_directory_symlink(ui_test::SharedFontTree() + "/graphics/font", root_ + "/graphics/font");
     // The card out's and the caution's own packages, beside the entry's.
     app_component_test::WriteCachedPackages(root_, "card-out", [](std::vector<layoutgen::Package> *out) {
       entry_test::ManifestPackages({"card-out.xml", "caution.xml"}, out);
     });
     ASSERT_GT(kzm_fs_mount("/data", root_.c_str(), "fs", "posix=1"), 0);
     mounted_ = true;
+    InitFontSystem();
     const std::string xml = layoutgen::TableXml(entry_test::ContentTable());
     ASSERT_EQ(ParseGraphicPackageTable(xml.data(), xml.size()), 0);
     GraphicUtility::InitPackageLoader();
@@ -104,7 +114,10 @@ class EntryPictureTest : public tl2d_test::GlEngineTest {
       ReleaseDefaultFontSet();
       ClearGraphicPackageTable();
     }
-    if (mounted_) kzm_fs_umount("/data");
+    if (mounted_) {
+      TermFontSystem();
+      kzm_fs_umount("/data");
+    }
     std::error_code ignored;
     std::filesystem::remove_all(root_, ignored);
     GlEngineTest::TearDown();
@@ -153,6 +166,27 @@ class EntryPictureTest : public tl2d_test::GlEngineTest {
       window->Feed(false, false, 0);
       Frames({}, 1);
     }
+  }
+  // Where a text changed the screen inside the rectangle (widened by half
+  // its height each side, for letters that outgrow their clip): how many
+  // pixels, how many of them dark, and the columns they span.
+  struct TextInk {
+    int pixels = 0, dark = 0, left = INT32_MAX, right = -1;
+  };
+  static TextInk InkBetween(const picture_check::Picture &before, const picture_check::Picture &after,
+                            const picture_check::Rect &rect) {
+    TextInk ink;
+    const int margin = rect.height / 2;
+    for (int y = std::max(0, rect.y - margin); y < std::min(after.height, rect.y + rect.height + margin); ++y)
+      for (int x = std::max(0, rect.x - margin); x < std::min(after.width, rect.x + rect.width + margin); ++x) {
+        const uint32_t a = before.pixels[y * before.width + x], b = after.pixels[y * after.width + x];
+        if (NearColour(a, b, 24)) continue;
+        ++ink.pixels;
+        if (NearColour(b, kBlack, 48)) ++ink.dark;
+        ink.left = std::min(ink.left, x);
+        ink.right = std::max(ink.right, x);
+      }
+    return ink;
   }
   static bool NearColour(uint32_t a, uint32_t b, int tolerance) {
     for (int shift : {0, 8, 16})
@@ -311,14 +345,26 @@ TEST_F(EntryPictureTest, TheCautionsPanelAndHand) {
   caution.OnDetach(true);
 }
 
-// The continue prompt open on yes: its yes/no panel.
+// The continue prompt open on yes: its yes/no panel, and the question's
+// letters on both sides of the point its text clip centres it on, not a
+// lone mark there.
 TEST_F(EntryPictureTest, TheCardOutsContinuePrompt) {
   CCardOutContinue prompt;
   ASSERT_TRUE(prompt.Create(50));
   prompt.Open();
   Frames({&prompt}, 40);
   ASSERT_TRUE(prompt.IsSelecting());
-  Expect(ReadBack(), {{"yes_no/yes_no_usr/confirmation_yn_usr/yes_no_panel", Measure::Mean, std::nullopt, 24}});
+  const picture_check::Picture picture = ReadBack();
+  Expect(picture, {{"yes_no/yes_no_usr/confirmation_yn_usr/yes_no_panel", Measure::Mean, std::nullopt, 24}});
+  picture_check::Rect text;
+  std::string error;
+  ASSERT_TRUE(picture_check::FindRegion(layout_, "yes_no/text1_usr", &text, &error)) << error;
+  constexpr int kNearCentre = 40, kSide = 90, kLineHeight = 40;
+  for (int side : {-1, 1}) {
+    const int left = side < 0 ? text.x - kNearCentre - kSide : text.x + kNearCentre;
+    const picture_check::Rect part = {left, text.y - kLineHeight / 2, kSide, kLineHeight};
+    EXPECT_GT(picture_check::Coverage(picture, part, kBlack, 48), 0.05) << (side < 0 ? "left" : "right");
+  }
 }
 
 // The save window once the save has ended, saved or not: the window lies
@@ -513,6 +559,37 @@ TEST_F(EntryPictureTest, ThePlayerDatasNameBlocksAndBooster) {
     for (int shift : {0, 8, 16}) difference = std::max(difference, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
     EXPECT_GT(difference, 8) << "drawn only when the player has it";
   }
+  screen.Release();
+  DestroyAllGameData();
+}
+
+// The player-data screen's markup texts are drawn as their tags say: the
+// partner's name on the code line in black letters, and the shop's line
+// as short as its name at its small size, no tag drawn as letters. What
+// each adds is measured against the screen without it.
+TEST_F(EntryPictureTest, ThePlayerDatasTextsDrawTheirMarkupNotItsTags) {
+  CreateAllGameData();
+  CCardEntryPlayerData screen;
+  ASSERT_TRUE(screen.Create(45));
+  PlayerDataSummary nobody = NamedPlayer();
+  const picture_check::Picture without = OpenedPlayerData(&screen, nobody);
+  PartnerStartPlay message = {};
+  std::memcpy(message.name, "DEMO", 4);
+  GetPlayerMirtInfo()->FillFromStartPlay(message);
+  PlayerDataSummary player = nobody;
+  player.shopName = "SHOP";
+  const picture_check::Picture with = OpenedPlayerData(&screen, player);
+  picture_check::Rect code, location;
+  std::string error;
+  ASSERT_TRUE(picture_check::FindRegion(layout_, "entry_02_id/code_usr", &code, &error)) << error;
+  ASSERT_TRUE(picture_check::FindRegion(layout_, "play_data/location_usr", &location, &error)) << error;
+  const TextInk name = InkBetween(without, with, code);
+  EXPECT_GT(name.pixels, 200) << "the name is drawn";
+  EXPECT_GT(name.dark, name.pixels / 4) << "in its markup's black";
+  EXPECT_LT(name.right - name.left, 4 * 48) << "four letters wide";
+  const TextInk shop = InkBetween(without, with, location);
+  EXPECT_GT(shop.pixels, 20) << "the shop's name is drawn";
+  EXPECT_LT(shop.right - shop.left, 6 * 16) << "one space and four small letters wide";
   screen.Release();
   DestroyAllGameData();
 }

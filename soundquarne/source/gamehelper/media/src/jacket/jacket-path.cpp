@@ -1,7 +1,7 @@
 // Which file shows a jacket. Ids below 1, id 9001, a difficulty outside
 // 0..4, a kind outside 0..2 and a difficulty the music hides in this
-// region show the dummy without a word; an unknown music, a folder label
-// that is not one plain file name and a jacket without any file are
+// region show the dummy without a word; an unknown music (once), a folder
+// label that is not one plain file name and a jacket without any file are
 // logged. A difficulty without its own file shows the nearest lower
 // difficulty's. The answer, file or dummy, is kept per key.
 #include <string>
@@ -52,7 +52,7 @@ std::string BuildJacketPath(int32_t musicId, int32_t difficulty, int32_t kind) {
   CMusicInfoGameData *musics = GetMusicInfo();
   const MusicInfoData *music = musics != nullptr ? musics->FindMusic(musicId) : nullptr;
   if (music == nullptr) {
-    log_warning(kJacketModule, "Failed to get music info mid=%d.", musicId);
+    ThreadedTextureLoader::WarnUnknownJacketMusic(musicId);
     return GetJacketDummyPath(kind);
   }
   if (IsHiddenInRegion(*music, difficulty)) return GetJacketDummyPath(kind);

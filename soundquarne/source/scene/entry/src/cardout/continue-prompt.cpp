@@ -9,10 +9,10 @@
 namespace {
 
 constexpr int32_t kYesNoPackage = 212;
-constexpr int32_t kQuestionFont = 1, kQuestionAlignment = 5;  // centred both ways
+constexpr int32_t kQuestionAlignment = 5;  // centred both ways
 constexpr int32_t kOpenVoice = 60, kCursorVoice = 11, kDecideVoice = 15;
 const char kChoiceClip[] = "yes_no_usr/confirmation_yn_usr";
-const char16_t kQuestion[] = u"コンティニューしますか？";
+const char16_t kQuestion[] = u"[f:0][sz:28][c:ffffff]コンティニューしますか？";
 
 TL2D::CMovieClip *ChoiceClip(TL2D::CLayerBase *layer) {
   return layer != nullptr ? TL2D::CreateMovieClip(layer, kChoiceClip) : nullptr;
@@ -42,16 +42,16 @@ using CardEntryComponent::PlaySystemSound;
 bool CCardOutContinue::Create(int32_t priority) {
   const GraphicUtility::LayerDefinition layer = {kYesNoPackage, "yes_no", 0, 1, false};
   bool created = CreateLayers(priority, &layer, 1);
-  question_.Setup(GetMainLayer(), "text1_usr", kQuestionFont, kQuestionAlignment, priority - 1,
-                  GraphicUtility::JapaneseText(kQuestion), {1, 1, 1, 1});
-  question_.SetShown(false);
+  CardEntryComponent::SetupMarkupText(&question_, GetMainLayer(), "text1_usr", kQuestionAlignment, priority - 1,
+                                      GraphicUtility::JapaneseText(kQuestion));
+  question_.SetVisible(false);
   SetVisible(false);
   return created;
 }
 
 bool CCardOutContinue::Update() {
   state_.Step();
-  question_.Update();
+  question_.Refresh();
   knobDelta_ = 0;
   return IsActive();
 }
@@ -69,7 +69,7 @@ void CCardOutContinue::ForceNo() {
 
 void CCardOutContinue::StartOpening() {
   CEntryComponent::StartOpening();
-  question_.SetShown(true);
+  question_.SetVisible(true);
   PlaySystemSound(kOpenVoice);
 }
 
@@ -107,7 +107,7 @@ void CCardOutContinue::StateDecide() {
   }
   if (!IsClipInLabel(layer, choice_ == kYes ? "end_decide_yes" : "end_decide_no")) return;
   PlayChoice("choice_in");
-  question_.SetShown(false);
+  question_.SetVisible(false);
   decideRequested_ = false;
   Close();
 }

@@ -35,8 +35,6 @@ enum PlayerDataStep { kScreenOpening, kScreenShown, kScreenSerialCode, kScreenCl
 // The join asked the partner whether its payment applies, and it answered.
 bool PartnerAnswered() { return GetCardEntryChildServices().partner_state(1) != kPartnerServiceInFlight; }
 
-bool IsNewPlayerStatus(int32_t status) { return status == 1 || status == 2; }
-
 }  // namespace
 
 CProcess *CreateCardEntryAuthScene() { return new CCardEntryAuthScene; }

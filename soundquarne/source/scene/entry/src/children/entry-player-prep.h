@@ -12,6 +12,8 @@
 // Music ids whose records feed parameter 77: the generated musics.
 constexpr int32_t kGeneratedMusicIds[] = {1259, 1438};
 
+// A load status of a player who has not finished the first set-up.
+bool IsNewPlayerStatus(int32_t status);
 void PrepareLoadedPlayer(const CCardEntryWork &work);
 CardEntryComponent::PlayerDataSummary SummarizeLoadedPlayer();
 // Something the player-data screen would show after a saved game end.

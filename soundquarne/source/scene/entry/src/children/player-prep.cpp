@@ -1,20 +1,24 @@
-// The loaded player made ready: the profile's card fields, the first
+// The loaded player made ready: the profile's card fields, the name the
+// partner board gave a player the game server knows no name of, the first
 // play's defaults, the daily and weekly parameter resets, the skill title
 // and the generated musics' count, then the summary of the player-data
 // screen.
 #include <cstring>
+#include <string>
 
 #include "children/entry-player-prep.h"
 #include "device-input.h"
 #include "gamedata-cabinet-setting.h"
 #include "gamedata-infection-counters.h"
 #include "gamedata-manager.h"
+#include "gamedata-partner-player.h"
 #include "gamedata-player-items.h"
 #include "gamedata-player-params.h"
 #include "gamedata-records.h"
 #include "gamehelper-appeal.h"
 #include "gamehelper-crews.h"
 #include "gamehelper-player.h"
+#include "tl2d-guide-text.h"
 
 namespace {
 
@@ -43,7 +47,30 @@ void SetFirstPlayDefaults(PlayerInfoData *profile) {
   SetPlayerCrewId(IsCrewValuePositive(kFirstCrew) ? kFirstCrew : 0);
 }
 
+bool IsShiftJisLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+
+// The partner's name as the profile keeps names: Shift-JIS, cut at a whole
+// character to the record's eight bytes. Without it the player's saves
+// and screens would call a logged-in player a guest.
+void TakePartnerName(PlayerInfoData *profile) {
+  const CPlayerMirtInfo *partner = GetPlayerMirtInfo();
+  if (partner == nullptr) return;
+  std::string name;
+  GraphicUtility::MakeCodePageText(name, GraphicUtility::kLanguageJapanese, partner->GetName());
+  size_t kept = 0;
+  for (size_t at = 0; at < name.size();) {
+    const size_t width = IsShiftJisLeadByte(static_cast<unsigned char>(name[at])) ? 2 : 1;
+    if (at + width > name.size() || at + width > sizeof profile->name - 1) break;
+    at += width;
+    kept = at;
+  }
+  std::memset(profile->name, 0, sizeof profile->name);
+  std::memcpy(profile->name, name.data(), kept);
+}
+
 }  // namespace
+
+bool IsNewPlayerStatus(int32_t status) { return status == 1 || status == 2; }
 
 int32_t CountGeneratedMusicPlays() {
   CMusicRecordGameData *records = GetMusicRecordGameData();
@@ -61,6 +88,10 @@ void PrepareLoadedPlayer(const CCardEntryWork &work) {
   std::memset(profile->card_id, 0, sizeof profile->card_id);
   std::strncpy(profile->card_id, GetCardCode(), sizeof profile->card_id - 1);
   profile->entered = work.playerIdentified ? 1 : 0;
+  // A new player's name comes from the name entry, which offers the
+  // profile's name first.
+  if (work.playerIdentified && profile->name[0] == '\0' && !IsNewPlayerStatus(profile->result))
+    TakePartnerName(profile);
   if (IsFirstPlay()) SetFirstPlayDefaults(profile);
   if (IsFirstPlayToday())
     for (int32_t id : kDailyIds) ParamList(kDailyType, id)->ClearAll();

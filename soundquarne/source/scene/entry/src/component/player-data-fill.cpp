@@ -75,24 +75,24 @@ void CCardEntryPlayerData::FillLocation(const char *shopName) {
   const PlayerInfoData *profile = GetPlayerInfoRecord();
   const int32_t mark = profile != nullptr && profile->entered != 0 ? HolderRank(GetPlayerCodeText()) : 0;
   if (mark != 0) line += std::string(" : ") + HolderStars(mark);
-  locationText_.SetText(line.c_str());
+  SetMarkupText(&locationText_, line.c_str());
   // The region comes from the online client some time after boot: the
   // trace tells what the screen got.
   DebugTrace("CE.PlayerData location %s", line.c_str());
 }
 
 void CCardEntryPlayerData::FillNames() {
-  char text[kPlaceholderTextBytes];
+  char text[kKazariTextBytes];
   std::snprintf(text, sizeof text, "[f:8][sz:48][c:000000][ol:2][olc:FFFFFF]%s", PartnerNameCp936().c_str());
-  codeText_.SetText(text);
+  SetMarkupText(&codeText_, text);
   std::string title;
   if (IsEventActive("ACHIEVEMENT_ENABLE")) AkaName_ComposePlayerText(&title);
   const bool titled = !title.empty();
-  titleText_.SetShown(titled);
+  titleText_.SetVisible(titled);
   GraphicUtility::SetMovieClipVisible(playData_.GetLayer(), "fuki_huta_usr", titled);
   if (!titled) return;
   std::snprintf(text, sizeof text, "[sz:18][c:000000]%s", title.c_str());
-  titleText_.SetText(text);
+  SetMarkupText(&titleText_, text);
 }
 
 void CCardEntryPlayerData::BuildUnlockList() {
@@ -116,18 +116,20 @@ void CCardEntryPlayerData::FillFestival() {
     return;
   const bool open = festival->is_open;
   GraphicUtility::AttachPackageMovieToClipChecked(main, "shima_usr", kEntryPackage, open ? "shima_bl" : "shima_pk");
-  fesDateText_.SetShown(open);
-  fesTitleText_.SetShown(open);
+  fesDateText_.SetVisible(open);
+  fesTitleText_.SetVisible(open);
   GraphicUtility::SetMovieClipVisible(main, "fes_usr", open);
   GraphicUtility::SetMovieClipVisible(data, "fes_sub_title_usr", open);
   GraphicUtility::SetMovieClipTexture(data, "status_bg_usr",
                                       open || festival->is_shop ? "status_fes_i_eab" : "status_01_i_eab");
   if (!open) return;
   GraphicUtility::SetMovieClipTexture(main, "fes_usr/fes_sub_title_usr", "fes_title_01");
-  fesDateText_.SetText(
-      FormatFestivalDays("[f:8][sz:20][c:ffffff]%s[f:0] \x81\x9a [f:8]%02d.%02d - %02d.%02d", *festival).c_str());
-  fesTitleText_.SetText(
-      FormatFestivalDays("[f:8][sz:72][c:004392:16a5ff][ol:8][olc:ffffff]%s  %02d.%02d - %02d.%02d", *festival).c_str());
+  const std::string days =
+      FormatFestivalDays("[f:8][sz:20][c:ffffff]%s[f:0] \x81\x9a [f:8]%02d.%02d - %02d.%02d", *festival);
+  SetMarkupText(&fesDateText_, days.c_str());
+  const std::string title =
+      FormatFestivalDays("[f:8][sz:72][c:004392:16a5ff][ol:8][olc:ffffff]%s  %02d.%02d - %02d.%02d", *festival);
+  SetMarkupText(&fesTitleText_, title.c_str());
 }
 
 // The floor under the appeal card: its movie follows the creator items

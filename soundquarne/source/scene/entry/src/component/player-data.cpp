@@ -19,7 +19,9 @@
 #include "gamehelper-skill.h"
 #include "gamehelper-zemtra.h"
 #include "tl2d-number-clips.h"
+#include "tl2d-texture.h"
 #include "ui-bonus-panel.h"
+#include "ui-fontset.h"
 
 namespace CardEntryComponent {
 
@@ -30,8 +32,9 @@ constexpr int32_t kSkillFramePackage = 72, kSkillFrameOffset = 32;
 constexpr int32_t kSkillBadgeKind = 0;
 constexpr int32_t kPauseFrames = 30;
 constexpr int32_t kPanelOffset = 30;
-constexpr int32_t kTextFont = 0, kRatingAlignment = 9, kLocationAlignment = 4;
-constexpr PrintColor kDataTextColour = {1, 1, 1, 1};
+constexpr int32_t kRatingAlignment = 9, kLocationAlignment = 4;
+constexpr float kDataTextColour[4] = {1, 1, 1, 1};
+constexpr int32_t kDigitalGlyphs = 512, kDigitalSheetSide = 1024;
 const TL2D::Color kNameColour = {1, 1, 1, 1};
 
 // The floor's slot stays empty until the opening builds it; the skill
@@ -70,18 +73,10 @@ bool CCardEntryPlayerData::Create(int32_t priority) {
   TL2D::CLayer *main = GetMainLayer();
   if (main != nullptr)
     playData_.Create(main, "play_data_usr", kPlayDataPackage, "play_data", priority + kPlayDataOffset, 0, 0);
-  TL2D::CLayerBase *data = playData_.GetLayer();
-  const int32_t textPriority = priority + kPlayDataOffset;
   if (main != nullptr) GraphicUtility::AttachPackageMovieToClipChecked(main, "code_usr", kEntryPackage, "usrcode_mirt");
-  codeText_.Setup(main, "code_usr/code_usr", kTextFont, 0, textPriority, "", kDataTextColour);
-  titleText_.Setup(data, "sub_name_usr", kTextFont, kLocationAlignment, textPriority, "", kDataTextColour);
-  locationText_.Setup(data, "location_usr", kTextFont, kLocationAlignment, textPriority, "", kDataTextColour);
-  fesDateText_.Setup(data, "fes_day_usr", kTextFont, 0, textPriority, "", kDataTextColour);
-  fesTitleText_.Setup(main, "fes_usr/fes_season_usr", kTextFont, 0, textPriority, "", kDataTextColour);
-  ratingTexts_[0].Setup(data, "force_usr/force_1100_usr", kTextFont, kRatingAlignment, textPriority, "",
-                        kDataTextColour);
-  ratingTexts_[1].Setup(data, "force_usr/force_0011_usr", kTextFont, kRatingAlignment, textPriority, "",
-                        kDataTextColour);
+  // One step in front of the play-data composition, which would cover
+  // texts of its own priority.
+  SetupTexts(main, playData_.GetLayer(), priority + kPlayDataOffset - 1);
   SetVisible(false);
   BuildPolicyFrames(priority);
   SetSkillBadgeText(kSkillBadgeKind, 0, 0, 0);
@@ -89,10 +84,32 @@ bool CCardEntryPlayerData::Create(int32_t priority) {
   pbPanel_.Create(0, priority + kPanelOffset);
   unlockWindow_ = std::make_unique<CMusicUnlockWindow>();
   unlockWindow_->Create(0);
-  DarkenDigits(data);
+  DarkenDigits(playData_.GetLayer());
   ShowBanners();
   bonusPanel_->Create(kBonusPanelPlayer);
   return created;
+}
+
+// The texts are markup of the default set, the rating's of the digital
+// face; each starts empty.
+void CCardEntryPlayerData::SetupTexts(TL2D::CLayer *main, TL2D::CLayerBase *data, int32_t priority) {
+  SetupMarkupText(&codeText_, main, "code_usr/code_usr", 0, priority, "");
+  SetupMarkupText(&titleText_, data, "sub_name_usr", kLocationAlignment, priority, "");
+  SetupMarkupText(&locationText_, data, "location_usr", kLocationAlignment, priority, "");
+  SetupMarkupText(&fesDateText_, data, "fes_day_usr", 0, priority, "");
+  SetupMarkupText(&fesTitleText_, main, "fes_usr/fes_season_usr", 0, priority, "");
+  if (TL2D::GetTextureDevice() != nullptr) {
+    digitalFont_ = std::make_unique<FontSetHandle>();
+    CreateFontSet(digitalFont_.get(), kDigitalGlyphs, kDigitalSheetSide, kDigitalSheetSide);
+    SetFontFace(digitalFont_.get(), 0, "Digital", 0);
+  }
+  const char *const ratingClips[] = {"force_usr/force_1100_usr", "force_usr/force_0011_usr"};
+  for (int32_t part = 0; part < 2; ++part) {
+    ratingTexts_[part].SetupWithFontSet(digitalFont_.get(), priority, "", 0, 0, kDataTextColour, false, 0, 0, 0, 0);
+    ratingTexts_[part].SetLayer(data);
+    ratingTexts_[part].SetPlaceholderPath(ratingClips[part]);
+    ratingTexts_[part].SetAlignment(kRatingAlignment);
+  }
 }
 
 void CCardEntryPlayerData::Release() {
@@ -106,15 +123,17 @@ void CCardEntryPlayerData::Release() {
     frame.frame.Release();
   }
   layers_.Release();
+  for (CULKazariFontMcOff &text : ratingTexts_) text.SetFontSet(nullptr);
+  digitalFont_.reset();
   emblemMovie_ = nullptr;
   unlockWindow_.reset();
 }
 
 bool CCardEntryPlayerData::Update() {
   state_.Step();
-  for (PlaceholderText *text : {&codeText_, &locationText_, &titleText_, &fesDateText_, &fesTitleText_,
-                                &ratingTexts_[0], &ratingTexts_[1]})
-    text->Update();
+  for (CULKazariFont *text : {&codeText_, &locationText_, &titleText_, &fesDateText_, &fesTitleText_})
+    text->Refresh();
+  for (CULKazariFontMcOff &text : ratingTexts_) text.Refresh();
   bonusPanel_->Update();
   pbcPanel_.Update();
   pbPanel_.Update();
@@ -254,11 +273,11 @@ void CCardEntryPlayerData::DrawRating(TL2D::CLayerBase *data) {
   const int32_t lit = ratingStars_ % play_data_clips::kStars;
   for (int32_t star = 0; star < play_data_clips::kStars; ++star)
     ShowClip(data, play_data_clips::kStarClips[star], lit >= star);
-  char text[32];
-  std::snprintf(text, sizeof text, "[sz:36][c:FFFFFF]%2d", rating_ / 100);
-  ratingTexts_[0].SetText(text);
-  std::snprintf(text, sizeof text, "[sz:30][c:FFFFFF]%02d", rating_ % 100);
-  ratingTexts_[1].SetText(text);
+  char texts[2][32];
+  std::snprintf(texts[0], sizeof texts[0], "[sz:36][c:FFFFFF]%2d", rating_ / 100);
+  std::snprintf(texts[1], sizeof texts[1], "[sz:30][c:FFFFFF]%02d", rating_ % 100);
+  for (int32_t part = 0; part < 2; ++part)
+    if (std::strcmp(ratingTexts_[part].GetText(), texts[part]) != 0) SetMarkupText(&ratingTexts_[part], texts[part]);
 }
 
 void CCardEntryPlayerData::Draw() {
@@ -289,7 +308,7 @@ void CCardEntryPlayerData::Draw() {
   }
   DrawBoosters(data);
   DrawRating(data);
-  for (const PlaceholderText &text : ratingTexts_) text.Draw();
+  for (CULKazariFontMcOff &text : ratingTexts_) text.Draw();
   pbcPanel_.Draw();
   pbPanel_.Draw();
   if (unlockWindow_ != nullptr) unlockWindow_->Draw();

@@ -94,7 +94,7 @@ void CSerialCodeInput::StateResult() {
         accepted_ = requestState_ == 0 && result == 0;
         PlayLayerFrom(kResultLayer, "in");
         CardEntryComponent::PlaySystemSound(kOpenSound);
-        char message[kPlaceholderTextBytes];
+        char message[kKazariTextBytes];
         std::snprintf(message, sizeof message, "[c:0045aa]%s", SerialMessage(requestState_, result));
         BindText(kMessageText, kResultLayer, "text_usr", message);
         CardEntryComponent::PlaySystemSound(accepted_ ? kSerialAcceptedSound : kSerialRefusedSound);
@@ -158,7 +158,7 @@ bool CSerialCodeInput::ShowMusicReward(uint32_t musicId, uint32_t flags) {
     if ((flags & (1u << difficulty)) && IsMusicDifficultyPlayableById(static_cast<int32_t>(musicId), difficulty))
       first = difficulty;
   if (music == nullptr || first < 0) return false;
-  char text[kPlaceholderTextBytes];
+  char text[kKazariTextBytes];
   std::snprintf(text, sizeof text, "[c:FF545754][dsc:33666666:88666666][ds:2][sz:36][c:0045aa]%s",
                 music->GetTitleName(first));
   BindText(kTitleText, kMusicLayer, "title_usr", text);
@@ -175,7 +175,7 @@ bool CSerialCodeInput::ShowReward(int32_t index) {
   if (item == nullptr || item->type >= kRewardKinds) return false;
   static const int32_t kRewardLayers[kRewardKinds] = {kMusicLayer, kCardLayer, kBonusLayer, kTicketLayer, kCrewLayer};
   rewardLayer_ = kRewardLayers[item->type];
-  char text[kPlaceholderTextBytes];
+  char text[kKazariTextBytes];
   switch (item->type) {
     case kRewardMusic:
       if (!ShowMusicReward(item->id, item->param)) return false;

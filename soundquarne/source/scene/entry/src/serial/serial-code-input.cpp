@@ -23,7 +23,6 @@ constexpr int32_t kSerialCloseAfterFrames = 120, kSerialSendAfterFrames = 60;
 constexpr int32_t kSerialCursorSound = 11, kSerialKeySound = 4,
                   kSerialSendSound = 5;
 constexpr int32_t kSerialKnobMode = 0;
-constexpr PrintColor kSerialTextColour = {1, 1, 1, 1};
 
 const GraphicUtility::LayerDefinition kSerialLayers[CSerialCodeInput::kLayers] = {
     {kSerialPackage, "code_input", 0, 0, false},  {kSerialPackage, "code_result", 0, 0, false},
@@ -50,8 +49,10 @@ bool CSerialCodeInput::Create(int32_t priority) {
   CMenuComponentBase::Create(priority);
   const bool created = layers_.Create(kSerialLayers, kLayers, priority);
   layers_.StopAll();
-  for (int32_t text = 0; text < kTexts; text++)
-    texts_[text].Setup(nullptr, nullptr, 0, 0, priority + kSerialTextPriorityOffset, "", kSerialTextColour);
+  for (CULKazariFont &text : texts_) {
+    CardEntryComponent::SetupMarkupText(&text, nullptr, "", 0, priority + kSerialTextPriorityOffset, "");
+    text.SetVisible(false);
+  }
   states_.Init(this, &CSerialCodeInput::StateIdle);
   return created;
 }
@@ -68,12 +69,12 @@ void CSerialCodeInput::Release() {
 
 bool CSerialCodeInput::Update() {
   states_.Step();
-  for (PlaceholderText &text : texts_) text.Update();
+  for (CULKazariFont &text : texts_) text.Refresh();
   return IsActive();
 }
 
 void CSerialCodeInput::Draw() {
-  for (const PlaceholderText &text : texts_) text.Draw();
+  for (CULKazariFont &text : texts_) text.Draw();
 }
 
 bool CSerialCodeInput::IsIdle() const {
@@ -104,15 +105,16 @@ void CSerialCodeInput::StateArmed() {
 int32_t CSerialCodeInput::TypedLength() const { return static_cast<int32_t>(std::strlen(code_)); }
 
 void CSerialCodeInput::BindText(int32_t text, int32_t layer, const char *clip, const char *value) {
-  texts_[text].Setup(layers_.GetLayer(layer), clip, 0, 0, GetPriority() + kSerialTextPriorityOffset, value,
-                     kSerialTextColour);
-  texts_[text].SetShown(true);
+  CardEntryComponent::SetupMarkupText(&texts_[text], layers_.GetLayer(layer), clip, 0,
+                                      GetPriority() + kSerialTextPriorityOffset, value);
+  texts_[text].SetVisible(true);
 }
 
 void CSerialCodeInput::UnbindTexts() {
-  for (PlaceholderText &text : texts_) {
-    text.Setup(nullptr, nullptr, 0, 0, 0, "", kSerialTextColour);
-    text.SetShown(false);
+  for (CULKazariFont &text : texts_) {
+    text.SetLayer(nullptr);
+    CardEntryComponent::SetMarkupText(&text, "");
+    text.SetVisible(false);
   }
 }
 
@@ -133,18 +135,18 @@ bool CSerialCodeInput::ClosedLayer(int32_t layer) {
 }
 
 void CSerialCodeInput::RefreshInputTexts() {
-  char prompt[kPlaceholderTextBytes];
+  char prompt[kKazariTextBytes];
   std::snprintf(prompt, sizeof prompt, GraphicUtility::JapaneseText(kSerialPrompt), kSerialCampaignLines[0],
                 kSerialCampaignLines[1], kSerialCampaignLines[2],
                 TypedLength() == kCodeLength ? GraphicUtility::JapaneseText(kSerialDecideLine) : "");
-  texts_[kPromptText].SetText(prompt);
+  CardEntryComponent::SetMarkupText(&texts_[kPromptText], prompt);
   char shown[kCodeLength];
   const char *marks[kCodeLength];
   for (int32_t n = 0; n < kCodeLength; n++) {
     shown[n] = code_[n] != '\0' ? code_[n] : ' ';
     marks[n] = n == cursor_ ? "[c:ff0045aa]_[/c]" : "";
   }
-  char code[kPlaceholderTextBytes];
+  char code[kKazariTextBytes];
   std::snprintf(code, sizeof code,
                 "[f:4][sx:120][p:2][sz:30][ds:2][dsc:cc333333,ff333333][c:EEEEFF,0045ff]"
                 "%c%c%c%c-%c%c%c%c-%c%c%c%c-%c%c%c%c[/c][/ds][pos:0,2][c:880045aa]"
@@ -153,7 +155,7 @@ void CSerialCodeInput::RefreshInputTexts() {
                 shown[10], shown[11], shown[12], shown[13], shown[14], shown[15], marks[0], marks[1], marks[2],
                 marks[3], marks[4], marks[5], marks[6], marks[7], marks[8], marks[9], marks[10], marks[11], marks[12],
                 marks[13], marks[14], marks[15]);
-  texts_[kCodeText].SetText(code);
+  CardEntryComponent::SetMarkupText(&texts_[kCodeText], code);
 }
 
 void CSerialCodeInput::InputOpening() {
