@@ -69,7 +69,8 @@ bool read_label(const AttrReader &r, Label *out) {
 
 bool read_picture(const AttrReader &r, Picture *out) {
   float at[2] = {0, 0}, scale[2] = {1, 1}, alpha[2] = {1, 1};
-  if (!r.Text("image", &out->image, true) || !r.Floats("at", at, 2) || !r.Text("tween", &out->tween, false))
+  if (!r.Text("image", &out->image, true) || !r.Floats("at", at, 2) || !r.Text("tween", &out->tween, false) ||
+      !r.Text("during", &out->during, false))
     return false;
   if (r.node.Attr("scale") && !r.Floats("scale", scale, 2)) return false;
   if (r.node.Attr("alpha") && !r.Floats("alpha", alpha, 2)) return false;
@@ -140,8 +141,9 @@ bool check_package(const Package &p, std::string *error) {
     for (const Picture &pic : m.pictures) {
       if (!images.count(pic.image))
         return *error = where + "movie '" + m.name + "': no image '" + pic.image + "'", false;
-      if (!pic.tween.empty() && !labels.count(pic.tween))
-        return *error = where + "movie '" + m.name + "': no label '" + pic.tween + "'", false;
+      for (const std::string &label : {pic.tween, pic.during})
+        if (!label.empty() && !labels.count(label))
+          return *error = where + "movie '" + m.name + "': no label '" + label + "'", false;
     }
     for (const Child &c : m.children)
       if (!movies.count(c.movie) || c.movie == m.name)
@@ -187,6 +189,7 @@ bool ReadManifest(const std::string &path, std::vector<Package> *out, std::strin
       if (!ok) return false;
     }
     if (!check_package(p, error)) return false;
+    AssignGlyphs(&p);
     out->push_back(p);
   }
   return true;
