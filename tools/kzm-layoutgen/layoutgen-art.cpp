@@ -1,8 +1,8 @@
 // Pictures drawn from code: a fill in two palette colours picked by the
-// FNV-1a hash of the image's name (dimmed on a backdrop), a darker
-// border, and the caption as a word centred on a soft shadow, shrunk until
-// it fits, or the name small in a corner; a number set's glyph is drawn
-// alone on the set's dark colour.
+// FNV-1a hash of the image's name (a checker's second squares near the
+// first), a darker border, and the caption (a word, or else the name)
+// centred on a soft shadow, shrunk until it fits; a number set's glyph is
+// drawn alone on a dark shade of the fill.
 #include <algorithm>
 
 #include "layoutgen.h"
@@ -18,11 +18,6 @@ const uint8_t kPalette[][3] = {
 };
 constexpr uint32_t kColours = sizeof kPalette / sizeof kPalette[0];
 constexpr int kChecker = 16;
-// A picture this large is a backdrop: its colours are dimmed so that what
-// lies over it reads.
-constexpr long kBackdropArea = 640L * 640L;
-// The name on a swatch stays small: a label, not the picture.
-constexpr int kNameHeight = 11;
 // A glyph's digits stand this share of the room's height.
 constexpr int kGlyphPercent = 80;
 
@@ -41,7 +36,11 @@ void fill(const Image &image, const uint8_t *base, const uint8_t *accent, Rgba *
           case Fill::Gradient:
             rgb[c] = (uint8_t)((base[c] * (out->height - 1 - y) + accent[c] * y) / std::max(1, out->height - 1));
             break;
-          case Fill::Checker: rgb[c] = ((x / kChecker + y / kChecker) & 1) ? accent[c] : base[c]; break;
+          // The checker's second squares lie a third of the way to the
+          // accent: a pattern, not a glare.
+          case Fill::Checker:
+            rgb[c] = ((x / kChecker + y / kChecker) & 1) ? (uint8_t)((2 * base[c] + accent[c]) / 3) : base[c];
+            break;
         }
       }
       put(out, x, y, rgb, 255);
@@ -70,10 +69,6 @@ void compose(const Rgba &text, int left, int top, Rgba *out) {
         for (int c = 0; c < 3; c++) p[c] = (uint8_t)((p[c] * (255 - a) + ink * a) / 255);
       }
   }
-}
-
-void calm(uint8_t rgb[3]) {
-  for (int c = 0; c < 3; c++) rgb[c] = (uint8_t)(16 + rgb[c] * 3 / 10);
 }
 
 // The rows and columns of a baked text that hold ink.
@@ -106,27 +101,16 @@ void stamp(const Rgba &text, int left, int top, const uint8_t rgb[3], Rgba *out)
     }
 }
 
-// A swatch's name, small in its top left corner.
-bool draw_name(const Image &image, const std::string &font, int room_w, int room_h, Rgba *out,
-               std::string *error) {
-  Rgba text;
-  int size = std::min(room_h, kNameHeight);
-  if (!BakeCaption(image.name, font, size, &text, error)) return false;
-  if (text.width > room_w && size > 6) {
-    size = std::max(6, size * room_w / text.width);
-    if (!BakeCaption(image.name, font, size, &text, error)) return false;
-  }
-  compose(text, image.border + 1, image.border, out);
-  return true;
-}
-
 // One digit or sign of a number set: the glyph in a light tint of the
-// set's colour on a dark one, every glyph of the set at the size that
-// makes a "0" stand kGlyphPercent of the room, on the same baseline.
+// set's colour on a dark shade of its own (so that a region still tells
+// one glyph from another by its colour), every glyph of the set at the
+// size that makes a "0" stand kGlyphPercent of the room, on the same
+// baseline.
 bool draw_glyph(const Image &image, const std::string &font, Rgba *out, std::string *error) {
   const uint8_t *set = image.has_colours ? image.colour : kPalette[Fnv1a(image.glyph_set) % kColours];
+  const uint8_t *own = image.has_colours ? image.colour : kPalette[Fnv1a(image.name) % kColours];
   uint8_t dark[3], light[3];
-  for (int c = 0; c < 3; c++) dark[c] = (uint8_t)(set[c] / 4), light[c] = (uint8_t)(set[c] + (255 - set[c]) * 3 / 5);
+  for (int c = 0; c < 3; c++) dark[c] = (uint8_t)(own[c] / 2), light[c] = (uint8_t)(set[c] + (255 - set[c]) * 4 / 5);
   Image ground = image;
   ground.fill = Fill::Solid;
   fill(ground, dark, dark, out);
@@ -173,16 +157,16 @@ bool DrawImage(const Image &image, const std::string &font, Rgba *out, std::stri
   std::copy(kPalette[h % kColours], kPalette[h % kColours] + 3, base);
   std::copy(a, a + 3, accent);
   if (image.has_colours) std::copy(image.colour, image.colour + 3, base), std::copy(image.accent, image.accent + 3, accent);
-  if ((long)image.width * image.height >= kBackdropArea) calm(base), calm(accent);
   fill(image, base, accent, out);
   border(image.border, base, out);
   int room_w = image.width - 2 * image.border - 4, room_h = image.height - 2 * image.border - 2;
   if (room_w < 4 || room_h < 4) return true;
-  if (image.caption.empty()) return draw_name(image, font, room_w, room_h, out, error);
-  int size = room_h;
+  const std::string &caption = image.caption.empty() ? image.name : image.caption;
+  int size = std::min(room_h, std::max(8, image.height / 2));
+  if (!image.caption.empty()) size = room_h;
   Rgba text;
   for (;;) {
-    if (!BakeCaption(image.caption, font, size, &text, error)) return false;
+    if (!BakeCaption(caption, font, size, &text, error)) return false;
     if ((text.width <= room_w && text.height <= room_h + 2) || size <= 6) break;
     size = std::max(6, size * std::min(room_w, text.width) / std::max(1, text.width) - 1);
   }

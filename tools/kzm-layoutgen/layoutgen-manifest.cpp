@@ -152,6 +152,19 @@ bool check_package(const Package &p, std::string *error) {
   return true;
 }
 
+// A swatch a movie draws enlarged (a backdrop stored small) shows no
+// name: enlarged with it, the name would be the picture.
+constexpr float kEnlarged = 2;
+
+void plain_enlarged_swatches(Package *p) {
+  std::set<std::string> enlarged;
+  for (const Movie &m : p->movies)
+    for (const Picture &pic : m.pictures)
+      if (pic.scale_x >= kEnlarged || pic.scale_y >= kEnlarged) enlarged.insert(pic.image);
+  for (Image &image : p->images)
+    if (image.caption.empty() && enlarged.count(image.name)) image.caption = " ";
+}
+
 }  // namespace
 
 int Movie::Frames() const {
@@ -190,6 +203,7 @@ bool ReadManifest(const std::string &path, std::vector<Package> *out, std::strin
     }
     if (!check_package(p, error)) return false;
     AssignGlyphs(&p);
+    plain_enlarged_swatches(&p);
     out->push_back(p);
   }
   return true;

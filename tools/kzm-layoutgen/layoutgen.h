@@ -29,9 +29,9 @@ struct Image {
   bool has_colours = false;
   uint8_t colour[3] = {}, accent[3] = {};
   // A picture shows its caption as a word filling the box, or, with none
-  // (a role the layout does not make clear), a swatch with its name small
-  // in a corner. One glyph of a number set (a digit or a sign, the
-  // caption) names its set: the name with the digit as '#', "score_n_#".
+  // (a role the layout does not make clear), its name. One glyph of a
+  // number set (a digit or a sign, the caption) names its set: the name
+  // with the digit as '#', "score_n_#".
   std::string glyph_set;
 };
 

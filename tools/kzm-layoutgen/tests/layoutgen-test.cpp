@@ -238,7 +238,7 @@ TEST_F(LayoutgenTest, GivenColoursReplaceTheHashedOnes) {
   std::fill(im.accent, im.accent + 3, 0);
   ASSERT_TRUE(layoutgen::DrawImage(im, kFont, &out, &error)) << error;
   EXPECT_EQ(out.pixels[0], 0xff);
-  EXPECT_EQ(out.pixels[16 * 4], 0) << "the next square";
+  EXPECT_EQ(out.pixels[16 * 4], 0xff * 2 / 3) << "the next square, a third of the way to the accent";
 }
 
 // Ten names differing in one lone digit (or 26 in one lone letter) make
@@ -279,8 +279,7 @@ TEST_F(LayoutgenTest, NumberSetsAreFoundByTheirNames) {
   EXPECT_EQ(got["gap_3"], Glyph("", ""));
 }
 
-// A set's glyphs share their colours and differ in their strokes; the
-// name of a swatch stays in its corner.
+// A set's glyphs differ in their strokes and stand most of their box.
 TEST_F(LayoutgenTest, GlyphsAreDrawnAloneOnTheirSetsColour) {
   layoutgen::Image im;
   im.width = 24, im.height = 32, im.border = 2, im.glyph_set = "score_#";
@@ -291,7 +290,6 @@ TEST_F(LayoutgenTest, GlyphsAreDrawnAloneOnTheirSetsColour) {
     ASSERT_TRUE(layoutgen::DrawImage(im, kFont, &drawn[glyph], &error)) << error;
   }
   auto px = [](const layoutgen::Rgba &r, int x, int y) { return std::vector<uint8_t>(&r.pixels[(y * r.width + x) * 4], &r.pixels[(y * r.width + x) * 4 + 4]); };
-  EXPECT_EQ(px(drawn["0"], 3, 3), px(drawn["1"], 3, 3)) << "one ground for the set";
   EXPECT_NE(drawn["0"].pixels, drawn["8"].pixels);
   EXPECT_NE(drawn["1"].pixels, drawn["8"].pixels);
   int inked_rows = 0;
@@ -301,12 +299,6 @@ TEST_F(LayoutgenTest, GlyphsAreDrawnAloneOnTheirSetsColour) {
     inked_rows += inked;
   }
   EXPECT_GE(inked_rows, 20) << "the digit stands most of the box";
-  layoutgen::Image swatch;
-  swatch.name = "a_long_picture_name", swatch.width = 400, swatch.height = 200;
-  layoutgen::Rgba s;
-  ASSERT_TRUE(layoutgen::DrawImage(swatch, kFont, &s, &error)) << error;
-  for (int y = 40; y < 200; y += 7)
-    for (int x = 0; x < 400; x += 5) ASSERT_EQ(px(s, x, y), px(s, 200, 100)) << "nothing drawn at " << x << "," << y;
 }
 
 }  // namespace

@@ -201,7 +201,9 @@ TEST_F(PictureCheckTest, NumbersAreReadFromTheGlyphsShown) {
   std::map<std::string, layoutgen::Rgba> glyphs;
   std::string error;
   for (const layoutgen::Image &image : layout_.packages[0].images)
-    if (image.glyph_set == "n_#") ASSERT_TRUE(layoutgen::DrawImage(image, kFont, &glyphs[image.caption], &error));
+    if (image.glyph_set == "n_#") {
+      ASSERT_TRUE(layoutgen::DrawImage(image, kFont, &glyphs[image.caption], &error));
+    }
   ASSERT_EQ(glyphs.size(), 11u) << "ten digits and the plus";
   std::vector<std::string> cells;
   for (int i = 1; i <= 4; i++) cells.push_back("screen/count_usr/n_" + std::to_string(i) + "_usr");
