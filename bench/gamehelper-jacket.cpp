@@ -26,6 +26,7 @@
 #include "gamedata-manager.h"
 #include "gamehelper-jacket.h"
 #include "jacket-demo.h"
+#include "music-demo.h"
 #include "tl2d-engine.h"
 #include "tl2d-memory.h"
 
@@ -167,7 +168,7 @@ void PrintRatios(const bench_ratio_reporter::times &times) {
 int main(int argc, char **argv) {
   g_root = bench_fresh_folder("gamehelper-jacket");
   std::string error;
-  if (gamedata_demo_write_jackets(g_root + "/data/music", &error) != 0) {
+  if (gamedata_demo_write_jackets(g_root + "/data/music", {music_demo_title, kMusicDemoArtist}, &error) != 0) {
     std::fprintf(stderr, "bench-gamehelper-jacket: %s\n", error.c_str());
     return 1;
   }

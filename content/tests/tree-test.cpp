@@ -15,13 +15,14 @@ constexpr double kFullSeconds = 60.0;
 
 // Files under dir, relative, sorted; under the given subfolders only. The
 // charts beside the music and the phrase waves, and the wave information,
-// are kzm-chartgen's, not the synthesiser's.
+// are kzm-chartgen's, the jackets beside the music kzm-gamedata's, not
+// the synthesiser's.
 std::vector<std::string> files(const std::string &dir, const std::vector<std::string> &subfolders) {
   std::vector<std::string> out;
   for (const std::string &sub : subfolders) {
     if (!fs::exists(dir + "/" + sub)) continue;
     for (const auto &entry : fs::recursive_directory_iterator(dir + "/" + sub))
-      if (entry.is_regular_file() && entry.path().extension() != ".qel" &&
+      if (entry.is_regular_file() && entry.path().extension() != ".qel" && entry.path().extension() != ".png" &&
           entry.path().filename().string().rfind("wave_info_", 0) != 0)
         out.push_back(fs::relative(entry.path(), dir).string());
   }

@@ -217,7 +217,7 @@ int gamedata_demo_write(const std::string &description, const std::string &out_d
       !write_file(out / "goods_common.xml", goods_common_answer_demo(), error) ||
       !write_file(out / "policy_break.xml", policy_break_answer_demo(), error) ||
       !write_file(out / "policy_break_save.xml", policy_break_save_answer_demo(), error) ||
-      gamedata_demo_write_jackets((out / "music").string(), error) != 0)
+      gamedata_demo_write_jackets((out / "music").string(), {music_demo_title, kMusicDemoArtist}, error) != 0)
     return -1;
   if (!write_file(out / "rc_history.xml", rc_history_file_demo(), error) ||
       !write_file(out / "print_history.xml", print_history_answer_demo(), error) ||

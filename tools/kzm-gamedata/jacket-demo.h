@@ -4,14 +4,25 @@
 // (300 x 300). Most musics have every number of every size; music 12
 // ("first_light") has only the big jacket number 1, and music 26
 // ("starfall") has a zero-byte normal jacket number 1 besides its others.
-// The dummy jackets belong to the graphics content, not here. PNG without
-// a time chunk, so the bytes depend on nothing but this file.
+// Each shows the music's title and artist over its ground. The dummy
+// jackets belong to the graphics content, not here. PNG without a time
+// chunk, so the bytes depend on nothing but this file and the font.
 #ifndef KZM_GAMEDATA_JACKET_DEMO_H
 #define KZM_GAMEDATA_JACKET_DEMO_H
 
 #include <string>
 
+// What a jacket shows: the title of a music id (nullptr: none) and the
+// artist.
+struct JacketText {
+  const char *(*title_of)(int id);
+  const char *artist;
+};
+
 // 0 on success, else -1 with *error set.
-int gamedata_demo_write_jackets(const std::string &music_dir, std::string *error);
+int gamedata_demo_write_jackets(const std::string &music_dir, const JacketText &text, std::string *error);
+// Only the jackets of the content's own tracks, every number and size.
+int gamedata_demo_write_content_jackets(const std::string &music_dir, const JacketText &text,
+                                        std::string *error);
 
 #endif

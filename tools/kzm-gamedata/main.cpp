@@ -1,20 +1,25 @@
 // kzm-gamedata DESCRIPTION OUT_DIR: writes the demo game data documents.
 // kzm-gamedata --data-others DIR: writes only the game's data files (the
 // music, appeal-card, title-part and forbidden-word files) into DIR, the game's "/data/others".
+// kzm-gamedata --jackets DIR: writes the jackets of the content's tracks into DIR, the game's
+// "/data/music", beside what it holds.
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "gamedata-demo.h"
+#include "jacket-demo.h"
+#include "music-demo.h"
 #include "staged-output.h"
 
 namespace {
 
 void usage(FILE *out) {
   std::fprintf(out,
-               "usage: kzm-gamedata DESCRIPTION OUT_DIR | --data-others DIR\n"
+               "usage: kzm-gamedata DESCRIPTION OUT_DIR | --data-others DIR | --jackets DIR\n"
                "  writes the demo game data documents the description names into OUT_DIR;\n"
-               "  --data-others writes only the files of the game's /data/others into DIR\n");
+               "  --data-others writes only the files of the game's /data/others into DIR;\n"
+               "  --jackets writes the jackets of the content's tracks into DIR, the game's /data/music\n");
 }
 
 }  // namespace
@@ -25,7 +30,8 @@ int main(int argc, char **argv) {
     return 0;
   }
   bool others = argc == 3 && std::strcmp(argv[1], "--data-others") == 0;
-  if (argc != 3 || (!others && argv[1][0] == '-') || argv[2][0] == '-') {
+  bool jackets = argc == 3 && std::strcmp(argv[1], "--jackets") == 0;
+  if (argc != 3 || (!others && !jackets && argv[1][0] == '-') || argv[2][0] == '-') {
     usage(stderr);
     return 2;
   }
@@ -34,7 +40,9 @@ int main(int argc, char **argv) {
   std::string staging, error;
   int rc = staged::Begin(argv[2], &staging, &error) ? 0 : -1;
   if (rc == 0)
-    rc = others ? gamedata_demo_write_data_others(staging, &error) : gamedata_demo_write(argv[1], staging, &error);
+    rc = others    ? gamedata_demo_write_data_others(staging, &error)
+         : jackets ? gamedata_demo_write_content_jackets(staging, {music_demo_title, kMusicDemoArtist}, &error)
+                   : gamedata_demo_write(argv[1], staging, &error);
   if (rc != 0) staged::Drop(staging);
   if (rc != 0 || !staged::Commit(staging, argv[2], &error)) {
     std::fprintf(stderr, "kzm-gamedata: %s\n", staged::Unstaged(error, staging, argv[2]).c_str());

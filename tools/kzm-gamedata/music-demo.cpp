@@ -67,7 +67,7 @@ void write_music(std::ostringstream &x, const DemoMusic &m, int index) {
     << "<label __type=\"str\">" << m.label << "</label>"
     << "<title_name __type=\"str\">" << m.title << "</title_name>"
     << "<title_yomigana __type=\"str\">" << m.ascii << "</title_yomigana>"
-    << "<artist_name __type=\"str\">SQ Sound Team</artist_name>"
+    << "<artist_name __type=\"str\">" << kMusicDemoArtist << "</artist_name>"
     << "<artist_yomigana __type=\"str\">sq sound team</artist_yomigana>"
     << "<ascii __type=\"str\">" << m.ascii << "</ascii>"
     << "<bpm_max __type=\"u32\">" << 12000 + index * 250 << "</bpm_max>"
@@ -98,6 +98,14 @@ void write_music(std::ostringstream &x, const DemoMusic &m, int index) {
 }
 
 }  // namespace
+
+const char kMusicDemoArtist[] = "SQ Sound Team";
+
+const char *music_demo_title(int id) {
+  for (const DemoMusic &m : kMusics)
+    if (m.id == id) return m.title;
+  return nullptr;
+}
 
 std::string music_db_demo() {
   std::ostringstream x;

@@ -17,5 +17,9 @@ std::string music_db_generated(int count);
 std::string music_overrides_demo();
 std::string music_record_answer_demo();
 std::string play_start_answer_demo();
+// The title of a demo music, nullptr for an id the file lacks; every demo
+// music has the same artist.
+const char *music_demo_title(int id);
+extern const char kMusicDemoArtist[];
 
 #endif

@@ -1,6 +1,8 @@
 // Pictures drawn from code: a fill in two palette colours picked by the
-// FNV-1a hash of the image's name, a darker border, and the caption
-// centred on a soft shadow, shrunk until it fits.
+// FNV-1a hash of the image's name (a checker's second squares near the
+// first), a darker border, and the caption (a word, or else the name)
+// centred on a soft shadow, shrunk until it fits; a number set's glyph is
+// drawn alone on a dark shade of the fill.
 #include <algorithm>
 
 #include "layoutgen.h"
@@ -16,6 +18,8 @@ const uint8_t kPalette[][3] = {
 };
 constexpr uint32_t kColours = sizeof kPalette / sizeof kPalette[0];
 constexpr int kChecker = 16;
+// A glyph's digits stand this share of the room's height.
+constexpr int kGlyphPercent = 80;
 
 void put(Rgba *out, int x, int y, const uint8_t rgb[3], uint8_t alpha) {
   uint8_t *p = &out->pixels[((size_t)y * out->width + x) * 4];
@@ -32,7 +36,11 @@ void fill(const Image &image, const uint8_t *base, const uint8_t *accent, Rgba *
           case Fill::Gradient:
             rgb[c] = (uint8_t)((base[c] * (out->height - 1 - y) + accent[c] * y) / std::max(1, out->height - 1));
             break;
-          case Fill::Checker: rgb[c] = ((x / kChecker + y / kChecker) & 1) ? accent[c] : base[c]; break;
+          // The checker's second squares lie a third of the way to the
+          // accent: a pattern, not a glare.
+          case Fill::Checker:
+            rgb[c] = ((x / kChecker + y / kChecker) & 1) ? (uint8_t)((2 * base[c] + accent[c]) / 3) : base[c];
+            break;
         }
       }
       put(out, x, y, rgb, 255);
@@ -63,6 +71,73 @@ void compose(const Rgba &text, int left, int top, Rgba *out) {
   }
 }
 
+// The rows and columns of a baked text that hold ink.
+struct Ink {
+  int left = 0, top = 0, right = 0, bottom = 0;  // right and bottom past the last
+  int Width() const { return right - left; }
+  int Height() const { return bottom - top; }
+};
+
+Ink ink_of(const Rgba &text) {
+  Ink ink{text.width, text.height, 0, 0};
+  for (int y = 0; y < text.height; y++)
+    for (int x = 0; x < text.width; x++)
+      if (text.pixels[((size_t)y * text.width + x) * 4 + 3] > 0)
+        ink.left = std::min(ink.left, x), ink.top = std::min(ink.top, y), ink.right = std::max(ink.right, x + 1),
+        ink.bottom = std::max(ink.bottom, y + 1);
+  if (ink.right == 0) ink = Ink{};
+  return ink;
+}
+
+// The text's coverage laid in one colour, its top left at (left, top).
+void stamp(const Rgba &text, int left, int top, const uint8_t rgb[3], Rgba *out) {
+  for (int y = 0; y < text.height; y++)
+    for (int x = 0; x < text.width; x++) {
+      int tx = left + x, ty = top + y;
+      if (tx < 0 || ty < 0 || tx >= out->width || ty >= out->height) continue;
+      uint32_t a = text.pixels[((size_t)y * text.width + x) * 4 + 3];
+      uint8_t *p = &out->pixels[((size_t)ty * out->width + tx) * 4];
+      for (int c = 0; c < 3; c++) p[c] = (uint8_t)((p[c] * (255 - a) + rgb[c] * a) / 255);
+    }
+}
+
+// One digit or sign of a number set: the glyph in a light tint of the
+// set's colour on a dark shade of its own (so that a region still tells
+// one glyph from another by its colour), every glyph of the set at the
+// size that makes a "0" stand kGlyphPercent of the room, on the same
+// baseline.
+bool draw_glyph(const Image &image, const std::string &font, Rgba *out, std::string *error) {
+  const uint8_t *set = image.has_colours ? image.colour : kPalette[Fnv1a(image.glyph_set) % kColours];
+  const uint8_t *own = image.has_colours ? image.colour : kPalette[Fnv1a(image.name) % kColours];
+  uint8_t dark[3], light[3];
+  for (int c = 0; c < 3; c++) dark[c] = (uint8_t)(own[c] / 2), light[c] = (uint8_t)(set[c] + (255 - set[c]) * 4 / 5);
+  Image ground = image;
+  ground.fill = Fill::Solid;
+  fill(ground, dark, dark, out);
+  border(image.border, set, out);
+  int room_w = image.width - 2 * image.border - 2, room_h = image.height - 2 * image.border - 2;
+  if (room_w < 2 || room_h < 2) return true;
+  int size = std::max(4, room_h);
+  Rgba zero, text;
+  for (int pass = 0; pass < 3; pass++) {
+    if (!BakeCaption("0", font, size, &zero, error)) return false;
+    Ink ink = ink_of(zero);
+    if (ink.Height() == 0) break;
+    int by_height = size * room_h * kGlyphPercent / 100 / ink.Height();
+    int by_width = size * room_w / std::max(1, ink.Width());
+    int next = std::max(4, std::min(by_height, by_width));
+    if (next == size) break;
+    size = next;
+  }
+  if (!BakeCaption("0", font, size, &zero, error) || !BakeCaption(image.caption, font, size, &text, error))
+    return false;
+  Ink zero_ink = ink_of(zero), ink = ink_of(text);
+  int top = (image.height - zero_ink.Height()) / 2 - zero_ink.top;
+  int left = (image.width - ink.Width()) / 2 - ink.left;
+  stamp(text, left, top, light, out);
+  return true;
+}
+
 }  // namespace
 
 uint32_t Fnv1a(const std::string &text) {
@@ -74,16 +149,21 @@ uint32_t Fnv1a(const std::string &text) {
 bool DrawImage(const Image &image, const std::string &font, Rgba *out, std::string *error) {
   out->width = image.width, out->height = image.height;
   out->pixels.assign((size_t)image.width * image.height * 4, 0);
+  if (!image.glyph_set.empty()) return draw_glyph(image, font, out, error);
   uint32_t h = Fnv1a(image.name);
-  const uint8_t *base = kPalette[h % kColours], *accent = kPalette[(h / kColours + 1 + h % kColours) % kColours];
-  if (accent == base) accent = kPalette[(h % kColours + 1) % kColours];
-  if (image.has_colours) base = image.colour, accent = image.accent;
+  uint8_t base[3], accent[3];
+  const uint8_t *a = kPalette[(h / kColours + 1 + h % kColours) % kColours];
+  if (a == kPalette[h % kColours]) a = kPalette[(h % kColours + 1) % kColours];
+  std::copy(kPalette[h % kColours], kPalette[h % kColours] + 3, base);
+  std::copy(a, a + 3, accent);
+  if (image.has_colours) std::copy(image.colour, image.colour + 3, base), std::copy(image.accent, image.accent + 3, accent);
   fill(image, base, accent, out);
   border(image.border, base, out);
-  std::string caption = image.caption.empty() ? image.name : image.caption;
   int room_w = image.width - 2 * image.border - 4, room_h = image.height - 2 * image.border - 2;
   if (room_w < 4 || room_h < 4) return true;
+  const std::string &caption = image.caption.empty() ? image.name : image.caption;
   int size = std::min(room_h, std::max(8, image.height / 2));
+  if (!image.caption.empty()) size = room_h;
   Rgba text;
   for (;;) {
     if (!BakeCaption(caption, font, size, &text, error)) return false;

@@ -5,6 +5,7 @@
 #include <png.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <vector>
@@ -37,13 +38,22 @@ bool write_png(const std::string &path, const Rgba &picture, std::string *error)
   return true;
 }
 
+// A backdrop's colours stay dark, so that the lanes and the HUD read over
+// them; the clear one is a checker, the normal one a gradient.
+const uint8_t kBackdropDark[3] = {0x10, 0x16, 0x2a}, kBackdropLight[3] = {0x22, 0x2e, 0x50};
+
 bool write_picture(const std::string &path, const char *name, int width, int height, Fill fill,
-                   const std::string &font, std::string *error) {
+                   const std::string &font, std::string *error, bool backdrop = false) {
   Image image;
   image.name = name;
   image.width = width, image.height = height;
   image.fill = fill;
   image.border = 2;
+  if (backdrop) {
+    image.has_colours = true, image.caption = " ";
+    std::copy(kBackdropDark, kBackdropDark + 3, image.colour);
+    std::copy(kBackdropLight, kBackdropLight + 3, image.accent);
+  }
   Rgba picture;
   return DrawImage(image, font, &picture, error) && write_png(path, picture, error);
 }
@@ -64,9 +74,9 @@ bool write_play_pictures(const std::string &graphics, const std::string &font, s
     std::string base = graphics + "/game_tex/tex_" + set;
     std::string normal = std::string("tex_") + set + "_no", clear = std::string("tex_") + set + "_cl";
     if (!write_picture(base + "_no.png", normal.c_str(), kBackdropSide, kBackdropSide, Fill::Gradient,
-                       font, error) ||
+                       font, error, true) ||
         !write_picture(base + "_cl.png", clear.c_str(), kBackdropSide, kBackdropSide, Fill::Checker,
-                       font, error))
+                       font, error, true))
       return false;
   }
   return write_picture(graphics + "/ver04/yl_ll.png", "yl_ll", 128, 64, Fill::Solid, font, error) &&

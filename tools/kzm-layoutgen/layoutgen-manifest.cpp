@@ -69,7 +69,8 @@ bool read_label(const AttrReader &r, Label *out) {
 
 bool read_picture(const AttrReader &r, Picture *out) {
   float at[2] = {0, 0}, scale[2] = {1, 1}, alpha[2] = {1, 1};
-  if (!r.Text("image", &out->image, true) || !r.Floats("at", at, 2) || !r.Text("tween", &out->tween, false))
+  if (!r.Text("image", &out->image, true) || !r.Floats("at", at, 2) || !r.Text("tween", &out->tween, false) ||
+      !r.Text("during", &out->during, false))
     return false;
   if (r.node.Attr("scale") && !r.Floats("scale", scale, 2)) return false;
   if (r.node.Attr("alpha") && !r.Floats("alpha", alpha, 2)) return false;
@@ -140,14 +141,28 @@ bool check_package(const Package &p, std::string *error) {
     for (const Picture &pic : m.pictures) {
       if (!images.count(pic.image))
         return *error = where + "movie '" + m.name + "': no image '" + pic.image + "'", false;
-      if (!pic.tween.empty() && !labels.count(pic.tween))
-        return *error = where + "movie '" + m.name + "': no label '" + pic.tween + "'", false;
+      for (const std::string &label : {pic.tween, pic.during})
+        if (!label.empty() && !labels.count(label))
+          return *error = where + "movie '" + m.name + "': no label '" + label + "'", false;
     }
     for (const Child &c : m.children)
       if (!movies.count(c.movie) || c.movie == m.name)
         return *error = where + "movie '" + m.name + "': no other movie '" + c.movie + "'", false;
   }
   return true;
+}
+
+// A swatch a movie draws enlarged (a backdrop stored small) shows no
+// name: enlarged with it, the name would be the picture.
+constexpr float kEnlarged = 2;
+
+void plain_enlarged_swatches(Package *p) {
+  std::set<std::string> enlarged;
+  for (const Movie &m : p->movies)
+    for (const Picture &pic : m.pictures)
+      if (pic.scale_x >= kEnlarged || pic.scale_y >= kEnlarged) enlarged.insert(pic.image);
+  for (Image &image : p->images)
+    if (image.caption.empty() && enlarged.count(image.name)) image.caption = " ";
 }
 
 }  // namespace
@@ -187,6 +202,8 @@ bool ReadManifest(const std::string &path, std::vector<Package> *out, std::strin
       if (!ok) return false;
     }
     if (!check_package(p, error)) return false;
+    AssignGlyphs(&p);
+    plain_enlarged_swatches(&p);
     out->push_back(p);
   }
   return true;

@@ -157,11 +157,19 @@ uint16_t clip_sprite(Builder &b, const ClipNode &node, float x, float y) {
   return b.sprite(t);
 }
 
-float alpha_at(const Movie &m, const Picture &p, int frame) {
-  if (p.tween.empty()) return p.alpha_to;
-  int start = m.LabelFrame(p.tween), length = 0;
+int label_length(const Movie &m, const std::string &label) {
   for (const Label &l : m.labels)
-    if (l.name == p.tween) length = l.length;
+    if (l.name == label) return l.length;
+  return 0;
+}
+
+float alpha_at(const Movie &m, const Picture &p, int frame) {
+  if (!p.during.empty()) {
+    int start = m.LabelFrame(p.during);
+    if (frame < start || frame >= start + label_length(m, p.during)) return 0;
+  }
+  if (p.tween.empty()) return p.alpha_to;
+  int start = m.LabelFrame(p.tween), length = label_length(m, p.tween);
   if (frame < start) return p.alpha_from;
   if (frame >= start + length - 1) return p.alpha_to;
   return p.alpha_from + (p.alpha_to - p.alpha_from) * (float)(frame - start) / (float)(length - 1);

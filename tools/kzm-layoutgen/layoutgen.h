@@ -28,6 +28,11 @@ struct Image {
   // The fill's two colours; unset, both come from the name's hash.
   bool has_colours = false;
   uint8_t colour[3] = {}, accent[3] = {};
+  // A picture shows its caption as a word filling the box, or, with none
+  // (a role the layout does not make clear), its name. One glyph of a
+  // number set (a digit or a sign, the caption) names its set: the name
+  // with the digit as '#', "score_n_#".
+  std::string glyph_set;
 };
 
 // How a label's last frame goes on: stop there, go back to the label's
@@ -42,12 +47,13 @@ struct Label {
 
 // An image placed for the whole movie; its alpha moves from alpha_from
 // to alpha_to over the frames of the label `tween` (none: alpha_to
-// throughout).
+// throughout). One shown `during` a label is hidden in every other frame:
+// the word of one state of the movie.
 struct Picture {
   std::string image;
   float x = 0, y = 0, scale_x = 1, scale_y = 1;
   float alpha_from = 1, alpha_to = 1;
-  std::string tween;
+  std::string tween, during;
 };
 
 // A clip path such as "a_usr/b_usr": each component a named sprite, the
@@ -95,6 +101,9 @@ constexpr char kTableFile[] = "packages.xml";
 // core booted (the documents are property documents).
 bool ReadManifests(const std::string &folder, std::vector<Package> *out, std::string *error);
 bool ReadManifest(const std::string &path, std::vector<Package> *out, std::string *error);
+// Makes glyphs of the members of the package's number sets: ten images
+// whose names differ in one digit, and the signs named like them.
+void AssignGlyphs(Package *package);
 
 // ---- the package table ----
 

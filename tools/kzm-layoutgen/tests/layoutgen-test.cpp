@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 
 #include "kzm-boot.h"
@@ -98,6 +99,8 @@ TEST_F(LayoutgenTest, BadManifestsAreRefusedNamingTheNode) {
        "end is stop, loop or run"},
       {R"(<package id="1"><movie name="m" size="8 8"><label name="l"/><picture image="x"/></movie></package>)",
        "movie 'm': no image 'x'"},
+      {R"(<package id="1"><image name="x"/><movie name="m" size="8 8"><label name="l"/><picture image="x" during="k"/></movie></package>)",
+       "movie 'm': no label 'k'"},
       {R"(<package id="1"><movie name="m" size="8 8"><label name="l"/><child movie="m" clip="c"/></movie></package>)",
        "no other movie 'm'"},
       {R"(<package id="1"><movie name="m" size="8 8"><label name="l"/><placeholder path="a//b" size="1 1"/></movie></package>)",
@@ -235,7 +238,67 @@ TEST_F(LayoutgenTest, GivenColoursReplaceTheHashedOnes) {
   std::fill(im.accent, im.accent + 3, 0);
   ASSERT_TRUE(layoutgen::DrawImage(im, kFont, &out, &error)) << error;
   EXPECT_EQ(out.pixels[0], 0xff);
-  EXPECT_EQ(out.pixels[16 * 4], 0) << "the next square";
+  EXPECT_EQ(out.pixels[16 * 4], 0xff * 2 / 3) << "the next square, a third of the way to the accent";
+}
+
+// Ten names differing in one lone digit (or 26 in one lone letter) make
+// a set, with the
+// signs named like them; a digit run, a set missing a member or a
+// caption of its own keeps an image out of it.
+TEST_F(LayoutgenTest, NumberSetsAreFoundByTheirNames) {
+  layoutgen::Package p;
+  auto add = [&](const std::string &name, const std::string &caption = "") {
+    layoutgen::Image im;
+    im.name = name, im.caption = caption;
+    p.images.push_back(im);
+  };
+  for (int d = 0; d <= 9; d++) {
+    add("num_" + std::to_string(d));
+    add("suji0" + std::to_string(d));
+    add("time_" + std::to_string(d) + "_i");
+    add("img_1" + std::to_string(d));
+    if (d != 7) add("gap_" + std::to_string(d));
+  }
+  for (char c = 'a'; c <= 'z'; c++) add(std::string("code_") + c), add(std::string("key_") + c + "x");
+  add("num_plus"), add("num_comma"), add("num_star"), add("time_colon_i"), add("num_per", "PER");
+  layoutgen::AssignGlyphs(&p);
+  std::map<std::string, std::pair<std::string, std::string>> got;
+  for (const layoutgen::Image &im : p.images) got[im.name] = {im.glyph_set, im.caption};
+  using Glyph = std::pair<std::string, std::string>;
+  EXPECT_EQ(got["num_3"], Glyph("num_#", "3"));
+  EXPECT_EQ(got["suji07"], Glyph("suji0#", "7"));
+  EXPECT_EQ(got["time_5_i"], Glyph("time_#_i", "5"));
+  EXPECT_EQ(got["num_plus"], Glyph("num_#", "+"));
+  EXPECT_EQ(got["num_comma"], Glyph("num_#", ","));
+  EXPECT_EQ(got["time_colon_i"], Glyph("time_#_i", ":"));
+  EXPECT_EQ(got["code_q"], Glyph("code_#", "Q"));
+  EXPECT_EQ(got["key_qx"], Glyph("", "")) << "a letter inside a word";
+  EXPECT_EQ(got["num_star"], Glyph("", ""));
+  EXPECT_EQ(got["num_per"], Glyph("", "PER"));
+  EXPECT_EQ(got["img_13"], Glyph("", "")) << "a digit run is a count, not a digit";
+  EXPECT_EQ(got["gap_3"], Glyph("", ""));
+}
+
+// A set's glyphs differ in their strokes and stand most of their box.
+TEST_F(LayoutgenTest, GlyphsAreDrawnAloneOnTheirSetsColour) {
+  layoutgen::Image im;
+  im.width = 24, im.height = 32, im.border = 2, im.glyph_set = "score_#";
+  std::string error;
+  std::map<std::string, layoutgen::Rgba> drawn;
+  for (const char *glyph : {"0", "1", "8", ","}) {
+    im.name = std::string("score_") + glyph, im.caption = glyph;
+    ASSERT_TRUE(layoutgen::DrawImage(im, kFont, &drawn[glyph], &error)) << error;
+  }
+  auto px = [](const layoutgen::Rgba &r, int x, int y) { return std::vector<uint8_t>(&r.pixels[(y * r.width + x) * 4], &r.pixels[(y * r.width + x) * 4 + 4]); };
+  EXPECT_NE(drawn["0"].pixels, drawn["8"].pixels);
+  EXPECT_NE(drawn["1"].pixels, drawn["8"].pixels);
+  int inked_rows = 0;
+  for (int y = 0; y < 32; y++) {
+    bool inked = false;
+    for (int x = 0; x < 24; x++) inked |= px(drawn["8"], x, y) != px(drawn["8"], 3, 3);
+    inked_rows += inked;
+  }
+  EXPECT_GE(inked_rows, 20) << "the digit stands most of the box";
 }
 
 }  // namespace

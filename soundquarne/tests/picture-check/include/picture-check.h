@@ -75,6 +75,19 @@ struct Options {
   std::string font = "/usr/share/fonts/truetype/vlgothic/VL-Gothic-Regular.ttf";
 };
 
+// The glyphs of the number set `set` (the generator's name of it, e.g.
+// "score_n_#") shown in the cells of the frame, one character a cell
+// (' ' where none of the set's glyphs is drawn there): a cell holds the
+// glyph whose drawing lies nearest its top left corner.
+bool ReadGlyphs(const Picture &picture, const Layout &layout, const std::string &set,
+                const std::vector<Rect> &cells, const std::string &font, std::string *text, std::string *error);
+
+// The same with the cells named as regions (placeholders, usually) of
+// the layout, the movie placed at the options' origin.
+bool ReadRegionGlyphs(const Picture &picture, const Layout &layout, const std::string &set,
+                      const std::vector<std::string> &regions, const Options &options, std::string *text,
+                      std::string *error);
+
 // One line for each check that fails, naming the region, its rectangle in
 // the frame, what was expected and what was found; empty when all pass.
 std::vector<std::string> CheckRegions(const Picture &picture, const Layout &layout,

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 
 #include "kzm-boot.h"
@@ -28,6 +29,17 @@ constexpr char kManifest[] = R"(<graphics><package id="26">
   <image name="panel" size="40 30" fill="gradient" border="2" caption="P"/>
   <image name="dot" size="10 10" fill="solid"/>
   <image name="loose" size="8 8" fill="solid"/>
+  <image name="n_0" size="12 16" fill="solid" border="1"/>
+  <image name="n_1" size="12 16" fill="solid" border="1"/>
+  <image name="n_2" size="12 16" fill="solid" border="1"/>
+  <image name="n_3" size="12 16" fill="solid" border="1"/>
+  <image name="n_4" size="12 16" fill="solid" border="1"/>
+  <image name="n_5" size="12 16" fill="solid" border="1"/>
+  <image name="n_6" size="12 16" fill="solid" border="1"/>
+  <image name="n_7" size="12 16" fill="solid" border="1"/>
+  <image name="n_8" size="12 16" fill="solid" border="1"/>
+  <image name="n_9" size="12 16" fill="solid" border="1"/>
+  <image name="n_plus" size="12 16" fill="solid" border="1"/>
   <movie name="badge" size="20 20"><label name="in" length="1" end="stop"/><picture image="dot" at="5 5"/></movie>
   <movie name="screen" size="200 300"><label name="in" length="1" end="stop"/>
     <picture image="panel" at="10 20" scale="2 1"/>
@@ -35,6 +47,10 @@ constexpr char kManifest[] = R"(<graphics><package id="26">
     <placeholder path="slot_usr/inner_usr" at="110 210" size="20 10"/>
     <placeholder path="empty_usr" at="10 200" size="40 40"/>
     <child movie="badge" clip="badge_clip" at="120 30"/>
+    <placeholder path="count_usr/n_1_usr" at="20 260" size="12 16"/>
+    <placeholder path="count_usr/n_2_usr" at="34 260" size="12 16"/>
+    <placeholder path="count_usr/n_3_usr" at="48 260" size="12 16"/>
+    <placeholder path="count_usr/n_4_usr" at="62 260" size="12 16"/>
   </movie></package>
   <package id="27"><movie name="screen" size="200 300"><label name="in" length="1" end="stop"/>
     <placeholder path="other_usr" at="150 10" size="30 20"/>
@@ -176,6 +192,45 @@ TEST_F(PictureCheckTest, ImagesAreKnownByTheirNameAlone) {
   EXPECT_NE(loose, 0u);
   EXPECT_FALSE(picture_check::NamedImageMean(layout_, "nothing", kFont, &loose, &error));
   EXPECT_EQ(error, "no image \"nothing\" in the manifests");
+}
+
+// The number set's glyphs read back from the cells they are shown in, a
+// pixel off the corner or not; a cell showing another glyph reads as that
+// one, a cell showing none as a space.
+TEST_F(PictureCheckTest, NumbersAreReadFromTheGlyphsShown) {
+  std::map<std::string, layoutgen::Rgba> glyphs;
+  std::string error;
+  for (const layoutgen::Image &image : layout_.packages[0].images)
+    if (image.glyph_set == "n_#") {
+      ASSERT_TRUE(layoutgen::DrawImage(image, kFont, &glyphs[image.caption], &error));
+    }
+  ASSERT_EQ(glyphs.size(), 11u) << "ten digits and the plus";
+  std::vector<std::string> cells;
+  for (int i = 1; i <= 4; i++) cells.push_back("screen/count_usr/n_" + std::to_string(i) + "_usr");
+  struct {
+    const char *shown, *read;
+  } cases[] = {{"+704", "+704"}, {"1000", "1000"}, {" 261", " 261"}, {"0262", "0262"}, {"8888", "8888"}};
+  for (const auto &c : cases) {
+    picture_check::Picture picture;
+    picture.width = 200, picture.height = 300;
+    picture.pixels.assign(200 * 300, kBlack);
+    for (int i = 0; i < 4; i++) {
+      if (c.shown[i] == ' ') continue;
+      const layoutgen::Rgba &g = glyphs[std::string(1, c.shown[i])];
+      int left = 20 + 14 * i + (i & 1), top = 260 - (i == 2);
+      for (int y = 0; y < g.height; y++)
+        for (int x = 0; x < g.width; x++) {
+          const uint8_t *p = &g.pixels[((size_t)y * g.width + x) * 4];
+          picture.pixels[(size_t)(top + y) * 200 + left + x] = 0xFF000000u | (uint32_t)p[0] << 16 | (uint32_t)p[1] << 8 | p[2];
+        }
+    }
+    std::string text;
+    ASSERT_TRUE(picture_check::ReadRegionGlyphs(picture, layout_, "n_#", cells, {}, &text, &error)) << error;
+    EXPECT_EQ(text, c.read) << c.shown;
+  }
+  std::string text;
+  EXPECT_FALSE(picture_check::ReadRegionGlyphs({}, layout_, "m_#", cells, {}, &text, &error));
+  EXPECT_EQ(error, "no number set \"m_#\" in the manifests");
 }
 
 TEST_F(PictureCheckTest, FilesThatAreNoPictureAreRefusedByName) {

@@ -9,7 +9,10 @@
 // another rectangle of the frame ("like:X,Y,W,H": the same mean colour),
 // where a backdrop is drawn under a part that should not show: the
 // rectangle beside it, at the same rows of a gradient, shows the backdrop
-// alone.
+// alone; or read as a number ("glyphs:SET:TEXT": the rectangle is the
+// first of as many cells side by side as TEXT has characters, each
+// showing its character in the glyphs of the manifest's number set SET,
+// e.g. "score_n_#").
 //   kzm-picture-region-check [--layout MANIFEST] PICTURE X,Y,W,H=CLASS...
 // Exits 1 with one line for each region that fails, 2 for bad arguments.
 #include <algorithm>
@@ -18,6 +21,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "kzm-boot.h"
 #include "picture-check.h"
@@ -38,6 +42,7 @@ constexpr int kImageTolerance = 24;
 const char kImageClass[] = "image:";
 const char kPictureClass[] = "picture:";
 const char kLikeClass[] = "like:";
+const char kGlyphsClass[] = "glyphs:";
 // The manifests are property documents, read on a booted core.
 constexpr size_t kLayoutHeapBytes = 16u << 20;
 
@@ -61,6 +66,10 @@ bool ParseCheck(const char *text, picture_check::Rect *rect, std::string *colour
   *colour_class = text + used;
   if (colour_class->rfind(kImageClass, 0) == 0) return colour_class->size() > sizeof kImageClass - 1;
   if (colour_class->rfind(kPictureClass, 0) == 0) return colour_class->size() > sizeof kPictureClass - 1;
+  if (colour_class->rfind(kGlyphsClass, 0) == 0) {
+    size_t colon = colour_class->rfind(':');
+    return colon > sizeof kGlyphsClass - 1 && colon + 1 < colour_class->size();
+  }
   if (colour_class->rfind(kLikeClass, 0) == 0) {
     const char *rest = text + used + sizeof kLikeClass - 1;
     return ParseRect(rest, false, other, &used) && rest[used] == '\0';
@@ -104,6 +113,23 @@ bool ShowsImage(uint32_t mean, const picture_check::Layout &layout, const std::s
   return *known && NearColour(mean, expected);
 }
 
+// Whether the cells from the rectangle on show the class's text in its
+// set; false with what they show, or with the reason when the layout has
+// no such set (*known false).
+bool ShowsGlyphs(const picture_check::Picture &picture, const picture_check::Layout &layout,
+                 const picture_check::Rect &first, const std::string &colour_class, bool *known, std::string *error) {
+  size_t colon = colour_class.rfind(':');
+  const std::string set = colour_class.substr(sizeof kGlyphsClass - 1, colon - (sizeof kGlyphsClass - 1));
+  const std::string text = colour_class.substr(colon + 1);
+  std::vector<picture_check::Rect> cells;
+  for (size_t i = 0; i < text.size(); ++i)
+    cells.push_back({first.x + (int)i * first.width, first.y, first.width, first.height});
+  std::string shown;
+  *known = picture_check::ReadGlyphs(picture, layout, set, cells, picture_check::Options().font, &shown, error);
+  if (*known && shown != text) *error = "the cells show \"" + shown + "\"";
+  return *known && shown == text;
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -123,7 +149,8 @@ int main(int argc, char **argv) {
   if (argc < first + 2) {
     std::fprintf(stderr,
                  "usage: %s [--layout MANIFEST] PICTURE "
-                 "X,Y,W,H=lit|red|green|white|dark|bright|image:REGION|picture:NAME|like:X,Y,W,H...\n",
+                 "X,Y,W,H=lit|red|green|white|dark|bright|image:REGION|picture:NAME|like:X,Y,W,H|\n"
+                 "glyphs:SET:TEXT...\n",
                  argv[0]);
     return 2;
   }
@@ -137,7 +164,9 @@ int main(int argc, char **argv) {
     picture_check::Rect rect, other;
     std::string colour_class;
     if (!ParseCheck(argv[i], &rect, &colour_class, &other)) {
-      std::fprintf(stderr, "%s: not X,Y,W,H=lit|red|green|white|dark|bright|image:REGION|picture:NAME|like:X,Y,W,H\n",
+      std::fprintf(stderr,
+                   "%s: not X,Y,W,H=lit|red|green|white|dark|bright|image:REGION|picture:NAME|like:X,Y,W,H|"
+                   "glyphs:SET:TEXT\n",
                    argv[i]);
       return 2;
     }
@@ -146,6 +175,14 @@ int main(int argc, char **argv) {
       uint32_t mean = picture_check::MeanColour(picture, rect);
       if (ShowsImage(mean, layout, colour_class, &known, &error)) continue;
       std::fprintf(stderr, "%s: mean #%06x: %s\n", argv[i], (unsigned)(mean & 0xFFFFFF), error.c_str());
+      if (!known) return 2;
+      ++failed;
+      continue;
+    }
+    if (colour_class.rfind(kGlyphsClass, 0) == 0) {
+      bool known = false;
+      if (ShowsGlyphs(picture, layout, rect, colour_class, &known, &error)) continue;
+      std::fprintf(stderr, "%s: %s\n", argv[i], error.c_str());
       if (!known) return 2;
       ++failed;
       continue;

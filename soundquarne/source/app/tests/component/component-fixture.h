@@ -38,19 +38,23 @@ constexpr char kCaptionFont[] = "/usr/share/fonts/truetype/vlgothic/VL-Gothic-Re
 inline layoutgen::Package TestPackage() {
   layoutgen::Package package;
   package.path = kTestPackage;
-  package.images = {{"swatch", 64, 32, layoutgen::Fill::Solid, 0, ""}, {"spare", 32, 32, layoutgen::Fill::Solid, 0, ""}};
+  package.images.resize(2);
+  package.images[0].name = "swatch", package.images[0].width = 64, package.images[0].height = 32;
+  package.images[1].name = "spare", package.images[1].width = 32, package.images[1].height = 32;
   layoutgen::Movie part;
   part.name = "part";
   part.width = part.height = 64;
   part.labels = {{"in", 5, layoutgen::End::Run}, {"loop", 5, layoutgen::End::Loop}};
-  part.pictures = {{"swatch", 0, 0, 1, 1, 1, 1, ""}};
+  part.pictures.resize(1);
+  part.pictures[0].image = "swatch";
   layoutgen::Movie scene;
   scene.name = "scene";
   scene.width = 1080;
   scene.height = 1920;
   scene.labels = {{"in", 10, layoutgen::End::Run}, {"active", 10, layoutgen::End::Run},
                   {"out", 10, layoutgen::End::Stop}};
-  scene.pictures = {{"swatch", 0, 0, 1, 1, 1, 1, ""}};
+  scene.pictures.resize(1);
+  scene.pictures[0].image = "swatch";
   scene.placeholders = {{"name_usr", 100, 200, 200, 40}, {"tx_box", 0, 0, 10, 10}};
   scene.children = {{"part", "part", 300, 300}};
   package.movies = {part, scene};

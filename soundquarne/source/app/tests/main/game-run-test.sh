@@ -362,12 +362,12 @@ case_select() {
   # effective gauge, neither random nor mirror, a guest's lane colours,
   # the standard timing display and no adjustment.
   "$region_check" --layout "$(dirname "$result_manifest")/music-select.xml" "$work/options.png" \
-    36,1006,40,24=picture:5_op_icon_01_tx1 50,1132,24,32=picture:ms_diff_num_s3 74,1132,24,32=picture:ms_diff_num_s0 \
+    36,1006,40,24=picture:5_op_icon_01_tx1 50,1132,24,32=glyphs:ms_diff_num_s#:30 \
     36,1224,36,24=picture:5_op_icon_10_rate1 36,1316,36,24=picture:5_op_icon_12_none \
     76,1316,36,24=picture:5_op_icon_12_none 36,1408,36,24=picture:5_op_icon_13_color1 \
     76,1408,36,24=picture:5_op_icon_13_color2 36,1500,36,24=picture:5_op_icon_14_posi3 \
-    32,1582,16,24=picture:5_op_icon_03_plusminus 220,1060,32,44=picture:5_op_main_num_3 \
-    252,1060,32,44=picture:5_op_main_num_0 || fail "the option icons do not show their settings"
+    32,1582,16,24=picture:5_op_icon_03_plusminus 220,1060,32,44=glyphs:5_op_main_num_#:30 ||
+    fail "the option icons do not show their settings"
   # The headless play tool, given the same presses from the frame its music
   # starts in, tallies what the stage holds.
   "$playtest" --data "$work/data" --chart $chart --sound $sound --frames 600 >/dev/null 2>"$work/playtest-start"
@@ -386,6 +386,17 @@ case_select() {
     fail "the presses did not both hit and miss: $(head -n 1 "$work/tallies")"
   # The result's figures are the scripted play's; its frame and pages show.
   "$region_check" "$work/result.png" 0,0,1080,110=lit 40,200,1000,900=lit || fail "the result is not shown"
+  # Its digits read the tallies: the score in its two halves on the simple
+  # page, the max chain and the three judgement counts on the detail page
+  # (each cell 48 and 30 pixels after the one before).
+  local score near error chain critical
+  read -r _ score _ near _ error _ _ chain <<<"$tallied"
+  critical=$(awk '/ critical / { critical += $3 } END { print critical + 0 }' "$work/tallies")
+  score=$(printf %08d "$score")
+  "$region_check" --layout "$result_manifest" "$work/result.png" 200,240,48,32=glyphs:score_n_#:"${score:0:4}" \
+    392,240,48,32=glyphs:score_ns_#:"${score:4:4}" 650,1540,30,32=glyphs:num_s_#:"$(printf %04d "$chain")" \
+    650,1580,30,32=glyphs:num_s_#:"$(printf %04d "$critical")" 650,1620,30,32=glyphs:num_s_#:"$(printf %04d "$near")" \
+    650,1660,30,32=glyphs:num_s_#:"$(printf %04d "$error")" || fail "the result's figures are not the tallies ($tallied)"
 }
 
 # The attract rotation with its scenes standing in and no common answer

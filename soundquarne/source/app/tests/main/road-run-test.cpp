@@ -281,6 +281,70 @@ void ExpectPictureParts(const std::string &png, const std::vector<picture_check:
     ADD_FAILURE() << png << ": " << failure;
 }
 
+// The figures a track save sent the server: the first qn5_save_m's.
+struct TrackTallies {
+  int64_t max_chain = -1, critical = -1, near = -1, error = -1;
+};
+
+int64_t SentFigure(const std::string &line, const std::string &name) {
+  // The envelope's business content may be a JSON text of its own, its
+  // quotes escaped.
+  const std::regex figure("[^a-z_]" + name + "\\\\*\"\\s*:\\s*\\\\*\"?([0-9]+)");
+  std::smatch match;
+  return std::regex_search(line, match, figure) ? std::stoll(match[1]) : -1;
+}
+
+TrackTallies FirstTrackTallies(const std::vector<std::string> &requests) {
+  for (const std::string &line : requests) {
+    if (line.find("qn5_save_m") == std::string::npos) continue;
+    return {SentFigure(line, "max_chain"), SentFigure(line, "critical"), SentFigure(line, "near"),
+            SentFigure(line, "error")};
+  }
+  return {};
+}
+
+// A figure as the result's cells show it: the value zero-padded to them.
+std::string Padded(int64_t value, size_t cells) {
+  std::string text = std::to_string(value);
+  return text.size() < cells ? std::string(cells - text.size(), '0') + text : text;
+}
+
+// The figure the cells "MOVIE/BASE1_usr" to "MOVIE/BASE{count}_usr"
+// show in the number set, read with the glyphs the generator drew.
+std::string ShownFigure(const picture_check::Picture &picture, const picture_check::Layout &layout,
+                        const std::string &base, int first, int count, const std::string &set) {
+  std::vector<std::string> cells;
+  for (int i = first; i < first + count; ++i) cells.push_back(base + std::to_string(i) + "_usr");
+  std::string text, error;
+  EXPECT_TRUE(picture_check::ReadRegionGlyphs(picture, layout, set, cells, {}, &text, &error)) << error;
+  return text;
+}
+
+// The track result shows the stage's score on its simple page and the
+// tallies the save sent on its detail page.
+void ExpectResultFigures(const std::string &png, int64_t score, const TrackTallies &tallies) {
+  picture_check::Picture picture;
+  picture_check::Layout layout;
+  std::string error;
+  ASSERT_TRUE(picture_check::ReadPng(png, &picture, &error)) << error;
+  ASSERT_TRUE(picture_check::ReadLayout(APP_CONTENT_GRAPHICS_SOURCES, &layout, &error)) << error;
+  const std::string simple = "result_all3/kantan_usr/score_usr/score_n_";
+  EXPECT_EQ(ShownFigure(picture, layout, simple, 1, 4, "score_n_#") + ShownFigure(picture, layout, simple, 5, 4, "score_ns_#"),
+            Padded(score, 8))
+      << png << ": the score";
+  const struct {
+    const char *base;
+    int64_t value;
+  } counts[] = {{"chain_", tallies.max_chain}, {"critical_", tallies.critical}, {"near_", tallies.near},
+                {"error_", tallies.error}};
+  for (const auto &count : counts) {
+    ASSERT_GE(count.value, 0) << count.base << ": the save sent no tally";
+    EXPECT_EQ(ShownFigure(picture, layout, std::string("result_all3/syousai_usr/chain_usr/") + count.base, 1, 4, "num_s_#"),
+              Padded(count.value, 4))
+        << png << ": " << count.base;
+  }
+}
+
 // The player-data screen draws its code line as its markup says: the
 // partner's name "DEMO" in black letters, four letters wide, not the tags
 // as letters of the plain print's white.
@@ -433,6 +497,7 @@ TEST_F(RoadRunTest, AnIdentifiedPlayerWalksEveryStageAndTheStagesAreKept) {
   // No best yet: the score's ten-millions digit stays empty.
   ExpectPictureParts("4-music-select.png", {app_test::Differing(kBestDigit, app_test::kBlack, 0, 0.05)});
   ExpectPictureParts("9-game-over.png", {app_test::DrawnAsMade("game_over_all/go_floor_pic")});
+  ExpectResultFigures("6-result.png", stages[0].score, FirstTrackTallies(walker_->Server().RequestLog()));
 
   // The same player's second road: the music select's panel shows the
   // best the first kept, digits drawn.

@@ -14,6 +14,8 @@
 // the manifest's places.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "picture/demo-screen.h"
 #include "picture/picture-swatch.h"
 #include "play-crew.h"
@@ -205,8 +207,20 @@ TEST_F(field_HudPicture, TheOwnPanelShowsItsCellsRankAndDigitsAtItsPlace) {
     double top = kOwnPanelTop + (item.y - cell.y) * kOwnPanelScale;
     const layoutgen::Image *image = FindImage(item.content);
     ASSERT_NE(image, nullptr) << item.content;
-    // Inside the swatch's border, above and below its caption.
+    // A digit's glyph as a whole, by its mean; any other swatch inside its
+    // border, above and below its caption.
+    if (!image->glyph_set.empty()) {
+      const picture_check::Rect rect = {(int)std::lround(left), (int)std::lround(top),
+                                        (int)std::lround(image->width * kOwnPanelScale),
+                                        (int)std::lround(image->height * kOwnPanelScale)};
+      uint32_t drawn = 0;
+      std::string error;
+      ASSERT_TRUE(picture_check::NamedImageMean(layout_, item.content, picture_swatch::kFont, &drawn, &error)) << error;
+      const uint32_t found = picture_check::MeanColour(picture, rect);
+      EXPECT_TRUE(Near(found, drawn)) << item.content << " " << std::hex << found << " " << drawn;
+    }
     for (double v : {0.2, 0.8}) {
+      if (!image->glyph_set.empty()) break;
       uint32_t found = At(picture, left + 0.5 * image->width * kOwnPanelScale,
                           top + v * image->height * kOwnPanelScale);
       EXPECT_TRUE(Near(found, SwatchAt(layout_, item.content, 0.5, v))) << item.content << " " << std::hex << found;

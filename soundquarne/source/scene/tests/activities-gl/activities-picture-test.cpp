@@ -447,8 +447,10 @@ TEST_F(ActivityPictureTest, TheBattlesCrewStatusItsLevelAttackMarkAndSupportCrew
   ASSERT_TRUE(picture_check::FindRegion(layout_, "battle_seq_status/status_enemy_usr/name_enemy_usr", &name, &error))
       << error;
   const Rect line = {name.x, name.y - 24, name.width, 48};
+  // The plate carries no caption of its own: what differs from it on the
+  // line is the name's glyphs alone, a short name's few strokes.
   const double glyphs = picture_check::Coverage(picture, line, ImageMean("status_enemy/status_enemy_plate"), 24);
-  EXPECT_GT(glyphs, 0.02);
+  EXPECT_GT(glyphs, 0.004);
   EXPECT_LT(glyphs, 0.9);
   battle.Release();
 }
@@ -489,26 +491,25 @@ TEST_F(ActivityPictureTest, TheCardGridTheFrameOnTheChosenCardAndTheBigCard) {
   std::string error;
   ASSERT_TRUE(picture_check::FindRegion(layout_, "play_data/card_usr", &bigCard, &error)) << error;
   EXPECT_GT(picture_check::Coverage(picture, {bigCard.x, bigCard.y, 150, 192}, kBlack, 8), 0.9);
-  // The player card's digits: the blocks without leading zeros, the block
-  // booster's three digits, no packet booster group for none.
-  const auto digitShows = [&](const char *place, const char *digit) {
-    Rect rect;
-    std::string why;
-    uint32_t mean = 0;
-    EXPECT_TRUE(picture_check::FindRegion(layout_, std::string("play_data/") + place, &rect, &why)) << why;
-    EXPECT_TRUE(picture_check::NamedImageMean(layout_, digit, picture_check::Options().font, &mean, &why)) << why;
-    return Near(picture_check::MeanColour(picture, rect), mean, 24);
+  // The player card's digits, read from their glyphs: the blocks without
+  // leading zeros, the block booster's three digits, no packet booster
+  // group for none.
+  const auto digitShown = [&](const char *place) {
+    std::string text, why;
+    EXPECT_TRUE(picture_check::ReadRegionGlyphs(picture, layout_, "booster_#", {std::string("play_data/") + place},
+                                                {}, &text, &why))
+        << why;
+    return text;
   };
   const struct {
-    const char *place, *digit;
-    bool shown;
-  } digits[] = {{"pcb_08_usr", "booster_3", true},
-                {"pcb_06_usr", "booster_1", true},
-                {"pcb_05_usr", "booster_0", false},
-                {"booster_pcb_usr/bo_pcb_001_usr", "booster_7", true},
-                {"booster_pcb_usr/bo_pcb_100_usr", "booster_0", true},
-                {"booster_le_usr/bo_le_001_usr", "booster_0", false}};
-  for (const auto &d : digits) EXPECT_EQ(digitShows(d.place, d.digit), d.shown) << d.place;
+    const char *place, *shown;
+  } digits[] = {{"pcb_08_usr", "3"},
+                {"pcb_06_usr", "1"},
+                {"pcb_05_usr", " "},
+                {"booster_pcb_usr/bo_pcb_001_usr", "7"},
+                {"booster_pcb_usr/bo_pcb_100_usr", "0"},
+                {"booster_le_usr/bo_le_001_usr", " "}};
+  for (const auto &d : digits) EXPECT_EQ(digitShown(d.place), d.shown) << d.place;
   for (int32_t empty = 4; empty <= kAppealCardsPerPage; ++empty) {
     char region[64];
     snprintf(region, sizeof region, "appeal_card/appealcard%02d_usr/apsel_slot", empty);

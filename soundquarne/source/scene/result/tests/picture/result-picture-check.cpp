@@ -1,10 +1,10 @@
 // The result screen's picture at a frame of its main state, checked from
 // the shell script that plays music 101's chart whole (score 10,000,000,
 // max chain 261, no near or error, a full gauge, clear mark 5): the score
-// halves, the gauge percentage, the clear mark, the gauge, the grade
+// halves and the gauge percentage read from their digits, the clear mark, the gauge, the grade
 // panel with its icon, the player's side-monitor plate, the jacket, the title and artist, the top frame and the
-// background show where the manifest puts them, and the detail counts, full rate bars and the first
-// bonus plate on the detail page.
+// background show where the manifest puts them, and the detail counts (read as the score), full rate
+// bars and the first bonus plate on the detail page.
 //   result-picture-check PICTURE MANIFEST
 // Exits 1 with one line for each region that fails, 2 for bad arguments.
 #include <cstdio>
@@ -88,13 +88,8 @@ bool FindRegion(const picture_check::Layout &layout, const Expected &e, picture_
 
 std::vector<Expected> ExpectedRegions() {
   std::vector<Expected> all;
-  for (const char *page : {"kantan_usr", "syousai_usr"}) {
-    std::string score = std::string(page) + "/score_usr/";
-    all.push_back({score + "score_n_1_usr", "score_n_1"});
-    for (int i = 2; i <= 4; ++i) all.push_back({score + "score_n_" + std::to_string(i) + "_usr", "score_n_0"});
-    for (int i = 5; i <= 8; ++i) all.push_back({score + "score_n_" + std::to_string(i) + "_usr", "score_ns_0"});
+  for (const char *page : {"kantan_usr", "syousai_usr"})
     all.push_back({std::string(page) + "/hantei_usr", "hantei_per_pic"});
-  }
   // A first S: the detail page's grade panel shows its icon once the
   // reveal is over (the simple page's lies under the shine).
   all.push_back({"syousai_usr/grade_usr", "grade_s_i_eab", "bg_grade_single", "grade_icon_usr"});
@@ -103,16 +98,38 @@ std::vector<Expected> ExpectedRegions() {
   // Every note critical: the three rate bars stand full.
   for (const char *bar : {"btn_usr", "long_usr", "vol_usr"})
     all.push_back({std::string("syousai_usr/rate_usr/") + bar, "rate_bar_pic"});
-  all.push_back({"rate_1_usr", "score_n_1"});
-  all.push_back({"rate_2_usr", "score_n_0"});
-  all.push_back({"rate_3_usr", "score_n_0"});
-  const char *const kChain[4] = {"num_s_0", "num_s_2", "num_s_6", "num_s_1"};
-  for (int i = 1; i <= 4; ++i) {
-    std::string at = "syousai_usr/chain_usr/";
-    all.push_back({at + "chain_" + std::to_string(i) + "_usr", kChain[i - 1]});
-    all.push_back({at + "near_" + std::to_string(i) + "_usr", "num_s_0"});
-    all.push_back({at + "error_" + std::to_string(i) + "_usr", "num_s_0"});
+  return all;
+}
+
+// A figure the screen shows: the glyphs of a number set in the main
+// movie's cells.
+struct Figure {
+  std::string what, set;
+  std::vector<std::string> cells;
+  std::string shown;
+};
+
+std::vector<std::string> Cells(const std::string &base, int first, int last) {
+  std::vector<std::string> cells;
+  for (int i = first; i <= last; ++i) cells.push_back(std::string(kMainMovie) + "/" + base + std::to_string(i) + "_usr");
+  return cells;
+}
+
+std::vector<Figure> ExpectedFigures() {
+  std::vector<Figure> all;
+  for (const char *page : {"kantan_usr", "syousai_usr"}) {
+    std::string score = std::string(page) + "/score_usr/score_n_";
+    all.push_back({std::string(page) + " score", "score_n_#", Cells(score, 1, 4), "1000"});
+    all.push_back({std::string(page) + " score", "score_ns_#", Cells(score, 5, 8), "0000"});
   }
+  all.push_back({"the gauge percentage", "score_n_#",
+                 {std::string(kMainMovie) + "/rate_1_usr", std::string(kMainMovie) + "/rate_2_usr",
+                  std::string(kMainMovie) + "/rate_3_usr"},
+                 "100"});
+  const std::string counts = "syousai_usr/chain_usr/";
+  all.push_back({"the max chain", "num_s_#", Cells(counts + "chain_", 1, 4), "0261"});
+  all.push_back({"the near count", "num_s_#", Cells(counts + "near_", 1, 4), "0000"});
+  all.push_back({"the error count", "num_s_#", Cells(counts + "error_", 1, 4), "0000"});
   return all;
 }
 
@@ -145,6 +162,16 @@ int main(int argc, char **argv) {
     if (Near(mean, colour, kTolerance)) continue;
     std::printf("%s at %d,%d size %dx%d: mean colour #%06x, expected %s #%06x\n", e.region.c_str(), rect.x, rect.y,
                 rect.width, rect.height, mean & 0xFFFFFFu, e.image.c_str(), colour & 0xFFFFFFu);
+    ++failed;
+  }
+  for (const Figure &f : ExpectedFigures()) {
+    std::string shown;
+    if (!picture_check::ReadRegionGlyphs(picture, layout, f.set, f.cells, options, &shown, &error)) {
+      std::fprintf(stderr, "%s: %s\n", f.what.c_str(), error.c_str());
+      return 2;
+    }
+    if (shown == f.shown) continue;
+    std::printf("%s: shows \"%s\", expected \"%s\"\n", f.what.c_str(), shown.c_str(), f.shown.c_str());
     ++failed;
   }
   std::vector<picture_check::Check> checks;
