@@ -71,7 +71,9 @@ class MirtINTRDevice : public CIODeviceBase {
   bool IsServerConnected() const { return server_connected_; }
   bool IsPlayAllowed() const { return play_allowed_; }
   int64_t GetServerTime();
-  const char *GetModelCode() const;
+  // The cabinet's model code, which the partner server's requests are
+  // signed with.
+  static const char *GetModelCode();
 
   void SendCoinSignal(int count);
   // One service credit.

@@ -18,6 +18,7 @@
 
 #include "app-main.h"
 #include "board-sim-client.h"
+#include "device-mirtintr.h"
 #include "gamedata-manager.h"
 #include "gameserver-process.h"
 #include "ovm-serv.h"
@@ -132,7 +133,6 @@ constexpr int32_t kDownloadBootPassMs = 16;
 constexpr uint32_t kDownloadHoldMs = 600000;
 constexpr uint32_t kDownloadUsualCallTimeoutMs = 30000;
 constexpr int32_t kDownloadUsualIdleMs = 30000;
-const char kDownloadCode[] = "D-001";
 const char kDownloadToken[] = "download-token-0123456789abcdef";
 const char kDownloadSecret[] = "download-secret-0123456789abcdef";
 const char kDownloadWaitPicture[] = "download-wait.png";
@@ -160,8 +160,8 @@ TEST_F(DownloadRunTest, TheSceneLeavesOnTheCommonAnswerOrAfterItsFramesWithTheSe
     SCOPED_TRACE(c.name);
     ResetLogged();
     std::ofstream(root_ + "/answers.xml") << c.answers;
-    kzm_gameserver::GameServerProcess server(kDownloadCode, kDownloadToken, kDownloadSecret, root_ + "/answers.xml",
-                                             root_ + "/" + c.name + "-requests.jsonl");
+    kzm_gameserver::GameServerProcess server(MirtINTRDevice::GetModelCode(), kDownloadToken, kDownloadSecret,
+                                             root_ + "/answers.xml", root_ + "/" + c.name + "-requests.jsonl");
     ASSERT_TRUE(server.Started());
     const int64_t now = static_cast<int64_t>(std::time(nullptr));
     mirt_test::BoardSim sim("ports 1\nboard 1\nanswer 105 00\ntime " + std::to_string(now * 1000) +

@@ -58,6 +58,7 @@
 #include "app-main.h"
 #include "board-sim-client.h"
 #include "device-card-id.h"
+#include "device-mirtintr.h"
 #include "entry-name-entry.h"
 #include "gamehelper-play-mode.h"
 #include "gamehelper-player.h"
@@ -88,7 +89,6 @@ constexpr int kLoginBoardInputEvery = 30;
 constexpr int32_t kLoginBootPassMs = 16;
 constexpr uint32_t kLoginPlayerId = 20002;
 const char kLoginPlayerName[] = "LOGIN";
-const char kLoginCode[] = "L-095";
 const char kLoginToken[] = "login-token-0123456789abcdef";
 const char kLoginSecret[] = "login-secret-0123456789abcdef";
 const char kLoginCardUid[] = "E004010012345678";
@@ -399,8 +399,8 @@ class EntryLoginRunTest : public app_test::PlatformTest {
   void StartServer(const std::string &records) {
     sim_.reset();
     server_.reset();
-    server_ = std::make_unique<kzm_gameserver::GameServerProcess>(kLoginCode, kLoginToken, kLoginSecret, "",
-                                                                   root_ + "/requests.jsonl", records);
+    server_ = std::make_unique<kzm_gameserver::GameServerProcess>(MirtINTRDevice::GetModelCode(), kLoginToken,
+                                                                   kLoginSecret, "", root_ + "/requests.jsonl", records);
     ASSERT_TRUE(server_->Started());
     sim_ = std::make_unique<mirt_test::BoardSim>(LoginBoardScript(server_->Url()));
   }

@@ -298,7 +298,11 @@ case_select() {
   local chart=/data/music/0103_demo_c/0103_demo_c_1n.qel sound=/data/music/0103_demo_c/0103_demo_c.t8v
   chip_presses "$work/data${chart#/data}" 0 >"$work/chips.txt"
   [ -s "$work/chips.txt" ] || fail "no chips in $chart"
-  local music=900 result
+  # The music wait follows the loading picture at once: a wait whose line
+  # came before its frame goes on at once, counting the presses from the
+  # wait and not from the music, and a busy machine loads the play in fewer
+  # of its frames.
+  local music=887 result
   result=$((music + $(tail -n 1 "$work/chips.txt" | cut -d' ' -f1) + 30))
   {
     printf '0 knob 0 512\n0 knob 1 512\n400 wait MusicSelect: browsing\n480 button 3 down\n481 button 3 up\n'

@@ -14,6 +14,7 @@
 
 #include "app-main.h"
 #include "board-sim-client.h"
+#include "device-mirtintr.h"
 #include "gameserver-process.h"
 #include "picture-check.h"
 #include "pwio-host.h"
@@ -31,7 +32,6 @@ constexpr int32_t kGoodsBootPassMs = 16;
 // No button goes down, so the list stays.
 const char kListShown[] = "GoodsStock: the list of 2 items";
 const char kGoodsPicture[] = "goods-item.png";
-const char kGoodsCode[] = "G-077";
 const char kGoodsToken[] = "goods-token-0123456789abcdef";
 const char kGoodsSecret[] = "goods-secret-0123456789abcdef";
 
@@ -83,8 +83,8 @@ class GoodsStockRunTest : public app_test::PlatformTest {
   void SetUp() override {
     app_test::PlatformTest::SetUp();
     std::ofstream(root_ + "/answers.xml") << GoodsAnswerRows();
-    server_ = std::make_unique<kzm_gameserver::GameServerProcess>(kGoodsCode, kGoodsToken, kGoodsSecret,
-                                                                   root_ + "/answers.xml", root_ + "/requests.jsonl");
+    server_ = std::make_unique<kzm_gameserver::GameServerProcess>(
+        MirtINTRDevice::GetModelCode(), kGoodsToken, kGoodsSecret, root_ + "/answers.xml", root_ + "/requests.jsonl");
     ASSERT_TRUE(server_->Started());
     sim_ = std::make_unique<mirt_test::BoardSim>(GoodsBoardScript(server_->Url()));
   }

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "app-debug-trace.h"
+#include "device-mirtintr.h"
 #include "gamedata-demo.h"
 #include "ovm-serv.h"
 #include "partner-board-requests.h"
@@ -26,7 +27,6 @@ constexpr int kSelectPressEvery = 240;
 constexpr int kCoinsPerRoad = 2;
 constexpr int32_t kBootPassMs = 16;
 const char kRoadPlayerName[] = "DEMO";
-const char kApplicationCode[] = "D-016";
 const char kToken[] = "road-token-0123456789abcdef";
 const char kSecret[] = "road-secret-0123456789abcdef";
 
@@ -104,8 +104,9 @@ struct RoadWalker::WalkState {
 };
 
 RoadWalker::RoadWalker(const std::string &root, const std::string &answers)
-    : server_(std::make_unique<kzm_gameserver::GameServerProcess>(kApplicationCode, kToken, kSecret, answers,
-                                                                  root + "/requests.jsonl", root + "/records.sqlite")),
+    : server_(std::make_unique<kzm_gameserver::GameServerProcess>(MirtINTRDevice::GetModelCode(), kToken, kSecret,
+                                                                  answers, root + "/requests.jsonl",
+                                                                  root + "/records.sqlite")),
       walk_(std::make_unique<WalkState>()),
       rightKnob_(kKnobRest) {
   config_.draw_pictured_only = true;

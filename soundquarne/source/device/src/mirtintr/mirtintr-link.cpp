@@ -131,7 +131,7 @@ void MirtINTRDevice::Update() {
 
 int64_t MirtINTRDevice::GetServerTime() { return GetGMT(); }
 
-const char *MirtINTRDevice::GetModelCode() const { return kModelCode; }
+const char *MirtINTRDevice::GetModelCode() { return kModelCode; }
 
 void MirtINTRDevice::SendCoinSignal(int count) {
   if (Connected()) ::SendCoinSignal(0, count, 1);
