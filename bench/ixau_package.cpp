@@ -2,9 +2,7 @@
 // orglz decoder of texture images against zlib and LZ4 on the same texture
 // data, fed in 1-byte and 64 KiB pieces, and the read of a 20 MB package
 // into a host that only counts what it is given against reading the
-// package's files raw; and the same package with kzmlz images read whole
-// against the main thread's part of its read once the images were decoded
-// ahead. The ratios close the run.
+// package's files raw. The ratios close the run.
 #include <benchmark/benchmark.h>
 #include <lz4frame.h>
 #include <zlib.h>
@@ -174,12 +172,10 @@ const ixau_texture_callbacks kCounting = {count_create, count_destroy, count_ima
 std::string g_root;
 std::vector<std::string> g_files;
 
-// The package of the name with its images stored by the compression;
-// the files of "big" are the raw read's.
-void write_package(const std::string &name, const std::string &compress) {
+void write_package() {
   ngppack::Package p;
-  p.name = name;
-  p.textures = ngppack::TextureList{compress, {}};
+  p.name = "big";
+  p.textures = ngppack::TextureList{"none", {}};
   for (int i = 0; i < kTextures; i++) {
     ngppack::Texture t;
     t.name = "t" + std::to_string(i);
@@ -193,30 +189,11 @@ void write_package(const std::string &name, const std::string &compress) {
     image.pixels.seed = (uint32_t)i;
     t.images.push_back(image);
     p.textures->textures.push_back(t);
-    if (name == "big") g_files.push_back("/big/" + ngppack::ItemPath("tex", image.name));
+    g_files.push_back("/big/" + ngppack::ItemPath("tex", image.name));
   }
   std::string error;
-  if (!ngppack::WritePackage(p, "", g_root + "/" + name, &error)) std::fprintf(stderr, "%s\n", error.c_str());
+  if (!ngppack::WritePackage(p, "", g_root + "/big", &error)) std::fprintf(stderr, "%s\n", error.c_str());
   g_package_bytes = (size_t)kTextures * kPackageSide * kPackageSide * 4;
-}
-
-// One read of the package into the counting host, its images decoded
-// ahead (untimed) when asked: then only the main thread's part of a load
-// is timed, what a scene change still waits for.
-bool read_counted(benchmark::State &state, const char *name, bool prepared) {
-  state.PauseTiming();
-  g_counted = 0;
-  ixau_init(nullptr, &kCounting);
-  for (int32_t level = 1; level <= 4; level++) ixau_command(IXAU_CMD_SET_LOG_HOOK, level, &quiet);
-  const std::string dir = std::string("/") + name;
-  const bool all = !prepared || ixau_ngp_prepare_images(dir.c_str(), (uint32_t)g_package_bytes) == kTextures;
-  state.ResumeTiming();
-  ixau_ngp_read(name, dir.c_str(), 0);
-  state.PauseTiming();
-  ixau_package_control(IXAU_PACKAGE_RELEASE, IXAU_ALL_ID, nullptr);
-  ixau_term();
-  state.ResumeTiming();
-  return all && g_counted == g_package_bytes;
 }
 
 void BM_package_read(benchmark::State &state) {
@@ -234,23 +211,6 @@ void BM_package_read(benchmark::State &state) {
   state.SetBytesProcessed((int64_t)(state.iterations() * g_package_bytes));
 }
 BENCHMARK(BM_package_read)->Unit(benchmark::kMillisecond);
-
-// The kzmlz package (as the content's are) read whole on the main thread,
-// and the main thread's part of its read once its images were decoded
-// ahead on the loader's.
-void BM_kzmlz_package_read(benchmark::State &state) {
-  for (auto _ : state)
-    if (!read_counted(state, "bigz", false)) state.SkipWithError("the package was not read whole");
-  state.SetBytesProcessed((int64_t)(state.iterations() * g_package_bytes));
-}
-BENCHMARK(BM_kzmlz_package_read)->Unit(benchmark::kMillisecond);
-
-void BM_kzmlz_package_read_prepared(benchmark::State &state) {
-  for (auto _ : state)
-    if (!read_counted(state, "bigz", true)) state.SkipWithError("the package was not prepared and read whole");
-  state.SetBytesProcessed((int64_t)(state.iterations() * g_package_bytes));
-}
-BENCHMARK(BM_kzmlz_package_read_prepared)->Unit(benchmark::kMillisecond);
 
 void BM_package_files_raw(benchmark::State &state) {
   Bytes buffer(128 * 1024);
@@ -276,8 +236,7 @@ double ratio(double ours, double theirs) { return theirs > 0 ? ours / theirs : 0
 int main(int argc, char **argv) {
   benchmark::Initialize(&argc, argv);
   g_root = bench_boot_in_temp_root("ixau_package", 64u << 20);
-  write_package("big", "none");
-  write_package("bigz", "kzmlz");
+  write_package();
   benchmark::RunSpecifiedBenchmarks();
   const char *pieces[2] = {"1-byte", "64 KiB"};
   for (int i = 0; i < 2; i++)

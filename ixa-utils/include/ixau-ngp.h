@@ -19,13 +19,6 @@ enum { IXAU_NGP_INFO_ONLY = 0x1 };
 
 /* Reads the package in `dir` as `name`: its id, or a negative status. */
 int32_t ixau_ngp_read(const char *name, const char *dir, int32_t flags);
-/* Decodes the images of the package in `dir` ahead of its read, on any
- * thread, keeping at most `budget` bytes of their rows: the read of the
- * same directory then hands each prepared image to the host as it is. The
- * images prepared. */
-int32_t ixau_ngp_prepare_images(const char *dir, uint32_t budget);
-/* Drops what was prepared for `dir` and its read did not take. */
-void ixau_ngp_drop_prepared_images(const char *dir);
 int32_t ixau_ngp_get_kind(const char *dir);
 int32_t ixau_ngp_get_list_size(const char *dir);
 int32_t ixau_ngp_read_list(void *buffer, int32_t size, const char *dir);

@@ -2,8 +2,6 @@
 
 #include <string.h>
 
-#include <vector>
-
 #include "heap/ixau-heap.h"
 #include "kzm-fs.h"
 #include "kzm-mdigest.h"
@@ -108,12 +106,7 @@ int32_t ixau_ngp_read_binary(uint8_t **buffer, int32_t size, const char *path, i
   return result;
 }
 
-namespace {
-
-// The document of the file in the memory `allocate` gives (which frees it
-// again on a failure), or null.
-property read_xml(const char *path, bool quiet, void *(*allocate)(int32_t size, void *context),
-                  void (*release)(void *memory, void *context), void *context) {
+property ixau_ngp_read_xml(const char *path, bool quiet) {
   int32_t fd = kzm_fs_open(path, KZM_O_RDONLY, 0644);
   if (fd <= 0) {
     if (!quiet) ixau_log_warning(ixau_module_ngp, "xml file[%s] open failed[%#x].", path, (unsigned)fd);
@@ -126,43 +119,22 @@ property read_xml(const char *path, bool quiet, void *(*allocate)(int32_t size, 
     ixau_log_warning(ixau_module_ngp, "xml file[%s] size check failed[%#x].", path, (unsigned)size);
   } else {
     kzm_fs_lseek(fd, 0, 0);
-    void *memory = allocate(size, context);
+    void *memory = ixau_malloc(size);
     prop = property_create(flags, memory, (uint32_t)size);
     if (!prop) {
       ixau_log_warning(ixau_module_ngp, "xml file[%s] create failed.", path);
-      release(memory, context);
+      ixau_free(memory);
     } else {
       int32_t rc = property_read(prop, nullptr, read_part, (uint32_t)fd);
       if (rc <= 0) {
         ixau_log_warning(ixau_module_ngp, "xml file[%s] read failed[%#x].", path, (unsigned)rc);
-        property_destroy(prop);
-        release(memory, context);
+        ixau_ngp_free_xml(prop);
         prop = nullptr;
       }
     }
   }
   kzm_fs_close(fd);
   return prop;
-}
-
-void *allocate_ixau(int32_t size, void *) { return ixau_malloc(size); }
-void release_ixau(void *memory, void *) { ixau_free(memory); }
-
-void *allocate_vector(int32_t size, void *context) {
-  auto *memory = static_cast<std::vector<uint64_t> *>(context);
-  memory->assign(((size_t)size + 7) / 8, 0);
-  return memory->data();
-}
-void release_vector(void *, void *context) { static_cast<std::vector<uint64_t> *>(context)->clear(); }
-
-}  // namespace
-
-property ixau_ngp_read_xml(const char *path, bool quiet) {
-  return read_xml(path, quiet, allocate_ixau, release_ixau, nullptr);
-}
-
-property ixau_ngp_read_xml_in(const char *path, std::vector<uint64_t> *memory) {
-  return read_xml(path, true, allocate_vector, release_vector, memory);
 }
 
 void ixau_ngp_free_xml(property prop) {

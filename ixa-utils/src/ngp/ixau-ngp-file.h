@@ -6,8 +6,6 @@
 
 #include <stdint.h>
 
-#include <vector>
-
 #include "kzm-property.h"
 
 enum { IXAU_NGP_MD5_NAME = 33, IXAU_NGP_TAIL_ROOM = 64 };
@@ -32,9 +30,6 @@ int32_t ixau_ngp_read_binary(uint8_t **buffer, int32_t size, const char *path, i
 // A document in ixau_malloc'd memory (free with ixau_ngp_free_xml), or null.
 property ixau_ngp_read_xml(const char *path, bool quiet);
 void ixau_ngp_free_xml(property prop);
-// The same in `memory`, on any thread and quiet when the file is missing;
-// the caller destroys the document before the memory goes.
-property ixau_ngp_read_xml_in(const char *path, std::vector<uint64_t> *memory);
 void ixauloc_ngp_md5_name(const char *name, char *out, int32_t size);
 
 #endif

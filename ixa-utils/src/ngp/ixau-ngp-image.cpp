@@ -2,8 +2,6 @@
 
 #include <string.h>
 
-#include <vector>
-
 #include "boot/ixau-texture-calls.h"
 #include "kzm-fs.h"
 #include "kzm-vfs.h"
@@ -27,7 +25,6 @@ struct placement {
   uint32_t done;         // rows placed (or counted) so far
   bool upload;
   bool swap;
-  uint8_t *rows;  // when set, rows are kept here (height * lsize bytes) instead
 };
 
 // Rows decoded into `strip`: whole rows only, never past the image.
@@ -36,9 +33,7 @@ bool emit(placement &p, uint8_t *strip, uint32_t bytes) {
   if (bytes % p.lsize) return false;
   uint32_t lines = bytes / p.lsize;
   if (lines > p.height - p.done) return false;
-  if (p.rows) {
-    memcpy(p.rows + (size_t)p.done * p.lsize, strip, bytes);
-  } else if (p.upload) {
+  if (p.upload) {
     if (p.swap) ixau_swap_pixels(strip, p.format, (int32_t)bytes);
     ixau_set_current_texture(p.texture);
     ixau_render_set_texture_image(p.texture->handle, p.format, (int32_t)p.texture->width,
@@ -165,11 +160,9 @@ uint32_t calc_line(uint32_t buffer, int32_t format, uint32_t height, uint32_t ls
   return lines < height ? lines : height;
 }
 
-namespace {
-
-// The image's rectangle (half pixels) in a texture of the format and size;
-// false when it does not fit it.
-bool place(placement &p, ixau_texture_record *texture, const uint16_t rect[4]) {
+bool ixau_ngp_stream_image(ixau_image_stream *stream, ixau_texture_record *texture, const char *path,
+                           const char *name, const uint16_t rect[4]) {
+  placement p = {};
   p.texture = texture;
   p.format = (int32_t)texture->format;
   p.x = rect[0] / 2u;
@@ -178,41 +171,16 @@ bool place(placement &p, ixau_texture_record *texture, const uint16_t rect[4]) {
   p.height = rect[3] > rect[2] ? (rect[3] - rect[2]) / 2u : 0;
   p.lsize = p.width ? calc_lsize(p.format, p.width) : 0;
   uint32_t unit = (uint32_t)ixau_texture_get_height_unit(p.format);
-  if (!p.lsize || !p.height || p.x + p.width > texture->width || p.y + p.height > texture->height ||
-      p.height % unit != 0 || p.x % unit != 0 || p.y % unit != 0 || (uint64_t)p.lsize * unit > HALF)
-    return false;
-  p.strip_lines = calc_line(HALF, p.format, p.height, p.lsize);
-  return true;
-}
-
-}  // namespace
-
-bool ixau_ngp_decode_image(ixau_image_stream *stream, ixau_texture_record *texture, const char *path,
-                           const uint16_t rect[4], std::vector<uint8_t> *rows) {
-  placement p = {};
-  if (stream->compress == IXAU_COMPRESS_ORGLZ || !place(p, texture, rect)) return false;
-  rows->resize((size_t)p.height * p.lsize);
-  p.rows = rows->data();
-  if (stream_pass(p, stream, path)) return true;
-  rows->clear();
-  return false;
-}
-
-bool ixau_ngp_stream_image(ixau_image_stream *stream, ixau_texture_record *texture, const char *path,
-                           const char *name, const uint16_t rect[4]) {
-  placement p = {};
-  if (!texture->handle || !place(p, texture, rect)) {
+  bool fits = texture->handle && p.lsize && p.height && p.x + p.width <= texture->width &&
+              p.y + p.height <= texture->height && p.height % unit == 0 && p.x % unit == 0 && p.y % unit == 0 &&
+              (uint64_t)p.lsize * unit <= HALF;
+  if (!fits) {
     ixau_log_warning(ixau_module_ngp, "image[%s] rect(%d, %d, %d, %d) does not fit texture[%s]", name, rect[0], rect[1],
                      rect[2], rect[3], texture->text);
     return false;
   }
+  p.strip_lines = calc_line(HALF, p.format, p.height, p.lsize);
   p.swap = stream->swap;
-  // Rows decoded off this thread beforehand go to the host as they are.
-  std::vector<uint8_t> rows;
-  if (ixau_ngp_take_prepared_image(path, (size_t)p.height * p.lsize, &rows)) {
-    p.upload = true;
-    return emit(p, rows.data(), (uint32_t)rows.size()) && p.done == p.height;
-  }
   // Compressed data are decoded once to see that they fill the image
   // exactly before any row goes to the host.
   if (stream->compress != IXAU_COMPRESS_NONE && !stream_pass(p, stream, path)) return false;

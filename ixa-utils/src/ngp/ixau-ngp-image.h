@@ -9,8 +9,6 @@
 
 #include <stdint.h>
 
-#include <vector>
-
 #include "kzm-cstream.h"
 #include "package/ixau-package.h"
 
@@ -27,16 +25,6 @@ typedef struct ixau_image_stream {
 // message) when the image stays unfilled.
 bool ixau_ngp_stream_image(ixau_image_stream *stream, ixau_texture_record *texture, const char *path,
                            const char *name, const uint16_t rect[4]);
-
-// The image file decoded whole into rows, on any thread: the texture
-// record needs only its format and size. False when the file does not
-// fill the rectangle exactly, or is of the orglz kind, whose decoder
-// state is the main thread's.
-bool ixau_ngp_decode_image(ixau_image_stream *stream, ixau_texture_record *texture, const char *path,
-                           const uint16_t rect[4], std::vector<uint8_t> *rows);
-// The rows prepared for the image file (ixau_ngp_prepare_images), taken
-// out of the table; false when none of that size are there.
-bool ixau_ngp_take_prepared_image(const char *path, size_t bytes, std::vector<uint8_t> *rows);
 
 // Bytes of one row of `width` pixels (a row of 4 x 4 blocks counts as 4
 // rows); 0 when the width is not whole format units.

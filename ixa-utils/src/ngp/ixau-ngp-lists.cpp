@@ -16,7 +16,7 @@
 
 namespace {
 
-enum { TYPE_2S16 = 18, TYPE_4S16 = 38, NAME_TEXT = IXAU_NGP_ITEM_NAME_TEXT };
+enum { TYPE_2S16 = 18, TYPE_2U16 = 19, TYPE_4S16 = 38, TYPE_4U16 = 39, NAME_TEXT = 512 };
 
 int32_t count_children(property_node parent, const char *name, property prop) {
   int32_t count = 0;
@@ -39,8 +39,8 @@ void read_image(property prop, property_node node, ixau_package *package, ixau_t
   char name[NAME_TEXT];
   ixau_ngp_attribute(prop, node, "name", name, sizeof name);
   uint16_t uvrect[4] = {0, 0, 0, 0}, imgrect[4] = {0, 0, 0, 0};
-  property_node_refer(prop, node, "uvrect", IXAU_NGP_TYPE_4U16, uvrect, sizeof uvrect);
-  property_node_refer(prop, node, "imgrect", IXAU_NGP_TYPE_4U16, imgrect, sizeof imgrect);
+  property_node_refer(prop, node, "uvrect", TYPE_4U16, uvrect, sizeof uvrect);
+  property_node_refer(prop, node, "imgrect", TYPE_4U16, imgrect, sizeof imgrect);
   if (!info) ixau_ngp_stream_image(stream, texture, ixau_ngp_path_item(path, "tex", name), name, imgrect);
   if (!(ixau_flags() & IXAU_FLAG_SAME_NAME_IMAGE)) {
     const ixau_image *other = ixau_image_w_find(nullptr, name, false);
@@ -135,15 +135,6 @@ int32_t ixau_ngp_attribute_value(property prop, property_node node, const char *
   return text[0] ? ixau_name_to_value(table, text) : 0;
 }
 
-void ixau_ngp_texture_shape(property prop, property_node node, ixau_texture_record *texture) {
-  int32_t format = ixau_ngp_attribute_value(prop, node, "format", IXAU_NAMES_FORMAT);
-  texture->format = format < 0 ? 0 : (uint32_t)format;
-  uint16_t size[2] = {0, 0};
-  property_node_refer(prop, node, "size", IXAU_NGP_TYPE_2U16, size, sizeof size);
-  texture->width = size[0];
-  texture->height = size[1];
-}
-
 void ixau_ngp_create_texture(property prop, property_node node, ixau_texture_record *texture, bool info) {
   char name[IXAU_NGP_NAME_MAX + 1], cfg[IXAU_NGP_NAME_MAX + 1];
   ixau_ngp_attribute(prop, node, "name", name, sizeof name);
@@ -152,11 +143,16 @@ void ixau_ngp_create_texture(property prop, property_node node, ixau_texture_rec
   texture->text = static_cast<char *>(ixau_malloc((int32_t)(name_size + cfg_size)));
   memcpy(texture->text, name, name_size);
   memcpy(texture->text + name_size, cfg, cfg_size);
-  ixau_ngp_texture_shape(prop, node, texture);
+  int32_t format = ixau_ngp_attribute_value(prop, node, "format", IXAU_NAMES_FORMAT);
+  texture->format = format < 0 ? 0 : (uint32_t)format;
   texture->mag_filter = (uint8_t)ixau_ngp_attribute_value(prop, node, "mag_filter", IXAU_NAMES_FILTER);
   texture->min_filter = (uint8_t)ixau_ngp_attribute_value(prop, node, "min_filter", IXAU_NAMES_FILTER);
   texture->wrap_s = (uint8_t)ixau_ngp_attribute_value(prop, node, "wrap_s", IXAU_NAMES_WRAP);
   texture->wrap_t = (uint8_t)ixau_ngp_attribute_value(prop, node, "wrap_t", IXAU_NAMES_WRAP);
+  uint16_t size[2] = {0, 0};
+  property_node_refer(prop, node, "size", TYPE_2U16, size, sizeof size);
+  texture->width = size[0];
+  texture->height = size[1];
   // A format this library cannot stream is still the host's to create (its
   // images are skipped by the list).
   if (info) return;

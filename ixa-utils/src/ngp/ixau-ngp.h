@@ -41,18 +41,13 @@ void read_texture_list(ixau_package *package, ixau_ngp_path *path, bool swap, bo
 void ngp_font_read(ixau_package *package, ixau_ngp_path *path, bool swap, bool info);
 void ngp_ixa_read(ixau_package *package, ixau_ngp_path *path, bool swap, bool info);
 
-// List documents: the property types of a texture's "size" (two u16) and
-// an image's rectangles (four u16), and the room for an item's name.
-enum { IXAU_NGP_TYPE_2U16 = 19, IXAU_NGP_TYPE_4U16 = 39, IXAU_NGP_ITEM_NAME_TEXT = 512 };
-// An attribute's text (empty when absent or longer than
+// List documents: an attribute's text (empty when absent or longer than
 // the buffer), its value by a name table (0 when absent), and a host
 // texture made from a "texture" element (none when information-only or
 // of an unsupported format).
 void ixau_ngp_attribute(property prop, property_node node, const char *name, char *text, uint32_t size);
 int32_t ixau_ngp_attribute_value(property prop, property_node node, const char *name, int32_t table);
 void ixau_ngp_create_texture(property prop, property_node node, ixau_texture_record *texture, bool info);
-// Only the format and size of a "texture" element, on any thread.
-void ixau_ngp_texture_shape(property prop, property_node node, ixau_texture_record *texture);
 
 // Version documents.
 int32_t ngp_check_version(ixau_package *package, ixau_ngp_path *path);

@@ -1,10 +1,8 @@
 // Texture and layout lists: textures made through the game's table, images
 // streamed into them strip by strip, and layouts and groups.
-#include <filesystem>
 #include <fstream>
 
 #include "ixau-ngp-fixture.h"
-#include "kzm-thread.h"
 #include "ngp/ixau-ngp-image.h"
 #include "package/ixau-records.h"
 
@@ -167,73 +165,6 @@ TEST_F(TextureListTest, DamagedFilesNeverFillPartly) {
       EXPECT_TRUE(rows == 0 || rows == 64) << compress << " " << rows;
       ixau_package_control(IXAU_PACKAGE_RELEASE, id, nullptr);
     }
-  }
-}
-
-// The images' preparation on a thread of the core's, as the loader runs it.
-int32_t PrepareOnAnotherThread(const std::string &dir, uint32_t budget) {
-  struct Work {
-    const std::string &dir;
-    uint32_t budget;
-    int32_t prepared;
-  } work = {dir, budget, -1};
-  int32_t thread = kzm_thread_create(
-      [](void *context) -> intptr_t {
-        auto *w = static_cast<Work *>(context);
-        w->prepared = ixau_ngp_prepare_images(w->dir.c_str(), w->budget);
-        return 0;
-      },
-      &work, 256 * 1024, 3);
-  EXPECT_GT(thread, 0);
-  kzm_thread_join(thread, nullptr);
-  kzm_thread_destroy(thread);
-  return work.prepared;
-}
-
-// Images decoded on another thread ahead of the read reach the host from
-// memory, whole: the read works even once their files are gone. Within a
-// budget only, never for the orglz kind, and dropped ones are not used.
-TEST_F(TextureListTest, ImagesDecodedAheadGoToTheHostAsTheyAre) {
-  struct Case {
-    const char *compress;
-    ngppack::Order order;
-    uint32_t budget;
-    int32_t prepared;
-    bool drop;
-  } cases[] = {{"none", ngppack::Order::Native, 1u << 20, 2, false},
-               {"kzmlz", ngppack::Order::Native, 1u << 20, 2, false},
-               {"kzmlz", ngppack::Order::Other, 1u << 20, 2, false},
-               {"orglz", ngppack::Order::Native, 1u << 20, 0, false},
-               {"kzmlz", ngppack::Order::Native, 128 * 4, 1, false},  // the small image only
-               {"kzmlz", ngppack::Order::Native, 1u << 20, 2, true}};
-  for (const Case &c : cases) {
-    SCOPED_TRACE(std::string(c.compress) + " budget " + std::to_string(c.budget) + (c.drop ? " dropped" : ""));
-    ngppack::Package p = textured("p", c.compress, "rgba8888", 128, 64,
-                                  {image("big", 0, 0, 128, 40, 4), image("small", 0, 60, 64, 2, 6)});
-    p.order = c.order;
-    const std::string dir = write(p);
-    int32_t prepared = -1;
-    prepared = PrepareOnAnotherThread(dir, c.budget);
-    EXPECT_EQ(prepared, c.prepared);
-    if (c.drop) ixau_ngp_drop_prepared_images(dir.c_str());
-    for (const char *name : {"big", "small"}) std::filesystem::remove(host_path("p/" + ngppack::ItemPath("tex", name)));
-    int32_t id = ixau_ngp_read("p", dir.c_str(), 0);
-    ASSERT_GT(id, 0);
-    const IxauTextureHost::Texture &t = only_texture();
-    const int32_t expected = c.drop ? 0 : c.prepared;
-    ASSERT_EQ((int32_t)t.strips.size(), expected);
-    if (expected >= 1) {
-      Bytes small = pixels(6, "rgba8888", 64, 2);
-      for (int row = 0; row < 2; row++)
-        EXPECT_EQ(memcmp(t.pixels.data() + ((60 + row) * 128) * 4, small.data() + row * 64 * 4, 64 * 4), 0);
-    }
-    if (expected == 2) {
-      EXPECT_EQ(t.strips[0], 40);
-      Bytes big = pixels(4, "rgba8888", 128, 40);
-      EXPECT_EQ(memcmp(t.pixels.data(), big.data(), big.size()), 0);
-    }
-    ixau_ngp_drop_prepared_images(dir.c_str());
-    ixau_package_control(IXAU_PACKAGE_RELEASE, id, nullptr);
   }
 }
 

@@ -1,5 +1,5 @@
 // The loader thread: every 10 ms the releases asked for and at most one
-// load that reads a file, urgent loads before queued ones. A release is cheap, and a scene's
+// load, urgent loads before queued ones. A release is cheap, and a scene's
 // come together: one a cycle kept the detaching scene's frame waiting for
 // as many cycles as it had packages. Entries whose package went by other
 // means are cleared during the scans. The table's mutex is held for the
@@ -73,25 +73,19 @@ void RunReleases() {
   }
 }
 
-// A load whose package already sits in a slot only counts it once more:
-// such loads are served together in one cycle, like the releases, and the
-// first that reads a file ends the cycle. The order stays the table's.
 void RunLoaderCycle() {
   RunReleases();
-  for (bool cheap = true; cheap;) {
-    LockLoadRequests();
-    int32_t index = ScanForWork(kRequestUrgent);
-    if (index == kNoLoadRequest) index = ScanForWork(kRequestQueued);
-    IfsLoadRequest request;
-    if (index != kNoLoadRequest) request = GetLoadRequests()[index];
-    UnlockLoadRequests();
-    if (index == kNoLoadRequest) return;
-    cheap = request.state == kRequestRelease || HasSlot(request);
-    if (request.state == kRequestRelease)
-      ReleaseLoadRequestEntry(index);
-    else
-      LoadEntry(index, request);
-  }
+  LockLoadRequests();
+  int32_t index = ScanForWork(kRequestUrgent);
+  if (index == kNoLoadRequest) index = ScanForWork(kRequestQueued);
+  IfsLoadRequest request;
+  if (index != kNoLoadRequest) request = GetLoadRequests()[index];
+  UnlockLoadRequests();
+  if (index == kNoLoadRequest) return;
+  if (request.state == kRequestRelease)
+    ReleaseLoadRequestEntry(index);
+  else
+    LoadEntry(index, request);
 }
 
 intptr_t IfsLoaderThread(void *) {

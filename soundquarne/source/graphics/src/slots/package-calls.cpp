@@ -7,9 +7,6 @@ namespace {
 
 constexpr int32_t kReleaseOneLevel = 6;
 constexpr int32_t kSharedStreams = 1;
-// The rows of one package's images held at once ahead of its read; the
-// images past it are decoded by the read itself.
-constexpr uint32_t kPreparedImageBytes = 32u << 20;
 
 int32_t AsId(uint32_t id) { return static_cast<int32_t>(id); }
 
@@ -19,10 +16,6 @@ int32_t ReadPackage(const char *name, const char *mountPoint) {
   CheckPlayerThread("ixau_ngp_read");
   return ixau_ngp_read(name, mountPoint, 0);
 }
-
-void PreparePackageImages(const char *mountPoint) { ixau_ngp_prepare_images(mountPoint, kPreparedImageBytes); }
-
-void DropPreparedPackageImages(const char *mountPoint) { ixau_ngp_drop_prepared_images(mountPoint); }
 
 int32_t ReleasePackage(uint32_t id) {
   CheckPlayerThread("ixau_package_control");

@@ -1,5 +1,5 @@
 // The slots' calls into the utility library, one function each; every one
-// but the images' preparation checks that it runs on the main thread.
+// checks that it runs on the main thread.
 #ifndef TL2D_SLOTS_PACKAGE_CALLS_H
 #define TL2D_SLOTS_PACKAGE_CALLS_H
 
@@ -18,10 +18,6 @@ bool GetPackageTexture(uint32_t id, int32_t index, ixau_texture_record *record);
 bool GetPackageImage(uint32_t id, int32_t index, ixau_image_info *info);
 bool GetPackageAnimation(uint32_t id, int32_t index, ixau_ixa_info *info);
 bool FindImageInPackage(uint32_t id, const char *name, ixau_image_info *info);
-// On any thread: the package's images decoded ahead of its read, and what
-// its read left of them dropped.
-void PreparePackageImages(const char *mountPoint);
-void DropPreparedPackageImages(const char *mountPoint);
 
 }  // namespace TL2D
 

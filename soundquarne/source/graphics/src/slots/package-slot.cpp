@@ -3,9 +3,8 @@
 // A load claims the slot (loading) before it names it and counts the load
 // before the slot shows as loaded, so a search from another thread never
 // finds a slot half made; emptying a claimed slot for its load keeps it
-// claimed. The mounts, the copies in memory and the decoding of the images
-// are done on the caller's thread, the utility library's reads and
-// releases on the main thread.
+// claimed. The mounts and the copies in memory are made on the caller's
+// thread, the utility library's reads and releases on the main thread.
 #include <cstdio>
 #include <cstring>
 
@@ -135,11 +134,7 @@ bool PackageSlot::LoadPackageFile(int32_t number, const char *base, const char *
     OutputErrorLog(kSlotTag, "kzm_fs_mountに失敗しました。mountpoint = %s", mountPoint);
   } else {
     PackageRead read = {0, 0};
-    // The images are decoded here, on the loading thread, so that the main
-    // thread's part only hands them to the device.
-    PreparePackageImages(mountPoint);
     RunOnPlayerThread([&read, name, &mountPoint] { read = ReadPackageOnMainThread(name, mountPoint); });
-    DropPreparedPackageImages(mountPoint);
     if (read.id == 0) {
       OutputErrorLog(kSlotTag, "ixau_ngp_readに失敗しました。mountpoint = %s", mountPoint);
     } else {
