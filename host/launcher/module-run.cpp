@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "kzm-host.h"
+#include "kzm-log.h"
 #include "log-watch.h"
 #include "ov3-launch.h"
 
@@ -33,8 +34,11 @@ std::vector<kzm_host_png_at> g_png_at;
 std::function<void()> g_shutdown;
 
 // The launcher's last line says why the game failed: the last warning the
-// game logged, which the lines of the shutdown after it would bury.
+// game logged, which the lines of the shutdown after it would bury. The log
+// is flushed first: a warning logged just before the exit may still wait in
+// the log's ring while an older one has already been written.
 std::string failure_message(const std::string &what) {
+  log_ctl(nullptr, LOG_CTL_FLUSH);
   std::string reason = log_watch_last_warning();
   return "kzm-launcher: " + what + (reason.empty() ? "" : ": " + reason) + "\n";
 }
