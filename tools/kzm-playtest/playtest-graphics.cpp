@@ -71,6 +71,7 @@ bool Session::OpenGraphics(const Options &options, std::string *error) {
   config.executor = options.gl ? d3d9lite::ExecutorKind::Gl : d3d9lite::ExecutorKind::Recording;
   config.provider = d3d9lite::WindowProvider::Surfaceless;
   config.render_scale = options.renderScale;
+  if (options.drawScreen && options.drawPicturedOnly) config.drawing = d3d9lite::FrameDrawing::Asked;
   config.back_buffer_width = kScreenWidth;
   config.back_buffer_height = kScreenHeight;
   if (d3d9lite::CreateDevice(config, &device_) != D3D_OK) {
@@ -93,6 +94,8 @@ bool Session::OpenGraphics(const Options &options, std::string *error) {
   }
   hudPackages_ = options.hud && !options.data.empty();
   drawScreen_ = options.drawScreen;
+  drawPicturedOnly_ = options.drawScreen && options.drawPicturedOnly;
+  drawNext_ = false;
   pngFrame_ = options.png_frame;
   pngPath_ = options.png_path;
   pngWritten_ = false;
@@ -134,8 +137,12 @@ void Session::StepEngine() {
 void Session::Render() {
   if (!engine_ || !frame_) return;
   StepEngine();
+  const bool pictured = !pngPath_.empty() && !pngWritten_ && stepped_ == pngFrame_;
+  drawNext_ = drawNext_ || pictured;
   if (drawScreen_) DrawScreen();
-  if (pngPath_.empty() || pngWritten_ || stepped_ != pngFrame_) return;
+  drawNext_ = false;
+  if (!pictured) return;
+  if (drawPicturedOnly_) d3d9lite::DrawFrame(device_);
   device_->BeginScene();
   frame_->Draw();
   device_->EndScene();
@@ -144,11 +151,19 @@ void Session::Render() {
 
 void Session::DrawScreen() {
   if (!engine_ || !frame_) return;
+  if (drawPicturedOnly_ && drawNext_) d3d9lite::DrawFrame(device_);
+  drawNext_ = false;
   device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
   device_->BeginScene();
   frame_->Draw();
   TL2D::RenderScreen();
   device_->EndScene();
+  // A frame drawn only where it is pictured ends at its Present, and one
+  // whose drawing was left out has no picture to wait for.
+  if (drawPicturedOnly_) {
+    device_->Present(nullptr, nullptr, nullptr, nullptr);
+    return;
+  }
   IDirect3DSurface9 *back = nullptr;
   if (device_->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back) != D3D_OK) return;
   if (screenCopy_ || device_->CreateOffscreenPlainSurface(kScreenWidth, kScreenHeight, D3DFMT_X8R8G8B8,

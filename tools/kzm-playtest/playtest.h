@@ -41,6 +41,10 @@ struct Options {
   // The whole screen drawn every frame into the 1080 x 1920 back buffer
   // (see DrawScreen), at this render scale (1 or 0.5) of the GL executor.
   bool drawScreen = false;
+  // With drawScreen: only the frames asked for with DrawNextFrame (and the
+  // one --png-at names) are drawn; the others run their work as ever with
+  // their drawing left out (the device's FrameDrawing::Asked).
+  bool drawPicturedOnly = false;
   // The HUD's packages loaded too, so that the screen shows the HUD.
   bool hud = false;
   float renderScale = 1.0f;
@@ -101,6 +105,9 @@ class Session {
   // play into its targets, then the screen's layers; it waits for the
   // drawing. SaveScreen writes the back buffer as a PNG file.
   void DrawScreen();
+  // With drawPicturedOnly: the next frame stepped, or the next DrawScreen
+  // called between frames, is drawn whole.
+  void DrawNextFrame() { drawNext_ = true; }
   bool SaveScreen(const std::string &path, std::string *error);
   const std::string &PictureError() const { return pngError_; }
 
@@ -120,6 +127,8 @@ class Session {
   IDirect3DDevice9 *device_ = nullptr;
   bool engine_ = false;
   bool drawScreen_ = false;
+  bool drawPicturedOnly_ = false;
+  bool drawNext_ = false;
   bool hudPackages_ = false;
   IDirect3DSurface9 *screenCopy_ = nullptr;
   int64_t pngFrame_ = 0;

@@ -1,7 +1,7 @@
 // The first demo chart on auto-play on the GL device with the whole
 // screen drawn as the shell draws it, opened once for a suite, and the
-// screen read back at a frame. The layout of every manifest in the
-// content gives the regions.
+// screen read back at a frame: only the frames read back are drawn. The
+// layout of every manifest in the content gives the regions.
 #ifndef PLAY_TESTS_DEMO_SCREEN_H
 #define PLAY_TESTS_DEMO_SCREEN_H
 
@@ -16,8 +16,8 @@
 
 namespace picture_swatch {
 
-// The first demo chart on auto-play, drawn whole on the GL device; with
-// `hud` the HUD's packages too.
+// The first demo chart on auto-play, drawn whole on the GL device where it
+// is read back; with `hud` the HUD's packages too.
 inline playtest::Options DemoPlayOptions(bool hud) {
   playtest::Options options;
   options.data = KZM_CONTENT_DATA;
@@ -28,13 +28,17 @@ inline playtest::Options DemoPlayOptions(bool hud) {
   options.autoplay = true;
   options.gl = true;
   options.drawScreen = true;
+  options.drawPicturedOnly = true;
   options.hud = hud;
   return options;
 }
 
-// The screen as the session's last frame drew it, read back through a
-// file of the folder.
+// The screen of the session's last frame, drawn (a session drawing only
+// its pictured frames left it undrawn) and read back through a file of the
+// folder.
 inline picture_check::Picture ReadScreen(playtest::Session *session, const kzm_test::host_folder &folder) {
+  session->DrawNextFrame();
+  session->DrawScreen();
   std::string path = folder.file("screen-" + std::to_string(session->FramesStepped()) + ".png"), error;
   EXPECT_TRUE(session->SaveScreen(path, &error)) << error;
   picture_check::Picture picture;
@@ -61,7 +65,7 @@ class DemoScreen : public ::testing::Test {
     core_.reset();
   }
 
-  // The screen as the play's frame drew it, read back.
+  // The screen as the play's frame draws it, read back.
   static picture_check::Picture ScreenAt(int64_t frame) {
     session_->Run(frame - session_->FramesStepped());
     return ReadScreen(session_, *folder_);
