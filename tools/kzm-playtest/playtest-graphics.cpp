@@ -94,6 +94,7 @@ bool Session::OpenGraphics(const Options &options, std::string *error) {
   }
   hudPackages_ = options.hud && !options.data.empty();
   drawScreen_ = options.drawScreen;
+  screenDrawn_ = false;
   drawPicturedOnly_ = options.drawScreen && options.drawPicturedOnly;
   drawNext_ = false;
   pngFrame_ = options.png_frame;
@@ -152,6 +153,7 @@ void Session::Render() {
 void Session::DrawScreen() {
   if (!engine_ || !frame_) return;
   if (drawPicturedOnly_ && drawNext_) d3d9lite::DrawFrame(device_);
+  screenDrawn_ = !drawPicturedOnly_ || drawNext_;
   drawNext_ = false;
   device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
   device_->BeginScene();

@@ -108,6 +108,8 @@ class Session {
   // With drawPicturedOnly: the next frame stepped, or the next DrawScreen
   // called between frames, is drawn whole.
   void DrawNextFrame() { drawNext_ = true; }
+  // Whether the back buffer holds the drawing of the frame stepped last.
+  bool ScreenDrawn() const { return screenDrawn_; }
   bool SaveScreen(const std::string &path, std::string *error);
   const std::string &PictureError() const { return pngError_; }
 
@@ -129,6 +131,7 @@ class Session {
   bool drawScreen_ = false;
   bool drawPicturedOnly_ = false;
   bool drawNext_ = false;
+  bool screenDrawn_ = false;
   bool hudPackages_ = false;
   IDirect3DSurface9 *screenCopy_ = nullptr;
   int64_t pngFrame_ = 0;

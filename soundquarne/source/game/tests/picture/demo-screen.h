@@ -33,12 +33,13 @@ inline playtest::Options DemoPlayOptions(bool hud) {
   return options;
 }
 
-// The screen of the session's last frame, drawn (a session drawing only
-// its pictured frames left it undrawn) and read back through a file of the
-// folder.
+// The screen of the session's last frame, read back through a file of the
+// folder; drawn again when the session left the frame's drawing out.
 inline picture_check::Picture ReadScreen(playtest::Session *session, const kzm_test::host_folder &folder) {
-  session->DrawNextFrame();
-  session->DrawScreen();
+  if (!session->ScreenDrawn()) {
+    session->DrawNextFrame();
+    session->DrawScreen();
+  }
   std::string path = folder.file("screen-" + std::to_string(session->FramesStepped()) + ".png"), error;
   EXPECT_TRUE(session->SaveScreen(path, &error)) << error;
   picture_check::Picture picture;
@@ -67,7 +68,11 @@ class DemoScreen : public ::testing::Test {
 
   // The screen as the play's frame draws it, read back.
   static picture_check::Picture ScreenAt(int64_t frame) {
-    session_->Run(frame - session_->FramesStepped());
+    if (frame > session_->FramesStepped()) {
+      session_->Run(frame - session_->FramesStepped() - 1);
+      session_->DrawNextFrame();
+      session_->Run(1);
+    }
     return ReadScreen(session_, *folder_);
   }
 

@@ -25,6 +25,9 @@ class GlEngineTest : public ::testing::Test {
     config.executor = d3d9lite::ExecutorKind::Gl;
     config.back_buffer_width = screenSize;
     config.back_buffer_height = screenHeight;
+    // Only the refusals and warnings: a line composed for every call costs
+    // more than the call.
+    config.trace_calls = false;
     config.trace = [this](const std::string &line) { lastLine_ = line; };
     ASSERT_EQ(d3d9lite::CreateDevice(config, &device), D3D_OK) << lastLine_;
     TL2D::InitializeAllocator();

@@ -10,6 +10,8 @@
 // no course's music has one) keeps to its place.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <string>
 #include <vector>
 
@@ -69,6 +71,17 @@ class SkillSelectPictureTest : public result_gl_test::ResultGlTest {
     }
     return false;
   }
+  // The load runs on its own thread, which the frames serve: it is waited
+  // for by time, since unpaced frames may run through any count of them
+  // before it ends.
+  bool RunUntilLoaded() {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (std::chrono::steady_clock::now() < deadline) {
+      Frames(1);
+      if (scene_.IsDrawEnabled()) return true;
+    }
+    return false;
+  }
   picture_check::Picture Screen() {
     entry_test::RenderScreenFrame(device);
     return entry_test::ReadScreen(device);
@@ -105,7 +118,7 @@ TEST_F(SkillSelectPictureTest, TheIntroThenTheSmallPanelsAroundTheCursorAndTheBi
   SetPlayerMainParam(49, kSkillPictureLevel);
   ASSERT_TRUE(scene_.OnAttachScene(0));
   attached_ = true;
-  ASSERT_TRUE(RunUntil([this] { return scene_.IsDrawEnabled(); }));
+  ASSERT_TRUE(RunUntilLoaded());
 
   Frames(kIntroFrame);
   ASSERT_FALSE(scene_.IsSelecting()) << "the intro is over before its frame";
