@@ -305,11 +305,6 @@ function(kzm_precompile_test_headers directory)
   endforeach()
 endfunction()
 
-# Every benchmark and tool program under one target, kzm-programs: the test
-# run builds it in its GCC build, so that a program that no longer compiles
-# with the default compiler fails the run though nothing runs it there.
-#   kzm_add_programs_target(folder...)   the executables below the folders,
-#                                        their test programs left out
 # The targets defined in a folder and the folders below it.
 function(kzm_targets_below dir out)
   get_property(found DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
@@ -320,6 +315,12 @@ function(kzm_targets_below dir out)
   endforeach()
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
+
+# Every benchmark and tool program under one target, kzm-programs: the test
+# run builds it in its GCC build, so that a program that no longer compiles
+# with the default compiler fails the run though nothing runs it there.
+#   kzm_add_programs_target(folder...)   the executables below the folders,
+#                                        their test programs left out
 function(kzm_programs_below dir out)
   kzm_targets_below(${dir} targets)
   set(found "")
