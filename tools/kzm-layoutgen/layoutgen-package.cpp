@@ -44,6 +44,7 @@ bool add_textures(const Package &p, const Options &o, ngppack::Package *out, std
                         (uint16_t)(2 * (at.y + image.height))};
     for (int k = 0; k < 4; k++) entry.uvrect[k] = entry.imgrect[k] = rect[k];
     entry.pixels.bytes = picture.pixels;
+    if (o.stored_pages) entry.encoding = ngppack::Encoding::Stored;
     list.textures[at.page].images.push_back(entry);
   }
   out->textures = list;

@@ -182,6 +182,10 @@ struct Options {
   std::string content;  // the folder of the manifests and the table
   std::string data;     // DATA: the tree goes to DATA/graphics
   std::string font;     // the caption face
+  // The pages stored as they are instead of matched: a package the reader
+  // takes the same, written and read in a fraction of the time, for the
+  // tests that write their own.
+  bool stored_pages = false;
 };
 
 // The stub of a file the table names: one 64 x 32 swatch captioned `tag`.

@@ -178,6 +178,11 @@ TEST_F(CardmngTest, NoPinInAnythingWritten) {
   wbq_ovcoin_reauth(kWrongPin);
   wbq_ovcoin_reauth(kPin);
   std::string state = file_text(state_path());
+  // The card's reference id is random hex kept in the state: a PIN's
+  // digits turn up in it by chance.
+  const std::string id = refid();
+  ASSERT_EQ(id.size(), 32u);
+  for (size_t at = state.find(id); at != std::string::npos; at = state.find(id)) state.erase(at, id.size());
   std::filesystem::remove_all(folder_);
   activate(kOtherCard, kPin);
   char calls[4096];

@@ -61,19 +61,22 @@ inline layoutgen::Package TestPackage() {
   return package;
 }
 
-// Writes the layout generator's packages into the fixture's /data.
+// Writes the layout generator's packages into the fixture's /data, their
+// pages stored: matching them took a third of the scene tests' time, and
+// the scenes read stored pages through the same reader.
 inline void WriteLayoutPackages(const std::string &root, const std::vector<layoutgen::Package> &packages) {
   layoutgen::Options options;
   options.data = root;
   options.font = kCaptionFont;
+  options.stored_pages = true;
   for (const layoutgen::Package &package : packages) {
     std::string error;
     ASSERT_TRUE(layoutgen::WritePackage(package, options, &error)) << error;
   }
 }
 
-// The generator's compressor is most of a case's cost, and the cases of
-// a process write the same packages: each list is written once, under a
+// Drawing the pages is much of a case's cost, and the cases of a process
+// write the same packages: each list is written once, under a
 // name of its own, into a DATA tree of the process's temporary folder, and
 // every case copies that tree into its own fresh /data. The folder goes at
 // exit.

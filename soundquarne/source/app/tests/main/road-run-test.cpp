@@ -152,6 +152,59 @@ bool IsPlayerRequest(const std::string &method) {
   return method == "qn5_load" || method == "qn5_load_m" || method == "qn5_save" || method == "qn5_save_m";
 }
 
+// What a road leaves that the soak and the picture checks go by: its
+// frames, the processes the main flow went through, the player's requests
+// the server received, the records it keeps and the pictures taken. The
+// identified road, drawn only where it is pictured, and the same road drawn
+// whole on a boot of its own each write theirs under KZM_ROAD_FIGURES
+// (ctest runs both before the test that compares them), a line a figure.
+struct RoadFigures {
+  int32_t frames = 0;
+  std::vector<std::string> processes, methods, records, pictures;
+};
+
+std::vector<std::string> FlowLines(const std::string &log) {
+  std::vector<std::string> lines;
+  for (size_t at = log.find("Flow: "); at != std::string::npos; at = log.find("Flow: ", at + 1))
+    lines.push_back(log.substr(at, log.find('\n', at) - at));
+  return lines;
+}
+
+const char kFigureKinds[][10] = {"process", "method", "record", "picture"};
+
+std::vector<std::string> *FiguresOfKind(RoadFigures *figures, size_t kind) {
+  std::vector<std::string> *lists[] = {&figures->processes, &figures->methods, &figures->records,
+                                       &figures->pictures};
+  return lists[kind];
+}
+
+std::string FiguresPath(const char *drawing) { return std::string(KZM_ROAD_FIGURES) + "/" + drawing + ".txt"; }
+
+void WriteRoadFigures(const char *drawing, RoadFigures figures) {
+  std::filesystem::create_directories(KZM_ROAD_FIGURES);
+  const std::string path = FiguresPath(drawing);
+  std::ofstream out(path + ".part");
+  out << "frames " << figures.frames << "\n";
+  for (size_t kind = 0; kind < std::size(kFigureKinds); ++kind)
+    for (const std::string &line : *FiguresOfKind(&figures, kind)) out << kFigureKinds[kind] << " " << line << "\n";
+  out.close();
+  ASSERT_TRUE(out) << path;
+  std::filesystem::rename(path + ".part", path);
+}
+
+RoadFigures ReadRoadFigures(const char *drawing) {
+  RoadFigures figures;
+  std::ifstream in(FiguresPath(drawing));
+  EXPECT_TRUE(in) << FiguresPath(drawing) << ": not written";
+  for (std::string line; std::getline(in, line);) {
+    const std::string kind = line.substr(0, line.find(' ')), rest = line.substr(kind.size() + 1);
+    if (kind == "frames") figures.frames = std::stoi(rest);
+    for (size_t k = 0; k < std::size(kFigureKinds); ++k)
+      if (kind == kFigureKinds[k]) FiguresOfKind(&figures, k)->push_back(rest);
+  }
+  return figures;
+}
+
 class RoadRunTest : public app_test::PlatformTest {
  protected:
   void SetUp() override {
@@ -251,6 +304,19 @@ class RoadRunTest : public app_test::PlatformTest {
                       std::to_string(Member(record, "play_count")));
     std::sort(lines.begin(), lines.end());
     return lines;
+  }
+
+  // The figures of the road just walked (see RoadFigures).
+  RoadFigures FiguresOf(const std::string &log) const {
+    RoadFigures figures;
+    figures.frames = walked_frames_;
+    figures.processes = FlowLines(log);
+    for (const std::string &method : ReceivedMethods())
+      if (IsPlayerRequest(method)) figures.methods.push_back(method);
+    figures.records = StoredRecordLines();
+    figures.pictures = pictures_;
+    EXPECT_EQ(log.find("Drawing left out"), std::string::npos) << "a read met drawing that was left out";
+    return figures;
   }
 
   std::unique_ptr<app_test::RoadWalker> walker_;
@@ -453,6 +519,7 @@ constexpr int32_t kRequestRunning = 1;
 // warned of once. The same player's second road finds the best kept on
 // the music select's panel.
 TEST_F(RoadRunTest, AnIdentifiedPlayerWalksEveryStageAndTheStagesAreKept) {
+  std::filesystem::remove(FiguresPath("pictured"));
   Boot(true);
   Road first;
   int64_t bestOnFirstSelect = -2;
@@ -498,6 +565,8 @@ TEST_F(RoadRunTest, AnIdentifiedPlayerWalksEveryStageAndTheStagesAreKept) {
   ExpectPictureParts("4-music-select.png", {app_test::Differing(kBestDigit, app_test::kBlack, 0, 0.05)});
   ExpectPictureParts("9-game-over.png", {app_test::DrawnAsMade("game_over_all/go_floor_pic")});
   ExpectResultFigures("6-result.png", stages[0].score, FirstTrackTallies(walker_->Server().RequestLog()));
+  // This road drawn only where it is pictured, against the road drawn whole.
+  if (!HasFailure()) WriteRoadFigures("pictured", FiguresOf(log));
 
   // The same player's second road: the music select's panel shows the
   // best the first kept, digits drawn.
@@ -516,62 +585,35 @@ TEST_F(RoadRunTest, AnIdentifiedPlayerWalksEveryStageAndTheStagesAreKept) {
   KeepRoadPictures(pictures_);
 }
 
-// What a road leaves that the soak and the picture checks go by: its
-// frames, the processes the main flow went through, the player's requests
-// the server received and the records it keeps.
-struct RoadFigures {
-  int32_t frames = 0;
-  std::vector<std::string> processes, methods, records;
-};
-
-std::vector<std::string> FlowLines(const std::string &log) {
-  std::vector<std::string> lines;
-  for (size_t at = log.find("Flow: "); at != std::string::npos; at = log.find("Flow: ", at + 1))
-    lines.push_back(log.substr(at, log.find('\n', at) - at));
-  return lines;
+// The road drawn whole: the identified road once more, on a boot of its
+// own in a fresh folder with a fresh server, drawing every frame.
+TEST_F(RoadRunTest, TheIdentifiedRoadDrawnWholeLeavesItsFigures) {
+  std::filesystem::remove(FiguresPath("whole"));
+  walker_->Config().draw_pictured_only = false;
+  Boot(true);
+  const std::string log = Walk(Road{});
+  ASSERT_EQ(pictures_.size(), kRoadPictures.size());
+  ExpectPictureParts("3-mode-select.png", {app_test::Lit("mode_select/panel_01_usr")});
+  ExpectPictureParts("9-game-over.png", {app_test::DrawnAsMade("game_over_all/go_floor_pic")});
+  ASSERT_FALSE(HasFailure());
+  WriteRoadFigures("whole", FiguresOf(log));
 }
 
-// One identified road walked twice, each on a boot of its own in a fresh
-// folder with a fresh server: drawing only the frames it pictures, then
-// drawing every frame. The drawing left out changes nothing the road goes
-// by: its processes, the player's requests and the records kept are the
-// same, its pictures pass the same checks, and no drawing left out is
-// ever read. A road's frames and the attract loop's requests go by the
+// The drawing left out changes nothing the road goes by: drawn only where
+// it is pictured and drawn whole, its processes, the player's requests and
+// the records kept are the same, and so are its pictures, which passed the
+// same checks. A road's frames and the attract loop's requests go by the
 // clock as well (the boot's waits, the loads, the loop's timers), which a
 // frame drawn whole takes more of: they are told, not compared.
-TEST_F(RoadRunTest, ARoadDrawnOnlyWhereItIsPicturedGoesAsOneDrawnWhole) {
-  auto walkForFigures = [this] {
-    Boot(true);
-    RoadFigures figures;
-    const std::string log = Walk(Road{});
-    figures.frames = walked_frames_;
-    figures.processes = FlowLines(log);
-    for (const std::string &method : ReceivedMethods())
-      if (IsPlayerRequest(method)) figures.methods.push_back(method);
-    figures.records = StoredRecordLines();
-    EXPECT_EQ(log.find("Drawing left out"), std::string::npos) << "a read met drawing that was left out";
-    ExpectPictureParts("3-mode-select.png", {app_test::Lit("mode_select/panel_01_usr")});
-    ExpectPictureParts("9-game-over.png", {app_test::DrawnAsMade("game_over_all/go_floor_pic")});
-    return figures;
-  };
-  const RoadFigures pictured = walkForFigures();
-  const std::vector<std::string> pictures = pictures_;
-  ASSERT_EQ(pictures.size(), kRoadPictures.size());
-  walker_.reset();
-  std::filesystem::create_directory("whole");
-  std::filesystem::current_path("whole");
-  walker_ = std::make_unique<app_test::RoadWalker>(root_ + "/whole", KZM_DEMO_ANSWERS);
-  ASSERT_TRUE(walker_->PeersStarted());
-  walker_->Config().draw_pictured_only = false;
-  pictures_.clear();
-  const RoadFigures whole = walkForFigures();
-  std::filesystem::current_path(root_);
+TEST(RoadFiguresTest, ARoadDrawnOnlyWhereItIsPicturedGoesAsOneDrawnWhole) {
+  const RoadFigures pictured = ReadRoadFigures("pictured"), whole = ReadRoadFigures("whole");
   RecordProperty("frames_pictured_only", pictured.frames);
   RecordProperty("frames_drawn_whole", whole.frames);
+  EXPECT_FALSE(pictured.processes.empty());
   EXPECT_EQ(pictured.processes, whole.processes);
   EXPECT_EQ(pictured.methods, whole.methods);
   EXPECT_EQ(pictured.records, whole.records);
-  EXPECT_EQ(pictures_, pictures);
+  EXPECT_EQ(pictured.pictures, whole.pictures);
 }
 
 // The chart a player's load leaves under the music select's cursor: the

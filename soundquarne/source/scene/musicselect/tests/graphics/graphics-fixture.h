@@ -48,6 +48,7 @@ inline std::string PackageTree(const std::vector<ManifestPackage> &wanted) {
   layoutgen::Options options;
   options.data = pattern;
   options.font = kCaptionFont;
+  options.stored_pages = true;
   std::string error;
   for (const ManifestPackage &w : wanted) {
     std::vector<layoutgen::Package> packages;

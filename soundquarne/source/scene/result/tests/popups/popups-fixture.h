@@ -50,6 +50,7 @@ inline std::string PopupPackageTree(const std::vector<ManifestPackage> &wanted) 
   layoutgen::Options options;
   options.data = pattern;
   options.font = "/usr/share/fonts/truetype/vlgothic/VL-Gothic-Regular.ttf";
+  options.stored_pages = true;
   std::string error;
   for (const ManifestPackage &w : wanted) {
     std::vector<layoutgen::Package> packages;
