@@ -197,8 +197,13 @@ RoadFigures ReadRoadFigures(const char *drawing) {
   std::ifstream in(FiguresPath(drawing));
   EXPECT_TRUE(in) << FiguresPath(drawing) << ": not written";
   for (std::string line; std::getline(in, line);) {
-    const std::string kind = line.substr(0, line.find(' ')), rest = line.substr(kind.size() + 1);
-    if (kind == "frames") figures.frames = std::stoi(rest);
+    const size_t space = line.find(' ');
+    if (space == std::string::npos) {
+      ADD_FAILURE() << FiguresPath(drawing) << ": a line without a figure: " << line;
+      continue;
+    }
+    const std::string kind = line.substr(0, space), rest = line.substr(space + 1);
+    if (kind == "frames") figures.frames = std::atoi(rest.c_str());
     for (size_t k = 0; k < std::size(kFigureKinds); ++k)
       if (kind == kFigureKinds[k]) FiguresOfKind(&figures, k)->push_back(rest);
   }
