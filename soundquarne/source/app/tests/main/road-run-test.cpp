@@ -170,23 +170,24 @@ std::vector<std::string> FlowLines(const std::string &log) {
   return lines;
 }
 
-const char kFigureKinds[][10] = {"process", "method", "record", "picture"};
-
-std::vector<std::string> *FiguresOfKind(RoadFigures *figures, size_t kind) {
-  std::vector<std::string> *lists[] = {&figures->processes, &figures->methods, &figures->records,
-                                       &figures->pictures};
-  return lists[kind];
-}
+// The lists of a figures file, by the word that starts each of their lines.
+const struct {
+  const char *kind;
+  std::vector<std::string> RoadFigures::*lines;
+} kFigureLists[] = {{"process", &RoadFigures::processes},
+                    {"method", &RoadFigures::methods},
+                    {"record", &RoadFigures::records},
+                    {"picture", &RoadFigures::pictures}};
 
 std::string FiguresPath(const char *drawing) { return std::string(KZM_ROAD_FIGURES) + "/" + drawing + ".txt"; }
 
-void WriteRoadFigures(const char *drawing, RoadFigures figures) {
+void WriteRoadFigures(const char *drawing, const RoadFigures &figures) {
   std::filesystem::create_directories(KZM_ROAD_FIGURES);
   const std::string path = FiguresPath(drawing);
   std::ofstream out(path + ".part");
   out << "frames " << figures.frames << "\n";
-  for (size_t kind = 0; kind < std::size(kFigureKinds); ++kind)
-    for (const std::string &line : *FiguresOfKind(&figures, kind)) out << kFigureKinds[kind] << " " << line << "\n";
+  for (const auto &list : kFigureLists)
+    for (const std::string &line : figures.*list.lines) out << list.kind << " " << line << "\n";
   out.close();
   ASSERT_TRUE(out) << path;
   std::filesystem::rename(path + ".part", path);
@@ -204,8 +205,8 @@ RoadFigures ReadRoadFigures(const char *drawing) {
     }
     const std::string kind = line.substr(0, space), rest = line.substr(space + 1);
     if (kind == "frames") figures.frames = std::atoi(rest.c_str());
-    for (size_t k = 0; k < std::size(kFigureKinds); ++k)
-      if (kind == kFigureKinds[k]) FiguresOfKind(&figures, k)->push_back(rest);
+    for (const auto &list : kFigureLists)
+      if (kind == list.kind) (figures.*list.lines).push_back(rest);
   }
   return figures;
 }
