@@ -62,17 +62,19 @@ TEST_F(OvcoinBodyTest, CheckinReceiverNeedsItsFieldsAndDefaultsTheOptionalOnes) 
 
 TEST_F(OvcoinBodyTest, CheckinSendsFourPasswordCharactersAndForgetsThem) {
   Answer("ovcoin.checkin", kCheckin);
-  ovcoin_checkin_args args = {"C02X", "E004010000000001", "987654", "EC1"};
+  const std::string pass = random_pass_code();
+  const std::string typed = pass + "54";
+  ovcoin_checkin_args args = {"C02X", "E004010000000001", typed.c_str(), "EC1"};
   ovcoin_checkin work;
   ASSERT_EQ(Apply("ovcoin.checkin", &work, &args).status, 0);
   std::string doc = LastRequest();
-  EXPECT_NE(doc.find(">9876<"), std::string::npos) << doc;
-  EXPECT_EQ(doc.find("98765"), std::string::npos) << doc;
+  EXPECT_NE(doc.find(">" + pass + "<"), std::string::npos) << doc;
+  EXPECT_EQ(doc.find(pass + "5"), std::string::npos) << doc;
   EXPECT_NE(doc.find(">C02<"), std::string::npos) << doc;
   EXPECT_NE(doc.find(">E004010000000001<"), std::string::npos) << doc;
   EXPECT_NE(doc.find(">EC1<"), std::string::npos) << doc;
   EXPECT_EQ(work.passwd[0], '\0');
-  EXPECT_FALSE(has_line("9876"));
+  EXPECT_FALSE(log_holds_pass_code(logged(), pass)) << pass;
 
   ovcoin_opchpass_args change = {"OLDPASS", "NEWPASS"};
   ovcoin_opchpass changing;

@@ -71,7 +71,8 @@ TEST_F(OvcoinLibraryTest, TrackerEnablesEmoneyAndTheNetworkLogCarriesNoSecrets) 
   EXPECT_EQ(ov3_ovcoin_cmd(14), 1000);
   EXPECT_EQ(ov3_ovcoin_cmd(15), 2);
 
-  ASSERT_EQ(ov3_ovcoin_checkin("/opt/p1", "E1", "C02", "E004010012345678", "9876"), 0);
+  const std::string pass = random_pass_code();
+  ASSERT_EQ(ov3_ovcoin_checkin("/opt/p1", "E1", "C02", "E004010012345678", pass.c_str()), 0);
   ASSERT_EQ(Settled(5, "/opt/p1"), 0);
   EXPECT_EQ(ov3_ovcoin_cmd(12, "/opt/p1", 501), -20);
   ASSERT_EQ(ov3_ovcoin_cmd(12, "/opt/p1", 150), 0);
@@ -92,7 +93,9 @@ TEST_F(OvcoinLibraryTest, TrackerEnablesEmoneyAndTheNetworkLogCarriesNoSecrets) 
   EXPECT_NE(records.find("*5678"), std::string::npos) << records;
   EXPECT_NE(records.find("****"), std::string::npos) << records;
   std::string text = logged();
-  for (const char *secret : {"9876", "E004010012345678", kPeerSessid}) {
+  EXPECT_FALSE(log_holds_pass_code(records, pass)) << pass;
+  EXPECT_FALSE(log_holds_pass_code(text, pass)) << pass;
+  for (const char *secret : {"E004010012345678", kPeerSessid}) {
     EXPECT_EQ(records.find(secret), std::string::npos) << secret;
     EXPECT_EQ(text.find(secret), std::string::npos) << secret;
   }

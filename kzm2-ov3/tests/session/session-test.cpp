@@ -133,7 +133,7 @@ TEST_F(SessionTest, CreateOpenAndCloseCarryTheCardAndTheSession) {
   // id nor the pass code.
   EXPECT_TRUE(has_line("create_cb: sid: *WXYZ"));
   EXPECT_FALSE(has_line(kSid));
-  EXPECT_FALSE(has_line("0042"));
+  EXPECT_FALSE(log_holds_pass_code(logged(), "0042"));
 }
 
 TEST_F(SessionTest, OwnerRequestsWaitForTheAnswerBeforeThem) {
