@@ -125,8 +125,10 @@ bool RoadWalker::Boot(bool gl, const RoadLog &log, std::string *error) {
   log_ = log;
   // The caller's choice of drawing stands over the headless run's.
   const bool drawPicturedOnly = config_.draw_pictured_only;
+  const float renderScale = config_.render_scale;
   if (!PrepareRoadData(&config_, error)) return false;
   config_.draw_pictured_only = drawPicturedOnly;
+  config_.render_scale = renderScale;
   config_.recording_executor = !gl;
   // Paced, so that the simulated board answers before the link gives up.
   config_.boot_pass_ms = kBootPassMs;
