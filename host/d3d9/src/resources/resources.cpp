@@ -90,12 +90,16 @@ HRESULT Surface::LockRect(D3DLOCKED_RECT *pLockedRect, const RECT *pRect, DWORD 
     if (!device_->OnRenderThread("LockRect")) return D3DERR_INVALIDCALL;
     device_->executor().ReadBack(this);
   }
-  if (FAILED(BeginLock(shadow_, flags))) return device_->Refuse("LockRect", "already locked", Name());
+  // The rows the rectangle spans, whole (block rows for a compressed format).
+  const size_t row = image_.info->block ? (size_t)r.top / 4 : (size_t)r.top;
+  const size_t rows = image_.info->block ? ((size_t)r.bottom + 3) / 4 - row : (size_t)(r.bottom - r.top);
+  const size_t column =
+      image_.info->block ? (size_t)r.left / 4 * image_.info->bytes : (size_t)r.left * image_.info->bytes;
+  if (FAILED(BeginLock(shadow_, flags, row * image_.pitch, rows * image_.pitch)))
+    return device_->Refuse("LockRect", "already locked", Name());
   locked_rect_ = r;
-  size_t row = image_.info->block ? (size_t)r.top / 4 : (size_t)r.top;
-  size_t column = image_.info->block ? (size_t)r.left / 4 * image_.info->bytes : (size_t)r.left * image_.info->bytes;
   pLockedRect->Pitch = (INT)image_.pitch;
-  pLockedRect->pBits = shadow_.staging.data() + row * image_.pitch + column;
+  pLockedRect->pBits = shadow_.staging.data() + column;
   return D3D_OK;
 }
 
@@ -250,8 +254,9 @@ HRESULT BufferBytes::LockBytes(UINT offset, UINT size, void **ppData, DWORD flag
   if (size == 0 && offset == 0) size = length_;
   if (offset > length_ || size > length_ - offset)
     return device_->Refuse("Lock", "bytes past the end of the buffer", Format("#%u %u %u", id_, offset, size));
-  if (FAILED(BeginLock(shadow_, flags))) return device_->Refuse("Lock", "already locked", Format("#%u", id_));
-  *ppData = shadow_.staging.data() + offset;
+  if (FAILED(BeginLock(shadow_, flags, offset, size)))
+    return device_->Refuse("Lock", "already locked", Format("#%u", id_));
+  *ppData = shadow_.staging.data();
   return D3D_OK;
 }
 

@@ -3,7 +3,10 @@
 // `bytes` is what the device sees: draws, copies and uploads read it. A
 // lock hands out `staging`, a copy, and the unlock commits it, so a draw
 // that runs while another thread writes sees the last unlock, never half
-// of a write. The mutex spans the lock to the unlock and every upload.
+// of a write. `staging` holds only the bytes the lock spans, from
+// `lock_offset`; a discarding lock's holds no copy (its contents are
+// undefined) and stays for the next one, as a second buffer. The mutex
+// guards the lock, the unlock and every upload.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +31,7 @@ struct Shadow {
   std::vector<uint8_t> staging;
   bool locked = false;
   DWORD lock_flags = 0;
+  size_t lock_offset = 0;
   // The executor holds the only copy of the pixels (`bytes` is empty);
   // writes queue patches until it takes them.
   bool dropped = false;
@@ -49,8 +53,9 @@ struct Image {
 
 Image MakeImage(const FormatInfo &info, unsigned width, unsigned height);
 
-// Starts a lock of `range` bytes at `offset`; refuses a second lock.
-HRESULT BeginLock(Shadow &shadow, DWORD flags);
+// Starts a lock of `length` bytes at `offset` (inside `bytes`); refuses a
+// second lock.
+HRESULT BeginLock(Shadow &shadow, DWORD flags, size_t offset, size_t length);
 // Commits the staging copy unless the lock was read-only.
 HRESULT EndLock(Shadow &shadow);
 

@@ -93,14 +93,21 @@ TEST_F(Locks, DoubleLockAndStrayUnlockAreRefused) {
 TEST_F(Locks, RectangleLockPointsIntoTheImageAndCommitsOnUnlock) {
   IDirect3DTexture9 *texture = MakeTexture(16, 16, 0, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM);
   D3DLOCKED_RECT locked;
+  ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
+  static_cast<uint32_t *>(locked.pBits)[0] = 0xaabbccdd;
+  ASSERT_EQ(texture->UnlockRect(0), D3D_OK);
   RECT rect{4, 2, 8, 4};
   ASSERT_EQ(texture->LockRect(0, &locked, &rect, 0), D3D_OK);
   static_cast<uint32_t *>(locked.pBits)[0] = 0x11223344;
   ASSERT_EQ(texture->UnlockRect(0), D3D_OK);
+  ASSERT_EQ(texture->LockRect(0, &locked, &rect, D3DLOCK_READONLY), D3D_OK);
+  EXPECT_EQ(static_cast<uint32_t *>(locked.pBits)[0], 0x11223344u) << "a rectangle lock reads what was written";
+  texture->UnlockRect(0);
   ASSERT_EQ(texture->LockRect(0, &locked, nullptr, D3DLOCK_READONLY), D3D_OK);
   const auto *row2 = reinterpret_cast<const uint32_t *>(static_cast<uint8_t *>(locked.pBits) + 2 * locked.Pitch);
   EXPECT_EQ(row2[4], 0x11223344u);
   EXPECT_EQ(row2[3], 0u) << "new resources are zero-filled";
+  EXPECT_EQ(static_cast<uint32_t *>(locked.pBits)[0], 0xaabbccddu) << "rows outside the rectangle are kept";
   texture->UnlockRect(0);
   RECT outside{8, 8, 17, 9}, empty{3, 3, 3, 5};
   EXPECT_EQ(texture->LockRect(0, &locked, &outside, 0), D3DERR_INVALIDCALL);
@@ -131,7 +138,12 @@ TEST_F(Locks, CompressedLevelsLockInBlocks) {
   EXPECT_EQ(locked.Pitch, 8 * 16);
   texture->UnlockRect(0);
   EXPECT_EQ(texture->LockRect(0, &locked, &unaligned, 0), D3DERR_INVALIDCALL);
-  EXPECT_EQ(texture->LockRect(0, &locked, &aligned, 0), D3D_OK);
+  ASSERT_EQ(texture->LockRect(0, &locked, &aligned, 0), D3D_OK);
+  static_cast<uint8_t *>(locked.pBits)[0] = 0x5a;
+  texture->UnlockRect(0);
+  // The second block of the second block row.
+  ASSERT_EQ(texture->LockRect(0, &locked, nullptr, D3DLOCK_READONLY), D3D_OK);
+  EXPECT_EQ(static_cast<uint8_t *>(locked.pBits)[locked.Pitch + 16], 0x5a);
   texture->UnlockRect(0);
   texture->Release();
 }
@@ -145,6 +157,17 @@ TEST_F(Locks, BuffersLockWithinTheirLength) {
   EXPECT_EQ(vb->Unlock(), D3D_OK);
   EXPECT_EQ(vb->Lock(17000, 1000, &data, 0), D3DERR_INVALIDCALL);
   EXPECT_EQ(vb->Unlock(), D3DERR_INVALIDCALL);
+  // A part locked commits that part and keeps the rest.
+  ASSERT_EQ(vb->Lock(0, 0, &data, 0), D3D_OK);
+  static_cast<uint8_t *>(data)[0] = 7;
+  ASSERT_EQ(vb->Unlock(), D3D_OK);
+  ASSERT_EQ(vb->Lock(100, 4, &data, 0), D3D_OK);
+  static_cast<uint8_t *>(data)[0] = 9;
+  ASSERT_EQ(vb->Unlock(), D3D_OK);
+  ASSERT_EQ(vb->Lock(0, 0, &data, D3DLOCK_READONLY), D3D_OK);
+  EXPECT_EQ(static_cast<uint8_t *>(data)[0], 7);
+  EXPECT_EQ(static_cast<uint8_t *>(data)[100], 9);
+  EXPECT_EQ(vb->Unlock(), D3D_OK);
   vb->Release();
 }
 
