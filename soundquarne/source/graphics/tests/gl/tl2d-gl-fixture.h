@@ -1,5 +1,6 @@
 // The engine started on a headless GL device, square or of the screen's
-// size; nothing of the graphics layer outlives a test.
+// size, drawing every frame or the frames asked for; nothing of the
+// graphics layer outlives a test.
 #ifndef TL2D_TESTS_GL_FIXTURE_H
 #define TL2D_TESTS_GL_FIXTURE_H
 
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "d3d9lite/host_device.h"
+#include "gl/frame-reads.h"
 #include "tl2d-engine.h"
 #include "tl2d-memory.h"
 #include "tl2d-render.h"
@@ -28,7 +30,11 @@ class GlEngineTest : public ::testing::Test {
     // Only the refusals and warnings: a line composed for every call costs
     // more than the call.
     config.trace_calls = false;
-    config.trace = [this](const std::string &line) { lastLine_ = line; };
+    config.drawing = drawing;
+    config.trace = [this](const std::string &line) {
+      lastLine_ = line;
+      ExpectNothingLeftOut(line);
+    };
     ASSERT_EQ(d3d9lite::CreateDevice(config, &device), D3D_OK) << lastLine_;
     TL2D::InitializeAllocator();
     TL2D::SetNearFar(1.0f, 1000.0f);
@@ -46,6 +52,8 @@ class GlEngineTest : public ::testing::Test {
   const UINT screenSize;  // the width
   const UINT screenHeight;
   IDirect3DDevice9 *device = nullptr;
+  // Set before SetUp by a test that asks for the frames it reads.
+  d3d9lite::FrameDrawing drawing = d3d9lite::FrameDrawing::Every;
 
  private:
   long liveBefore_ = 0;

@@ -55,6 +55,7 @@
 namespace {
 
 using namespace CardEntryComponent;
+using tl2d_test::LastFrame;
 using picture_check::Check;
 using picture_check::Measure;
 
@@ -73,7 +74,7 @@ constexpr int kCursorX = 80, kFirstCursorY = 410, kCursorStep = 260;
 
 class EntryPictureTest : public tl2d_test::GlEngineTest {
  protected:
-  EntryPictureTest() : GlEngineTest(1080, 1920) {}
+  EntryPictureTest() : GlEngineTest(1080, 1920) { drawing = d3d9lite::FrameDrawing::Asked; }
   void SetUp() override {
     GlEngineTest::SetUp();
     char pattern[] = "/tmp/entry-picture-XXXXXX";
@@ -125,8 +126,9 @@ class EntryPictureTest : public tl2d_test::GlEngineTest {
 
   // The game's frame for the components: their update and draw, the
   // engine's period, the render.
-  void Frames(const std::vector<CMenuComponentBase *> &components, int frames) {
+  void Frames(const std::vector<CMenuComponentBase *> &components, int frames, LastFrame last = LastFrame::Unread) {
     for (int i = 0; i < frames; ++i) {
+      tl2d_test::AskForRead(device, i, frames, last);
       for (CMenuComponentBase *component : components) {
         component->Update();
         component->Draw();
@@ -140,7 +142,7 @@ class EntryPictureTest : public tl2d_test::GlEngineTest {
     screen->Open(summary);
     for (int frame = 0; frame < 600 && !screen->IsOpen(); ++frame) Frames({screen}, 1);
     EXPECT_TRUE(screen->IsOpen());
-    Frames({screen}, 2);
+    Frames({screen}, 2, LastFrame::Read);
     picture_check::Picture picture = ReadBack();
     screen->Close();
     for (int frame = 0; frame < 600 && !screen->IsClosed(); ++frame) Frames({screen}, 1);
@@ -161,8 +163,9 @@ class EntryPictureTest : public tl2d_test::GlEngineTest {
     for (int frame = 0; frame < 120 && !window->IsInInput(); ++frame) IdleWheel(window, 1);
     ASSERT_TRUE(window->IsInInput());
   }
-  void IdleWheel(CNameEntryWindow *window, int frames) {
+  void IdleWheel(CNameEntryWindow *window, int frames, LastFrame last = LastFrame::Unread) {
     for (int frame = 0; frame < frames; ++frame) {
+      tl2d_test::AskForRead(device, frame, frames, last);
       window->Feed(false, false, 0);
       Frames({}, 1);
     }
@@ -213,7 +216,7 @@ TEST_F(EntryPictureTest, TheFramesTitleAndBaseTheErrorWindowAndThePinMarks) {
   Frames({&frame, &error, &pin}, 60);
   ASSERT_TRUE(frame.IsFrameOpened());
   error.ShowSprite("error_01");
-  Frames({&frame, &error, &pin}, 60);
+  Frames({&frame, &error, &pin}, 60, LastFrame::Read);
   ASSERT_TRUE(error.IsOpen());
   picture_check::Picture picture = ReadBack();
   Expect(picture, {{"top_title_entry/entry_title", Measure::Mean, std::nullopt, 24},
@@ -223,7 +226,7 @@ TEST_F(EntryPictureTest, TheFramesTitleAndBaseTheErrorWindowAndThePinMarks) {
   error.Close();
   pin.Open();
   pin.SetDigitCount(3);
-  Frames({&frame, &error, &pin}, 60);
+  Frames({&frame, &error, &pin}, 60, LastFrame::Read);
   ASSERT_TRUE(pin.IsOpen());
   ASSERT_TRUE(error.IsClosed());
   picture = ReadBack();
@@ -242,13 +245,13 @@ TEST_F(EntryPictureTest, TheFramesTitleAndBaseTheErrorWindowAndThePinMarks) {
   pin.Close();
   Frames({&frame, &pin, &inquire}, 1);
   inquire.Open();
-  Frames({&frame, &pin, &inquire}, 60);
+  Frames({&frame, &pin, &inquire}, 60, LastFrame::Read);
   ASSERT_TRUE(inquire.IsOpen());
   picture = ReadBack();
   Expect(picture, {{"text_02/text_02_img", Measure::Mean, std::nullopt, 24}}, kInquireTextX, kInquireTextY);
   Expect(picture, {{"shima_pk/stripe_pink", Measure::Mean, std::nullopt, 24}}, kStripesX, kStripesY);
   inquire.SetMessageKind(1);
-  Frames({&frame, &pin, &inquire}, 2);
+  Frames({&frame, &pin, &inquire}, 2, LastFrame::Read);
   EXPECT_TRUE(inquire.IsOpen());
   Expect(ReadBack(), {{"text_02c/text_02c_img", Measure::Mean, std::nullopt, 24}}, kInquireTextX, kInquireTextY);
   frame.Release();
@@ -260,11 +263,11 @@ TEST_F(EntryPictureTest, TheEmoneyWindowShowsTheColourOfItsMessage) {
   CoinConsumeComponents::CTessumWindow window;
   ASSERT_TRUE(window.Create(kEntryComponentPriority));
   window.Open(13, 2, 0);
-  Frames({&window}, 40);
+  Frames({&window}, 40, LastFrame::Read);
   ASSERT_TRUE(window.IsShown());
   Expect(ReadBack(), {{"entry_08tessum_gray/tessum_window_gray", Measure::Mean, std::nullopt, 24}});
   window.SetMessage(16, 0, 0);
-  Frames({&window}, 40);
+  Frames({&window}, 40, LastFrame::Read);
   Expect(ReadBack(), {{"entry_08tessum_red/tessum_window_red", Measure::Mean, std::nullopt, 24}});
   window.Close();
   Frames({&window}, 40);
@@ -283,7 +286,7 @@ TEST_F(EntryPictureTest, TheModePanelsAndTheCursorOnThePanelItRestsOn) {
     for (int frame = 0; frame < 120 && (!modes.IsSelecting() || modes.IsCursorMoving()); ++frame)
       Frames({&modes}, 1);
     // Past the cursor's own opening.
-    Frames({&modes}, 20);
+    Frames({&modes}, 20, LastFrame::Read);
   };
   const Check cursor = {"cursor/mode_cursor", Measure::Mean, std::nullopt, 24};
   rest();
@@ -310,7 +313,7 @@ TEST_F(EntryPictureTest, TheMatchingPlatesShowTheLettersOfTheirNames) {
   ASSERT_TRUE(matching.Create(45));
   matching.Open();
   ASSERT_TRUE(matching.SetSlot(0, "QUARNE", -1, 0, 0));
-  Frames({&matching}, 60);
+  Frames({&matching}, 60, LastFrame::Read);
   uint32_t plate = 0;
   std::string error;
   ASSERT_TRUE(picture_check::ImageMean(layout_, "fre_mach_plate/matching_plate", picture_check::Options().font, &plate,
@@ -335,6 +338,7 @@ TEST_F(EntryPictureTest, TheCautionsPanelAndHand) {
   CCautionScene caution;
   ASSERT_TRUE(caution.OnAttach(0));
   for (int frame = 0; frame < 40; ++frame) {
+    tl2d_test::AskForRead(device, frame, 40, LastFrame::Read);
     caution.MoveAlways();
     caution.OnRender();
     entry_test::RenderScreenFrame(device);
@@ -352,7 +356,7 @@ TEST_F(EntryPictureTest, TheCardOutsContinuePrompt) {
   CCardOutContinue prompt;
   ASSERT_TRUE(prompt.Create(50));
   prompt.Open();
-  Frames({&prompt}, 40);
+  Frames({&prompt}, 40, LastFrame::Read);
   ASSERT_TRUE(prompt.IsSelecting());
   const picture_check::Picture picture = ReadBack();
   Expect(picture, {{"yes_no/yes_no_usr/confirmation_yn_usr/yes_no_panel", Measure::Mean, std::nullopt, 24}});
@@ -389,7 +393,7 @@ TEST_F(EntryPictureTest, TheCardOutsSaveWindowShowsTheSavedAndTheEndText) {
     ASSERT_TRUE(window.IsShown());
     window.ShowResult(row.result);
     // Past the text's coming in, while it shows.
-    Frames({&window}, 40);
+    Frames({&window}, 40, LastFrame::Read);
     ASSERT_TRUE(window.IsShowingResult());
     const picture_check::Picture picture = ReadBack();
     Expect(picture, {{"window/window_frame", Measure::Coverage, kBlack, 8, 0.9, 1}});
@@ -405,7 +409,7 @@ TEST_F(EntryPictureTest, TheNameWheelWithTheTypedLetters) {
   window.Feed(true, false, 0);
   window.Feed(false, false, 1);
   window.Feed(true, false, 0);
-  IdleWheel(&window, 20);
+  IdleWheel(&window, 20, LastFrame::Read);
   ASSERT_STREQ(window.GetBuffer().GetText(), "AB");
   picture_check::Picture picture = ReadBack();
   Expect(picture, {{"entry_09/name_panel", Measure::Coverage, kBlack, 8, 0.95, 1}});
@@ -435,10 +439,10 @@ TEST_F(EntryPictureTest, ARefusedNameGivesWayToTheDefaultInTheNameSlots) {
   CNameEntryWindow window;
   ASSERT_NO_FATAL_FAILURE(OpenWheel(&window, "ADMIN"));
   // The wheel's coming in settles.
-  IdleWheel(&window, 60);
+  IdleWheel(&window, 60, LastFrame::Read);
   const picture_check::Picture refused = ReadBack();
   window.Feed(true, false, 0);
-  IdleWheel(&window, 4);
+  IdleWheel(&window, 4, LastFrame::Read);
   ASSERT_STREQ(window.GetBuffer().GetText(), "QUARNE");
   EXPECT_TRUE(window.IsInInput()) << "the refusal keeps the wheel";
   const picture_check::Picture defaulted = ReadBack();
@@ -467,7 +471,7 @@ TEST_F(EntryPictureTest, TheRegistrationsTermsPinConfirmationAndQuestion) {
   ASSERT_TRUE(pin.Create(kEntryComponentPriority));
   ASSERT_TRUE(guide.Create(kEntryComponentPriority));
   terms.Open();
-  Frames({&terms, &pin, &guide}, 60);
+  Frames({&terms, &pin, &guide}, 60, LastFrame::Read);
   ASSERT_TRUE(terms.IsOpen());
   Expect(ReadBack(), {{"entry_04/guide_panel", Measure::Mean, std::nullopt, 24}});
 
@@ -475,7 +479,7 @@ TEST_F(EntryPictureTest, TheRegistrationsTermsPinConfirmationAndQuestion) {
   pin.Open();
   pin.SetRowOffset(4);
   pin.SetDigitCount(2);
-  Frames({&terms, &pin, &guide}, 60);
+  Frames({&terms, &pin, &guide}, 60, LastFrame::Read);
   ASSERT_TRUE(pin.IsOpen());
   const picture_check::Picture picture = ReadBack();
   auto mean = [&](const char *mark) {
@@ -497,7 +501,7 @@ TEST_F(EntryPictureTest, TheRegistrationsTermsPinConfirmationAndQuestion) {
 
   pin.Close();
   guide.OpenChoice();
-  Frames({&terms, &pin, &guide}, 60);
+  Frames({&terms, &pin, &guide}, 60, LastFrame::Read);
   ASSERT_TRUE(guide.IsChoiceIdle());
   Expect(ReadBack(), {{"entry_03/guide_panel", Measure::Mean, std::nullopt, 24},
                       {"entry_03/confirmation_new/message", Measure::Mean, std::nullopt, 24}});
@@ -513,7 +517,7 @@ TEST_F(EntryPictureTest, TheNewsWindowWithAShortItemHasNoBar) {
   news.SetFontSet(GetDefaultFontSet());
   ASSERT_TRUE(news.Create(70));
   news.Open();
-  Frames({&news}, 90);
+  Frames({&news}, 90, LastFrame::Read);
   ASSERT_TRUE(news.IsOpen());
   ASSERT_FALSE(news.CanScroll());
   const picture_check::Picture hidden = ReadBack();
@@ -523,7 +527,7 @@ TEST_F(EntryPictureTest, TheNewsWindowWithAShortItemHasNoBar) {
   ASSERT_TRUE(picture_check::FindRegion(layout_, "info_all/bar_usr", &bar, &error)) << error;
   bar.x += kNewsX, bar.y += kNewsY;
   news.GetBarLayer()->SetVisible(true);
-  Frames({}, 1);
+  Frames({}, 1, LastFrame::Read);
   const uint32_t without = picture_check::MeanColour(hidden, bar), with = picture_check::MeanColour(ReadBack(), bar);
   int difference = 0;
   for (int shift : {0, 8, 16})
