@@ -51,6 +51,7 @@
 
 namespace {
 
+using tl2d_test::LastFrame;
 using picture_check::Check;
 using picture_check::Measure;
 using picture_check::Rect;
@@ -89,7 +90,7 @@ bool Near(uint32_t a, uint32_t b, int tolerance) {
 
 class ActivityPictureTest : public tl2d_test::GlEngineTest {
  protected:
-  ActivityPictureTest() : GlEngineTest(1080, 1920) {}
+  ActivityPictureTest() : GlEngineTest(1080, 1920) { drawing = d3d9lite::FrameDrawing::Asked; }
   void SetUp() override {
     GlEngineTest::SetUp();
     char pattern[] = "/tmp/activity-picture-XXXXXX";
@@ -147,8 +148,9 @@ class ActivityPictureTest : public tl2d_test::GlEngineTest {
   // The my room's frame for an activity: its update and the work's, their
   // draws, the engine's period, the render.
   template <class Activity>
-  void Frames(Activity *activity, int frames) {
+  void Frames(Activity *activity, int frames, LastFrame last = LastFrame::Unread) {
     for (int i = 0; i < frames; ++i) {
+      tl2d_test::AskForRead(device, i, frames, last);
       activity->Update();
       work_.Update();
       activity->Draw();
@@ -221,7 +223,7 @@ TEST_F(ActivityPictureTest, TheWheelsIconsTheCentreCrewAndTheFourSubCrewWindows)
   std::unique_ptr<CCharacterSelectComponent> crewSelect = CCharacterSelectComponent::Create(&work_);
   ASSERT_NE(crewSelect, nullptr);
   crewSelect->Start();
-  Frames(crewSelect.get(), 60);
+  Frames(crewSelect.get(), 60, LastFrame::Read);
   CCharacterSelect *view = crewSelect->GetView();
   ASSERT_NE(view, nullptr);
   ASSERT_EQ(view->GetSelectedCrew(), 0);
@@ -263,7 +265,7 @@ TEST_F(ActivityPictureTest, TheShopsRowsUnderTheirHeadersAndTheLiveEnergyTexts) 
   std::unique_ptr<CLiveStationComponent> station = CLiveStationComponent::Create(&work_);
   ASSERT_NE(station, nullptr);
   station->Start();
-  Frames(station.get(), 60);
+  Frames(station.get(), 60, LastFrame::Read);
   ASSERT_TRUE(station->IsSelecting());
   const std::vector<LiveStationItem> &rows = station->GetRows();
   // B H2 I2 F2 H3 I3 F3 H3 I3x F3
@@ -310,7 +312,7 @@ TEST_F(ActivityPictureTest, TheCrewUnlockWindowShowsItsFrameTextAndTheCrewsIcon)
   constexpr int kCrewPlaceX = 390, kCrewPlaceY = 780;
   CTarsylCrewUnlockWindow window;
   ShowCrewUnlock(&window, kAnnouncedCrew);
-  Frames(&window, 40);
+  Frames(&window, 40, LastFrame::Read);
   ASSERT_EQ(window.GetStep(), 2) << "held after its loop was reached";
   const picture_check::Picture picture = ReadBack();
   const uint32_t frame = ImageMean("get_crew/unlock_frame");
@@ -337,7 +339,7 @@ TEST_F(ActivityPictureTest, TheAppealCardUnlockWindowShowsItsFrameAndItsTextCent
   ShowAppealCardUnlock(&window, kAnnouncedCard);
   // Its first step arms nothing: the owner steps it on to the card.
   window.Setup();
-  Frames(&window, 40);
+  Frames(&window, 40, LastFrame::Read);
   ASSERT_TRUE(window.GetPicture().texture);
   ASSERT_FALSE(window.IsIdle()) << "held in its loop";
   const picture_check::Picture picture = ReadBack();
@@ -365,7 +367,7 @@ TEST_F(ActivityPictureTest, TheBattlesEnemyItsHitPointBarAndTheDamageDealt) {
   int frames = 0;
   for (; frames < 1500 && !battle.IsState(&CBattleComponent::StateFuncBattle); ++frames) advance();
   ASSERT_TRUE(battle.IsState(&CBattleComponent::StateFuncBattle)) << "the intro played out";
-  Frames(&battle, 1);
+  Frames(&battle, 1, LastFrame::Read);
   picture_check::Picture picture = ReadBack();
   Expect(picture, {{"battle_seq_bg/enemy_usr/enemy_shade", Measure::Mean, std::nullopt, 24}});
   Rect bar;
@@ -380,7 +382,7 @@ TEST_F(ActivityPictureTest, TheBattlesEnemyItsHitPointBarAndTheDamageDealt) {
   };
   for (; frames < 3000 && !totals_shown(); ++frames) advance();
   ASSERT_TRUE(totals_shown()) << "the blow landed and the totals came in";
-  Frames(&battle, 1);
+  Frames(&battle, 1, LastFrame::Read);
   picture = ReadBack();
   const uint32_t plate = ImageMean("attack/total_plate");
   Expect(picture,
@@ -405,7 +407,7 @@ TEST_F(ActivityPictureTest, TheBattlesCrewStatusItsLevelAttackMarkAndSupportCrew
     TL2D::Period(1.0f / 60.0f);
   }
   ASSERT_TRUE(battle.IsState(&CBattleComponent::StateFuncBattle)) << "the intro played out";
-  Frames(&battle, 1);
+  Frames(&battle, 1, LastFrame::Read);
   const picture_check::Picture picture = ReadBack();
   const std::string status = "battle_seq_status/status_main_usr/";
   const auto named = [this](const char *name) {
@@ -475,7 +477,7 @@ TEST_F(ActivityPictureTest, TheCardGridTheFrameOnTheChosenCardAndTheBigCard) {
   CAppealCardSelect select;
   ASSERT_TRUE(select.Create(&work_));
   select.Start();
-  Frames(&select, 60);
+  Frames(&select, 60, LastFrame::Read);
   ASSERT_TRUE(select.IsSelecting());
   ASSERT_EQ(select.GetCursor(), 1);
   const picture_check::Picture picture = ReadBack();
@@ -536,7 +538,7 @@ TEST_F(ActivityPictureTest, TheNarrowDownsPlatesOnBothWheels) {
   ASSERT_TRUE(narrow.NarrowDownEnter());
   ASSERT_TRUE(settle());
   ASSERT_TRUE(narrow.IsOnSubFolderLevel());
-  Frames(&narrow, 30);
+  Frames(&narrow, 30, LastFrame::Read);
   const picture_check::Picture picture = ReadBack();
   const auto at = [&](int32_t plate, const char *movie) {
     const auto &p = narrow.GetPlate(plate);

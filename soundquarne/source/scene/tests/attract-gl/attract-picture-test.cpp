@@ -40,6 +40,8 @@ using picture_check::Check;
 using picture_check::Measure;
 
 constexpr int32_t kIconPackage = 28;
+// Every helper reads the last of its frames.
+constexpr tl2d_test::LastFrame kRead = tl2d_test::LastFrame::Read;
 constexpr int32_t kBoardPackage = 117;
 const std::initializer_list<const char *> kAttractManifests = {"title.xml", "attract.xml", "demo.xml"};
 
@@ -51,7 +53,9 @@ class AttractPictureTest : public tl2d_test::GlEngineTest {
  protected:
   // fonts: the game's fonts and the font system, for cases that draw texts.
   explicit AttractPictureTest(bool fonts = false)
-      : GlEngineTest(entry_test::kScreenWidth, entry_test::kScreenHeight), fonts_(fonts) {}
+      : GlEngineTest(entry_test::kScreenWidth, entry_test::kScreenHeight), fonts_(fonts) {
+    drawing = d3d9lite::FrameDrawing::Asked;
+  }
   void SetUp() override {
     GlEngineTest::SetUp();
     char pattern[] = "/tmp/attract-picture-XXXXXX";
@@ -108,6 +112,7 @@ class AttractPictureTest : public tl2d_test::GlEngineTest {
     if (layer) layer->Play(true);
     icons_.Create(layer, conditions);
     for (int frame = 0; frame < 3; ++frame) {
+      tl2d_test::AskForRead(device, frame, 3, kRead);
       icons_.Draw();
       entry_test::RenderScreenFrame(device);
     }
@@ -124,15 +129,13 @@ class AttractPictureTest : public tl2d_test::GlEngineTest {
     // The scene's frame: the engine's period, the draws of the frame (the
     // pictures are sprites of this frame only), then the render.
     for (int frame = 0; frame < 3; ++frame) {
+      tl2d_test::AskForRead(device, frame, 3, kRead);
       TL2D::Period(1.0f / 60.0f);
       if (texts) {
         texts_.Show(0, 0, layers_.GetLayer(0));
         texts_.Draw(0);
       }
-      device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, entry_test::kScreenBlack, 1, 0);
-      device->BeginScene();
-      TL2D::RenderAll();
-      device->EndScene();
+      entry_test::DrawScreen(device);
     }
     return entry_test::ReadScreen(device);
   }
@@ -143,7 +146,10 @@ class AttractPictureTest : public tl2d_test::GlEngineTest {
     TL2D::CLayer *layer = layers_.CreateLayerAt(0, kPlayNowPackage, "play_now", 36, 1, true);
     EXPECT_NE(layer, nullptr);
     if (layer) layer->Play(true);
-    for (int frame = 0; frame < frames; ++frame) entry_test::RenderScreenFrame(device);
+    for (int frame = 0; frame < frames; ++frame) {
+      tl2d_test::AskForRead(device, frame, frames, kRead);
+      entry_test::RenderScreenFrame(device);
+    }
     return entry_test::ReadScreen(device);
   }
   // The demo game's panel for a track, stepped and drawn as its scene does
@@ -157,13 +163,11 @@ class AttractPictureTest : public tl2d_test::GlEngineTest {
       ParseFontSetText(GetMusicFontSet(), (std::string(kPlayNowTextStyle) + text).c_str(), &box, nullptr);
     }
     for (int frame = 0; frame < frames; ++frame) {
+      tl2d_test::AskForRead(device, frame, frames, kRead);
       TL2D::Period(1.0f / 60.0f);
       panel_.Step();
       panel_.Draw();
-      device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, entry_test::kScreenBlack, 1, 0);
-      device->BeginScene();
-      TL2D::RenderAll();
-      device->EndScene();
+      entry_test::DrawScreen(device);
     }
     return entry_test::ReadScreen(device);
   }

@@ -27,7 +27,7 @@ TEST_F(DramaPictureTest, TheBackgroundTheUpperSpeakerBoxWithItsTextAndTheMission
   story_.Reset();
   story_.PlayScript("drama\tin\tbg03\t\"The Harbour\"\ndrama_top\tsmile\tnavi\t\"Welcome aboard.\"\n");
   // The drama comes in, then the upper box with its line waits for START.
-  Frames(&story_, 40);
+  Frames(&story_, 40, LastFrame::Read);
   ASSERT_FALSE(story_.IsIdleAndSettled());
   picture_check::Picture picture = entry_test::ReadScreen(device);
   Expect(picture, {{"bg03/bg03_pic", Measure::Mean, std::nullopt, 24}});
@@ -38,7 +38,7 @@ TEST_F(DramaPictureTest, TheBackgroundTheUpperSpeakerBoxWithItsTextAndTheMission
 
   story_.Reset();
   story_.PlayScript("mission_start\tin\t\t\"\"\n");
-  Frames(&story_, 20);
+  Frames(&story_, 20, LastFrame::Read);
   picture = entry_test::ReadScreen(device);
   Expect(picture, {{"mission_band/mission_band_pic", Measure::Mean, std::nullopt, 24}}, kBannerX, kBannerY);
 }

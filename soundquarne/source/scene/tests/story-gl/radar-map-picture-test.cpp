@@ -33,7 +33,7 @@ TEST_F(RadarMapPictureTest, TheRadarTheFirstPagesMarkersTheRingAndTheInformation
   map_->SetMode(-1);
   Frames(map_.get(), 30);
   map_->SetMode(kRadarMapSelect);
-  Frames(map_.get(), 30);
+  Frames(map_.get(), 30, LastFrame::Read);
   ASSERT_EQ(map_->CurrentPage(), 0);
   ASSERT_EQ(map_->CurrentEpisode(), 2);
   const picture_check::Picture picture = entry_test::ReadScreen(device);

@@ -23,7 +23,7 @@ TEST_F(StoryPictureTest, TheRadarsStampsUpToTheStepReached) {
   std::snprintf(progress.definition, sizeof progress.definition, "1:B:1 2:B:2 3:B:3 4:B:4 5:B:5");
   ASSERT_TRUE(radar.Refresh(progress));
   radar.Open();
-  Frames(&radar, 12 + 60 + 30);
+  Frames(&radar, 12 + 60 + 30, LastFrame::Read);
   ASSERT_TRUE(radar.IsState(&CStoryRadarComponent::StateFuncWait)) << "stamped, in the hold";
   const picture_check::Picture picture = entry_test::ReadScreen(device);
   const uint32_t sheet = ImageMean("story_radar_5/radar_sheet_back");

@@ -31,6 +31,7 @@
 
 namespace story_picture_test {
 
+using tl2d_test::LastFrame;
 using picture_check::Check;
 using picture_check::Measure;
 
@@ -54,7 +55,7 @@ inline void StoryPackages(std::vector<layoutgen::Package> *out) {
 
 class StoryPictureTest : public tl2d_test::GlEngineTest, public gamedata_test::StoryAnswers {
  protected:
-  StoryPictureTest() : GlEngineTest(1080, 1920) {}
+  StoryPictureTest() : GlEngineTest(1080, 1920) { drawing = d3d9lite::FrameDrawing::Asked; }
   void SetUp() override {
     GlEngineTest::SetUp();
     char pattern[] = "/tmp/story-picture-XXXXXX";
@@ -100,8 +101,9 @@ class StoryPictureTest : public tl2d_test::GlEngineTest, public gamedata_test::S
   }
   // Frames of the engine with the part's update and draw first.
   template <class Part>
-  void Frames(Part *part, int frames) {
+  void Frames(Part *part, int frames, LastFrame last = LastFrame::Unread) {
     for (int i = 0; i < frames; ++i) {
+      tl2d_test::AskForRead(device, i, frames, last);
       part->Update();
       part->Draw();
       entry_test::RenderScreenFrame(device);
