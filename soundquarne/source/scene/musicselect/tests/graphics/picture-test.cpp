@@ -24,6 +24,7 @@
 #include <sstream>
 
 #include "d3d9lite/host_device.h"
+#include "gl/frame-reads.h"
 #include "gamehelper-music.h"
 #include "gamehelper-player.h"
 #include "gamehelper-charts.h"
@@ -57,6 +58,7 @@ namespace {
 
 using picture_check::Check;
 using picture_check::Measure;
+using tl2d_test::LastFrame;
 
 constexpr uint32_t kBlack = 0xFF000000u;
 constexpr int32_t kFramesAfterOpen = 60;
@@ -102,7 +104,11 @@ class ListPictureTest : public ::testing::Test {
     config.executor = d3d9lite::ExecutorKind::Gl;
     config.back_buffer_width = 1080;
     config.back_buffer_height = 1920;
-    config.trace = [this](const std::string &line) { lastTrace_ = line; };
+    config.drawing = d3d9lite::FrameDrawing::Asked;
+    config.trace = [this](const std::string &line) {
+      lastTrace_ = line;
+      tl2d_test::ExpectNothingLeftOut(line);
+    };
     ASSERT_EQ(d3d9lite::CreateDevice(config, &device_), D3D_OK) << "no GL device: " << lastTrace_;
     TL2D::InitializeAllocator();
     TL2D::SetNearFar(1.0f, 1000.0f);
@@ -162,6 +168,15 @@ class ListPictureTest : public ::testing::Test {
     device_->BeginScene();
     TL2D::RenderAll();
     device_->EndScene();
+    // Ends the frame, for the device that draws the frames asked for.
+    device_->Present(nullptr, nullptr, nullptr, nullptr);
+  }
+  // Frames with the last one drawn when it is read.
+  void Frames(int32_t frames, LastFrame last) {
+    for (int32_t f = 0; f < frames; ++f) {
+      tl2d_test::AskForRead(device_, f, frames, last);
+      Frame();
+    }
   }
   void ReadBack(picture_check::Picture *out) {
     ASSERT_EQ(d3d9lite::ReadBackBuffer(device_, &out->pixels), D3D_OK);
@@ -278,7 +293,7 @@ TEST_F(ListPictureTest, VisibleCellsHoldTheirPicturesAndTheCursorCardIsLit) {
     list_ = std::make_unique<CMusicList>();
     ASSERT_TRUE(list_->Setup(0, kSortTitle, c.expand));
     list_->Open(kSortTitle);
-    for (int32_t f = 0; f < kFramesAfterOpen; ++f) Frame();
+    Frames(kFramesAfterOpen, LastFrame::Read);
     ASSERT_TRUE(list_->IsReady());
     picture_check::Picture picture;
     ASSERT_NO_FATAL_FAILURE(ReadBack(&picture));
@@ -310,7 +325,7 @@ TEST_F(ListPictureTest, InformationPanelPlatesLevelsAndScore) {
   layers.scene = infoLayers_.GetLayer(0);
   ASSERT_TRUE(info_->Setup(layers));
   info_->SetMusic(MakeSelection(music->music_id, 1), true);
-  for (int32_t f = 0; f < 3; ++f) Frame();
+  Frames(3, LastFrame::Read);
   picture_check::Picture picture;
   ASSERT_NO_FATAL_FAILURE(ReadBack(&picture));
   const MusicInfoContent &c = info_->GetContent();
@@ -352,7 +367,7 @@ TEST_F(ListPictureTest, TheLevelLayerShowsTheFourthPlatesCoverAndTexts) {
   ASSERT_NE(music, nullptr);
   ASSERT_NO_FATAL_FAILURE(OpenPanelOnScreen());
   info_->SetMusic(MakeSelection(music->music_id, 0), true);
-  for (int32_t f = 0; f < 3; ++f) Frame();
+  Frames(3, LastFrame::Read);
   const MusicInfoContent &c = info_->GetContent();
   ASSERT_STRNE(c.fourthCover, "");
   ASSERT_TRUE(info_->IsTitleShown());
@@ -389,6 +404,7 @@ TEST_F(ListPictureTest, InformationPanelInAnEventFolderShowsTheUnexploredJacketA
   info_->SetMusic(MakeSelection(music->music_id, 0), true);
   ASSERT_STREQ(info_->GetContent().slots[0].unexploredJacket, "jk_omega_unexplored");
   for (int32_t f = 0; f < 200 && !layer->IsPastLabel("selected_music"); ++f) Frame();
+  tl2d_test::ReadNextFrame(device_);
   Frame();
   picture_check::Picture picture;
   ASSERT_NO_FATAL_FAILURE(ReadBack(&picture));
@@ -421,6 +437,7 @@ TEST_F(ListPictureTest, BestScoreWindowShowsTheAreasBest) {
   info_->ShowRecordWindows(true);
   for (int32_t f = 0; f < 120 && !info_->IsSteady(); ++f) Frame();
   ASSERT_TRUE(info_->IsSteady());
+  tl2d_test::ReadNextFrame(device_);
   Frame();
   picture_check::Picture picture;
   ASSERT_NO_FATAL_FAILURE(ReadBack(&picture));
@@ -452,7 +469,7 @@ TEST_F(ListPictureTest, ALockedChartShowsItsShopBlockAndThePlatesMarks) {
   ASSERT_EQ(c.price, 57);
   ASSERT_GT(c.price, (int64_t)c.blocks);
   ASSERT_TRUE(c.slots[1].locked && c.slots[2].limited);
-  for (int32_t f = 0; f < 3; ++f) Frame();
+  Frames(3, LastFrame::Read);
   picture_check::Picture picture;
   ASSERT_NO_FATAL_FAILURE(ReadBack(&picture));
   Expect(picture,
@@ -480,7 +497,7 @@ TEST_F(ListPictureTest, ThePanelShowsTheMatchingAndSafeMarksAndTheBlocksHeld) {
   ASSERT_NO_FATAL_FAILURE(OpenPanelOnScreen());
   info_->SetMusic(MakeSelection(id, 0), true);
   ASSERT_TRUE(info_->GetContent().safe);
-  for (int32_t f = 0; f < 3; ++f) Frame();
+  Frames(3, LastFrame::Read);
   picture_check::Picture picture;
   ASSERT_NO_FATAL_FAILURE(ReadBack(&picture));
   Expect(picture,
@@ -490,7 +507,7 @@ TEST_F(ListPictureTest, ThePanelShowsTheMatchingAndSafeMarksAndTheBlocksHeld) {
          At(0, 189), "marks");
   info_->SetMusic(MakeSelection(id, 1), true);
   ASSERT_TRUE(info_->GetContent().purchaseLocked);
-  for (int32_t f = 0; f < 3; ++f) Frame();
+  Frames(3, LastFrame::Read);
   ASSERT_NO_FATAL_FAILURE(ReadBack(&picture));
   Expect(picture,
          {{"shop/blc_have_00000001", Measure::Mean, ImageColour("score_num_s_4"), 24},
@@ -544,6 +561,7 @@ TEST_F(ListPictureTest, RecordWindowsShowTheHoldersAndRivalRowsAndTheDataBlockIt
   for (int32_t f = 0; f < 600 && !settled(); ++f) Frame();
   ASSERT_TRUE(settled());
   ASSERT_TRUE(info_->IsBestShown() && info_->IsRivalShown());
+  tl2d_test::ReadNextFrame(device_);
   Frame();
   picture_check::Picture picture;
   ASSERT_NO_FATAL_FAILURE(ReadBack(&picture));
@@ -597,6 +615,8 @@ TEST_F(ListPictureTest, InformationPanelAtRestShowsJacketTitleAndArtist) {
   info_->SetMusic(MakeSelection(music->music_id, 0), true);
   int32_t after = -1;
   for (int32_t f = 0; f < 200 && after < 30; ++f) {
+    // Counting, every frame counts: the one that reaches 30 is read.
+    if (after == 29) tl2d_test::ReadNextFrame(device_);
     Frame();
     if (after >= 0 || layer->IsPastLabel("selected_music")) ++after;
   }
@@ -631,6 +651,7 @@ TEST_F(ListPictureTest, MixPanelShowsTheComposedJacketAndItsParts) {
   mix.SetMusic(MakeSelection(kGeneratedMusicId, 0, MixId{5}));
   mix.SetShown(1);
   for (int32_t f = 0; f < 40; ++f) {
+    tl2d_test::AskForRead(device_, f, 40, LastFrame::Read);
     mix.Move();
     mix.Render();
     Frame();
@@ -667,6 +688,7 @@ TEST_F(ListPictureTest, MixIdInputShowsItsDigitsAndTheCursor) {
     Frame();
   }
   ASSERT_TRUE(input.IsInput());
+  tl2d_test::ReadNextFrame(device_);
   Frame();
   picture_check::Picture picture;
   ASSERT_NO_FATAL_FAILURE(ReadBack(&picture));
@@ -693,10 +715,13 @@ TEST_F(ListPictureTest, AFolderPlateShowsItsTextsAndTheGreyFrame) {
     plate.SetPosition(kX, kY);
     plate.Open(folder);
     plate.SetFolder(folder, count, true);
-    for (int32_t f = 0; f < 30; ++f) Frame([&plate] {
+    for (int32_t f = 0; f < 30; ++f) {
+      tl2d_test::AskForRead(device_, f, 30, LastFrame::Read);
+      Frame([&plate] {
         plate.Update();
         plate.Draw();
       });
+    }
     ASSERT_TRUE(plate.IsShown());
     ASSERT_NO_FATAL_FAILURE(ReadBack(out));
   };
@@ -762,6 +787,7 @@ TEST_F(ListPictureTest, PurchaseWindowShowsTheJacketPlatesAndPrice) {
   ASSERT_NE(window.GetLayer(0), nullptr) << "the window's packages are not loaded";
   window.Open(id, 2);
   for (int32_t f = 0; f < 20; ++f) {
+    tl2d_test::AskForRead(device_, f, 20, LastFrame::Read);
     window.Update();
     window.Draw();
     Frame();
@@ -811,6 +837,7 @@ TEST_F(ListPictureTest, OptionIconsKeepTheirPicturesOnceTheColumnLoops) {
   panel.SetMode(kOptionModeDecision);
   panel.Open(&selected);
   for (int32_t f = 0; f < 40; ++f) {
+    tl2d_test::AskForRead(device_, f, 40, LastFrame::Read);
     panel.Move();
     panel.Render();
     Frame();
@@ -864,6 +891,7 @@ TEST_F(ListPictureTest, BlasterListShowsItsCentrePanelAndRows) {
   }
   ASSERT_TRUE(list.IsShown());
   ASSERT_EQ(list.GetSelectedBlasterId(), 2);
+  tl2d_test::ReadNextFrame(device_);
   list.Update();
   list.Draw();
   Frame();
@@ -892,6 +920,7 @@ TEST_F(ListPictureTest, PickStripShowsEachPicksLevelAndDifficultyInItsSlot) {
   strip.Update(0, picks);
   strip.SetState(kSourceListShown);
   for (int32_t f = 0; f < 40; ++f) {
+    tl2d_test::AskForRead(device_, f, 40, LastFrame::Read);
     strip.Move();
     strip.Render();
     Frame();
@@ -951,6 +980,7 @@ TEST_F(ListPictureTest, EventDimensionListShowsItsTracksInTheirCells) {
   for (int32_t f = 0; f < 200 && !list.IsIdle(); ++f) frame();
   ASSERT_TRUE(list.IsIdle());
   ASSERT_EQ(list.GetLayer(2), nullptr) << "no window for a step shown before";
+  tl2d_test::ReadNextFrame(device_);
   frame();
   picture_check::Picture picture;
   ASSERT_NO_FATAL_FAILURE(ReadBack(&picture));
