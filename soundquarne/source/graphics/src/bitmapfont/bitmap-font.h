@@ -113,7 +113,8 @@ void FillFaceNames(FontSlot *slot, const char *narrow, const char16_t *wide);
 // Changes are made in the copy when there is one; a transfer hands them to
 // the device texture (nothing to do without a copy).
 IDirect3DTexture9 *EditedGlyphTexture(const BitmapFontState *font);
-bool LockGlyphTexture(const BitmapFontState *font, D3DLOCKED_RECT *locked);
+// Locks the whole texture, or only `area`, where `locked` then starts.
+bool LockGlyphTexture(const BitmapFontState *font, D3DLOCKED_RECT *locked, const RECT *area = nullptr);
 bool UnlockGlyphTexture(const BitmapFontState *font);
 bool TransferGlyphTexture(const BitmapFontState *font);
 

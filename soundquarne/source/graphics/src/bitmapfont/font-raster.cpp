@@ -220,17 +220,17 @@ int32_t BitmapFont::AddImageGlyph(int32_t slot, uint32_t code, const uint8_t *im
   if (!HasFreeGlyph(font)) return -2;
   Cell cell = {-1, -1, -1, -1};
   if (image != nullptr) {
-    D3DLOCKED_RECT locked;
-    if (!LockGlyphTexture(font, &locked)) return -1;
-    if (!AllocateCell(font, slot, width, height, &cell.x, &cell.y)) {
-      UnlockGlyphTexture(font);
-      return -2;
-    }
+    if (!AllocateCell(font, slot, width, height, &cell.x, &cell.y)) return -2;
     cell.width = width;
     cell.height = height;
+    // Only the cell is locked: the page is big, and the images (the
+    // print's chips) are many.
+    const RECT area = {cell.x, cell.y, cell.x + width, cell.y + height};
+    D3DLOCKED_RECT locked;
+    if (!LockGlyphTexture(font, &locked, &area)) return -1;
     Pixels target = {static_cast<uint8_t *>(locked.pBits), locked.Pitch};
     for (int32_t y = 0; y < height; y++) {
-      uint32_t *row = target.Row(cell.y + y) + cell.x;
+      uint32_t *row = target.Row(y);
       for (int32_t x = 0; x < width; x++)
         row[x] = static_cast<uint32_t>(image[y * width + x]) << 24 | (color & 0xFFFFFFu);
     }

@@ -9,8 +9,8 @@ IDirect3DTexture9 *EditedGlyphTexture(const BitmapFontState *font) {
   return font->copy != nullptr ? font->copy : font->texture;
 }
 
-bool LockGlyphTexture(const BitmapFontState *font, D3DLOCKED_RECT *locked) {
-  return EditedGlyphTexture(font)->LockRect(0, locked, nullptr, 0) == D3D_OK;
+bool LockGlyphTexture(const BitmapFontState *font, D3DLOCKED_RECT *locked, const RECT *area) {
+  return EditedGlyphTexture(font)->LockRect(0, locked, area, 0) == D3D_OK;
 }
 
 bool UnlockGlyphTexture(const BitmapFontState *font) {

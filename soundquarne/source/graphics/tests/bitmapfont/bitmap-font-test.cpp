@@ -350,11 +350,12 @@ TEST_F(BitmapFontTest, PoolModeOneChangesACopyAndTransfersIt) {
 TEST_F(BitmapFontTest, AFailedTransferIsReportedAndKeepsTheGlyphs) {
   ASSERT_EQ(BitmapFont::Setup(u"Box", 16, 0, {256, 256, 0, TL2D::kGlyphPoolCopy, 16, 400}),
             TL2D::kBitmapFontOk);
-  // A copy of another size cannot be transferred.
+  // A copy of another size (larger, so that the glyphs land inside it)
+  // cannot be transferred.
   TL2D::BitmapFontState *font = TL2D::GetBitmapFont();
   IDirect3DTexture9 *copy = font->copy, *odd = nullptr;
   ASSERT_EQ(
-      device->CreateTexture(128, 128, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &odd, nullptr),
+      device->CreateTexture(512, 512, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &odd, nullptr),
       D3D_OK);
   font->copy = odd;
   const uint8_t image[1] = {255};
