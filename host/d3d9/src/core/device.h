@@ -122,6 +122,10 @@ class Device final : public IDirect3DDevice9, public Counted {
   // Whether accepted calls are traced: describing a call costs more than a
   // GL device spends on it, so the lines nobody wants are not composed.
   bool NotesCalls() const { return config_.trace && config_.trace_calls; }
+  // Whether draws carry the digest of their bytes: only the recording
+  // executor's lines show it, and hashing every vertex of every draw is
+  // most of what a GL device's draw call costs on the CPU.
+  bool DigestsDraws() const { return config_.executor == ExecutorKind::Recording && config_.trace; }
   // Refuses (and notes once) a call made off the rendering thread.
   bool OnRenderThread(const char *call);
   // Notes a refused call (its name, why, and the value refused) and

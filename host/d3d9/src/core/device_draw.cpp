@@ -159,8 +159,8 @@ HRESULT Device::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT primitiveCount, cons
   // Drawing from user memory leaves stream 0 unset.
   Rebind(state_.stream0.buffer, (VertexBuffer *)nullptr);
   state_.stream0.offset = state_.stream0.stride = 0;
-  DrawCall draw{"DrawPrimitiveUP", type, primitiveCount, vertices, stride, Digest(data, (size_t)vertices * stride),
-                nullptr};
+  const uint32_t digest = DigestsDraws() ? Digest(data, (size_t)vertices * stride) : 0;
+  DrawCall draw{"DrawPrimitiveUP", type, primitiveCount, vertices, stride, digest, nullptr};
   draw.user_vertices = data;
   return Draw(draw);
 }
@@ -176,8 +176,8 @@ HRESULT Device::DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UINT prim
   if (first + bytes > s.buffer->length())
     return Refuse("DrawPrimitive", "vertices past the end of the buffer",
                   Format("start %u count %u", startVertex, vertices));
-  uint32_t digest;
-  {
+  uint32_t digest = 0;
+  if (DigestsDraws()) {
     std::lock_guard<std::mutex> lock(s.buffer->shadow().mutex);
     digest = Digest(s.buffer->shadow().bytes.data() + first, bytes);
   }
@@ -205,7 +205,7 @@ HRESULT Device::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, INT baseVertexIndex,
   if (lo < 0 || (uint64_t)hi > available)
     return Refuse(call, "vertex range outside the buffer",
                   Format("base %d min %u count %u", baseVertexIndex, minVertexIndex, numVertices));
-  uint32_t digest;
+  uint32_t digest = 0;
   {
     std::lock_guard<std::mutex> lock(ib->shadow().mutex);
     const uint8_t *indices = ib->shadow().bytes.data() + (size_t)startIndex * isize;
@@ -215,9 +215,9 @@ HRESULT Device::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, INT baseVertexIndex,
       if (index < minVertexIndex || index >= (uint64_t)minVertexIndex + numVertices)
         return Refuse(call, "index outside the vertex range", Format("%u", index));
     }
-    digest = Digest(indices, (size_t)count * isize);
+    if (DigestsDraws()) digest = Digest(indices, (size_t)count * isize);
   }
-  {
+  if (DigestsDraws()) {
     std::lock_guard<std::mutex> lock(s.buffer->shadow().mutex);
     digest = Digest(s.buffer->shadow().bytes.data() + s.offset + (size_t)lo * s.stride,
                     (size_t)numVertices * s.stride, digest);

@@ -125,16 +125,16 @@ HRESULT Device::LightEnable(DWORD index, BOOL enable) {
 
 HRESULT Device::SetRenderState(D3DRENDERSTATETYPE state, DWORD value) {
   RENDER_CALL("SetRenderState");
-  std::string text = RenderStateText(state, value);
-  if (text.empty()) return Refuse("SetRenderState", "not a state the layer keeps", Format("%d %u", (int)state, value));
+  if (!RenderStateKept(state))
+    return Refuse("SetRenderState", "not a state the layer keeps", Format("%d %u", (int)state, value));
   state_.render[state] = value;
-  if (NotesCalls()) executor_->Note(Format("SetRenderState %s", text.c_str()));
+  if (NotesCalls()) executor_->Note(Format("SetRenderState %s", RenderStateText(state, value).c_str()));
   return D3D_OK;
 }
 
 HRESULT Device::GetRenderState(D3DRENDERSTATETYPE state, DWORD *pValue) {
   std::lock_guard<std::recursive_mutex> guard(mutex_);
-  if (!pValue || RenderStateText(state, 0).empty())
+  if (!pValue || !RenderStateKept(state))
     return Refuse("GetRenderState", "not a state the layer keeps, or no place for the answer",
                   Format("%d", (int)state));
   *pValue = state_.render[state];
@@ -143,18 +143,17 @@ HRESULT Device::GetRenderState(D3DRENDERSTATETYPE state, DWORD *pValue) {
 
 HRESULT Device::SetSamplerState(DWORD sampler, D3DSAMPLERSTATETYPE type, DWORD value) {
   RENDER_CALL("SetSamplerState");
-  std::string text = SamplerStateText(type, value);
-  if (sampler >= kSamplers || text.empty())
+  if (sampler >= kSamplers || !SamplerStateKept(type))
     return Refuse("SetSamplerState", "not a sampler or state the layer keeps",
                   Format("%u %d %u", sampler, (int)type, value));
   state_.sampler[sampler][type] = value;
-  if (NotesCalls()) executor_->Note(Format("SetSamplerState %u %s", sampler, text.c_str()));
+  if (NotesCalls()) executor_->Note(Format("SetSamplerState %u %s", sampler, SamplerStateText(type, value).c_str()));
   return D3D_OK;
 }
 
 HRESULT Device::GetSamplerState(DWORD sampler, D3DSAMPLERSTATETYPE type, DWORD *pValue) {
   std::lock_guard<std::recursive_mutex> guard(mutex_);
-  if (!pValue || sampler >= kSamplers || SamplerStateText(type, 0).empty())
+  if (!pValue || sampler >= kSamplers || !SamplerStateKept(type))
     return Refuse("GetSamplerState", "not a sampler or state the layer keeps, or no place for the answer",
                   Format("%u %d", sampler, (int)type));
   *pValue = state_.sampler[sampler][type];
@@ -163,18 +162,17 @@ HRESULT Device::GetSamplerState(DWORD sampler, D3DSAMPLERSTATETYPE type, DWORD *
 
 HRESULT Device::SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD value) {
   RENDER_CALL("SetTextureStageState");
-  std::string text = StageStateText(type, value);
-  if (stage >= kStages || text.empty())
+  if (stage >= kStages || !StageStateKept(type))
     return Refuse("SetTextureStageState", "not a stage or state the layer keeps",
                   Format("%u %d %u", stage, (int)type, value));
   state_.stage[stage][type] = value;
-  if (NotesCalls()) executor_->Note(Format("SetTextureStageState %u %s", stage, text.c_str()));
+  if (NotesCalls()) executor_->Note(Format("SetTextureStageState %u %s", stage, StageStateText(type, value).c_str()));
   return D3D_OK;
 }
 
 HRESULT Device::GetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD *pValue) {
   std::lock_guard<std::recursive_mutex> guard(mutex_);
-  if (!pValue || stage >= kStages || StageStateText(type, 0).empty())
+  if (!pValue || stage >= kStages || !StageStateKept(type))
     return Refuse("GetTextureStageState", "not a stage or state the layer keeps, or no place for the answer",
                   Format("%u %d", stage, (int)type));
   *pValue = state_.stage[stage][type];

@@ -209,10 +209,16 @@ std::string Value(Kind kind, DWORD value) {
 }
 
 template <size_t N>
-std::string Text(const StateName (&table)[N], DWORD state, DWORD value) {
+const StateName *Find(const StateName (&table)[N], DWORD state) {
   for (const StateName &entry : table)
-    if (entry.state == state) return Format("%s %s", entry.name, Value(entry.kind, value).c_str());
-  return std::string();
+    if (entry.state == state) return &entry;
+  return nullptr;
+}
+
+template <size_t N>
+std::string Text(const StateName (&table)[N], DWORD state, DWORD value) {
+  const StateName *entry = Find(table, state);
+  return entry ? Format("%s %s", entry->name, Value(entry->kind, value).c_str()) : std::string();
 }
 
 }  // namespace
@@ -220,6 +226,9 @@ std::string Text(const StateName (&table)[N], DWORD state, DWORD value) {
 std::string RenderStateText(DWORD state, DWORD value) { return Text(kRenderStates, state, value); }
 std::string SamplerStateText(DWORD type, DWORD value) { return Text(kSamplerStates, type, value); }
 std::string StageStateText(DWORD type, DWORD value) { return Text(kStageStates, type, value); }
+bool RenderStateKept(DWORD state) { return Find(kRenderStates, state) != nullptr; }
+bool SamplerStateKept(DWORD type) { return Find(kSamplerStates, type) != nullptr; }
+bool StageStateKept(DWORD type) { return Find(kStageStates, type) != nullptr; }
 
 const char *PrimitiveName(D3DPRIMITIVETYPE type) {
   static const char *const names[] = {"POINTLIST",    "LINELIST",      "LINESTRIP",

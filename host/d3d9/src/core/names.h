@@ -12,6 +12,11 @@ namespace d3d9lite {
 std::string RenderStateText(DWORD state, DWORD value);
 std::string SamplerStateText(DWORD type, DWORD value);
 std::string StageStateText(DWORD type, DWORD value);
+// Whether the device knows the state: the test the texts above make,
+// without composing one (a frame sets hundreds of states).
+bool RenderStateKept(DWORD state);
+bool SamplerStateKept(DWORD type);
+bool StageStateKept(DWORD type);
 const char *PrimitiveName(D3DPRIMITIVETYPE type);
 const char *PoolName(D3DPOOL pool);
 std::string UsageText(DWORD usage);
