@@ -1,5 +1,6 @@
 #include "core/names.h"
 
+#include <array>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -208,27 +209,36 @@ std::string Value(Kind kind, DWORD value) {
   return std::to_string(value);
 }
 
-template <size_t N>
-const StateName *Find(const StateName (&table)[N], DWORD state) {
-  for (const StateName &entry : table)
-    if (entry.state == state) return &entry;
-  return nullptr;
-}
+// A table's entries by state number: a frame sets hundreds of states, and a
+// search of the table for each was a share of the frame one could see.
+// Every state the tables name is below 256.
+class StateIndex {
+ public:
+  template <size_t N>
+  explicit StateIndex(const StateName (&table)[N]) {
+    for (const StateName &entry : table) entries_.at(entry.state) = &entry;
+  }
+  const StateName *Find(DWORD state) const { return state < entries_.size() ? entries_[state] : nullptr; }
 
-template <size_t N>
-std::string Text(const StateName (&table)[N], DWORD state, DWORD value) {
-  const StateName *entry = Find(table, state);
+ private:
+  std::array<const StateName *, 256> entries_{};
+};
+
+const StateIndex kRenderIndex(kRenderStates), kSamplerIndex(kSamplerStates), kStageIndex(kStageStates);
+
+std::string Text(const StateIndex &index, DWORD state, DWORD value) {
+  const StateName *entry = index.Find(state);
   return entry ? Format("%s %s", entry->name, Value(entry->kind, value).c_str()) : std::string();
 }
 
 }  // namespace
 
-std::string RenderStateText(DWORD state, DWORD value) { return Text(kRenderStates, state, value); }
-std::string SamplerStateText(DWORD type, DWORD value) { return Text(kSamplerStates, type, value); }
-std::string StageStateText(DWORD type, DWORD value) { return Text(kStageStates, type, value); }
-bool RenderStateKept(DWORD state) { return Find(kRenderStates, state) != nullptr; }
-bool SamplerStateKept(DWORD type) { return Find(kSamplerStates, type) != nullptr; }
-bool StageStateKept(DWORD type) { return Find(kStageStates, type) != nullptr; }
+std::string RenderStateText(DWORD state, DWORD value) { return Text(kRenderIndex, state, value); }
+std::string SamplerStateText(DWORD type, DWORD value) { return Text(kSamplerIndex, type, value); }
+std::string StageStateText(DWORD type, DWORD value) { return Text(kStageIndex, type, value); }
+bool RenderStateKept(DWORD state) { return kRenderIndex.Find(state) != nullptr; }
+bool SamplerStateKept(DWORD type) { return kSamplerIndex.Find(type) != nullptr; }
+bool StageStateKept(DWORD type) { return kStageIndex.Find(type) != nullptr; }
 
 const char *PrimitiveName(D3DPRIMITIVETYPE type) {
   static const char *const names[] = {"POINTLIST",    "LINELIST",      "LINESTRIP",

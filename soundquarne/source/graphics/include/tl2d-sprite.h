@@ -42,6 +42,9 @@ struct SpritePools {
   int32_t persistentCount = 0;
   CSprite perFrame[kSpritePoolSize];
   int32_t perFrameCount = 0;
+  // The most per-frame sprites a frame has taken since the pools were
+  // reset: the ones past it were never handed out, so have nothing to reset.
+  int32_t perFrameTaken = 0;
 };
 
 SpritePools *GetSpritePools();

@@ -1,6 +1,7 @@
 // The persistent and the per-frame sprite pools. Per-frame sprites are
 // handed out in index order and keep their layers across frames, so a
 // frame that draws no more sprites than an earlier one creates nothing.
+#include <algorithm>
 #include <cstdint>
 
 #include "kzm-log.h"
@@ -29,7 +30,9 @@ CSprite *TakePerFrame(SpritePools *pools) {
     log_info(kSpriteModule, "DrawSprite() スプライト最大数を超えています %d\n", kSpritePoolSize);
     return nullptr;
   }
-  return &pools->perFrame[pools->perFrameCount++];
+  CSprite *sprite = &pools->perFrame[pools->perFrameCount++];
+  pools->perFrameTaken = std::max(pools->perFrameTaken, pools->perFrameCount);
+  return sprite;
 }
 
 // A sprite without a layer stays empty and silent.
@@ -131,7 +134,8 @@ CSprite *DrawSpritePercent(SpritePools *pools, const char *bitmapName, int32_t x
 
 void ResetDrawSprites(SpritePools *pools) {
   pools->perFrameCount = 0;
-  for (CSprite &sprite : pools->perFrame) {
+  for (int32_t i = 0; i < pools->perFrameTaken; i++) {
+    CSprite &sprite = pools->perFrame[i];
     if (!sprite.IsValid()) continue;
     sprite.SetVisible(false);
     sprite.SetOrigin(0, 0);
@@ -155,6 +159,7 @@ void ResetSpritePools(SpritePools *pools) {
   for (CSprite &sprite : pools->perFrame) sprite.Unload();
   pools->persistentCount = 0;
   pools->perFrameCount = 0;
+  pools->perFrameTaken = 0;
   for (CSprite &sprite : pools->persistent) sprite.Release();
   for (CSprite &sprite : pools->perFrame) sprite.Release();
 }
