@@ -251,9 +251,9 @@ BufferBytes::~BufferBytes() {
 
 HRESULT BufferBytes::LockBytes(UINT offset, UINT size, void **ppData, DWORD flags) {
   if (!ppData) return device_->Refuse("Lock", "no place for the answer", Format("#%u", id_));
-  if (size == 0 && offset == 0) size = length_;
   if (offset > length_ || size > length_ - offset)
     return device_->Refuse("Lock", "bytes past the end of the buffer", Format("#%u %u %u", id_, offset, size));
+  if (size == 0) size = length_ - offset;  // to the end
   if (FAILED(BeginLock(shadow_, flags, offset, size)))
     return device_->Refuse("Lock", "already locked", Format("#%u", id_));
   *ppData = shadow_.staging.data();

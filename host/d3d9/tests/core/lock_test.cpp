@@ -164,9 +164,14 @@ TEST_F(Locks, BuffersLockWithinTheirLength) {
   ASSERT_EQ(vb->Lock(100, 4, &data, 0), D3D_OK);
   static_cast<uint8_t *>(data)[0] = 9;
   ASSERT_EQ(vb->Unlock(), D3D_OK);
+  // A size of zero locks to the end.
+  ASSERT_EQ(vb->Lock(17000, 0, &data, 0), D3D_OK);
+  static_cast<uint8_t *>(data)[951] = 5;
+  ASSERT_EQ(vb->Unlock(), D3D_OK);
   ASSERT_EQ(vb->Lock(0, 0, &data, D3DLOCK_READONLY), D3D_OK);
   EXPECT_EQ(static_cast<uint8_t *>(data)[0], 7);
   EXPECT_EQ(static_cast<uint8_t *>(data)[100], 9);
+  EXPECT_EQ(static_cast<uint8_t *>(data)[17951], 5);
   EXPECT_EQ(vb->Unlock(), D3D_OK);
   vb->Release();
 }
