@@ -66,6 +66,43 @@ bool inflate_copy(lz77_inflate_stream *z) {
 constexpr int32_t kGroupInMax = 1 + 8 * 2;
 constexpr int32_t kGroupOutMax = 8 * LZ77_MAX_MATCH;
 
+constexpr uint32_t kWord = 8;
+
+// Matches are copied a word at a time where that gives the bytes of a copy
+// one at a time, for an eighth of the loads and stores; neither the bytes
+// read nor those written may wrap round the ring.
+
+// A match at least a word back: each word it reads lies before the bytes
+// it writes.
+[[gnu::always_inline]] inline uint8_t *copy_by_words(uint8_t *out, uint8_t *to, const uint8_t *from, uint32_t n) {
+  uint32_t i = 0;
+  for (; i + kWord <= n; i += kWord) {
+    uint64_t word;
+    std::memcpy(&word, from + i, kWord);
+    std::memcpy(to + i, &word, kWord);
+    std::memcpy(out + i, &word, kWord);
+  }
+  for (; i < n; ++i) out[i] = to[i] = from[i];
+  return out + n;
+}
+
+// A match 1, 2 or 4 bytes back repeats those bytes, which a word holds a
+// whole number of times: a run of one colour is most of a picture's matches.
+[[gnu::always_inline]] inline uint8_t *repeat_by_words(uint8_t *out, uint8_t *to, const uint8_t *from,
+                                                       uint32_t distance, uint32_t n) {
+  uint8_t pattern[kWord];
+  for (uint32_t i = 0; i < kWord; ++i) pattern[i] = from[i % distance];
+  uint64_t word;
+  std::memcpy(&word, pattern, kWord);
+  uint32_t i = 0;
+  for (; i + kWord <= n; i += kWord) {
+    std::memcpy(to + i, &word, kWord);
+    std::memcpy(out + i, &word, kWord);
+  }
+  for (; i < n; ++i) out[i] = to[i] = pattern[i % kWord];
+  return out + n;
+}
+
 // Decodes whole groups while the worst case of one fits both buffers, so no
 // item has to stop half-way and the state machine has nothing to keep
 // between items; the result is the same as byte by byte. Returns true at the
@@ -91,8 +128,18 @@ bool inflate_groups(lz77_inflate_stream *z) {
         ended = true;
         break;
       }
-      uint32_t from = (w - (v >> 4)) & kRingMask;
-      for (uint32_t n = (v & 0x0f) + LZ77_MIN_MATCH; n > 0; --n) {
+      uint32_t distance = v >> 4, from = (w - distance) & kRingMask, n = (v & 0x0f) + LZ77_MIN_MATCH;
+      if (w + n <= LZ77_RING_SIZE && from + n <= LZ77_RING_SIZE && distance >= kWord) {
+        out = copy_by_words(out, ring + w, ring + from, n);
+        w = (w + n) & kRingMask;
+        continue;
+      }
+      if (w + n <= LZ77_RING_SIZE && w >= distance && kWord % distance == 0) {
+        out = repeat_by_words(out, ring + w, ring + from, distance, n);
+        w = (w + n) & kRingMask;
+        continue;
+      }
+      for (; n > 0; --n) {
         *out++ = ring[w] = ring[from];
         from = (from + 1) & kRingMask;
         w = (w + 1) & kRingMask;
