@@ -50,15 +50,16 @@ TEST_F(GraphicsTreeTest, CheckerPassesTheGeneratedTree) {
   EXPECT_EQ(out, "");
 }
 
+// The damages touch different packages, or different movies of one: a
+// single broken copy and one run of the checker show every fault, each
+// named once, as a copy and a run apiece would.
 TEST_F(GraphicsTreeTest, BrokenTreesExitOneNamingTheFault) {
   layoutgen::Options options{KZM_CONTENT_GRAPHICS, scratch_ + "/data", kFont};
-  // Writes the manifest package again, changed, over the copy's file.
-  auto rewrite = [&](int id, const std::string &path, const std::function<void(layoutgen::Package *)> &change) {
-    layoutgen::Package p = Manifest(id);
-    p.path = path;
-    change(&p);
-    std::string error;
-    ASSERT_TRUE(layoutgen::WritePackage(p, options, &error)) << error;
+  std::map<std::string, layoutgen::Package> rewritten;  // by path: the manifest package, changed
+  auto change = [&](int id, const std::string &path, const std::function<void(layoutgen::Package *)> &damage) {
+    auto [it, added] = rewritten.try_emplace(path, Manifest(id));
+    it->second.path = path;
+    damage(&it->second);
   };
   struct Case {
     const char *name;
@@ -69,14 +70,14 @@ TEST_F(GraphicsTreeTest, BrokenTreesExitOneNamingTheFault) {
        "id 0 (ver05/pkg_000.ifs): no such file"},
       {"dressed movie dropped",
        [&] {
-         rewrite(26, "ver05/title.ifs", [](layoutgen::Package *p) {
+         change(26, "ver05/title.ifs", [](layoutgen::Package *p) {
            std::erase_if(p->movies, [](const layoutgen::Movie &m) { return m.name == "title_insert_coin"; });
          });
        },
        "id 26 (ver05/title.ifs): no movie 'title_insert_coin'"},
       {"two labels swapped",
        [&] {
-         rewrite(26, "ver05/title.ifs", [](layoutgen::Package *p) {
+         change(26, "ver05/title.ifs", [](layoutgen::Package *p) {
            for (layoutgen::Movie &m : p->movies)
              if (m.name == "title") std::swap(m.labels[0], m.labels[1]);
          });
@@ -84,26 +85,30 @@ TEST_F(GraphicsTreeTest, BrokenTreesExitOneNamingTheFault) {
        "movie 'title': label 'title_in' at frame 120, not 0"},
       {"zero-size placeholder",
        [&] {
-         rewrite(28, "ver05/event_icon.ifs", [](layoutgen::Package *p) { p->movies[0].placeholders[0].width = 0; });
+         change(28, "ver05/event_icon.ifs", [](layoutgen::Package *p) { p->movies[0].placeholders[0].width = 0; });
        },
        "movie 'title_icon': placeholder 'icon01_usr' is 0 x 160"},
       {"image missing",
        [&] {
-         rewrite(29, "ver05/logo.ifs", [](layoutgen::Package *p) {
+         change(29, "ver05/logo.ifs", [](layoutgen::Package *p) {
            std::erase_if(p->images, [](const layoutgen::Image &i) { return i.name == "RSA"; });
          });
        },
        "id 29 (ver05/logo.ifs): no image 'RSA'"},
   };
+  fs::create_directories(options.data);
+  fs::copy(KZM_CONTENT_DATA "/graphics", options.data + "/graphics", fs::copy_options::recursive);
+  for (const Case &c : cases) c.damage();
+  for (const auto &[path, p] : rewritten) {
+    std::string error;
+    ASSERT_TRUE(layoutgen::WritePackage(p, options, &error)) << path << ": " << error;
+  }
+  std::string out;
+  EXPECT_EQ(RunCommand(std::string(KZM_LAYOUTCHECK_PROGRAM) + " " + options.data, &out), 1) << out;
   for (const Case &c : cases) {
-    SCOPED_TRACE(c.name);
-    fs::remove_all(options.data);
-    fs::create_directories(options.data);
-    fs::copy(KZM_CONTENT_DATA "/graphics", options.data + "/graphics", fs::copy_options::recursive);
-    c.damage();
-    std::string out;
-    EXPECT_EQ(RunCommand(std::string(KZM_LAYOUTCHECK_PROGRAM) + " " + options.data, &out), 1) << out;
-    EXPECT_NE(out.find(c.fault), std::string::npos) << out;
+    size_t first = out.find(c.fault);
+    EXPECT_NE(first, std::string::npos) << c.name << "\n" << out;
+    EXPECT_EQ(out.rfind(c.fault), first) << c.name << " named twice\n" << out;
   }
 }
 

@@ -1,5 +1,5 @@
-// The sound checker fails copies of the written content broken in one way
-// each, naming the fault (content_sound.check runs it on the content itself).
+// The sound checker fails a copy of the written content broken in several
+// ways, naming each fault (content_sound.check runs it on the content itself).
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -45,7 +45,7 @@ void remove_def_line(const std::string &data) {
   std::string path = data + "/sound/sys_sd.def";
   std::vector<uint8_t> bytes;
   ASSERT_TRUE(sndpack::ReadHostFile(path, &bytes));
-  std::string text(bytes.begin(), bytes.end()), line = "#define SE_SYS_017 17\n";
+  std::string text(bytes.begin(), bytes.end()), line = "#define SE_SYS_018 18\n";
   size_t at = text.find(line);
   ASSERT_NE(at, std::string::npos);
   text.erase(at, line.size());
@@ -101,26 +101,32 @@ TEST_F(ContentTest, NamesTheFaultOfEachBrokenTree) {
       {"an emptied slot", empty_slot,
        "/data/sound/sys_sd.q7w (bank 3) slot 17: empty, but the .def names it SE_SYS_017"},
       {"a .def line removed", remove_def_line,
-       "/data/sound/sys_sd.q7w (bank 3) slot 17: filled, but no .def line names it"},
+       "/data/sound/sys_sd.q7w (bank 3) slot 18: filled, but no .def line names it"},
       {"a silent voice", silence_voice, "/data/sound/sys_sd_credit.q7w (bank 0) slot 0: silent"},
       {"a voice at 0 dBFS", peak_at_full_scale,
        "/data/sound/sys_sd_credit.q7w (bank 0) slot 1: peaks at -0.00 dBFS"},
       {"a loop end off the bar", move_loop_end,
        "/data/sound/ver5/bgm_00.t8p (bank 8) slot 0: click at the loop seam"},
   };
+  // The breaks touch different slots or files: one copy broken in every
+  // way and one run of the checker name each fault, and each once.
+  char pattern[] = "/tmp/content-broken-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  std::string data = pattern;
+  fs::copy(KZM_CONTENT_DATA "/sound", data + "/sound", fs::copy_options::recursive);
+  fs::copy(KZM_CONTENT_DATA "/music", data + "/music", fs::copy_options::recursive);
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
-    char pattern[] = "/tmp/content-broken-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    std::string data = pattern;
-    fs::copy(KZM_CONTENT_DATA "/sound", data + "/sound", fs::copy_options::recursive);
-    fs::copy(KZM_CONTENT_DATA "/music", data + "/music", fs::copy_options::recursive);
     c.breakTree(data);
-    std::string out;
-    EXPECT_EQ(RunCommand(std::string(KZM_SOUNDCHECK_PROGRAM) + " " + data, &out), 1) << out;
-    EXPECT_NE(out.find(c.fault), std::string::npos) << out;
-    fs::remove_all(data);
   }
+  std::string out;
+  EXPECT_EQ(RunCommand(std::string(KZM_SOUNDCHECK_PROGRAM) + " " + data, &out), 1) << out;
+  for (const Case &c : cases) {
+    size_t first = out.find(c.fault);
+    EXPECT_NE(first, std::string::npos) << c.what << "\n" << out;
+    EXPECT_EQ(out.rfind(c.fault), first) << c.what << " named twice\n" << out;
+  }
+  fs::remove_all(data);
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 // slots (released again at once: 256 slots hold fewer than the table);
 // each manifest package keeps its movies, their labels at the manifest's
 // frames and in its order, placeholders that resolve with a size, and its
-// images by name.
+// images by name. A file is loaded once for all of it: loading decodes
+// every texture, most of the checker's time.
 #include <cstdio>
+#include <map>
 #include <set>
 
 #include "ixa-movie-clip.h"
@@ -50,48 +52,41 @@ void check_movie(const std::string &at, int32_t package, const layoutgen::Movie 
   ReleaseLayers();
 }
 
-void check_package(const std::string &at, const std::string &path, const layoutgen::Package &p,
-                   std::vector<std::string> *faults) {
+// The manifests describing a package file, each with the name its faults
+// go under, by the file's path.
+struct Dressing {
+  std::string at;
+  const layoutgen::Package *manifest;
+};
+using Dressings = std::map<std::string, std::vector<Dressing>>;
+
+void check_contents(const Dressing &d, int32_t package, std::vector<std::string> *faults) {
+  for (const layoutgen::Movie &m : d.manifest->movies) check_movie(d.at, package, m, faults);
+  for (const layoutgen::Image &i : d.manifest->images)
+    if (ixau_image_get_id_in_package(package, i.name.c_str()) < 0)
+      faults->push_back(d.at + ": no image '" + i.name + "'");
+}
+
+// Loads the file once: it faults under `at` when it does not load, and
+// else answers to every manifest describing it while it is in its slot.
+void check_file(const std::string &at, const std::string &path, Dressings *dressings,
+                std::vector<std::string> *faults) {
+  auto described = dressings->find(path);
   std::string error;
   int32_t package = LoadPackage(path, &error);
   if (package <= 0) {
     faults->push_back(at + ": " + error);
-    return;
+  } else {
+    if (described != dressings->end())
+      for (const Dressing &d : described->second) check_contents(d, package, faults);
+    ReleasePackage(package);
   }
-  for (const layoutgen::Movie &m : p.movies) check_movie(at, package, m, faults);
-  for (const layoutgen::Image &i : p.images)
-    if (ixau_image_get_id_in_package(package, i.name.c_str()) < 0)
-      faults->push_back(at + ": no image '" + i.name + "'");
-  ReleasePackage(package);
+  if (described != dressings->end()) dressings->erase(described);
 }
 
-}  // namespace
-
-void CheckTable(const layoutgen::Table &table, std::vector<std::string> *faults) {
-  std::string error;
-  for (int id = 0; id < layoutgen::kTableIds; id++) {
-    auto row = table.rows.find(id);
-    if (row == table.rows.end()) {
-      faults->push_back("id " + std::to_string(id) + ": no row in the package table");
-      continue;
-    }
-    std::set<std::string> paths;
-    for (const auto &[region, suffix] : table.suffixes) paths.insert(ResolvePath(table, row->second, region));
-    for (const std::string &path : paths) {
-      int32_t package = LoadPackage(path, &error);
-      if (package <= 0) faults->push_back("id " + std::to_string(id) + " (" + path + "): " + error);
-      else ReleasePackage(package);
-    }
-  }
-  for (const std::string &path : table.loaded_by_path) {
-    int32_t package = LoadPackage(path, &error);
-    if (package <= 0) faults->push_back(path + ": " + error);
-    else ReleasePackage(package);
-  }
-}
-
-void CheckManifests(const layoutgen::Table &table, const std::vector<layoutgen::Package> &manifests,
-                    std::vector<std::string> *faults) {
+Dressings dress(const layoutgen::Table &table, const std::vector<layoutgen::Package> &manifests,
+                std::vector<std::string> *faults) {
+  Dressings dressings;
   for (const layoutgen::Package &p : manifests) {
     std::set<std::string> paths;
     if (!p.path.empty()) paths.insert(p.path);
@@ -102,7 +97,31 @@ void CheckManifests(const layoutgen::Table &table, const std::vector<layoutgen::
     }
     if (p.path.empty())
       for (const auto &[region, suffix] : table.suffixes) paths.insert(ResolvePath(table, row->second, region));
-    for (const std::string &path : paths) check_package(where(p, path), path, p, faults);
+    for (const std::string &path : paths) dressings[path].push_back({where(p, path), &p});
+  }
+  return dressings;
+}
+
+}  // namespace
+
+void CheckPackages(const layoutgen::Table &table, const std::vector<layoutgen::Package> &manifests,
+                   std::vector<std::string> *faults) {
+  Dressings dressings = dress(table, manifests, faults);
+  for (int id = 0; id < layoutgen::kTableIds; id++) {
+    auto row = table.rows.find(id);
+    if (row == table.rows.end()) {
+      faults->push_back("id " + std::to_string(id) + ": no row in the package table");
+      continue;
+    }
+    std::set<std::string> paths;
+    for (const auto &[region, suffix] : table.suffixes) paths.insert(ResolvePath(table, row->second, region));
+    for (const std::string &path : paths) check_file("id " + std::to_string(id) + " (" + path + ")", path, &dressings, faults);
+  }
+  for (const std::string &path : table.loaded_by_path) check_file(path, path, &dressings, faults);
+  // Described by a manifest alone: check_file takes each from the map.
+  while (!dressings.empty()) {
+    auto first = dressings.begin();
+    check_file(first->second.front().at, first->first, &dressings, faults);
   }
 }
 
@@ -119,8 +138,7 @@ bool CheckTree(const std::string &data, const std::string &manifests, std::vecto
     faults->push_back(error);
     return false;
   }
-  CheckTable(table, faults);
-  CheckManifests(table, packages, faults);
+  CheckPackages(table, packages, faults);
   StopPlayer();
   return true;
 }

@@ -37,12 +37,13 @@ int32_t ClipFrame(int32_t layer, const std::string &path);
 int32_t LabelFrame(int32_t layer, const std::string &path, const std::string &label);
 bool GotoLabel(int32_t layer, const std::string &path, const std::string &label);
 
-// Every table file and path-loaded package loads.
-void CheckTable(const layoutgen::Table &table, std::vector<std::string> *faults);
-// Every manifest movie, its labels, placeholders and images.
-void CheckManifests(const layoutgen::Table &table, const std::vector<layoutgen::Package> &manifests,
-                    std::vector<std::string> *faults);
-// Both of the above for the tree at the host folder `data` (the one
+// Every table file and path-loaded package loads, and each manifest
+// movie, its labels and placeholders, and each manifest image is in the
+// file the manifest describes; each file is loaded once, its faults named
+// once.
+void CheckPackages(const layoutgen::Table &table, const std::vector<layoutgen::Package> &manifests,
+                   std::vector<std::string> *faults);
+// CheckPackages for the tree at the host folder `data` (the one
 // mounted at "/data") and the manifests in `manifests`. False when the
 // table or the manifests cannot be read (the reason in the faults).
 bool CheckTree(const std::string &data, const std::string &manifests, std::vector<std::string> *faults);

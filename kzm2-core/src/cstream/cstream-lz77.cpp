@@ -66,6 +66,43 @@ bool inflate_copy(lz77_inflate_stream *z) {
 constexpr int32_t kGroupInMax = 1 + 8 * 2;
 constexpr int32_t kGroupOutMax = 8 * LZ77_MAX_MATCH;
 
+constexpr uint32_t kWord = 8;
+
+// Matches are copied a word at a time where that gives the bytes of a copy
+// one at a time, for an eighth of the loads and stores; neither the bytes
+// read nor those written may wrap round the ring.
+
+// A match at least a word back: each word it reads lies before the bytes
+// it writes.
+[[gnu::always_inline]] inline uint8_t *copy_by_words(uint8_t *out, uint8_t *to, const uint8_t *from, uint32_t n) {
+  uint32_t i = 0;
+  for (; i + kWord <= n; i += kWord) {
+    uint64_t word;
+    std::memcpy(&word, from + i, kWord);
+    std::memcpy(to + i, &word, kWord);
+    std::memcpy(out + i, &word, kWord);
+  }
+  for (; i < n; ++i) out[i] = to[i] = from[i];
+  return out + n;
+}
+
+// A match 1, 2 or 4 bytes back repeats those bytes, which a word holds a
+// whole number of times: a run of one colour is most of a picture's matches.
+[[gnu::always_inline]] inline uint8_t *repeat_by_words(uint8_t *out, uint8_t *to, const uint8_t *from,
+                                                       uint32_t distance, uint32_t n) {
+  uint8_t pattern[kWord];
+  for (uint32_t i = 0; i < kWord; ++i) pattern[i] = from[i % distance];
+  uint64_t word;
+  std::memcpy(&word, pattern, kWord);
+  uint32_t i = 0;
+  for (; i + kWord <= n; i += kWord) {
+    std::memcpy(to + i, &word, kWord);
+    std::memcpy(out + i, &word, kWord);
+  }
+  for (; i < n; ++i) out[i] = to[i] = pattern[i % kWord];
+  return out + n;
+}
+
 // Decodes whole groups while the worst case of one fits both buffers, so no
 // item has to stop half-way and the state machine has nothing to keep
 // between items; the result is the same as byte by byte. Returns true at the
@@ -91,8 +128,18 @@ bool inflate_groups(lz77_inflate_stream *z) {
         ended = true;
         break;
       }
-      uint32_t from = (w - (v >> 4)) & kRingMask;
-      for (uint32_t n = (v & 0x0f) + LZ77_MIN_MATCH; n > 0; --n) {
+      uint32_t distance = v >> 4, from = (w - distance) & kRingMask, n = (v & 0x0f) + LZ77_MIN_MATCH;
+      if (w + n <= LZ77_RING_SIZE && from + n <= LZ77_RING_SIZE && distance >= kWord) {
+        out = copy_by_words(out, ring + w, ring + from, n);
+        w = (w + n) & kRingMask;
+        continue;
+      }
+      if (w + n <= LZ77_RING_SIZE && w >= distance && kWord % distance == 0) {
+        out = repeat_by_words(out, ring + w, ring + from, distance, n);
+        w = (w + n) & kRingMask;
+        continue;
+      }
+      for (; n > 0; --n) {
         *out++ = ring[w] = ring[from];
         from = (from + 1) & kRingMask;
         w = (w + 1) & kRingMask;
@@ -121,8 +168,12 @@ enum DeflateState : uint32_t {
 
 lz77_deflate_stream *as_deflate(cstream *s) { return reinterpret_cast<lz77_deflate_stream *>(s); }
 
-uint16_t &left(lz77_deflate_stream *z, uint32_t n) { return z->child[n][0]; }
-uint16_t &right(lz77_deflate_stream *z, uint32_t n) { return z->child[n][1]; }
+// The per-byte helpers of the match finder are always inlined: the
+// sanitised build's checks make even these look too big to the inliner,
+// and a call per tree step there nearly doubled the time of packing the
+// demo graphics.
+[[gnu::always_inline]] inline uint16_t &left(lz77_deflate_stream *z, uint32_t n) { return z->child[n][0]; }
+[[gnu::always_inline]] inline uint16_t &right(lz77_deflate_stream *z, uint32_t n) { return z->child[n][1]; }
 
 void tree_init(lz77_deflate_stream *z) {
   for (uint32_t i = kRootBase; i < kRootBase + 256; i++) right(z, i) = LZ77_NONE;
@@ -131,13 +182,13 @@ void tree_init(lz77_deflate_stream *z) {
 
 // The child slot of node p's parent that holds p; chosen without a branch,
 // as either side is as likely.
-uint16_t &slot_of(lz77_deflate_stream *z, uint32_t p) {
+[[gnu::always_inline]] inline uint16_t &slot_of(lz77_deflate_stream *z, uint32_t p) {
   uint32_t up = z->parent[p];
   return z->child[up][right(z, up) == p];
 }
 
 // Puts node r in place of node p, which leaves the tree.
-void tree_replace(lz77_deflate_stream *z, uint32_t p, uint32_t r) {
+[[gnu::always_inline]] inline void tree_replace(lz77_deflate_stream *z, uint32_t p, uint32_t r) {
   z->parent[r] = z->parent[p];
   left(z, r) = left(z, p);
   right(z, r) = right(z, p);
@@ -148,14 +199,14 @@ void tree_replace(lz77_deflate_stream *z, uint32_t p, uint32_t r) {
 }
 
 // Bytes p..p+7 as one number that orders like the bytes themselves.
-uint64_t load_ordered8(const uint8_t *p) {
+[[gnu::always_inline]] inline uint64_t load_ordered8(const uint8_t *p) {
   static_assert(std::endian::native == std::endian::little);
   uint64_t v;
   std::memcpy(&v, p, 8);
   return __builtin_bswap64(v);
 }
 
-unsigned __int128 load_ordered16(const uint8_t *p) {
+[[gnu::always_inline]] inline unsigned __int128 load_ordered16(const uint8_t *p) {
   return (unsigned __int128)load_ordered8(p) << 64 | load_ordered8(p + 8);
 }
 
@@ -169,7 +220,7 @@ struct insert_key {
 #endif
 };
 
-insert_key key_at(const uint8_t *string) {
+[[gnu::always_inline]] inline insert_key key_at(const uint8_t *string) {
   insert_key key;
   key.text = load_ordered16(string + 1);
   key.last = string[LZ77_MAX_MATCH - 1];
@@ -203,7 +254,7 @@ insert_key key_at(const uint8_t *string) {
 }
 
 // Both children of node n in one number, the smaller one in the low half.
-uint32_t children_of(const lz77_deflate_stream *z, uint32_t n) {
+[[gnu::always_inline]] inline uint32_t children_of(const lz77_deflate_stream *z, uint32_t n) {
   uint32_t both;
   std::memcpy(&both, z->child[n], sizeof both);
   return both;
@@ -222,7 +273,7 @@ struct tree_walk {
   uint32_t best_pos;
 };
 
-void walk_begin(lz77_deflate_stream *z, tree_walk *w, uint32_t r) {
+[[gnu::always_inline]] inline void walk_begin(lz77_deflate_stream *z, tree_walk *w, uint32_t r) {
   const uint8_t *ring = z->ring;
   w->key = key_at(&ring[r]);
   w->r = r;
@@ -275,7 +326,7 @@ void walk_begin(lz77_deflate_stream *z, tree_walk *w, uint32_t r) {
 }
 
 // A walk that found nothing (an empty tree) leaves the remembered position.
-void walk_result(lz77_deflate_stream *z, const tree_walk *w) {
+[[gnu::always_inline]] inline void walk_result(lz77_deflate_stream *z, const tree_walk *w) {
   z->match_len = w->best_len;
   if (w->best_len > 0) z->match_pos = w->best_pos;
 }
@@ -308,7 +359,7 @@ void tree_insert_two(lz77_deflate_stream *z, uint32_t a, uint32_t b) {
 
 // Node p leaves its tree. With one child or none, the child (or none)
 // takes its place; with two, its predecessor does.
-void tree_delete(lz77_deflate_stream *z, uint32_t p) {
+[[gnu::always_inline]] inline void tree_delete(lz77_deflate_stream *z, uint32_t p) {
   if (z->parent[p] == LZ77_NONE) return;
   uint32_t both = children_of(z, p);
   uint32_t l = both & 0xffff;
@@ -415,14 +466,14 @@ bool deflate_flush(lz77_deflate_stream *z) {
   return true;
 }
 
-void deflate_slide(lz77_deflate_stream *z) {
+[[gnu::always_inline]] inline void deflate_slide(lz77_deflate_stream *z) {
   z->oldest_pos = (z->oldest_pos + 1) & kRingMask;
   z->write_pos = (z->write_pos + 1) & kRingMask;
 }
 
 // The oldest string leaves the trees and its first byte becomes the
 // newest byte of the lookahead.
-void deflate_shift_in(lz77_deflate_stream *z, uint8_t byte) {
+[[gnu::always_inline]] inline void deflate_shift_in(lz77_deflate_stream *z, uint8_t byte) {
   tree_delete(z, z->oldest_pos);
   z->ring[z->oldest_pos] = byte;
   if (z->oldest_pos < LZ77_MAX_MATCH - 1) z->ring[z->oldest_pos + LZ77_RING_SIZE] = byte;

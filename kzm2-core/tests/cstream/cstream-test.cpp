@@ -206,6 +206,17 @@ Bytes repeat_at(size_t block, size_t distance, uint32_t seed) {
   return out;
 }
 
+// Runs of random lengths, each repeating a random pattern of period bytes:
+// one colour's pixels after another's, whose matches lie period bytes back.
+Bytes pattern_runs(size_t n, size_t period, uint32_t seed) {
+  Bytes lengths = random_bytes(n, seed), patterns = random_bytes(n, seed + 1);
+  Bytes out;
+  for (size_t run = 0; out.size() < n; ++run)
+    for (size_t i = 0; i < (size_t)lengths[run] + 1 && out.size() < n; ++i)
+      out.push_back(patterns[(run * period + i % period) % patterns.size()]);
+  return out;
+}
+
 TEST_F(Cstream, RoundTripsWhateverThePieceSizes) {
   struct Case {
     const char *name;
@@ -234,6 +245,10 @@ TEST_F(Cstream, RoundTripsWhateverThePieceSizes) {
       {"4097", random_bytes(4097, 14, 16)},
       {"8193", random_bytes(8193, 15, 2)},
       {"long", random_bytes(70000, 16, 5)},
+      {"period 2", pattern_runs(12000, 2, 17)},
+      {"period 3", pattern_runs(12000, 3, 19)},
+      {"period 4", pattern_runs(12000, 4, 21)},
+      {"period 8", pattern_runs(12000, 8, 23)},
   };
   // One-byte input pieces make the deflater take every byte on its own;
   // larger ones let it take two at once when their trees allow: the same

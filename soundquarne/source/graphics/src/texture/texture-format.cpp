@@ -1,5 +1,6 @@
 #include "texture/texture-format.h"
 
+#include <bit>
 #include <cstring>
 
 #include "tl2d-log.h"
@@ -34,6 +35,23 @@ const TextureFormatLayout *FindLayout(int32_t format) {
   return nullptr;
 }
 
+// A pixel of four bytes is moved as one word: a texture is converted at
+// every package load, and byte by byte it cost four loads and four stores
+// a pixel (each checked in the sanitised build).
+uint32_t LoadPixel(const uint8_t *bytes) {
+  uint32_t word;
+  std::memcpy(&word, bytes, sizeof word);
+  return word;
+}
+
+void StorePixel(uint8_t *bytes, uint32_t word) { std::memcpy(bytes, &word, sizeof word); }
+
+// Bytes 0 and 2 of the word's memory order trade places.
+uint32_t SwapRedBlue(uint32_t word) {
+  static_assert(std::endian::native == std::endian::little);
+  return (word & 0xFF00FF00u) | ((word >> 16) & 0xFFu) | ((word & 0xFFu) << 16);
+}
+
 uint8_t PackA4L4(uint8_t luminance, uint8_t alpha) {
   return static_cast<uint8_t>((alpha & 0xF0) | (luminance >> 4));
 }
@@ -65,11 +83,11 @@ void ConvertTextureRow(int32_t format, const uint8_t *source, uint8_t *target, i
       return;
     case 16:
       for (int32_t i = 0; i < count; i++, source += 4, target += 4)
-        target[0] = source[2], target[1] = source[1], target[2] = source[0], target[3] = source[3];
+        StorePixel(target, SwapRedBlue(LoadPixel(source)));
       return;
     case 21:
       for (int32_t i = 0; i < count; i++, source += 4, target += 4)
-        target[0] = source[3], target[1] = source[2], target[2] = source[1], target[3] = source[0];
+        StorePixel(target, __builtin_bswap32(LoadPixel(source)));
       return;
     case 27:
       for (int32_t i = 0; i < count; i++, source += 2) target[i] = PackA4L4(source[0], source[1]);
