@@ -85,11 +85,31 @@ static uint32_t Sample(const Image &src, const std::vector<uint8_t> &bytes, cons
   return Mix(top, bottom, ty);
 }
 
+// An unscaled copy between two colour images of one format: every colour
+// format reads and writes back to the same bytes, so whole rows are copied,
+// but for the unused byte of X8R8G8B8, which a written pixel sets. Each
+// frame of a camera or movie comes through here.
+static void CopyRows(const Image &src, const std::vector<uint8_t> &src_bytes, const RECT &from, const Image &dst,
+                     std::vector<uint8_t> &dst_bytes, const RECT &to) {
+  const size_t size = dst.info->bytes;
+  const size_t row = (size_t)(to.right - to.left) * size;
+  for (LONG y = 0; y < to.bottom - to.top; y++) {
+    uint8_t *out = At(dst, dst_bytes, to.left, to.top + y);
+    memcpy(out, src_bytes.data() + (size_t)(from.top + y) * src.pitch + (size_t)from.left * size, row);
+    if (dst.info->format == D3DFMT_X8R8G8B8)
+      for (size_t x = 3; x < row; x += size) out[x] = 0xff;
+  }
+}
+
 void StretchPixels(const Image &src, const std::vector<uint8_t> &src_bytes, const RECT &from, const Image &dst,
                    std::vector<uint8_t> &dst_bytes, const RECT &to, D3DTEXTUREFILTERTYPE filter) {
   if (src.info->block || dst.info->block) return;
   LONG w = to.right - to.left, h = to.bottom - to.top;
   bool same_size = w == from.right - from.left && h == from.bottom - from.top;
+  if (same_size && src.info == dst.info && !dst.info->depth) {
+    if (w > 0 && h > 0) CopyRows(src, src_bytes, from, dst, dst_bytes, to);
+    return;
+  }
   for (LONG y = 0; y < h; y++)
     for (LONG x = 0; x < w; x++) {
       uint32_t c = same_size ? Get(src, src_bytes, from.left + x, from.top + y)

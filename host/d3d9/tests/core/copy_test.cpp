@@ -2,7 +2,9 @@
 #include <cstring>
 #include <thread>
 
+#include "core/format.h"
 #include "device_fixture.h"
+#include "executor/pixels.h"
 #include "resources/resources.h"
 
 namespace {
@@ -159,6 +161,42 @@ TEST_F(Copies, ClippedCopyOfDifferentSizesTakesTheCommonCornerUnscaled) {
   EXPECT_EQ(PixelAt(big, 0, 8), 0u);
   small->Release();
   big->Release();
+}
+
+// An unscaled copy within one format keeps each pixel's bytes as they were
+// (X8R8G8B8's unused byte reads back set) and writes nothing beside its
+// rectangle; depth surfaces are not copied.
+TEST(CopyPixels, AnUnscaledCopyInOneFormatKeepsEveryPixelsBytes) {
+  const struct {
+    D3DFORMAT format;
+    uint8_t unused_mask;  // bits of a pixel's last byte that a copy sets
+  } cases[] = {{D3DFMT_A8R8G8B8, 0}, {D3DFMT_X8R8G8B8, 0xff}, {D3DFMT_R5G6B5, 0}, {D3DFMT_A1R5G5B5, 0},
+               {D3DFMT_A4R4G4B4, 0}, {D3DFMT_A8, 0},         {D3DFMT_A8L8, 0},   {D3DFMT_A4L4, 0}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(d3d9lite::FormatName(c.format));
+    const d3d9lite::FormatInfo &info = *d3d9lite::FindFormat(c.format);
+    // 64 x 5 source pixels hold every byte value at every byte of a pixel.
+    d3d9lite::Image src = d3d9lite::MakeImage(info, 64, 5), dst = d3d9lite::MakeImage(info, 70, 7);
+    std::vector<uint8_t> src_bytes(src.Size()), dst_bytes(dst.Size(), 0x5a);
+    for (size_t i = 0; i < src_bytes.size(); i++) src_bytes[i] = (uint8_t)(i * 101 + i / 256);
+    const RECT from{0, 0, 64, 4}, to{3, 2, 67, 6};
+    d3d9lite::StretchPixels(src, src_bytes, from, dst, dst_bytes, to, D3DTEXF_LINEAR);
+    for (unsigned y = 0; y < dst.height; y++)
+      for (unsigned x = 0; x < dst.width * info.bytes; x++) {
+        const bool inside = y >= 2 && y < 6 && x >= 3 * info.bytes && x < 67 * info.bytes;
+        uint8_t expected = 0x5a;
+        if (inside) {
+          expected = src_bytes[(y - 2) * src.pitch + x - 3 * info.bytes];
+          if (x % info.bytes == info.bytes - 1) expected |= c.unused_mask;
+        }
+        ASSERT_EQ(dst_bytes[y * dst.pitch + x], expected) << "at byte " << x << " of row " << y;
+      }
+  }
+  const d3d9lite::Image depth = d3d9lite::MakeImage(*d3d9lite::FindFormat(D3DFMT_D24S8), 4, 4);
+  std::vector<uint8_t> depth_src(depth.Size(), 0x11), depth_dst(depth.Size(), 0x22);
+  const RECT all{0, 0, 4, 4};
+  d3d9lite::StretchPixels(depth, depth_src, all, depth, depth_dst, all, D3DTEXF_NONE);
+  EXPECT_EQ(depth_dst, std::vector<uint8_t>(depth.Size(), 0x22));
 }
 
 TEST_F(Copies, UpdateTextureCopiesSystemMemoryIntoTheDefaultPool) {

@@ -4,6 +4,7 @@
 #include <turbojpeg.h>
 
 #include <algorithm>
+#include <bit>
 
 #include "media-mf.h"
 
@@ -14,16 +15,19 @@ namespace {
 // JPEG pictures are full-range YCbCr; YUY2 carries limited range
 // (luma 16..235, chroma 16..240), so the samples are rescaled.
 struct RangeTables {
-  uint8_t luma[256];
-  uint8_t chroma[256];
-  RangeTables() {
+  uint8_t luma[256] = {};
+  uint8_t chroma[256] = {};
+  constexpr RangeTables() {
     for (int v = 0; v < 256; v++) {
       luma[v] = static_cast<uint8_t>(16 + (v * 219 + 127) / 255);
       chroma[v] = static_cast<uint8_t>(128 + ((v - 128) * 224 + (v >= 128 ? 127 : -127)) / 255);
     }
   }
 };
-const RangeTables kRange;
+constexpr RangeTables kRange;
+
+// Four bytes stored as one; a picture row starts 4-aligned in its buffer.
+using Word [[gnu::may_alias]] = uint32_t;
 
 class MjpegDecoderTransform final : public MfTransform {
  public:
@@ -142,11 +146,13 @@ class MjpegDecoderTransform final : public MfTransform {
       const uint8_t *cb = rows[1] + static_cast<size_t>(y >> shiftY) * strides[1];
       const uint8_t *cr = rows[2] + static_cast<size_t>(y >> shiftY) * strides[2];
       uint8_t *out = yuy2 + static_cast<size_t>(y) * width * 2;
+      // A pixel pair's four bytes are written at once: the loop runs for
+      // every pixel of every frame.
+      static_assert(std::endian::native == std::endian::little);
       for (int x = 0; x < width; x += 2) {
-        out[0] = kRange.luma[luma[x]];
-        out[1] = kRange.chroma[cb[x >> shiftX]];
-        out[2] = kRange.luma[luma[x + 1]];
-        out[3] = kRange.chroma[cr[x >> shiftX]];
+        const uint32_t yuyv = kRange.luma[luma[x]] | kRange.chroma[cb[x >> shiftX]] << 8 |
+                              kRange.luma[luma[x + 1]] << 16 | static_cast<uint32_t>(kRange.chroma[cr[x >> shiftX]]) << 24;
+        *reinterpret_cast<Word *>(out) = yuyv;
         out += 4;
       }
     }

@@ -138,13 +138,23 @@ TEST(MfDriverTest, TheMjpegDecoderGivesYuy2) {
   const std::vector<uint8_t> jpeg = EncodeJpeg(64, 32, 255, 255, 255);
   ASSERT_EQ(driver->PushInput(MakeSample(jpeg.data(), static_cast<uint32_t>(jpeg.size()), 1234)), S_OK);
   std::vector<MfSamplePtr> out;
-  ASSERT_EQ(driver->PullOutputs([](void *u, const MfSamplePtr &s) { static_cast<std::vector<MfSamplePtr> *>(u)->push_back(s); },
-                                &out),
-            S_OK);
+  const MfOutputCallback keep = [](void *u, const MfSamplePtr &s) { static_cast<std::vector<MfSamplePtr> *>(u)->push_back(s); };
+  ASSERT_EQ(driver->PullOutputs(keep, &out), S_OK);
   ASSERT_EQ(out.size(), 1u);
   EXPECT_EQ(out[0]->time, 1234);
   EXPECT_EQ(out[0]->buffers[0]->GetCurrentLength(), 64u * 32 * 2);
   EXPECT_NEAR(out[0]->buffers[0]->Data()[0], 235, 2);  // white's limited-range luma
+
+  // Each pixel pair is luma, blue difference, luma, red difference: red's
+  // are about 81, 90, 81 and 240 in limited range.
+  const std::vector<uint8_t> red = EncodeJpeg(64, 32, 255, 0, 0);
+  ASSERT_EQ(driver->PushInput(MakeSample(red.data(), static_cast<uint32_t>(red.size()), 0)), S_OK);
+  out.clear();
+  ASSERT_EQ(driver->PullOutputs(keep, &out), S_OK);
+  ASSERT_EQ(out.size(), 1u);
+  const uint8_t *pair = out[0]->buffers[0]->Data() + (16 * 64 + 32) * 2;
+  const int expected[4] = {81, 90, 81, 240};
+  for (int i = 0; i < 4; i++) EXPECT_NEAR(pair[i], expected[i], 3) << "byte " << i;
 
   // A picture of another size is no output.
   const std::vector<uint8_t> wrong = EncodeJpeg(32, 32, 0, 0, 0);
