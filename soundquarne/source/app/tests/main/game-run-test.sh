@@ -161,16 +161,18 @@ case_play_left() {
 }
 
 # The same play in a window on SDL's offscreen driver, the window closing
-# mid-play: the lanes are on the window's last picture, the scene goes
-# away cleanly and stores no stage.
+# mid-play, 300 frames after the play attaches (a window draws every frame
+# whole, so the run counts them from the play on): the lanes are on the
+# window's last picture, the scene goes away cleanly and stores no stage.
 case_window_play() {
   case=window-play
   prepare window-play
   play_data
   scripted_game_config
+  echo "10 wait I:CGameScene: Game Attach 101 0" >"$work/keys.txt"
   (cd "$work" && SDL_VIDEODRIVER=offscreen LIBGL_ALWAYS_SOFTWARE=1 ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
-    exec "$launcher" --heap-size 64 --max-fps 20 --frames 1200 --game-config "$work/game.xml" --play 101:0 --autoplay \
-    --png-at 1200:window-play.png >"$work/out" 2>"$work/err"); rc=$?
+    exec "$launcher" --heap-size 64 --max-fps 20 --frames 310 --game-config "$work/game.xml" --play 101:0 --autoplay \
+    --input "$work/keys.txt" --png-at 310:window-play.png >"$work/out" 2>"$work/err"); rc=$?
   [ "$rc" -eq 0 ] || fail "window play run exited $rc"
   in_order "I:CGameScene: Game Attach 101 0" "I:CGameScene: CGameScene::OnDetach" \
     "I:App: shutdown: graphics objects alive: 0" "I:App: shutdown: exit 0"
