@@ -99,10 +99,12 @@ class Engine {
   std::vector<VoiceState *> active;
 
  private:
-  void MixVoices(uint32_t frames);
-  void MixVoice(VoiceState *v, uint32_t frames);
+  void MixVoices(uint32_t frames, bool master);
+  // False when the voice added nothing but silence to voiceBuffer_.
+  bool MixVoice(VoiceState *v, uint32_t frames);
   void FilterVoice(VoiceState *v, uint32_t frames);
   void RunTap(int tee, const void *samples, uint32_t bytes);
+  bool HasTap(int tee);
 
   const bool manual_;
   const int64_t epochNs_;
