@@ -1,5 +1,6 @@
 #include "texture/texture-format.h"
 
+#include <bit>
 #include <cstring>
 
 #include "tl2d-log.h"
@@ -34,6 +35,14 @@ const TextureFormatLayout *FindLayout(int32_t format) {
   return nullptr;
 }
 
+uint32_t LoadWord(const uint8_t *bytes) {
+  uint32_t word;
+  std::memcpy(&word, bytes, sizeof(word));
+  return word;
+}
+
+void StoreWord(uint8_t *bytes, uint32_t word) { std::memcpy(bytes, &word, sizeof(word)); }
+
 uint8_t PackA4L4(uint8_t luminance, uint8_t alpha) {
   return static_cast<uint8_t>((alpha & 0xF0) | (luminance >> 4));
 }
@@ -56,20 +65,26 @@ bool GetTextureFormatLayout(int32_t format, TextureFormatLayout *layout) {
   return true;
 }
 
-// The device keeps A8R8G8B8 as the bytes B, G, R, A.
+// The device keeps A8R8G8B8 as the bytes B, G, R, A. A pixel moves as one
+// word, in the byte order of the device's little-endian host: a package
+// load converts every pixel it holds.
 void ConvertTextureRow(int32_t format, const uint8_t *source, uint8_t *target, int32_t count) {
+  static_assert(std::endian::native == std::endian::little);
   switch (format) {
     case 14:
       for (int32_t i = 0; i < count; i++, source += 3, target += 4)
-        target[0] = source[2], target[1] = source[1], target[2] = source[0], target[3] = 0xFF;
+        StoreWord(target, 0xFF000000u | static_cast<uint32_t>(source[0]) << 16 |
+                              static_cast<uint32_t>(source[1]) << 8 | source[2]);
       return;
     case 16:
-      for (int32_t i = 0; i < count; i++, source += 4, target += 4)
-        target[0] = source[2], target[1] = source[1], target[2] = source[0], target[3] = source[3];
+      for (int32_t i = 0; i < count; i++, source += 4, target += 4) {
+        const uint32_t rgba = LoadWord(source);
+        StoreWord(target, (rgba & 0xFF00FF00u) | (rgba >> 16 & 0xFFu) | (rgba & 0xFFu) << 16);
+      }
       return;
     case 21:
       for (int32_t i = 0; i < count; i++, source += 4, target += 4)
-        target[0] = source[3], target[1] = source[2], target[2] = source[1], target[3] = source[0];
+        StoreWord(target, __builtin_bswap32(LoadWord(source)));
       return;
     case 27:
       for (int32_t i = 0; i < count; i++, source += 2) target[i] = PackA4L4(source[0], source[1]);
