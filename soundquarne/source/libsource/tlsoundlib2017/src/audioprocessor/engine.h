@@ -111,6 +111,7 @@ class Engine {
   // Render thread only.
   std::vector<float> voiceBuffer_;
   std::vector<float> buses_[1 + kOutputChannels];  // master, then outputs
+  bool outputHeard_[kOutputChannels] = {};          // a voice added to it this block
   std::vector<int32_t> outputs_[kOutputChannels];
   Limiter limiters_[kOutputChannels];
   TapSlot taps_[kTeeCount];

@@ -143,9 +143,11 @@ void Engine::FilterVoice(VoiceState *v, uint32_t frames) {
 }
 
 // The master bus is summed only for its tap, which is all that reads it. A
-// silent voice adds nothing to a bus, unless its filter still rings.
+// silent voice adds nothing to a bus, unless its filter still rings; an
+// output bus is cleared when the first voice is added to it.
 void Engine::MixVoices(uint32_t frames, bool master) {
-  for (auto &bus : buses_) std::fill(bus.begin(), bus.begin() + 2 * frames, 0.0f);
+  if (master) std::fill(buses_[0].begin(), buses_[0].begin() + 2 * frames, 0.0f);
+  std::fill(std::begin(outputHeard_), std::end(outputHeard_), false);
   for (size_t n = 0; n < active.size();) {
     VoiceState *v = active[n];
     if (v->ending && v->phase == VoicePhase::Playing) v->phase = VoicePhase::Idle;
@@ -179,6 +181,8 @@ void Engine::MixVoices(uint32_t frames, bool master) {
       float cv = v->channelVolumes[c];
       if (cv == 0.0f) continue;
       float *bus = buses_[1 + c].data();
+      if (!outputHeard_[c]) std::fill(bus, bus + 2 * frames, 0.0f);
+      outputHeard_[c] = true;
       for (uint32_t k = 0; k < 2 * frames; ++k) bus[k] += vb[k] * cv;
     }
   }
@@ -201,11 +205,17 @@ void Engine::Render(int32_t *device, uint32_t frames, double at) {
   }
   if (tapMaster) RunTap(1, buses_[0].data(), frames * 8);
   for (int c = 0; c < kOutputChannels; ++c) {
-    float *bus = buses_[1 + c].data();
-    for (uint32_t k = 0; k < 2 * frames; ++k) bus[k] *= gains[c];
-    limiters_[c].Process(bus, frames, limits[c]);
     int32_t *out = outputs_[c].data();
-    for (uint32_t k = 0; k < 2 * frames; ++k) out[k] = to_device(bus[k]);
+    if (outputHeard_[c]) {
+      float *bus = buses_[1 + c].data();
+      for (uint32_t k = 0; k < 2 * frames; ++k) bus[k] *= gains[c];
+      limiters_[c].Process(bus, frames, limits[c]);
+      for (uint32_t k = 0; k < 2 * frames; ++k) out[k] = to_device(bus[k]);
+    } else {
+      // Nothing was added: the bus is silence, and so is what it becomes.
+      limiters_[c].Rest(frames);
+      std::fill(out, out + 2 * frames, 0);
+    }
     RunTap(2 * c + 2, out, frames * 8);
     for (uint32_t f = 0; f < frames; ++f) {
       device[kDeviceChannels * f + 2 * c] = out[2 * f];
