@@ -190,6 +190,9 @@ struct ClipPool {
   CMovieClip clips[kClipPoolSize];
   int32_t count = 0;
   int32_t highWater = 0;
+  // The most handles Next has given out in any frame: the ones past it
+  // were never touched, so stay as reset.
+  int32_t taken = 0;
 
   // The next free handle, or null after reporting the full pool.
   CMovieClip *Next();

@@ -1,6 +1,8 @@
 // Handle pools. The global pool is emptied once a frame by the period
 // step; the count stays at the limit once reached, so every further
 // creation of that frame fails alike.
+#include <algorithm>
+
 #include "kzm-std.h"
 #include "tl2d-layer.h"
 #include "tl2d-log.h"
@@ -18,6 +20,7 @@ CMovieClip *ClipPool::Next() {
     OutputErrorLog("TL2D", "ムービークリップの最大数を超えています %d\n", kClipPoolSize);
     return nullptr;
   }
+  taken = std::max(taken, count + 1);
   return &clips[count];
 }
 
@@ -30,7 +33,7 @@ ClipPool *GetClipPool() { return &g_clipPool; }
 
 void ResetClipPool(ClipPool *pool) {
   pool->count = 0;
-  for (CMovieClip &clip : pool->clips) clip.Reset();
+  for (int32_t i = 0; i < pool->taken; i++) pool->clips[i].Reset();
 }
 
 int32_t GetClipPoolCount(const ClipPool *pool) { return pool->count; }

@@ -2,10 +2,10 @@
 // load, urgent loads before queued ones. A release is cheap, and a scene's
 // come together: one a cycle kept the detaching scene's frame waiting for
 // as many cycles as it had packages. Entries whose package went by other
-// means are cleared during the scans. The table's mutex is held for the
-// scans and the state changes, never for the loads, so callers can queue
-// meanwhile; the player's part of a load runs as a main-thread job (the
-// slot table posts it).
+// means are cleared once a cycle, before its scans. The table's mutex is
+// held for the scans and the state changes, never for the loads, so callers
+// can queue meanwhile; the player's part of a load runs as a main-thread
+// job (the slot table posts it).
 #include <atomic>
 
 #include "app-debug-trace.h"
@@ -29,18 +29,25 @@ bool HasSlot(const IfsLoadRequest &entry) {
   return TL2D::GetPackageSlotTable()->FindPackageByName(entry.path) != nullptr;
 }
 
-// Call under the lock. The first entry in state `release` or `load`;
-// done entries without a slot are cleared on the way.
-int32_t ScanForWork(int32_t load) {
+// Call under the lock. A done entry without a slot is cleared; a slot is a
+// search of the slot table by name, so this runs once a cycle, not in
+// each of its scans.
+void ClearEntriesWithoutSlot() {
   IfsLoadRequest *entries = GetLoadRequests();
   for (int32_t i = 0; i < kLoadRequestCount; i++) {
     IfsLoadRequest *entry = &entries[i];
-    if (entry->state == kRequestRelease || entry->state == load) return i;
     if (entry->state == kRequestDone && !HasSlot(*entry)) {
       UnmountRequestMount(entry->mount);
       ClearLoadRequest(entry);
     }
   }
+}
+
+// Call under the lock. The first entry in state `release` or `load`.
+int32_t ScanForWork(int32_t load) {
+  IfsLoadRequest *entries = GetLoadRequests();
+  for (int32_t i = 0; i < kLoadRequestCount; i++)
+    if (entries[i].state == kRequestRelease || entries[i].state == load) return i;
   return kNoLoadRequest;
 }
 
@@ -74,6 +81,9 @@ void RunReleases() {
 }
 
 void RunLoaderCycle() {
+  LockLoadRequests();
+  ClearEntriesWithoutSlot();
+  UnlockLoadRequests();
   RunReleases();
   LockLoadRequests();
   int32_t index = ScanForWork(kRequestUrgent);

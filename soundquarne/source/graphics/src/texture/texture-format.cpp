@@ -35,22 +35,13 @@ const TextureFormatLayout *FindLayout(int32_t format) {
   return nullptr;
 }
 
-// A pixel of four bytes is moved as one word: a texture is converted at
-// every package load, and byte by byte it cost four loads and four stores
-// a pixel (each checked in the sanitised build).
-uint32_t LoadPixel(const uint8_t *bytes) {
+uint32_t LoadWord(const uint8_t *bytes) {
   uint32_t word;
-  std::memcpy(&word, bytes, sizeof word);
+  std::memcpy(&word, bytes, sizeof(word));
   return word;
 }
 
-void StorePixel(uint8_t *bytes, uint32_t word) { std::memcpy(bytes, &word, sizeof word); }
-
-// Bytes 0 and 2 of the word's memory order trade places.
-uint32_t SwapRedBlue(uint32_t word) {
-  static_assert(std::endian::native == std::endian::little);
-  return (word & 0xFF00FF00u) | ((word >> 16) & 0xFFu) | ((word & 0xFFu) << 16);
-}
+void StoreWord(uint8_t *bytes, uint32_t word) { std::memcpy(bytes, &word, sizeof(word)); }
 
 uint8_t PackA4L4(uint8_t luminance, uint8_t alpha) {
   return static_cast<uint8_t>((alpha & 0xF0) | (luminance >> 4));
@@ -74,20 +65,26 @@ bool GetTextureFormatLayout(int32_t format, TextureFormatLayout *layout) {
   return true;
 }
 
-// The device keeps A8R8G8B8 as the bytes B, G, R, A.
+// The device keeps A8R8G8B8 as the bytes B, G, R, A. A pixel moves as one
+// word, in the byte order of the device's little-endian host: a package
+// load converts every pixel it holds.
 void ConvertTextureRow(int32_t format, const uint8_t *source, uint8_t *target, int32_t count) {
+  static_assert(std::endian::native == std::endian::little);
   switch (format) {
     case 14:
       for (int32_t i = 0; i < count; i++, source += 3, target += 4)
-        target[0] = source[2], target[1] = source[1], target[2] = source[0], target[3] = 0xFF;
+        StoreWord(target, 0xFF000000u | static_cast<uint32_t>(source[0]) << 16 |
+                              static_cast<uint32_t>(source[1]) << 8 | source[2]);
       return;
     case 16:
-      for (int32_t i = 0; i < count; i++, source += 4, target += 4)
-        StorePixel(target, SwapRedBlue(LoadPixel(source)));
+      for (int32_t i = 0; i < count; i++, source += 4, target += 4) {
+        const uint32_t rgba = LoadWord(source);
+        StoreWord(target, (rgba & 0xFF00FF00u) | (rgba >> 16 & 0xFFu) | (rgba & 0xFFu) << 16);
+      }
       return;
     case 21:
       for (int32_t i = 0; i < count; i++, source += 4, target += 4)
-        StorePixel(target, __builtin_bswap32(LoadPixel(source)));
+        StoreWord(target, __builtin_bswap32(LoadWord(source)));
       return;
     case 27:
       for (int32_t i = 0; i < count; i++, source += 2) target[i] = PackA4L4(source[0], source[1]);

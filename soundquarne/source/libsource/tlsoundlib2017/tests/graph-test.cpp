@@ -49,6 +49,18 @@ TEST_F(GraphTest, TapRemoval) {
   EXPECT_EQ(tees_[3].calls, 0);
 }
 
+// A tap set while a voice plays gets the mix from its first block on, the
+// master tee as much as the outputs.
+TEST_F(GraphTest, ATapSetMidPlayGetsTheMixFromItsFirstBlock) {
+  auto voice = Constant(16384, 10000);
+  voice->Play();
+  Advance(4 * kBlock);
+  TapAll();
+  Advance(kBlock);
+  EXPECT_FLOAT_EQ(tees_[1].Left(0), kHalf);
+  for (int tee : {2, 4, 6}) EXPECT_EQ(tees_[tee].raw.at(0), DeviceValue(kHalf)) << tee;
+}
+
 // Channel volumes (1, 0, 0) are heard on tee 2 only; master volume 0 is
 // silent everywhere.
 TEST_F(GraphTest, ChannelVolumesAndMasterVolume) {

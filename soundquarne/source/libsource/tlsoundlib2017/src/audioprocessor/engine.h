@@ -99,16 +99,19 @@ class Engine {
   std::vector<VoiceState *> active;
 
  private:
-  void MixVoices(uint32_t frames);
-  void MixVoice(VoiceState *v, uint32_t frames);
+  void MixVoices(uint32_t frames, bool master);
+  // False when the voice added nothing but silence to voiceBuffer_.
+  bool MixVoice(VoiceState *v, uint32_t frames);
   void FilterVoice(VoiceState *v, uint32_t frames);
   void RunTap(int tee, const void *samples, uint32_t bytes);
+  bool HasTap(int tee);
 
   const bool manual_;
   const int64_t epochNs_;
   // Render thread only.
   std::vector<float> voiceBuffer_;
   std::vector<float> buses_[1 + kOutputChannels];  // master, then outputs
+  bool outputHeard_[kOutputChannels] = {};          // a voice added to it this block
   std::vector<int32_t> outputs_[kOutputChannels];
   Limiter limiters_[kOutputChannels];
   TapSlot taps_[kTeeCount];

@@ -25,4 +25,8 @@ void Limiter::Process(float *stereo, uint32_t frames, float limit) {
   }
 }
 
+void Limiter::Rest(uint32_t frames) {
+  for (uint32_t i = 0; i < frames && gain_ < 1.0f; ++i) gain_ = std::min(1.0f, gain_ + kReleasePerFrame);
+}
+
 }  // namespace TLSoundLib2017

@@ -10,6 +10,9 @@ namespace TLSoundLib2017 {
 class Limiter {
  public:
   void Process(float *stereo, uint32_t frames, float limit);
+  // What Process does to the gain over frames of silence, which it leaves
+  // silent.
+  void Rest(uint32_t frames);
 
  private:
   float gain_ = 1.0f;

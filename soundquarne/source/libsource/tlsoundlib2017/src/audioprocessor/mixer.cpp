@@ -74,7 +74,7 @@ void Engine::RemoveLocked(VoiceState *voice) {
 // One voice into voiceBuffer_ (stereo) for up to frames frames; ramps the
 // level toward volume x gain (0 while stopping) over kRampFrames and the
 // fade toward its target over kFadeFrames.
-void Engine::MixVoice(VoiceState *v, uint32_t frames) {
+bool Engine::MixVoice(VoiceState *v, uint32_t frames) {
   float target = v->phase == VoicePhase::Stopping ? 0.0f : v->volume * v->gain;
   uint32_t limit = v->phase == VoicePhase::Stopping ? std::min(frames, kRampFrames) : frames;
   float levelStep = (target - v->level) / kRampFrames;
@@ -83,6 +83,7 @@ void Engine::MixVoice(VoiceState *v, uint32_t frames) {
   float panL, panR;
   pan_gains(v->pan, &panL, &panR);
   const int ch = v->channels;
+  bool audible = false;
   uint32_t i = 0;
   while (i < limit) {
     if (v->frame >= (v->Looping() ? v->LoopEnd() : v->frames)) {
@@ -96,6 +97,7 @@ void Engine::MixVoice(VoiceState *v, uint32_t frames) {
       // Steady level: one gain per side, a loop the compiler vectorises.
       float amp = v->level * (float)v->fade * (1.0f / 32767.0f);
       float ampL = amp * panL, ampR = amp * panR;
+      audible = audible || (run > 0 && (ampL != 0.0f || ampR != 0.0f));
       float *out = voiceBuffer_.data() + 2 * i;
       for (uint32_t k = 0; k < run; ++k) {
         out[2 * k] = s[k * ch] * ampL;
@@ -105,6 +107,7 @@ void Engine::MixVoice(VoiceState *v, uint32_t frames) {
       v->frame += run;
       continue;
     }
+    audible = audible || run > 0;
     for (uint32_t k = 0; k < run; ++k, ++i, s += ch) {
       if (rampLeft) {
         v->level = --rampLeft ? v->level + levelStep : target;
@@ -123,11 +126,12 @@ void Engine::MixVoice(VoiceState *v, uint32_t frames) {
   if (v->phase == VoicePhase::Stopping) {
     v->level = 0.0f;
     v->phase = VoicePhase::Idle;
-    return;
+    return audible;
   }
   v->blockMixed = i;
   v->played += i;
   v->ending = i < frames;
+  return audible;
 }
 
 void Engine::FilterVoice(VoiceState *v, uint32_t frames) {
@@ -138,8 +142,12 @@ void Engine::FilterVoice(VoiceState *v, uint32_t frames) {
     for (uint32_t k = 0; k < 2 * frames; ++k) voiceBuffer_[k] *= v->filterLevel;
 }
 
-void Engine::MixVoices(uint32_t frames) {
-  for (auto &bus : buses_) std::fill(bus.begin(), bus.begin() + 2 * frames, 0.0f);
+// The master bus is summed only for its tap, which is all that reads it. A
+// silent voice adds nothing to a bus, unless its filter still rings; an
+// output bus is cleared when the first voice is added to it.
+void Engine::MixVoices(uint32_t frames, bool master) {
+  if (master) std::fill(buses_[0].begin(), buses_[0].begin() + 2 * frames, 0.0f);
+  std::fill(std::begin(outputHeard_), std::end(outputHeard_), false);
   for (size_t n = 0; n < active.size();) {
     VoiceState *v = active[n];
     if (v->ending && v->phase == VoicePhase::Playing) v->phase = VoicePhase::Idle;
@@ -162,38 +170,52 @@ void Engine::MixVoices(uint32_t frames) {
       RemoveLocked(v);
       continue;
     }
-    MixVoice(v, frames);
+    const bool audible = MixVoice(v, frames);
+    ++n;
+    if (!audible && v->filterCutoff <= 0.0f) continue;
     FilterVoice(v, frames);
     const float *vb = voiceBuffer_.data();
-    for (uint32_t k = 0; k < 2 * frames; ++k) buses_[0][k] += vb[k];
+    if (master)
+      for (uint32_t k = 0; k < 2 * frames; ++k) buses_[0][k] += vb[k];
     for (int c = 0; c < kOutputChannels; ++c) {
       float cv = v->channelVolumes[c];
+      if (cv == 0.0f) continue;
       float *bus = buses_[1 + c].data();
+      if (!outputHeard_[c]) std::fill(bus, bus + 2 * frames, 0.0f);
+      outputHeard_[c] = true;
       for (uint32_t k = 0; k < 2 * frames; ++k) bus[k] += vb[k] * cv;
     }
-    ++n;
   }
 }
 
 void Engine::Render(int32_t *device, uint32_t frames, double at) {
   float gains[kOutputChannels], limits[kOutputChannels];
+  // A tap set after this check is first called with the next block.
+  const bool tapMaster = HasTap(1);
   {
     std::lock_guard<std::mutex> guard(lock);
-    MixVoices(frames);
-    for (uint32_t k = 0; k < 2 * frames; ++k) buses_[0][k] *= master;
+    MixVoices(frames, tapMaster);
+    if (tapMaster)
+      for (uint32_t k = 0; k < 2 * frames; ++k) buses_[0][k] *= master;
     for (int c = 0; c < kOutputChannels; ++c) {
       gains[c] = master * outputGain[c];
       limits[c] = outputLimit[c];
     }
     handedAt = at;
   }
-  RunTap(1, buses_[0].data(), frames * 8);
+  if (tapMaster) RunTap(1, buses_[0].data(), frames * 8);
   for (int c = 0; c < kOutputChannels; ++c) {
-    float *bus = buses_[1 + c].data();
-    for (uint32_t k = 0; k < 2 * frames; ++k) bus[k] *= gains[c];
-    limiters_[c].Process(bus, frames, limits[c]);
     int32_t *out = outputs_[c].data();
-    for (uint32_t k = 0; k < 2 * frames; ++k) out[k] = to_device(bus[k]);
+    if (outputHeard_[c]) {
+      float *bus = buses_[1 + c].data();
+      for (uint32_t k = 0; k < 2 * frames; ++k) bus[k] *= gains[c];
+      limiters_[c].Process(bus, frames, limits[c]);
+      for (uint32_t k = 0; k < 2 * frames; ++k) out[k] = to_device(bus[k]);
+    } else {
+      // Nothing was added: the bus is silence, and so is what it becomes.
+      limiters_[c].Rest(frames);
+      std::fill(out, out + 2 * frames, 0);
+    }
     RunTap(2 * c + 2, out, frames * 8);
     for (uint32_t f = 0; f < frames; ++f) {
       device[kDeviceChannels * f + 2 * c] = out[2 * f];

@@ -14,6 +14,15 @@ void Engine::SetTap(int tee, TapCallback callback, void *user) {
   slot.busy.clear(std::memory_order_release);
 }
 
+bool Engine::HasTap(int tee) {
+  TapSlot &slot = taps_[tee];
+  while (slot.busy.test_and_set(std::memory_order_acquire)) {
+  }
+  const bool set = slot.callback != nullptr;
+  slot.busy.clear(std::memory_order_release);
+  return set;
+}
+
 void Engine::RunTap(int tee, const void *samples, uint32_t bytes) {
   TapSlot &slot = taps_[tee];
   while (slot.busy.test_and_set(std::memory_order_acquire)) {
