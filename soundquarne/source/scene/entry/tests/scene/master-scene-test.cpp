@@ -113,7 +113,11 @@ class MasterSceneTest : public entry_test::EntryTest {
     SetCardEntryServices(nullptr);
     EntryTest::TearDown();
   }
-  int RunUntilReturned(int limit = 600) {
+  // What the scene waits for runs beside these frames by the clock (its
+  // packages' loads), and the frames cost little: on a busy machine well
+  // over a thousand of them pass first. The limit only stops a scene that
+  // never returns.
+  int RunUntilReturned(int limit = 6000) {
     dispatcher_ = std::make_unique<CDispatcher>(kTable);
     EXPECT_TRUE(dispatcher_->PostCreate(kCallerId, 0));
     for (int frame = 1; frame <= limit; ++frame) {
