@@ -57,9 +57,9 @@ TEST_F(GraphicsTreeTest, BrokenTreesExitOneNamingTheFault) {
   layoutgen::Options options{KZM_CONTENT_GRAPHICS, scratch_ + "/data", kFont};
   std::map<std::string, layoutgen::Package> rewritten;  // by path: the manifest package, changed
   auto change = [&](int id, const std::string &path, const std::function<void(layoutgen::Package *)> &damage) {
-    auto [it, added] = rewritten.try_emplace(path, Manifest(id));
-    it->second.path = path;
-    damage(&it->second);
+    layoutgen::Package &p = rewritten.try_emplace(path, Manifest(id)).first->second;
+    p.path = path;
+    damage(&p);
   };
   struct Case {
     const char *name;

@@ -115,7 +115,8 @@ void CheckPackages(const layoutgen::Table &table, const std::vector<layoutgen::P
     }
     std::set<std::string> paths;
     for (const auto &[region, suffix] : table.suffixes) paths.insert(ResolvePath(table, row->second, region));
-    for (const std::string &path : paths) check_file("id " + std::to_string(id) + " (" + path + ")", path, &dressings, faults);
+    for (const std::string &path : paths)
+      check_file("id " + std::to_string(id) + " (" + path + ")", path, &dressings, faults);
   }
   for (const std::string &path : table.loaded_by_path) check_file(path, path, &dressings, faults);
   // Described by a manifest alone: check_file takes each from the map.

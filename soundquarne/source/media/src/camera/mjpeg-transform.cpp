@@ -151,7 +151,8 @@ class MjpegDecoderTransform final : public MfTransform {
       static_assert(std::endian::native == std::endian::little);
       for (int x = 0; x < width; x += 2) {
         const uint32_t yuyv = kRange.luma[luma[x]] | kRange.chroma[cb[x >> shiftX]] << 8 |
-                              kRange.luma[luma[x + 1]] << 16 | static_cast<uint32_t>(kRange.chroma[cr[x >> shiftX]]) << 24;
+                              kRange.luma[luma[x + 1]] << 16 |
+                              static_cast<uint32_t>(kRange.chroma[cr[x >> shiftX]]) << 24;
         *reinterpret_cast<Word *>(out) = yuyv;
         out += 4;
       }

@@ -138,7 +138,9 @@ TEST(MfDriverTest, TheMjpegDecoderGivesYuy2) {
   const std::vector<uint8_t> jpeg = EncodeJpeg(64, 32, 255, 255, 255);
   ASSERT_EQ(driver->PushInput(MakeSample(jpeg.data(), static_cast<uint32_t>(jpeg.size()), 1234)), S_OK);
   std::vector<MfSamplePtr> out;
-  const MfOutputCallback keep = [](void *u, const MfSamplePtr &s) { static_cast<std::vector<MfSamplePtr> *>(u)->push_back(s); };
+  const MfOutputCallback keep = [](void *u, const MfSamplePtr &s) {
+    static_cast<std::vector<MfSamplePtr> *>(u)->push_back(s);
+  };
   ASSERT_EQ(driver->PullOutputs(keep, &out), S_OK);
   ASSERT_EQ(out.size(), 1u);
   EXPECT_EQ(out[0]->time, 1234);
