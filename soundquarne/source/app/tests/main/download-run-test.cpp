@@ -122,8 +122,8 @@ TEST_F(DownloadRunTest, TheDownloadIsShownWhileItRunsThenTheFlowGoesOn) {
 // The scene's bound in its own frames, the run's bound in the app's from
 // the scene's first move, and a hold longer than any run takes (the
 // client's bounds as long, so that only the scene's frames end the wait).
-// The boot's waits go by the clock: its uncapped frames are the more, the
-// faster the build, and have a bound of their own.
+// The boot's waits go by the clock: its frames go at the cabinet's rate,
+// with a bound of their own.
 constexpr int kDownloadSceneFrames = 1800;
 constexpr int kDownloadWaitFrameLimit = 4000;
 constexpr int kDownloadBootFrameLimit = 80000;
@@ -139,7 +139,8 @@ const char kDownloadWaitPicture[] = "download-wait.png";
 
 // The answered run keeps the cabinet's rate, so that the answer comes in
 // the scene's frames however busy the machine; with the server holding
-// the answer nothing runs on the clock, and the frames go uncapped.
+// the answer nothing runs on the clock once the scene has asked, and from
+// there the frames go uncapped.
 struct DownloadWaitCase {
   const char *name;
   std::string answers;
@@ -173,7 +174,6 @@ TEST_F(DownloadRunTest, TheSceneLeavesOnTheCommonAnswerOrAfterItsFramesWithTheSe
     config.recording_executor = c.answered;
     config.stub_scenes = {{11, 0, 0}, {13, 0, 0}};
     config.boot_pass_ms = kDownloadBootPassMs;
-    config.max_fps = c.maxFps;
     app_test::TrustLoopbackServer(&config, server);
     OvmServ::SetCallTimeout(kDownloadHoldMs);
     ChinaOvWtrpLib::WebRequest::SetTimeouts(kDownloadUsualIdleMs, kDownloadHoldMs);
@@ -193,6 +193,7 @@ TEST_F(DownloadRunTest, TheSceneLeavesOnTheCommonAnswerOrAfterItsFramesWithTheSe
         if (!firstFrame && common && (common->IsLoadInProgress() || common->IsLoaded())) {
           firstFrame = app.GetFrameCount();
           limit = frame + kDownloadWaitFrameLimit;
+          config.max_fps = c.maxFps;
           config.png_at.push_back({firstFrame + kDownloadSceneFrames / 2, kDownloadWaitPicture});
         }
         if (Logged().find("Flow: 2: 1 returned 0") != std::string::npos) leftFrame = app.GetFrameCount();

@@ -65,8 +65,7 @@ TEST_F(HeadlessRunTest, SceneThreadsWatchdogAndCheckerTogether) {
   GameConfig config;
   std::ofstream("game.xml") << app_test::kHeadlessGameConfig;
   ASSERT_TRUE(ReadGameConfig("game.xml", &config));
-  config.headless = true;
-  config.boot_pass_ms = 0;
+  app_test::SetHeadlessRun(&config);
   config.stub_scenes = kOnePlay;
   ClearQuitRequest();
   StartWatchdog(10, 60000);
@@ -79,8 +78,7 @@ TEST_F(HeadlessRunTest, SceneThreadsWatchdogAndCheckerTogether) {
     ASSERT_TRUE(checker.IsLoaded());
     checker.Start(1);
     EXPECT_TRUE(RunFramesUntilLogged(&app, "Flow: 2: 5 returned 0 -> 4")) << Logged();
-    // Each frame costs a third of a second here (the recording device
-    // clears its whole target pixel by pixel): two more are enough.
+    // Two more frames are enough.
     config.frames = app.GetFrameCount() + 2;
     app.MainLoop();
     EXPECT_EQ(app.GetFrameCount(), config.frames);
@@ -262,8 +260,7 @@ TEST_F(HeadlessRunTest, NotesCheckRunsFirstOverTheListedMusics) {
   std::ofstream("game.xml") << app_test::kHeadlessGameConfig;
   GameConfig config;
   ASSERT_TRUE(ReadGameConfig("game.xml", &config));
-  config.headless = true;
-  config.boot_pass_ms = 0;
+  app_test::SetHeadlessRun(&config);
   config.recording_executor = false;
   config.input_file = "input.txt";
   GetApplicationConfig().SetInt("notes_check", 2);

@@ -25,8 +25,8 @@ namespace {
 const std::vector<GameConfig::StubSceneRow> kToTheTrackSelect = {
     {1, 0, 0}, {11, 0, 0}, {13, 0, INT_MAX}, {13, 100000, 0}, {22, 0, 0}, {27, 0, 0}, {28, 0, 0, 0, -1}, {41, 0, 0}, {30, 0, 0}, {8, 0, 0}, {17, 100000, 0}};
 
-// The device boot runs on its own thread: on a busy machine it takes many
-// unpaced frames before the flow calls the movie scene.
+// The device boot runs on its own thread beside the frames: a bound, not a
+// count, of the frames before the flow calls the movie scene.
 constexpr int kBootFrames = 80000;
 
 class MovieRunTest : public app_test::PlatformTest {
@@ -54,8 +54,7 @@ class MovieRunTest : public app_test::PlatformTest {
     GameConfig config;
     std::ofstream("game.xml") << app_test::kHeadlessGameConfig;
     ASSERT_TRUE(ReadGameConfig("game.xml", &config));
-    config.headless = true;
-    config.boot_pass_ms = 0;
+    app_test::SetHeadlessRun(&config);
     config.stub_scenes = kToTheTrackSelect;
     // Both FX held throughout, START pressed every 8 frames.
     std::ofstream input("input.txt");

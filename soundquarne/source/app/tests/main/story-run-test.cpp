@@ -16,6 +16,7 @@
 #include "ovm-serv.h"
 #include "scene-story-scripts.h"
 #include "support/headless-game-config.h"
+#include "support/headless-run-folder.h"
 #include "support/loopback-server-config.h"
 #include "support/platform-fixture.h"
 
@@ -37,8 +38,7 @@ class StoryRunTest : public app_test::PlatformTest {
     GameConfig config;
     std::ofstream("game.xml") << app_test::kHeadlessGameConfig;
     ASSERT_TRUE(ReadGameConfig("game.xml", &config));
-    config.headless = true;
-    config.boot_pass_ms = 0;
+    app_test::SetHeadlessRun(&config);
     config.stub_scenes = {{1, 0, 0}, {11, 0, 0}, {13, 0, INT_MAX}};
     std::ofstream(root_ + "/answers.xml") << "<answers/>";
     server_ = std::make_unique<kzm_gameserver::GameServerProcess>(kStoryModel, kStoryToken, kStorySecret,
@@ -50,8 +50,8 @@ class StoryRunTest : public app_test::PlatformTest {
     SetApp(&app);
     app.SetPacing(false);
     ASSERT_TRUE(app.Start());
-    // A bound, not a count: the boot's loads go on in wall time while the
-    // frames run unpaced, the more of them the faster the build. The
+    // A bound, not a count: the boot's loads go on in wall time beside the
+    // frames, the more of them the faster the machine. The
     // endpoint is the loopback server's from the request machine's start
     // on, before anything could be sent.
     bool endpoint = false;

@@ -1,8 +1,7 @@
 // The working folder of an in-process run as the cabinet boots it: the
 // game's three folders with the content's graphics, and the headless game
-// configuration read back as the launcher reads it, its boot unpaced and
-// only its pictured frames drawn; the files such a run keeps; and the
-// check of what it logged.
+// configuration read back as the launcher reads it, run as every headless
+// run goes; the files such a run keeps; and the check of what it logged.
 #ifndef APP_TESTS_HEADLESS_RUN_FOLDER_H
 #define APP_TESTS_HEADLESS_RUN_FOLDER_H
 
@@ -21,6 +20,19 @@
 
 namespace app_test {
 
+// How every in-process headless run goes: the device boot's passes back to
+// back, the cabinet's own rate at most and only the pictured frames drawn,
+// the others only worked. The runs count frames while loaders and the boot
+// work on the clock: frames spun faster than the cabinet's would take the
+// processor from the threads they wait for, and a starved loader must not
+// see the bound pass.
+inline void SetHeadlessRun(GameConfig *config) {
+  config->headless = true;
+  config->boot_pass_ms = 0;
+  config->max_fps = 60;
+  config->draw_pictured_only = true;
+}
+
 inline bool PrepareHeadlessRunFolder(GameConfig *config) {
   for (const char *folder : {"data", "prop", "g_drive"}) std::filesystem::create_directory(folder);
   // A later boot in the same folder finds the graphics in place.
@@ -28,13 +40,7 @@ inline bool PrepareHeadlessRunFolder(GameConfig *config) {
                         std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing);
   std::ofstream("game.xml") << kHeadlessGameConfig;
   if (!ReadGameConfig("game.xml", config)) return false;
-  config->headless = true;
-  config->boot_pass_ms = 0;
-  // The cabinet's own rate at most: the runs count frames while loaders
-  // work on the clock, and a starved loader must not see the bound pass.
-  config->max_fps = 60;
-  // The frames a run pictures are drawn, the others only worked.
-  config->draw_pictured_only = true;
+  SetHeadlessRun(config);
   return true;
 }
 
