@@ -4,7 +4,8 @@
 // swatch packages on a recording device, for 300 frames: the HUD never
 // touches a layer it lacks, its title line keeps any markup of the texts
 // inside escapes, its shown score never passes the stored one and its
-// finish state stays one of its six.
+// finish state stays one of its six. Each frame goes as the play screen's
+// does, its per-frame clips given back at its end.
 #include <cstdio>
 #include <string>
 
@@ -115,7 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
       for (int32_t n = in.byte() % 4; n > 0 && in.more(); --n) Event(hud, in, tick);
       score += in.byte() * 1000;
       hud.SetScore(score);
-      TL2D::Advance(1.0f / 60.0f);
+      TL2D::Period(1.0f / 60.0f);
       hud.UpdateFrame(tick);
       hud.Draw();
       check(hud.ShownScore() <= score);
