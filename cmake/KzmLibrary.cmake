@@ -348,13 +348,16 @@ endfunction()
 # spend their time in the game's code, which runs twice as fast under the
 # sanitizers at -O1 as unoptimised, while the test programs' own files,
 # which take most of the compiling and little of the running, stay at -O0.
+# A library that names its own optimisation keeps it: the option added
+# here would come after its own and overrule it.
 #   kzm_optimise_sanitised_libraries(folder...)
 function(kzm_optimise_sanitised_libraries)
   foreach(dir IN LISTS ARGN)
     kzm_targets_below(${dir} targets)
     foreach(target IN LISTS targets)
       get_target_property(type ${target} TYPE)
-      if(type MATCHES "^(STATIC|SHARED|MODULE|OBJECT)_LIBRARY$")
+      get_target_property(options ${target} COMPILE_OPTIONS)
+      if(type MATCHES "^(STATIC|SHARED|MODULE|OBJECT)_LIBRARY$" AND NOT "${options}" MATCHES "(^|;)-O")
         target_compile_options(${target} PRIVATE $<$<CONFIG:Debug>:-O1>)
       endif()
     endforeach()
