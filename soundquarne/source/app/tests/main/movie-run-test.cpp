@@ -38,12 +38,11 @@ class MovieRunTest : public app_test::PlatformTest {
     }
     return false;
   }
-  // The content's graphics and movies (without `leaveOut`) in data/.
+  // The content's movies (without `leaveOut`) in data/; the run folder
+  // adds the graphics.
   void WriteData(const std::string &leaveOut) {
-    for (const char *folder : {"data", "prop", "g_drive"}) std::filesystem::create_directory(folder);
-    const auto options = std::filesystem::copy_options::recursive;
-    std::filesystem::copy(APP_CONTENT_DATA "/graphics", "data/graphics", options);
-    std::filesystem::copy(APP_CONTENT_DATA "/movie", "data/movie", options);
+    std::filesystem::create_directory("data");
+    std::filesystem::copy(APP_CONTENT_DATA "/movie", "data/movie", std::filesystem::copy_options::recursive);
     if (!leaveOut.empty()) std::filesystem::remove("data/movie/" + leaveOut);
   }
   // The frames from the flow's call of the movie scene to its return, or,
@@ -52,9 +51,7 @@ class MovieRunTest : public app_test::PlatformTest {
   void Run(const std::string &until, int limit, int *sceneFrames = nullptr, int quitAfter = -1,
            std::map<std::string, std::string> *atCall = nullptr, std::map<std::string, std::string> *atQuit = nullptr) {
     GameConfig config;
-    std::ofstream("game.xml") << app_test::kHeadlessGameConfig;
-    ASSERT_TRUE(ReadGameConfig("game.xml", &config));
-    app_test::SetHeadlessRun(&config);
+    ASSERT_TRUE(app_test::PrepareHeadlessRunFolder(&config));
     config.stub_scenes = kToTheTrackSelect;
     // Both FX held throughout, START pressed every 8 frames.
     std::ofstream input("input.txt");
