@@ -269,39 +269,125 @@ function(kzm_fill_tsan_program target)
   endif()
 endfunction()
 
-# Test programs of more than one translation unit share one precompiled
-# header per program: the test framework and the standard headers most tests
-# include take most of the parse time of an unoptimised test file.
-set(KZM_TEST_PCH_HEADERS <gtest/gtest.h> <algorithm> <atomic> <chrono> <cstdint> <cstdio>
-  <cstring> <filesystem> <fstream> <functional> <map> <memory> <mutex> <set> <sstream>
-  <string> <thread> <unordered_map> <vector>)
-function(kzm_precompile_test_headers directory)
-  get_property(subdirectories DIRECTORY ${directory} PROPERTY SUBDIRECTORIES)
-  foreach(subdirectory IN LISTS subdirectories)
-    kzm_precompile_test_headers(${subdirectory})
-  endforeach()
-  get_property(targets DIRECTORY ${directory} PROPERTY BUILDSYSTEM_TARGETS)
+# Unoptimised, most of a file's compiling is parsing the standard headers
+# and, in a test program, the test framework. In the sanitised builds every
+# target parses them once for all the targets of its kind: each kind has a
+# precompiled copy, made by a small target of its own (its donor) with the
+# kind's options and no other macros, so that any target of the kind can
+# take it. A kind is the test programs, the other programs or the
+# libraries, together with the target's own options, which change what
+# the headers parse to (sanitizers, position independence, optimisation);
+# warnings change nothing. A target or file with an optimisation of its own
+# parses its own headers, as does a target with a language standard of its
+# own or a precompiled header of its own.
+#
+# GCC takes a copy only where the macros its headers test are the same: the
+# threads library and SDL's flags define _REENTRANT for some targets, so
+# every one that shares defines it (it changes nothing in today's C
+# library). The copy includes no C header: a target's C files parse theirs.
+set(KZM_SHARED_HEADERS <algorithm> <atomic> <chrono> <cstdint> <cstdio> <cstring> <filesystem>
+  <fstream> <functional> <map> <memory> <mutex> <set> <sstream> <string> <thread>
+  <unordered_map> <vector>)
+set(KZM_SHARED_TEST_HEADERS <gtest/gtest.h> <gmock/gmock.h>)
+
+# The kind of a target that may share, or "" for one that parses its own.
+function(kzm_parse_kind target out)
+  set(${out} "" PARENT_SCOPE)
+  get_target_property(type ${target} TYPE)
+  get_target_property(imported ${target} IMPORTED)
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(standard ${target} CXX_STANDARD)
+  get_target_property(own ${target} PRECOMPILE_HEADERS)
+  get_target_property(reused ${target} PRECOMPILE_HEADERS_REUSE_FROM)
+  if(imported OR NOT type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY)$"
+     OR NOT "${sources}" MATCHES "\\.(cpp|cc|cxx)(;|$)" OR own OR reused
+     OR (standard AND NOT standard EQUAL CMAKE_CXX_STANDARD))
+    return()
+  endif()
+  get_target_property(options ${target} COMPILE_OPTIONS)
+  if(NOT options)
+    set(options "")
+  endif()
+  get_property(everyones DIRECTORY ${CMAKE_SOURCE_DIR} PROPERTY COMPILE_OPTIONS)
+  if(everyones)
+    list(REMOVE_ITEM options ${everyones})
+  endif()
+  list(FILTER options EXCLUDE REGEX "^-W")
+  list(REMOVE_DUPLICATES options)
+  if("${options}" MATCHES "(^|;)-O")
+    return()
+  endif()
+  get_target_property(libraries ${target} LINK_LIBRARIES)
+  if(NOT type STREQUAL "EXECUTABLE")
+    set(kind library)
+  elseif("${libraries}" MATCHES "GTest::(gtest|gmock)")
+    set(kind test)
+  else()
+    set(kind program)
+  endif()
+  string(JOIN "|" kind ${kind} ${options})
+  set(${out} "${kind}" PARENT_SCOPE)
+endfunction()
+
+# Makes the donor of a kind; it builds only for the targets that share.
+function(kzm_add_parse_donor donor kind)
+  string(REPLACE "|" ";" parts "${kind}")
+  list(POP_FRONT parts type)
+  set(source ${CMAKE_BINARY_DIR}/kzm-shared-headers.cpp)
+  if(NOT EXISTS ${source})
+    file(WRITE ${source} "int main() { return 0; }\n")
+  endif()
+  set(headers ${KZM_SHARED_HEADERS})
+  if(type STREQUAL "library")
+    add_library(${donor} OBJECT EXCLUDE_FROM_ALL ${source})
+  else()
+    add_executable(${donor} EXCLUDE_FROM_ALL ${source})
+  endif()
+  if(type STREQUAL "test")
+    target_link_libraries(${donor} PRIVATE GTest::gmock GTest::gtest)
+    list(PREPEND headers ${KZM_SHARED_TEST_HEADERS})
+  endif()
+  target_compile_options(${donor} PRIVATE ${parts})
+  target_compile_definitions(${donor} PRIVATE _REENTRANT)
+  list(TRANSFORM headers PREPEND "$<$<COMPILE_LANGUAGE:CXX>:")
+  list(TRANSFORM headers APPEND ">")
+  target_precompile_headers(${donor} PRIVATE ${headers})
+endfunction()
+
+#   kzm_share_parsed_headers(folder)   the targets below the folder
+function(kzm_share_parsed_headers directory)
+  kzm_targets_below(${directory} targets)
+  set(kinds "")
   foreach(target IN LISTS targets)
-    get_target_property(type ${target} TYPE)
-    get_target_property(libraries ${target} LINK_LIBRARIES)
-    if(NOT type STREQUAL "EXECUTABLE" OR NOT "${libraries}" MATCHES "GTest::(gtest|gmock)")
+    kzm_parse_kind(${target} kind)
+    if(NOT kind)
       continue()
     endif()
-    get_target_property(sources ${target} SOURCES)
-    list(FILTER sources INCLUDE REGEX "\\.(cpp|cc|cxx)$")
-    list(LENGTH sources units)
-    get_target_property(unity ${target} UNITY_BUILD)
-    if(unity)
-      math(EXPR units "(${units} + ${KZM_UNITY_BATCH_SIZE} - 1) / ${KZM_UNITY_BATCH_SIZE}")
+    list(FIND kinds "${kind}" index)
+    if(index EQUAL -1)
+      list(LENGTH kinds index)
+      list(APPEND kinds "${kind}")
+      kzm_add_parse_donor(kzm-shared-headers-${index} "${kind}")
     endif()
-    if(units LESS 2)
+    target_compile_definitions(${target} PRIVATE _REENTRANT)
+    target_precompile_headers(${target} REUSE_FROM kzm-shared-headers-${index})
+    kzm_skip_sources_optimised_alone(${target})
+  endforeach()
+endfunction()
+
+# A file that names its own optimisation parses its own headers.
+function(kzm_skip_sources_optimised_alone target)
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(source_dir ${target} SOURCE_DIR)
+  foreach(source IN LISTS sources)
+    if(source MATCHES "^\\$<")
       continue()
     endif()
-    set(headers ${KZM_TEST_PCH_HEADERS})
-    if("${libraries}" MATCHES "GTest::gmock")
-      list(APPEND headers <gmock/gmock.h>)
+    cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY "${source_dir}" OUTPUT_VARIABLE file)
+    get_source_file_property(options "${file}" TARGET_DIRECTORY ${target} COMPILE_OPTIONS)
+    if("${options}" MATCHES "(^|;)-O")
+      set_source_files_properties("${file}" TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
     endif()
-    target_precompile_headers(${target} PRIVATE ${headers})
   endforeach()
 endfunction()
 
