@@ -2,6 +2,7 @@
 // end and edge crossing, and each band's spans become triangles.
 #include "ixa-tess-sweep.h"
 
+#include <stdint.h>
 #include <string.h>
 
 #include "ixa-heap.h"
@@ -11,11 +12,19 @@
 static const char kModule[] = "ixa-tesselate";
 enum { kRecordStep = 256, kVertexStep = 4096 };
 
+// A growing array's room doubles, so that appending n records copies
+// O(n) bytes, not O(n^2): an outline of many curve pieces otherwise spends
+// its time moving its arrays. The room follows from the bytes held alone.
+static int32_t room_for(int32_t bytes, int32_t step) {
+  int32_t room = step;
+  while (room < bytes && room <= INT32_MAX / 2) room *= 2;
+  return room < bytes ? bytes : room;
+}
+
 void *ixa_tess_grow(void *array, int32_t count, int32_t size, int32_t step) {
-  int32_t have = (count * size + step - 1) / step * step;
   int32_t need = (count + 1) * size;
-  if (need <= have) return array;
-  return ixa_realloc(array, (need + step - 1) / step * step);
+  if (count > 0 && need <= room_for(count * size, step)) return array;
+  return ixa_realloc(array, room_for(need, step));
 }
 
 int32_t ixa_tess_output_open(ixa_tess_output *o, ixa_mesh *m, int16_t style_index, const ixa_shape_style *style) {
@@ -41,7 +50,7 @@ float *ixa_tess_output_reserve(ixa_tess_output *o, int32_t n) {
   int32_t stride = m->floats_per_vertex * (int32_t)sizeof(float);
   int32_t need = (m->vertex_count + n) * stride;
   if (need > o->capacity) {
-    o->capacity = (need + kVertexStep - 1) / kVertexStep * kVertexStep;
+    o->capacity = room_for(need, kVertexStep);
     m->vertices = static_cast<float *>(ixa_realloc(m->vertices, o->capacity));
   }
   float *at = m->vertices + m->vertex_count * m->floats_per_vertex;

@@ -14,8 +14,8 @@ typedef struct ixa_tess_output {
 } ixa_tess_output;
 
 // Grows an array of count records of size bytes so that one more fits,
-// in steps of step bytes (the array's size is not stored: it is the
-// rounded-up size of count records).
+// doubling from step bytes (the array's size is not stored: it is the
+// room count records take).
 void *ixa_tess_grow(void *array, int32_t count, int32_t size, int32_t step);
 
 // Zero-fills the mesh as a triangle list of the style (null: positions
