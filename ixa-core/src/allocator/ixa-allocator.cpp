@@ -165,7 +165,13 @@ static void *take_new_block(ixa_allocator *a, ixa_allocator_block *b) {
   return block_take(b);
 }
 
+// The block count is 16 bits wide: past its last descriptor the pool is
+// full, and an allocation from it fails instead of wrapping the count.
 static void *grow(ixa_allocator *a) {
+  if (a->capacity > UINT16_MAX - kDescriptorStep) {
+    ixa_log_error(kModule, "%s: no room for another block", a->name);
+    return nullptr;
+  }
   size_t bytes = (size_t)(a->capacity + kDescriptorStep) * sizeof(ixa_allocator_block);
   ixa_allocator_block *blocks = (ixa_allocator_block *)ixa_realloc(a->blocks, (int32_t)bytes);
   if (!blocks) return nullptr;

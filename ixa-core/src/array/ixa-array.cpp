@@ -125,6 +125,12 @@ static bool grow_pages(ixa_array *a, int32_t length) {
   a->pages = table;
   for (int32_t p = old_pages; p < (int32_t)pages; p++) {
     table[p] = (ixa_variant *)ixa_alloc(kPageBytes);
+    if (!table[p]) {
+      // The pages taken so far stay the array's room.
+      a->capacity = p * IXA_ARRAY_PAGE;
+      ixa_log_error(kModule, "array length(%ld) finds no memory", (long)length);
+      return false;
+    }
     memset(table[p], 0, kPageBytes);
   }
   a->capacity = (int32_t)pages * IXA_ARRAY_PAGE;

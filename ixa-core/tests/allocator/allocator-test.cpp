@@ -152,6 +152,22 @@ TEST_F(AllocatorTest, FailedHostBlockLeavesAllocatorUsable) {
   ixa_allocator_destroy(&a);
 }
 
+// The pool counts its blocks in 16 bits: once every descriptor holds a
+// block, the next allocation fails, and the pool stays whole and usable.
+// (It once wrapped the count and wrote past its descriptors.)
+TEST_F(AllocatorTest, APoolWithEveryBlockTakenRefusesTheNextAndStaysUsable) {
+  ixa_allocator a;
+  ASSERT_EQ(ixa_allocator_create(&a, 8, 1, 8, "t"), 0);
+  std::vector<void *> held;
+  for (void *p; (p = ixa_allocator_alloc(&a)) != nullptr;) held.push_back(p);
+  EXPECT_EQ(held.size(), a.capacity);
+  EXPECT_GT(held.size(), 65000u);
+  ASSERT_TRUE(ixa_allocator_free(&a, held.back()));
+  EXPECT_EQ(ixa_allocator_alloc(&a), held.back());
+  // Destroying a pool frees the elements it still holds.
+  ixa_allocator_destroy(&a);
+}
+
 TEST_F(AllocatorTest, DumpListsUsedElementsWithoutOwnerWhenUntagged) {
   void *p = ixa_allocator_alloc(&ixa_allocators[IXA_POOL_C8]);
   host.clear();
