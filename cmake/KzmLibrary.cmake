@@ -269,12 +269,12 @@ function(kzm_fill_tsan_program target)
   endif()
 endfunction()
 
-# Unoptimised, most of a file's compiling is parsing the standard headers
-# and, in a test program, the test framework. In the sanitised builds every
-# target parses them once for all the targets of its kind: each kind has a
-# precompiled copy, made by a small target of its own (its donor) with the
-# kind's options and no other macros, so that any target of the kind can
-# take it. A kind is the test programs, the other programs or the
+# Much of a file's compiling is parsing the standard headers and, in a test
+# program, the test framework. In the sanitised builds they are parsed once
+# for all the targets of a kind: each kind has a precompiled copy, made by a
+# small target of its own (its donor) with the kind's options and only the
+# macros every target of the kind has, so that any of them can take it
+# (clang refuses a copy made with a macro the file lacks). A kind is the test programs, the other programs or the
 # libraries, together with the target's own options, which change what
 # the headers parse to (sanitizers, position independence, optimisation);
 # warnings change nothing. A target or file with an optimisation of its own
