@@ -63,9 +63,7 @@ TEST_F(HeadlessRunTest, SceneThreadsWatchdogAndCheckerTogether) {
   std::ofstream("data/" APP_DATA_LIST_NAME)
       << R"({"metadata":{"files":{"file":[{"path":"a.bin","size":300000,"sha1":"0000000000000000000000000000000000000000"}]}}})";
   GameConfig config;
-  std::ofstream("game.xml") << app_test::kHeadlessGameConfig;
-  ASSERT_TRUE(ReadGameConfig("game.xml", &config));
-  app_test::SetHeadlessRun(&config);
+  ASSERT_TRUE(app_test::ReadHeadlessRunConfig(&config));
   config.stub_scenes = kOnePlay;
   ClearQuitRequest();
   StartWatchdog(10, 60000);
@@ -257,10 +255,8 @@ TEST_F(HeadlessRunTest, NotesCheckRunsFirstOverTheListedMusics) {
   std::ofstream("data/others/music_db.xml") << music_db_demo();
   std::ofstream("CheckTargetMusic.txt") << "101\n104\n1259\n";
   std::ofstream("input.txt") << "0 button 0 up\n";
-  std::ofstream("game.xml") << app_test::kHeadlessGameConfig;
   GameConfig config;
-  ASSERT_TRUE(ReadGameConfig("game.xml", &config));
-  app_test::SetHeadlessRun(&config);
+  ASSERT_TRUE(app_test::ReadHeadlessRunConfig(&config));
   config.recording_executor = false;
   config.input_file = "input.txt";
   GetApplicationConfig().SetInt("notes_check", 2);

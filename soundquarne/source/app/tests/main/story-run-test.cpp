@@ -15,7 +15,6 @@
 #include "gameserver-process.h"
 #include "ovm-serv.h"
 #include "scene-story-scripts.h"
-#include "support/headless-game-config.h"
 #include "support/headless-run-folder.h"
 #include "support/loopback-server-config.h"
 #include "support/platform-fixture.h"
@@ -36,9 +35,7 @@ class StoryRunTest : public app_test::PlatformTest {
     ASSERT_EQ(gamedata_demo_write_data_others("data/others", &error), 0) << error;
     if (!with_scripts) std::filesystem::remove("data/others/story/story_scripts.xml");
     GameConfig config;
-    std::ofstream("game.xml") << app_test::kHeadlessGameConfig;
-    ASSERT_TRUE(ReadGameConfig("game.xml", &config));
-    app_test::SetHeadlessRun(&config);
+    ASSERT_TRUE(app_test::ReadHeadlessRunConfig(&config));
     config.stub_scenes = {{1, 0, 0}, {11, 0, 0}, {13, 0, INT_MAX}};
     std::ofstream(root_ + "/answers.xml") << "<answers/>";
     server_ = std::make_unique<kzm_gameserver::GameServerProcess>(kStoryModel, kStoryToken, kStorySecret,

@@ -20,17 +20,21 @@
 
 namespace app_test {
 
-// How every in-process headless run goes: the device boot's passes back to
-// back, the cabinet's own rate at most and only the pictured frames drawn,
-// the others only worked. The runs count frames while loaders and the boot
-// work on the clock: frames spun faster than the cabinet's would take the
-// processor from the threads they wait for, and a starved loader must not
-// see the bound pass.
-inline void SetHeadlessRun(GameConfig *config) {
+// The headless game configuration, written and read back as the launcher
+// reads it, as every in-process headless run goes: the device boot's
+// passes back to back, the cabinet's own rate at most and only the
+// pictured frames drawn, the others only worked. The runs count frames
+// while loaders and the boot work on the clock: frames spun faster than the
+// cabinet's would take the processor from the threads they wait for, and a
+// starved loader must not see the bound pass.
+inline bool ReadHeadlessRunConfig(GameConfig *config) {
+  std::ofstream("game.xml") << kHeadlessGameConfig;
+  if (!ReadGameConfig("game.xml", config)) return false;
   config->headless = true;
   config->boot_pass_ms = 0;
   config->max_fps = 60;
   config->draw_pictured_only = true;
+  return true;
 }
 
 inline bool PrepareHeadlessRunFolder(GameConfig *config) {
@@ -38,10 +42,7 @@ inline bool PrepareHeadlessRunFolder(GameConfig *config) {
   // A later boot in the same folder finds the graphics in place.
   std::filesystem::copy(APP_CONTENT_DATA "/graphics", "data/graphics",
                         std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing);
-  std::ofstream("game.xml") << kHeadlessGameConfig;
-  if (!ReadGameConfig("game.xml", config)) return false;
-  SetHeadlessRun(config);
-  return true;
+  return ReadHeadlessRunConfig(config);
 }
 
 // What the cabinet keeps between runs, by path: every file it may write,
