@@ -31,10 +31,15 @@ class host_folder {
   std::string file(const std::string &relative) const { return path_ + "/" + relative; }
 
   // Writes bytes to a file below the folder, making the folders on the way.
+  // The file is replaced whole: a thread of the code under test may read it
+  // at any moment, and a file truncated before its write would read as empty.
   void write(const std::string &relative, const std::string &bytes) const {
     std::filesystem::path file = std::filesystem::path(path_) / relative;
     std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << bytes;
+    std::filesystem::path next = file;
+    next += ".new";
+    std::ofstream(next, std::ios::binary) << bytes;
+    std::filesystem::rename(next, file);
   }
 
   std::string read(const std::string &relative) const {

@@ -69,7 +69,7 @@ class Printer : public ::testing::Test {
     g_finished.clear();
   }
 
-  void Control(const std::string &text) { std::ofstream(folder_ + "/printer-control.txt") << text; }
+  void Control(const std::string &text) { files_.write("printer-control.txt", text); }
 
   CCardPrinterDevice *printer_ = CCardPrinterDevice::GetInstance();
   kzm_test::host_folder files_{"device-printer"};
