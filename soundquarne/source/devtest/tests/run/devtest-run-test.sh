@@ -24,7 +24,7 @@ set -u
 launcher=$1 ov3_config=$2 game_config=$3 region_check=$4 font_list=$5 content_data=$6 gamedata_tool=$7
 content_graphics=$content_data/graphics
 part=${8:-scenes}
-. "$(dirname "$0")/../../../app/tests/main/game-run-helpers.sh"
+. "$(dirname "$0")/../../../shell/tests/main/game-run-helpers.sh"
 
 # Buttons: 0 TEST, 3 START, 5 BT-B, 8 FX-L, 9 FX-R.
 press() { printf '%d button %d down\n%d button %d up\n' "$1" "$2" $(($1 + 1)) "$2"; }

@@ -42,7 +42,7 @@
 #include "panels/purchase-fixture.h"
 #include "partner-jrpc.h"
 #include "recv-data.h"
-#include "support/online-client.h"
+#include "online-client.h"
 #include "tl2d-fixture.h"
 #include "tl2d-guide-text.h"
 #include "ui-menu-frame.h"

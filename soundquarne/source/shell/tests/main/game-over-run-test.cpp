@@ -39,7 +39,7 @@
 #include "pwio-host.h"
 #include "support/headless-run-folder.h"
 #include "support/loopback-server-config.h"
-#include "support/online-client.h"
+#include "online-client.h"
 #include "support/platform-fixture.h"
 #include "support/region-checks.h"
 

@@ -77,7 +77,7 @@
 #include "support/board-answer.h"
 #include "support/headless-run-folder.h"
 #include "support/loopback-server-config.h"
-#include "support/online-client.h"
+#include "online-client.h"
 #include "support/platform-fixture.h"
 #include "taboo-demo.h"
 
