@@ -543,10 +543,14 @@ TEST_F(ResultSceneFramesTest, ThePicturePromptComesWithTheMainState) {
     EXPECT_FALSE(prompt->IsVisible()) << "not before the main state";
     Step(scene, 3);
     EXPECT_EQ(prompt->IsVisible(), c.shown);
-    if (c.shown) EXPECT_FALSE(prompt->IsPastLabel("loop")) << "restarted: coming in";
+    if (c.shown) {
+      EXPECT_FALSE(prompt->IsPastLabel("loop")) << "restarted: coming in";
+    }
     Step(scene, 60);
     EXPECT_EQ(prompt->IsVisible(), c.shown);
-    if (c.shown) EXPECT_TRUE(prompt->IsPastLabel("loop")) << "waiting in its loop";
+    if (c.shown) {
+      EXPECT_TRUE(prompt->IsPastLabel("loop")) << "waiting in its loop";
+    }
     for (int32_t index = 21; index < 24; ++index) EXPECT_FALSE(scene.GetLayer(index)->IsVisible()) << index;
     scene.OnDetachScene();
   }
