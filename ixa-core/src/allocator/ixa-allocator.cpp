@@ -3,6 +3,7 @@
 
 #include <string.h>
 
+#include "ixa-allocator-index.h"
 #include "ixa-heap.h"
 #include "ixa-log.h"
 #include "ixa-mem-dbg.h"
@@ -126,9 +127,22 @@ static void *block_take(ixa_allocator_block *b) {
   return p;
 }
 
-static bool block_holds(const ixa_allocator_block *b, const void *p) {
-  const uint8_t *q = (const uint8_t *)p;
-  return b->data && q >= b->data && q < b->data + b->data_bytes;
+// A block built on descriptor i joins the index with all its elements free.
+static bool build_block(ixa_allocator *a, uint16_t i) {
+  if (!block_init(&a->blocks[i], a->element_size, a->per_block, a->alignment)) return false;
+  ixa_allocator_index_add(a, i);
+  ixa_allocator_room_mark(a, i, true);
+  if (i < a->full_below) a->full_below = i;
+  if (i == a->bare_below) a->bare_below++;
+  return true;
+}
+
+// The index still lists the block: the caller forgets it, alone or with the
+// others it releases.
+static void release_block(ixa_allocator *a, uint16_t i) {
+  block_release(&a->blocks[i]);
+  ixa_allocator_room_mark(a, i, false);
+  if (i < a->bare_below) a->bare_below = i;
 }
 
 int32_t ixa_allocator_create(ixa_allocator *a, uint32_t element_size, uint32_t per_block,
@@ -144,9 +158,10 @@ int32_t ixa_allocator_create(ixa_allocator *a, uint32_t element_size, uint32_t p
   a->blocks = (ixa_allocator_block *)ixa_heap_alloc_raw(kDescriptorStep * sizeof(ixa_allocator_block));
   if (!a->blocks) return -1;
   memset(a->blocks, 0, kDescriptorStep * sizeof(ixa_allocator_block));
+  if (!ixa_allocator_index_fit(a, kDescriptorStep)) return -1;
   a->capacity = kDescriptorStep;
   a->block_count = 1;
-  return block_init(&a->blocks[0], a->element_size, a->per_block, a->alignment) ? 0 : -1;
+  return build_block(a, 0) ? 0 : -1;
 }
 
 void ixa_allocator_destroy(ixa_allocator *a) {
@@ -157,81 +172,66 @@ void ixa_allocator_destroy(ixa_allocator *a) {
     block_release(b);
   }
   ixa_heap_free_raw(a->blocks);
+  ixa_allocator_index_free(a);
   memset(a, 0, sizeof *a);
-}
-
-static void *take_new_block(ixa_allocator *a, ixa_allocator_block *b) {
-  if (!block_init(b, a->element_size, a->per_block, a->alignment)) return nullptr;
-  return block_take(b);
 }
 
 // The block count is 16 bits wide: past its last descriptor the pool is
 // full, and an allocation from it fails instead of wrapping the count.
-static void *grow(ixa_allocator *a) {
+static bool grow(ixa_allocator *a) {
   if (a->capacity > UINT16_MAX - kDescriptorStep) {
     ixa_log_error(kModule, "%s: no room for another block", a->name);
-    return nullptr;
+    return false;
   }
-  size_t bytes = (size_t)(a->capacity + kDescriptorStep) * sizeof(ixa_allocator_block);
+  uint16_t capacity = (uint16_t)(a->capacity + kDescriptorStep);
+  size_t bytes = (size_t)capacity * sizeof(ixa_allocator_block);
   ixa_allocator_block *blocks = (ixa_allocator_block *)ixa_realloc(a->blocks, (int32_t)bytes);
-  if (!blocks) return nullptr;
+  if (!blocks) return false;
   memset(blocks + a->capacity, 0, kDescriptorStep * sizeof(ixa_allocator_block));
   a->blocks = blocks;
-  a->capacity += kDescriptorStep;
-  return take_new_block(a, &a->blocks[a->block_count++]);
+  if (!ixa_allocator_index_fit(a, capacity)) return false;
+  a->capacity = capacity;
+  return true;
 }
 
-static bool block_full(const ixa_allocator_block *b) { return b->data && !b->free_head; }
-
-// Notes where an element came from. The blocks below full_below are taken
-// whole, so a search for room starts there: allocating every element of a
-// pool one by one stays linear.
-static void *taken_from(ixa_allocator *a, ixa_allocator_block *b, void *p) {
-  if (!p) return nullptr;
-  a->last_block = (uint16_t)(b - a->blocks);
-  while (a->full_below < a->block_count && block_full(&a->blocks[a->full_below])) a->full_below++;
+static void *take_from(ixa_allocator *a, uint16_t i) {
+  ixa_allocator_block *b = &a->blocks[i];
+  void *p = block_take(b);
+  if (!b->free_head) ixa_allocator_room_mark(a, i, false);
+  a->last_block = i;
   return p;
 }
 
+// The first descriptor whose block was released (or never built), or -1.
+static int32_t first_bare(ixa_allocator *a) {
+  while (a->bare_below < a->block_count && a->blocks[a->bare_below].data) a->bare_below++;
+  return a->bare_below < a->block_count ? a->bare_below : -1;
+}
+
+// An element of the first block with room; else a block is built again on
+// the first bare descriptor, else on a new one.
 void *ixa_allocator_alloc(ixa_allocator *a) {
   if (!a->blocks) return nullptr;
-  ixa_allocator_block *empty = nullptr;
-  for (uint16_t i = a->full_below; i < a->block_count; i++) {
-    ixa_allocator_block *b = &a->blocks[i];
-    void *p = block_take(b);
-    if (p) return taken_from(a, b, p);
-    if (!b->data && !empty) empty = b;
+  int32_t i = ixa_allocator_room_first(a, a->full_below);
+  a->full_below = (uint16_t)(i < 0 ? a->block_count : i);
+  if (i >= 0) return take_from(a, (uint16_t)i);
+  i = first_bare(a);
+  if (i < 0) {
+    if (a->block_count == a->capacity && !grow(a)) return nullptr;
+    i = a->block_count++;
   }
-  if (empty) {
-    void *p = take_new_block(a, empty);
-    if (p) return taken_from(a, empty, p);
-  } else if (a->block_count < a->capacity) {
-    ixa_allocator_block *b = &a->blocks[a->block_count++];
-    return taken_from(a, b, take_new_block(a, b));
-  }
-  void *p = grow(a);
-  return p ? taken_from(a, &a->blocks[a->block_count - 1], p) : nullptr;
+  return build_block(a, (uint16_t)i) ? take_from(a, (uint16_t)i) : nullptr;
 }
 
-// The index of the block holding p, or -1; the block last used is asked
-// first, as elements mostly come and go in runs.
-static int32_t find_block(const ixa_allocator *a, const void *p) {
-  if (!a->blocks) return -1;
-  if (a->last_block < a->block_count && block_holds(&a->blocks[a->last_block], p)) return a->last_block;
-  for (uint16_t i = 0; i < a->block_count; i++)
-    if (block_holds(&a->blocks[i], p)) return i;
-  return -1;
-}
-
-bool ixa_allocator_owns(const ixa_allocator *a, const void *p) { return find_block(a, p) >= 0; }
+bool ixa_allocator_owns(const ixa_allocator *a, const void *p) { return ixa_allocator_index_find(a, p) >= 0; }
 
 int32_t ixa_allocator_index_of(const ixa_allocator *a, const void *p) {
-  int32_t i = find_block(a, p);
+  int32_t i = ixa_allocator_index_find(a, p);
   return i < 0 ? -1 : (int32_t)(i * a->per_block + element_index(&a->blocks[i], p));
 }
 
 bool ixa_allocator_free(ixa_allocator *a, void *p) {
-  int32_t i = find_block(a, p);
+  int32_t i = ixa_allocator_index_find(a, p);
   if (i >= 0) {
     ixa_allocator_block *b = &a->blocks[i];
     a->last_block = (uint16_t)i;
@@ -240,6 +240,7 @@ bool ixa_allocator_free(ixa_allocator *a, void *p) {
     poison(p, b->element_size);
     b->free_head = p;
     b->used--;
+    ixa_allocator_room_mark(a, (uint16_t)i, true);
     if (i < a->full_below) a->full_below = (uint16_t)i;
     if (++a->free_counter >= kTrimEvery) {
       ixa_allocator_trim(a);
@@ -256,9 +257,10 @@ void ixa_allocator_trim(ixa_allocator *a) {
   for (uint16_t i = 0; i < a->block_count; i++) {
     ixa_allocator_block *b = &a->blocks[i];
     if (!b->data || b->used) continue;
-    if (kept) block_release(b);
+    if (kept) release_block(a, i);
     kept = true;
   }
+  ixa_allocator_index_forget_released(a);
 }
 
 void ixa_allocator_compact(ixa_allocator *a) {
@@ -267,18 +269,22 @@ void ixa_allocator_compact(ixa_allocator *a) {
     ixa_allocator_block *b = &a->blocks[i];
     if (!b->data) continue;
     if (b->used) last_used = i;
-    else block_release(b);
+    else release_block(a, i);
   }
+  ixa_allocator_index_forget_released(a);
   uint16_t count = (uint16_t)(last_used + 1);
   if (count == a->block_count) return;
   a->block_count = count;
   if (a->full_below > count) a->full_below = count;
+  if (a->bare_below > count) a->bare_below = count;
   uint16_t capacity = (uint16_t)((count + kDescriptorStep - 1) / kDescriptorStep * kDescriptorStep);
   if (capacity == a->capacity) return;
   ixa_allocator_block *blocks =
       (ixa_allocator_block *)ixa_realloc(a->blocks, (int32_t)(capacity * sizeof(ixa_allocator_block)));
   if (!blocks) return;
   a->blocks = blocks;
+  // A smaller index is only a saving: the larger one still serves.
+  ixa_allocator_index_fit(a, capacity);
   a->capacity = capacity;
 }
 
@@ -290,8 +296,9 @@ void ixa_allocator_expand_heap_info(ixa_allocator *a) {
       ixa_log_warning(kModule, "%s %s is used.", "ixa_allocator_expand_heap_info", a->name);
       continue;
     }
-    block_release(b);
-    block_init(b, a->element_size, a->per_block, a->alignment);
+    ixa_allocator_index_remove(a, i);
+    release_block(a, i);
+    build_block(a, i);
   }
 }
 

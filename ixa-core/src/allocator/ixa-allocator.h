@@ -45,12 +45,16 @@ typedef struct ixa_allocator {
   uint16_t free_counter;
   uint16_t capacity;
   uint16_t block_count;
-  uint16_t full_below;  /* the blocks below it are all taken */
+  uint16_t full_below;  /* no block below it has a free element */
+  uint16_t bare_below;  /* no descriptor below it is without its block */
   uint16_t last_block;  /* the block last taken from or given back to */
+  uint16_t built;       /* entries of by_address */
   uint8_t per_block_shift;
   uint8_t element_shift;
   const char *name;
   ixa_allocator_block *blocks;
+  uint16_t *by_address; /* the built blocks' numbers in the order of their data */
+  uint64_t *room;       /* bit i: block i has a free element */
 } ixa_allocator;
 
 // The fifteen allocators, indexed by the IXA_POOL_ values.

@@ -116,6 +116,56 @@ TEST_F(AllocatorTest, CompactionKeepsDescriptorZeroAndShrinksToLastUsed) {
   ixa_allocator_destroy(&a);
 }
 
+// Every held element is found in the block its index names.
+static void expect_found(const ixa_allocator *a, const std::vector<void *> &held) {
+  for (void *p : held) {
+    int32_t index = ixa_allocator_index_of(a, p);
+    ASSERT_GE(index, 0) << p;
+    const ixa_allocator_block &b = a->blocks[index / a->per_block];
+    EXPECT_EQ(b.data + (index % a->per_block) * a->element_size, p) << index;
+  }
+}
+
+// Whether a block still built holds p, asked of every descriptor.
+static bool built_holds(const ixa_allocator *a, const void *p) {
+  for (uint16_t i = 0; i < a->block_count; i++) {
+    const ixa_allocator_block &b = a->blocks[i];
+    if (b.data && p >= b.data && p < b.data + b.data_bytes) return true;
+  }
+  return false;
+}
+
+// A pool finds an element's block by the blocks' addresses: the index
+// follows blocks released by trims and compaction and blocks built again
+// on their descriptors, in whatever order the host's addresses come.
+TEST_F(AllocatorTest, ElementsAreFoundThroughTrimsRebuildsAndCompaction) {
+  ixa_allocator a;
+  ASSERT_EQ(ixa_allocator_create(&a, 8, 4, 8, "t"), 0);
+  std::vector<void *> held = fill(&a, 400);
+  expect_found(&a, held);
+  // Every fourth of a scattered order stays; the frees trim twice.
+  std::vector<void *> kept;
+  for (size_t i = 0; i < held.size(); i++) {
+    void *p = held[i * 677 % held.size()];
+    if (i % 4 == 0) kept.push_back(p);
+    else EXPECT_TRUE(ixa_allocator_free(&a, p));
+  }
+  for (void *p : held) EXPECT_EQ(ixa_allocator_owns(&a, p), built_holds(&a, p)) << p;
+  std::vector<void *> more = fill(&a, 250);
+  EXPECT_EQ(a.block_count, 400) << "released descriptors are built again first";
+  kept.insert(kept.end(), more.begin(), more.end());
+  expect_found(&a, kept);
+  for (size_t i = 0; i < kept.size(); i += 2) EXPECT_TRUE(ixa_allocator_free(&a, kept[i]));
+  std::vector<void *> left;
+  for (size_t i = 1; i < kept.size(); i += 2) left.push_back(kept[i]);
+  ixa_allocator_compact(&a);
+  expect_found(&a, left);
+  int local = 0;
+  EXPECT_FALSE(ixa_allocator_owns(&a, &local));
+  for (void *p : left) EXPECT_TRUE(ixa_allocator_free(&a, p));
+  ixa_allocator_destroy(&a);
+}
+
 TEST_F(AllocatorTest, ForeignPointerIsReportedAsBadPointer) {
   ixa_allocator a, b;
   ASSERT_EQ(ixa_allocator_create(&a, 8, 4, 8, "first"), 0);

@@ -64,7 +64,9 @@ void cNoteData::NoteDecodeCheckLaser(int side, int32_t tick, int32_t place, bool
   std::vector<LaserSegment> &list = lasers[side];
   if (list.empty()) return;  // an end or middle point without a start
   LaserSegment *s = &list.back();
-  s->length = (uint16_t)(tick - s->tick);
+  // A point before the segment's start (out of order, or a start moved on
+  // past it) closes it where it starts, not 65,535 ticks later.
+  s->length = NoteClampToU16((int64_t)tick - s->tick);
   s->endPlace = (uint16_t)place;
   int32_t width = range != 0 ? range : (side == 0 ? 1 : 2);
   s->wide = width != 1;

@@ -1,6 +1,8 @@
 // Laser segments: slams against counted segments, the start at tick 0,
 // lead-ins after a start point, the slam tail at a laser's end, and the
 // points that are ignored.
+#include <vector>
+
 #include "notedata/note-fixture.h"
 
 namespace play_test {
@@ -93,6 +95,32 @@ TEST_F(data_LaserDecode, PointsThatCloseNothingAreIgnored) {
   ASSERT_EQ(nd_->lasers[0].size(), 1u);
   EXPECT_EQ(nd_->lasers[0][0].length, 0);
   EXPECT_EQ(nd_->objectCount, 0);
+}
+
+// A closing point before its segment's start once wrapped the length to
+// 65,535 ticks: minutes of laser counted into the total, and a play that
+// ran on long past the chart's last point.
+TEST_F(data_LaserDecode, APointBeforeItsSegmentClosesItWithoutLength) {
+  struct Point {
+    int tick, place, type;
+  };
+  struct Case {
+    const char *name;
+    std::vector<Point> points;
+  } cases[] = {
+      {"an end before the start", {{50, 30, kStart}, {40, 30, kEnd}}},
+      {"a start at 0 moved on past the next point", {{0, 0, kStart}, {12, 127, kMiddle}, {12, 0, kEnd}}},
+  };
+  for (const Case &k : cases) {
+    SCOPED_TRACE(k.name);
+    nd_ = std::make_unique<cNoteData>();
+    SimpleMap(10, 120);
+    for (const Point &p : k.points) nd_->AddLaserPoint(0, p.tick, p.place, p.type, 0, 0, 0, 0);
+    ASSERT_FALSE(nd_->lasers[0].empty());
+    for (const LaserSegment &s : nd_->lasers[0]) EXPECT_LT(s.length, 100) << s.tick;
+    EXPECT_LT(nd_->lastObjectTick, 100);
+    EXPECT_LT(nd_->objectCount, 20);
+  }
 }
 
 TEST_F(data_LaserDecode, OldVersionsDoNotCountFlatPieces) {
