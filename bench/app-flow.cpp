@@ -77,7 +77,7 @@ const CProcessTable kFlowTable[] = {
 
 // Every stub returns in its first main frame; the card entry leaves play
 // mode 0 and the play one stage that ends the play.
-const std::vector<GameConfig::StubSceneRow> kOneFrameScript = {
+const std::vector<StubSceneRow> kOneFrameScript = {
     {1, 0, 0}, {8, 0, 0}, {9, 0, 0}, {11, 0, 0}, {13, 0, INT_MAX}, {15, 0, 0}, {16, 0, 0},
     {17, 0, 0}, {18, 0, 0, -1, 1}, {21, 0, 0, 0, -1}, {33, 0, 0}, {42, 0, 0}};
 
@@ -299,10 +299,9 @@ int RunBenchmarks(int argc, char **argv) {
     std::fprintf(stderr, "bench-app-flow: the application does not start\n");
     return 1;
   }
-  // Set past the start, not through the configuration: the start puts the
-  // plain stub in place of every scripted row, which would drop the
-  // counting factories of this table, and the card entries would never be
-  // seen.
+  // The script alone, not the stub scenes' table: that table puts the plain
+  // stub in place of every scripted row, which would drop the counting
+  // factories of this one, and the card entries would never be seen.
   SetStubSceneScript(kOneFrameScript);
   g_app = &app;
   benchmark::Initialize(&argc, argv);

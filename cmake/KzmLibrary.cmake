@@ -54,19 +54,41 @@ function(kzm_add_library name)
     target_link_libraries(${name}-internal INTERFACE ${name}-obj)
   endif()
 
+  add_custom_target(${name}-exports DEPENDS ${map})
   add_library(${name} SHARED $<TARGET_OBJECTS:${name}-obj> ${ordinals})
   target_include_directories(${name} PUBLIC ${ARG_INCLUDES})
   target_link_libraries(${name} PUBLIC Threads::Threads ${ARG_LIBS})
-  target_link_options(${name} PRIVATE -Wl,--version-script=${map} -Wl,--no-undefined)
+  kzm_link_export_list(${name} ${name})
+  set_property(TARGET ${name} PROPERTY KZM_EXPORTS ${ARG_EXPORTS})
+endfunction()
+
+# The shared library `target` exports exactly the list of library `name`.
+function(kzm_link_export_list target name)
+  set(map ${CMAKE_CURRENT_BINARY_DIR}/${name}.map)
+  target_link_options(${target} PRIVATE -Wl,--version-script=${map} -Wl,--no-undefined)
   # Clang leaves the sanitizer runtimes out of shared libraries: the program
   # that loads the library brings them.
   if(CMAKE_CXX_COMPILER_ID MATCHES "Clang" AND (KZM_SANITIZE OR KZM_TSAN))
-    target_link_options(${name} PRIVATE -Wl,-z,undefs)
+    target_link_options(${target} PRIVATE -Wl,-z,undefs)
   endif()
-  set_target_properties(${name} PROPERTIES LINK_DEPENDS ${map})
-  add_custom_target(${name}-exports DEPENDS ${map})
-  add_dependencies(${name} ${name}-exports)
-  set_property(TARGET ${name} PROPERTY KZM_EXPORTS ${ARG_EXPORTS})
+  set_target_properties(${target} PROPERTIES LINK_DEPENDS ${map})
+  add_dependencies(${target} ${name}-exports)
+endfunction()
+
+#   kzm_add_library_variant(name variant SOURCES src... LIBS lib...)
+# Another shared library of the same objects and export list, with more
+# sources and libraries: a test variant with its test support, which the
+# tests load where the library itself would be loaded. Called in the
+# library's own folder.
+function(kzm_add_library_variant name variant)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  # Its own sources are objects of their own, as the library's are: the
+  # C ordinal table stays the only source the link compiles.
+  add_library(${variant}-obj OBJECT ${ARG_SOURCES})
+  target_link_libraries(${variant}-obj PRIVATE ${ARG_LIBS})
+  add_library(${variant} SHARED $<TARGET_OBJECTS:${variant}-obj> ${CMAKE_CURRENT_BINARY_DIR}/${name}-ordinals.c)
+  target_link_libraries(${variant} PRIVATE ${name}-obj ${ARG_LIBS})
+  kzm_link_export_list(${variant} ${name})
 endfunction()
 
 # The shared library exports exactly its list: nothing more, nothing missing.

@@ -135,6 +135,11 @@ void SetMainFlowInGameSetter(void (*set_in_game)(bool in_game));
 // installed by the shell (without it no table is read).
 void SetMainFlowStoryScriptReader(void (*read)());
 
+// What the main flow asks for the story movie due after the caution or
+// the tutorial (0: none). No story module answers yet, so the default
+// answers 0; tests install their own; null restores the default.
+void SetStoryMovieNumberSource(int32_t (*source)());
+
 // The factories of records 2, 3, 4 and 5.
 CProcess *CreateAppMainFlow();
 CProcess *CreateTestModeFlow();

@@ -144,18 +144,6 @@ struct GameConfig {
     std::string name, family;
   };
   std::vector<FontAliasRow> font_aliases;
-  // "stub_scenes", the stand-in scenes' script: rows of "id", "frames" and
-  // "result", and where the scene stands in for what its scene leaves
-  // behind, "play_mode" (the mode the card entry chose), "stage_state"
-  // (a stage the play recorded, with that state) and "player_name" (the
-  // name the log-in left in the player's profile); see stub-scene.h. No
-  // rows leave the stubs unscripted.
-  struct StubSceneRow {
-    int32_t id, frames, result;
-    int32_t play_mode = -1, stage_state = -1;  // -1: none
-    std::string player_name = {};              // empty: none
-  };
-  std::vector<StubSceneRow> stub_scenes;
   // "partner/trusted_certs": rows of "sha1" and "md5", the hexadecimal
   // digests of a server certificate the partner client trusts beside its
   // built-in ones (test support); none by default.

@@ -9,7 +9,6 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "app-dispatcher.h"
 #include "app-frame-timer.h"
@@ -28,8 +27,8 @@ class CApp {
   CApp(const CApp &) = delete;
   CApp &operator=(const CApp &) = delete;
 
-  // The process table Start runs (the module's own by default); a process
-  // the game configuration's stub script names runs as its stand-in.
+  // The process table Start runs (the module's own by default), as the
+  // process table filter hands it on.
   void SetProcessTable(const CProcessTable *table) { table_ = table; }
   // False after a logged reason. No display without headless is one.
   bool Start();
@@ -74,7 +73,6 @@ class CApp {
 
   const GameConfig *config_;
   const CProcessTable *table_ = nullptr;
-  std::vector<CProcessTable> scripted_table_;
   IDirect3DDevice9 *device_ = nullptr;
   CDispatcher *dispatcher_ = nullptr;
   D3DCOLOR clear_color_ = 0xFF000000;
@@ -89,6 +87,13 @@ class CApp {
   // The I/O layer's script, or empty for its SDL back end.
   std::string board_script_path_;
 };
+
+// What Start hands Init in place of the process table it runs: the table
+// itself unless test support installs a filter of its own (one that puts
+// stand-ins in for some scenes); null restores the default. The table the
+// filter returns must last until the next Start.
+typedef const CProcessTable *(*ProcessTableFilter)(const CProcessTable *table, const GameConfig *config);
+void SetProcessTableFilter(ProcessTableFilter filter);
 
 // The application of the running module (null outside dll_entry_main).
 CApp *GetApp();

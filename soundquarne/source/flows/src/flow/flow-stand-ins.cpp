@@ -1,25 +1,15 @@
 #include "flow/flow-stand-ins.h"
 
-#include <utility>
-
-namespace app_flow {
+#include "app-flow.h"
 
 namespace {
 
-std::vector<std::string> g_journal;
-int32_t g_story_movie_number = 0;
+int32_t NoStoryMovie() { return 0; }
 
-void Note(const std::string &line) { g_journal.push_back(line); }
+int32_t (*g_story_movie_source)() = NoStoryMovie;
 
 }  // namespace
 
-int32_t GetStoryMovieNumber() {
-  Note("story-movie");
-  return std::exchange(g_story_movie_number, 0);
-}
+void SetStoryMovieNumberSource(int32_t (*source)()) { g_story_movie_source = source ? source : NoStoryMovie; }
 
-std::vector<std::string> &StandInJournal() { return g_journal; }
-
-void ScriptStoryMovieNumber(int32_t number) { g_story_movie_number = number; }
-
-}  // namespace app_flow
+int32_t app_flow::GetStoryMovieNumber() { return g_story_movie_source(); }

@@ -20,7 +20,7 @@
 #include "app-debug-config.h"
 #include "app-dispatcher.h"
 #include "app-flow.h"
-#include "flow/flow-stand-ins.h"
+#include "flow-stand-in-script.h"
 #include "gamedata-game-rules.h"
 #include "gamehelper-cabinet.h"
 #include "gamehelper-play-mode.h"

@@ -1,31 +1,16 @@
-// The movie scene's stand-ins: a journal and scripted answers.
-#include <string>
-
+// The movie scene's stand-ins.
 #include "scene-stand-ins.h"
 
 namespace {
 
-int32_t g_storyNumbers[2] = {0, 0};
+int32_t NoStoryData(int32_t) { return 0; }
 
-void Note(const std::string &line) { scene_standin::Journal().push_back(line); }
+int32_t (*g_story_movie_source)(int32_t entry) = NoStoryData;
 
 }  // namespace
 
-namespace scene_standin {
-
-std::vector<std::string> &Journal() {
-  static std::vector<std::string> journal;
-  return journal;
+void SetStoryEntryMovieNumberSource(int32_t (*source)(int32_t entry)) {
+  g_story_movie_source = source ? source : NoStoryData;
 }
 
-void ScriptStoryMovieNumbers(int32_t first, int32_t second) {
-  g_storyNumbers[0] = first;
-  g_storyNumbers[1] = second;
-}
-
-}  // namespace scene_standin
-
-int32_t GetStoryEntryMovieNumber(int32_t entry) {
-  Note("story-movie-number " + std::to_string(entry));
-  return entry == 0 || entry == 1 ? g_storyNumbers[entry] : 0;
-}
+int32_t GetStoryEntryMovieNumber(int32_t entry) { return g_story_movie_source(entry); }

@@ -16,7 +16,7 @@
 #include "kzm-vfs.h"
 #include "media-movie-player.h"
 #include "movie-pattern.h"
-#include "scene-stand-ins.h"
+#include "scene-stand-in-script.h"
 #include "support/movie-scene-world.h"
 #include "tl2d-engine.h"
 #include "tl2d-memory.h"

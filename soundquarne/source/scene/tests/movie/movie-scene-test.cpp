@@ -12,7 +12,7 @@
 #include "media-movie-player.h"
 #include "scene-appeal-card-window.h"
 #include "scene-movie.h"
-#include "scene-stand-ins.h"
+#include "scene-stand-in-script.h"
 #include "support/movie-scene-world.h"
 #include "tl2d-package-loader.h"
 #include "ui-cabinet-clock.h"

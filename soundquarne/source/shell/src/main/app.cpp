@@ -4,7 +4,6 @@
 #include <SDL.h>
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cmath>
@@ -61,7 +60,6 @@
 #include "play-clock.h"
 #include "play-matching.h"
 #include "play-pads.h"
-#include "stub-scene.h"
 #include "tl2d-bitmap-font.h"
 #include "tl2d-texture-managers.h"
 #include "gamehelper-jacket.h"
@@ -200,22 +198,15 @@ bool CApp::CreateDevice() {
 
 namespace {
 
-// A scripted run passes the screens it is not about: each process the stub
-// script has rows for runs as the stand-in that plays those rows.
-std::vector<CProcessTable> WithScriptedStubs(const CProcessTable *table,
-                                             const std::vector<GameConfig::StubSceneRow> &rows) {
-  std::vector<CProcessTable> scripted;
-  for (const CProcessTable *row = table; row->id != kProcessTableEnd; ++row) {
-    scripted.push_back(*row);
-    bool named = std::any_of(rows.begin(), rows.end(),
-                             [row](const GameConfig::StubSceneRow &stub) { return stub.id == row->id; });
-    if (named && row->factory) scripted.back().factory = MakeStubScene;
-  }
-  scripted.push_back({kProcessTableEnd, 0, nullptr, nullptr, nullptr, nullptr});
-  return scripted;
-}
+const CProcessTable *TheTableItself(const CProcessTable *table, const GameConfig *) { return table; }
+
+ProcessTableFilter g_process_table_filter = TheTableItself;
 
 }  // namespace
+
+void SetProcessTableFilter(ProcessTableFilter filter) {
+  g_process_table_filter = filter ? filter : TheTableItself;
+}
 
 bool CApp::Start() {
   if (!config_->headless && !HasDisplay()) {
@@ -228,8 +219,7 @@ bool CApp::Start() {
   if (!CreateDevice()) return false;
   if (!MakeFolders()) return false;
   if (!LoadInputScript()) return false;
-  scripted_table_ = WithScriptedStubs(table_ ? table_ : GetShellProcessTable(), config_->stub_scenes);
-  if (!Init(scripted_table_.data())) return false;
+  if (!Init(g_process_table_filter(table_ ? table_ : GetShellProcessTable(), config_))) return false;
   sound_booted_ = TLSoundLib2017::CtrlSound::Get().Boot(config_->sound);
   if (!sound_booted_) {
     log_warning(kAppModule, "the sound does not start");
@@ -298,7 +288,6 @@ void AttachCameraCapture(const std::string &capture) {
 }  // namespace
 
 bool CApp::Init(const CProcessTable *table) {
-  SetStubSceneScript(config_->stub_scenes);
   if (config_->first_scene > 0 && !FindProcessRecord(table, config_->first_scene)) {
     log_warning(kAppModule, "the first scene asked for, process %d, is not in the process table",
                 config_->first_scene);

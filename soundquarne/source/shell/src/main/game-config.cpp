@@ -82,28 +82,6 @@ void ReadFontAliases(property prop, GameConfig *config) {
   }
 }
 
-// Each child of "stub_scenes" with its three numbers is a row; others
-// are logged.
-void ReadStubScenes(property prop, GameConfig *config) {
-  property_node table = property_search(prop, nullptr, "/config/stub_scenes");
-  if (!table) return;
-  for (property_node row = property_node_traversal(table, PROP_TRAVERSE_CHILD); row;
-       row = property_node_traversal(row, PROP_TRAVERSE_NEXT)) {
-    GameConfig::StubSceneRow read = {};
-    if (property_node_refer(prop, row, "id", PROP_TYPE_S32, &read.id, sizeof read.id) < 0 ||
-        property_node_refer(prop, row, "frames", PROP_TYPE_S32, &read.frames, sizeof read.frames) < 0 ||
-        property_node_refer(prop, row, "result", PROP_TYPE_S32, &read.result, sizeof read.result) < 0) {
-      log_warning(kGameConfigModule, "stub_scenes: a row without id, frames or result");
-      continue;
-    }
-    property_node_refer(prop, row, "play_mode", PROP_TYPE_S32, &read.play_mode, sizeof read.play_mode);
-    property_node_refer(prop, row, "stage_state", PROP_TYPE_S32, &read.stage_state, sizeof read.stage_state);
-    char name[64] = "";
-    if (property_node_refer(prop, row, "player_name", PROP_TYPE_STR, name, sizeof name) >= 0) read.player_name = name;
-    config->stub_scenes.push_back(read);
-  }
-}
-
 int HexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -258,7 +236,6 @@ bool ReadGameConfig(const char *path, GameConfig *config) {
   ReadText(prop, "/config/network/campaign_key", &config->campaign_key);
   ReadKeyMap(prop, config);
   ReadFontAliases(prop, config);
-  ReadStubScenes(prop, config);
   ReadPartner(prop, config);
   ReadLanSettings(prop, config);
   ReadKeepAliveTargets(prop, config);

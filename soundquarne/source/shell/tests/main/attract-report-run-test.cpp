@@ -23,6 +23,7 @@
 #include "ovm-serv.h"
 #include "partner-jrpc.h"
 #include "pwio-host.h"
+#include "stub-scene-table.h"
 #include "ui-cabinet-clock.h"
 #include "ui-shop-closing.h"
 #include "support/headless-run-folder.h"
@@ -47,7 +48,7 @@ const char kClosedInput[] =
     "200 button 0 down\n201 button 0 up\n";
 
 // The start-up's scenes stand in; the attract loop's scenes are real.
-const std::vector<GameConfig::StubSceneRow> kStartUpStubs = {{1, 0, 0}, {11, 0, 0}};
+const std::vector<StubSceneRow> kStartUpStubs = {{1, 0, 0}, {11, 0, 0}};
 
 // One information page of a second: extend type 1, kind 5.
 const char kCommonWithPage[] =
@@ -120,7 +121,7 @@ TEST_F(AttractReportRunTest, TheWholeLoopRunsAndTheFirstWarningTalksToTheServer)
   std::filesystem::create_directories("debug/dump");
   std::ofstream("debug/dump/exception.txt") << "a\nb\nc\n";
   config.boot_pass_ms = 16;
-  config.stub_scenes = kStartUpStubs;
+  UseStubScenes(kStartUpStubs);
   app_test::TrustLoopbackServer(&config, *server_);
   // No button goes down: the loop runs its course.
   std::ofstream("input.txt") << "0 knob 0 512\n";

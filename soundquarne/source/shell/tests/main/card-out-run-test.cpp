@@ -16,6 +16,7 @@
 #include "gamehelper-cabinet.h"
 #include "gamehelper-player.h"
 #include "picture-check.h"
+#include "stub-scene-table.h"
 #include "support/headless-run-folder.h"
 #include "support/platform-fixture.h"
 #include "wbq-host.h"
@@ -30,7 +31,7 @@ constexpr int kEndTextShownAfter = 40;
 // One credit up to the card out: the card entry's guest way, a play the
 // music select's stub hands nothing to, a track result that ends the
 // credit and the total result; the game over waits.
-const std::vector<GameConfig::StubSceneRow> kToTheCardOut = {
+const std::vector<StubSceneRow> kToTheCardOut = {
     {1, 0, 0},  {11, 0, 0}, {13, 0, INT_MAX}, {13, 100000, 0}, {22, 0, 0},        {27, 0, 0}, {28, 0, 0, 0, -1},
     {41, 0, 0}, {30, 0, 0}, {8, 0, 0},        {17, 0, 0},      {15, 0, 0, -1, 1}, {16, 0, 0}, {9, 100000, 0}};
 
@@ -46,7 +47,7 @@ TEST_F(CardOutRunTest, AFailedSaveIsToldTheCardIsLoggedOutAndNoGameEndIsLogged) 
   GameConfig config;
   ASSERT_TRUE(app_test::PrepareHeadlessRunFolder(&config));
   config.recording_executor = false;
-  config.stub_scenes = kToTheCardOut;
+  UseStubScenes(kToTheCardOut);
   ClearQuitRequest();
   std::string calls;
   bool keptAfter = true;

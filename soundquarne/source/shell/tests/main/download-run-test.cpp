@@ -25,6 +25,7 @@
 #include "partner-web-request.h"
 #include "picture-check.h"
 #include "scene-download.h"
+#include "stub-scene-table.h"
 #include "support/board-answer.h"
 #include "support/headless-run-folder.h"
 #include "support/loopback-server-config.h"
@@ -56,7 +57,7 @@ TEST_F(DownloadRunTest, TheDownloadIsShownWhileItRunsThenTheFlowGoesOn) {
   ASSERT_TRUE(app_test::PrepareHeadlessRunFolder(&config));
   app_test::LinkPrintFonts();
   config.recording_executor = false;
-  config.stub_scenes = {{11, 0, 0}, {13, 0, 0}};
+  UseStubScenes({{11, 0, 0}, {13, 0, 0}});
   config.credit_update = {3, 1, 1, 42};
   ClearQuitRequest();
   SetPackageDownloadClock(TestClock);
@@ -172,7 +173,7 @@ TEST_F(DownloadRunTest, TheSceneLeavesOnTheCommonAnswerOrAfterItsFramesWithTheSe
     GameConfig config;
     ASSERT_TRUE(app_test::PrepareHeadlessRunFolder(&config));
     config.recording_executor = c.answered;
-    config.stub_scenes = {{11, 0, 0}, {13, 0, 0}};
+    UseStubScenes({{11, 0, 0}, {13, 0, 0}});
     config.boot_pass_ms = kDownloadBootPassMs;
     app_test::TrustLoopbackServer(&config, server);
     OvmServ::SetCallTimeout(kDownloadHoldMs);

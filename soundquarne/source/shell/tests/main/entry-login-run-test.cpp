@@ -72,6 +72,7 @@
 #include "play-pads.h"
 #include "pwio-host.h"
 #include "scene-myroom.h"
+#include "stub-scene-table.h"
 #include "wbq-host.h"
 #include "wbq.h"
 #include "support/board-answer.h"
@@ -110,21 +111,21 @@ constexpr int32_t kLoginUsualIdleMs = 30000;
 // Up to the card entry as the entry's other runs go; after it the news,
 // the mode select and the my room are stub scenes, and the main flow's
 // next scene holds the run.
-const std::vector<GameConfig::StubSceneRow> kLoginRows = {
+const std::vector<StubSceneRow> kLoginRows = {
     {1, 0, 0},  {11, 0, 0}, {13, 0, INT_MAX}, {13, 100000, 0}, {28, 0, 0, 0, -1},
     {41, 0, 0}, {8, 100000, 0}, {9, 100000, 0}};
 // The same with the mode select itself.
-const std::vector<GameConfig::StubSceneRow> kLoginModeSelectRows = {
+const std::vector<StubSceneRow> kLoginModeSelectRows = {
     {1, 0, 0}, {11, 0, 0}, {13, 0, INT_MAX}, {13, 100000, 0}, {41, 0, 0}, {8, 100000, 0}, {9, 100000, 0}};
 // The same, then credits played by the stub scenes, each up to the card
 // out, which is real; the attract lets a second log-in through.
-const std::vector<GameConfig::StubSceneRow> kLoginToTheCardOutRows = {
+const std::vector<StubSceneRow> kLoginToTheCardOutRows = {
     {1, 0, 0}, {11, 0, 0}, {13, 0, INT_MAX}, {13, 0, INT_MAX}, {13, 100000, 0}, {28, 0, 0, 0, -1},
     {41, 0, 0}, {8, 0, 0}, {17, 0, 0},      {15, 0, 0, -1, 1}, {16, 0, 0},      {9, 0, 0}};
 
 // The same with the my room itself; the caution hands over to the
 // tutorial, whose stub holds the run.
-const std::vector<GameConfig::StubSceneRow> kLoginToTheMyRoomRows = {
+const std::vector<StubSceneRow> kLoginToTheMyRoomRows = {
     {1, 0, 0}, {11, 0, 0}, {13, 0, INT_MAX}, {13, 100000, 0}, {28, 0, 0, 0, -1}, {8, 0, 0}, {36, 100000, 0}};
 
 // The board: the server's endpoint and token, the payment service's
@@ -192,7 +193,7 @@ struct NameTyping {
 
 // Up to the card out of one credit with the my room itself; the stubs
 // play the credit and the game over holds the run.
-const std::vector<GameConfig::StubSceneRow> kLoginMyRoomToTheCardOutRows = {
+const std::vector<StubSceneRow> kLoginMyRoomToTheCardOutRows = {
     {1, 0, 0},  {11, 0, 0}, {13, 0, INT_MAX},    {13, 100000, 0}, {28, 0, 0, 0, -1},
     {8, 0, 0},  {17, 0, 0}, {15, 0, 0, -1, 1}, {16, 0, 0},      {9, 100000, 0}};
 
@@ -417,18 +418,18 @@ class EntryLoginRunTest : public app_test::PlatformTest {
   // `until`, until a stop signal asks the run to quit, as the shell's main
   // loop ends.
   void Run(const std::string &rows, const std::string &until, int times = 1,
-           const std::vector<GameConfig::StubSceneRow> &stubs = kLoginRows,
+           const std::vector<StubSceneRow> &stubs = kLoginRows,
            const std::function<std::string()> &drive = nullptr) {
     std::ofstream(root_ + "/answers.xml") << "<answers>" << rows << "</answers>";
     ASSERT_TRUE(server_->LoadAnswers(root_ + "/answers.xml"));
     GameConfig config;
     ASSERT_TRUE(app_test::PrepareHeadlessRunFolder(&config));
     // The my room itself lists the demo's appeal cards.
-    if (std::none_of(stubs.begin(), stubs.end(), [](const GameConfig::StubSceneRow &row) { return row.id == 41; })) {
+    if (std::none_of(stubs.begin(), stubs.end(), [](const StubSceneRow &row) { return row.id == 41; })) {
       std::filesystem::create_directories("data/others");
       std::ofstream("data/others/appeal_card.xml") << appeal_card_file_demo();
     }
-    config.stub_scenes = stubs;
+    UseStubScenes(stubs);
     config.boot_pass_ms = kLoginBootPassMs;
     running_ = &config;
     frameCap_ = config.max_fps;

@@ -13,6 +13,7 @@
 #include "app-debug-trace.h"
 #include "app-main.h"
 #include "app-pjo-scene.h"
+#include "stub-scene-table.h"
 #include "support/headless-run-folder.h"
 #include "support/platform-fixture.h"
 
@@ -24,7 +25,7 @@ constexpr int kQuitRunEntryFrames = 20000;
 
 // Up to the boot's warning scene, whose second call hands over to the
 // card entry.
-const std::vector<GameConfig::StubSceneRow> kQuitRunToTheCardEntry = {
+const std::vector<StubSceneRow> kQuitRunToTheCardEntry = {
     {1, 0, 0}, {11, 0, 0}, {13, 0, INT_MAX}, {13, 100000, 0}};
 
 int QuitRunThreads() {
@@ -38,7 +39,7 @@ class EntryQuitRunTest : public app_test::PlatformTest {};
 TEST_F(EntryQuitRunTest, AQuitWhileTheEntryLoadsEndsTheShutdownWithNothingLeftRunningOrLost) {
   GameConfig config;
   ASSERT_TRUE(app_test::PrepareHeadlessRunFolder(&config));
-  config.stub_scenes = kQuitRunToTheCardEntry;
+  UseStubScenes(kQuitRunToTheCardEntry);
   ClearQuitRequest();
   ClearDebugTraces();
   const int threadsBefore = QuitRunThreads();

@@ -25,6 +25,7 @@
 #include "gamehelper-play-mode.h"
 #include "gamehelper-player.h"
 #include "picture-check.h"
+#include "stub-scene-table.h"
 #include "support/headless-run-folder.h"
 #include "support/platform-fixture.h"
 
@@ -32,19 +33,20 @@ namespace {
 
 // Up to the boot's warning scene, which returns into the attract flow,
 // whose second warning hands over to the card entry.
-const std::vector<GameConfig::StubSceneRow> kToTheCardEntry = {
+const std::vector<StubSceneRow> kToTheCardEntry = {
     {1, 0, 0}, {11, 0, 0}, {13, 0, INT_MAX}, {13, 100000, 0}};
 
 class EntryRunTest : public app_test::PlatformTest {
  protected:
   // Boots with the rows after kToTheCardEntry and runs until `until` is
   // logged, with the input script and a look at every frame when given.
-  void Run(const std::vector<GameConfig::StubSceneRow> &rows, const std::string &until,
+  void Run(const std::vector<StubSceneRow> &rows, const std::string &until,
            const std::string &input = {}, const std::function<void(CApp &, GameConfig &)> &onFrame = nullptr) {
     GameConfig config;
     ASSERT_TRUE(app_test::PrepareHeadlessRunFolder(&config));
-    config.stub_scenes = kToTheCardEntry;
-    config.stub_scenes.insert(config.stub_scenes.end(), rows.begin(), rows.end());
+    std::vector<StubSceneRow> stubs = kToTheCardEntry;
+    stubs.insert(stubs.end(), rows.begin(), rows.end());
+    UseStubScenes(stubs);
     if (!input.empty()) {
       config.recording_executor = false;
       std::ofstream("input.txt") << input;
@@ -91,7 +93,7 @@ class EntryRunTest : public app_test::PlatformTest {
 };
 
 // The mode select leaves play mode 0; only the my room is itself.
-const std::vector<GameConfig::StubSceneRow> kToTheMyRoom = {
+const std::vector<StubSceneRow> kToTheMyRoom = {
     {22, 0, 0}, {27, 0, 0}, {28, 0, 0, 0, -1}, {30, 0, 0}, {8, 0, 0}};
 const char kMenuPicture[] = "myroom-menu.png";
 const char kQuestionPicture[] = "myroom-question.png";
@@ -212,7 +214,7 @@ TEST_F(EntryRunTest, ACardThatPlayedBeforeIsNotAskedAndGoesOnToTheMusicSelect) {
   std::string input;
   for (int frame = 5; frame < 12000; frame += 10)
     input += std::to_string(frame) + " button 3 down\n" + std::to_string(frame + 1) + " button 3 up\n";
-  std::vector<GameConfig::StubSceneRow> rows = kToTheMyRoom;
+  std::vector<StubSceneRow> rows = kToTheMyRoom;
   rows.push_back({17, 100000, 0});
   bool played = false;
   Run(rows, "StubScene: process 17 MUSICSELECT", input, [&](CApp &, GameConfig &) {

@@ -40,6 +40,7 @@
 #include "support/headless-run-folder.h"
 #include "support/loopback-server-config.h"
 #include "online-client.h"
+#include "stub-scene-table.h"
 #include "support/platform-fixture.h"
 #include "support/region-checks.h"
 
@@ -67,7 +68,7 @@ const char kCardTap[] = "0 card 012E4CD8A1B2C3D4 felica\n";
 
 // As the total result's run, with the game over itself real; the warning
 // after it passes at once, for the title.
-const std::vector<GameConfig::StubSceneRow> kOneCredit = {
+const std::vector<StubSceneRow> kOneCredit = {
     {1, 0, 0},  {11, 0, 0}, {13, 0, INT_MAX}, {13, 0, 0}, {22, 0, 0}, {27, 0, 0}, {28, 0, 0, 0, -1},
     {41, 0, 0}, {30, 0, 0}, {8, 0, 0},       {17, 0, 0},      {15, 0, 0, -1, 1}, {33, 0, 0}};
 
@@ -181,7 +182,7 @@ class GameOverRunTest : public app_test::PlatformTest {
     config.recording_executor = false;
     // Paced, so that the simulated board answers before the link gives up.
     config.boot_pass_ms = kBootPassMs;
-    config.stub_scenes = kOneCredit;
+    UseStubScenes(kOneCredit);
     app_test::TrustLoopbackServer(&config, *server_);
     std::ofstream("input.txt") << app_test::StartPresses(5, kGameOverFrameLimit);
     config.input_file = "input.txt";

@@ -22,6 +22,7 @@
 #include "gamehelper-cabinet.h"
 #include "d3d9lite/host_device.h"
 #include "kzm-thread.h"
+#include "stub-scene-table.h"
 #include "tl2d-bitmap-font.h"
 #include "music-demo.h"
 #include "picture-check.h"
@@ -50,7 +51,7 @@ class HeadlessRunTest : public app_test::PlatformTest {
 // mode select leaves play mode 0, the play (given no request by the music select's
 // stub) returns at once without a stage, and the result's stub leaves a
 // stage that ends the credit.
-const std::vector<GameConfig::StubSceneRow> kOnePlay = {
+const std::vector<StubSceneRow> kOnePlay = {
     {1, 0, 0},  {11, 0, 0}, {13, 0, INT_MAX}, {13, 100000, 0}, {22, 0, 0},        {27, 0, 0},
     {28, 0, 0, 0, -1}, {41, 0, 0}, {30, 0, 0}, {8, 0, 0}, {17, 0, 0}, {15, 0, 0, -1, 1}, {16, 0, 0}, {33, 0, 0}, {9, 0, 0}};
 
@@ -64,7 +65,7 @@ TEST_F(HeadlessRunTest, SceneThreadsWatchdogAndCheckerTogether) {
       << R"({"metadata":{"files":{"file":[{"path":"a.bin","size":300000,"sha1":"0000000000000000000000000000000000000000"}]}}})";
   GameConfig config;
   ASSERT_TRUE(app_test::ReadHeadlessRunConfig(&config));
-  config.stub_scenes = kOnePlay;
+  UseStubScenes(kOnePlay);
   ClearQuitRequest();
   StartWatchdog(10, 60000);
   {

@@ -61,6 +61,7 @@
 #include "partner-service.h"
 #include "picture-check.h"
 #include "pwio-host.h"
+#include "stub-scene-table.h"
 #include "support/board-answer.h"
 #include "support/entry-credit.h"
 #include "support/headless-run-folder.h"
@@ -229,7 +230,7 @@ class ModeSelectRunTest : public app_test::PlatformTest {
   // With `matching` the script holds no START: once the mode panels are
   // up the knob turns a little, one panel on to the in-store matching mode, and
   // START follows every 10 frames.
-  Seen Run(int coins, const std::vector<GameConfig::StubSceneRow> &rows, const std::string &until,
+  Seen Run(int coins, const std::vector<StubSceneRow> &rows, const std::string &until,
            bool matching = false, const Driver &driver = {}) {
     Seen seen;
     GameConfig config;
@@ -260,8 +261,9 @@ class ModeSelectRunTest : public app_test::PlatformTest {
       // Nothing is pictured: the play goes unpainted, at its pace.
       config.recording_executor = true;
     }
-    config.stub_scenes = {{1, 0, 0}, {11, 0, 0}, {13, 0, INT_MAX}, {13, 100000, 0}, {22, 0, 0}, {27, 0, 0}};
-    config.stub_scenes.insert(config.stub_scenes.end(), rows.begin(), rows.end());
+    std::vector<StubSceneRow> stubs = {{1, 0, 0}, {11, 0, 0}, {13, 0, INT_MAX}, {13, 100000, 0}, {22, 0, 0}, {27, 0, 0}};
+    stubs.insert(stubs.end(), rows.begin(), rows.end());
+    UseStubScenes(stubs);
     std::ofstream input("input.txt");
     for (int coin = 0; coin < coins; ++coin) input << 20 + 10 * coin << " coin\n";
     if (!matching && driver.presses) input << app_test::StartPresses(100, kModeSelectFrameLimit);

@@ -13,8 +13,9 @@
 #include "app-main.h"
 #include "device-rgb-camera.h"
 #include "device-table.h"
-#include "flow/flow-stand-ins.h"
-#include "scene-stand-ins.h"
+#include "flow-stand-in-script.h"
+#include "scene-stand-in-script.h"
+#include "stub-scene-table.h"
 #include "support/headless-game-config.h"
 #include "support/headless-run-folder.h"
 #include "support/platform-fixture.h"
@@ -22,7 +23,7 @@
 namespace {
 
 // Up to the caution; the track select then waits.
-const std::vector<GameConfig::StubSceneRow> kToTheTrackSelect = {
+const std::vector<StubSceneRow> kToTheTrackSelect = {
     {1, 0, 0}, {11, 0, 0}, {13, 0, INT_MAX}, {13, 100000, 0}, {22, 0, 0}, {27, 0, 0}, {28, 0, 0, 0, -1}, {41, 0, 0}, {30, 0, 0}, {8, 0, 0}, {17, 100000, 0}};
 
 // The device boot runs on its own thread beside the frames: a bound, not a
@@ -52,7 +53,7 @@ class MovieRunTest : public app_test::PlatformTest {
            std::map<std::string, std::string> *atCall = nullptr, std::map<std::string, std::string> *atQuit = nullptr) {
     GameConfig config;
     ASSERT_TRUE(app_test::PrepareHeadlessRunFolder(&config));
-    config.stub_scenes = kToTheTrackSelect;
+    UseStubScenes(kToTheTrackSelect);
     // Both FX held throughout, START pressed every 8 frames.
     std::ofstream input("input.txt");
     input << "0 button 8 down\n0 button 9 down\n";

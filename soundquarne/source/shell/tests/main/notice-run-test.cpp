@@ -10,6 +10,7 @@
 #include "app-main.h"
 #include "caution-scene.h"
 #include "pwio-host.h"
+#include "stub-scene-table.h"
 #include "support/headless-run-folder.h"
 #include "support/platform-fixture.h"
 
@@ -28,7 +29,7 @@ class NoticeRunTest : public app_test::PlatformTest {
   std::string Run(int32_t major, const std::string &until) {
     GameConfig config;
     EXPECT_TRUE(app_test::PrepareHeadlessRunFolder(&config));
-    config.stub_scenes = {{1, 0, 0}, {13, 0, INT_MAX}, {13, 100000, 0}};
+    UseStubScenes({{1, 0, 0}, {13, 0, INT_MAX}, {13, 100000, 0}});
     std::ofstream("input.txt") << "0 button 0 up\n";
     config.input_file = "input.txt";
     g_noticeLastBootMajor = major;

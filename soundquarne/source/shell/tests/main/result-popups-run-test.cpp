@@ -22,6 +22,7 @@
 #include "kzm-property.h"
 #include "ovm-serv.h"
 #include "picture-check.h"
+#include "stub-scene-table.h"
 #include "support/headless-run-folder.h"
 #include "support/platform-fixture.h"
 #include "support/region-checks.h"
@@ -35,7 +36,7 @@ const char kBlasterBefore[] = "blaster-before.png", kBlasterCount[] = "blaster-c
 
 // One credit of two tracks: the music select's and the play's stubs hand
 // over nothing, the test leaves each track's stage before the play.
-const std::vector<GameConfig::StubSceneRow> kPopUpTwoTracks = {
+const std::vector<StubSceneRow> kPopUpTwoTracks = {
     {1, 0, 0},  {11, 0, 0}, {13, 0, INT_MAX}, {13, 100000, 0}, {22, 0, 0}, {27, 0, 0}, {28, 0, 0, 0, -1},
     {41, 0, 0}, {30, 0, 0}, {8, 0, 0},        {17, 0, 0},      {18, 0, 0}, {33, 0, 0}, {9, 0, 0}};
 
@@ -144,7 +145,7 @@ TEST_F(ResultPopUpsRunTest, TheGateAndTheEventPopUpsRunAndNothingIsLostWithoutAS
   GameConfig config;
   ASSERT_TRUE(app_test::PrepareHeadlessRunFolder(&config));
   config.recording_executor = false;
-  config.stub_scenes = kPopUpTwoTracks;
+  UseStubScenes(kPopUpTwoTracks);
   std::ofstream("input.txt") << app_test::StartPresses(5, kPopUpFrameLimit);
   config.input_file = "input.txt";
   ClearQuitRequest();

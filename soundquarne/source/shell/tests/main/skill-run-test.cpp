@@ -35,6 +35,7 @@
 #include "music-demo.h"
 #include "picture-check.h"
 #include "pwio-host.h"
+#include "stub-scene-table.h"
 #include "support/headless-run-folder.h"
 #include "support/loopback-server-config.h"
 #include "support/platform-fixture.h"
@@ -68,16 +69,16 @@ const char kSkillAnswers[] =
 // The card entry's neighbours and the caution, the total result and the
 // end as stubs; the mode select leaves play mode 3. The track result is
 // the real one.
-const std::vector<GameConfig::StubSceneRow> kSkillRunCredit = {
+const std::vector<StubSceneRow> kSkillRunCredit = {
     {1, 0, 0},  {11, 0, 0}, {13, 0, INT_MAX}, {13, 100000, 0}, {22, 0, 0}, {27, 0, 0}, {28, 0, 0, 3, -1},
     {41, 0, 0}, {30, 0, 0}, {8, 0, 0},        {16, 0, 0},      {33, 0, 0}, {9, 0, 0}};
 // The same with the card entry's join, news and end, where the player
 // logs in; or with the card entry a stub that leaves the skill analyzer
 // mode and, as the my room's question leaves it, the tutorial asked for.
-const std::vector<GameConfig::StubSceneRow> kSkillLoginCredit = {
+const std::vector<StubSceneRow> kSkillLoginCredit = {
     {1, 0, 0},  {11, 0, 0}, {13, 0, INT_MAX}, {13, 100000, 0}, {28, 0, 0, 3, -1}, {41, 0, 0},
     {8, 0, 0},  {16, 0, 0}, {33, 0, 0},       {9, 0, 0}};
-const std::vector<GameConfig::StubSceneRow> kSkillTutorialCredit = {
+const std::vector<StubSceneRow> kSkillTutorialCredit = {
     {1, 0, 0}, {11, 0, 0}, {13, 0, INT_MAX}, {13, 100000, 0}, {21, 0, 1, 3, -1},
     {8, 0, 0}, {16, 0, 0}, {33, 0, 0},       {9, 0, 0}};
 
@@ -160,7 +161,7 @@ class SkillRunTest : public app_test::PlatformTest {
     std::ofstream("data/others/music_db.xml") << music_db_demo();
     config.recording_executor = !turn;
     config.autoplay = true;
-    config.stub_scenes = peers_ ? kSkillLoginCredit : tutorialAsked_ ? kSkillTutorialCredit : kSkillRunCredit;
+    UseStubScenes(peers_ ? kSkillLoginCredit : tutorialAsked_ ? kSkillTutorialCredit : kSkillRunCredit);
     if (peers_) {
       config.boot_pass_ms = kSkillBootPassMs;
       app_test::TrustLoopbackServer(&config, peers_->Server());

@@ -42,6 +42,7 @@
 #include "ovm-serv.h"
 #include "picture-check.h"
 #include "pwio-host.h"
+#include "stub-scene-table.h"
 #include "support/headless-run-folder.h"
 #include "support/loopback-server-config.h"
 #include "support/platform-fixture.h"
@@ -160,7 +161,7 @@ struct BreakVisits {
 
 // The card entry's guest way up to the station; the card out and the game
 // over after it wait.
-const std::vector<GameConfig::StubSceneRow> kToTheStation = {
+const std::vector<StubSceneRow> kToTheStation = {
     {1, 0, 0},  {11, 0, 0}, {13, 0, INT_MAX}, {13, 100000, 0}, {22, 0, 0}, {27, 0, 0}, {28, 0, 0, 0, -1},
     {41, 0, 0}, {30, 0, 0}, {33, 100000, 0},  {9, 100000, 0}};
 
@@ -292,7 +293,7 @@ class StationRunTest : public app_test::PlatformTest {
     }
     config.recording_executor = false;
     config.boot_pass_ms = kStationBootPassMs;
-    config.stub_scenes = kToTheStation;
+    UseStubScenes(kToTheStation);
     config.station_after_entry = true;
     app_test::TrustLoopbackServer(&config, *server_);
     BreakVisits driver{visits};

@@ -15,6 +15,7 @@
 #include "gameserver-process.h"
 #include "ovm-serv.h"
 #include "scene-story-scripts.h"
+#include "stub-scene-table.h"
 #include "support/headless-run-folder.h"
 #include "support/loopback-server-config.h"
 #include "support/platform-fixture.h"
@@ -36,7 +37,7 @@ class StoryRunTest : public app_test::PlatformTest {
     if (!with_scripts) std::filesystem::remove("data/others/story/story_scripts.xml");
     GameConfig config;
     ASSERT_TRUE(app_test::ReadHeadlessRunConfig(&config));
-    config.stub_scenes = {{1, 0, 0}, {11, 0, 0}, {13, 0, INT_MAX}};
+    UseStubScenes({{1, 0, 0}, {11, 0, 0}, {13, 0, INT_MAX}});
     std::ofstream(root_ + "/answers.xml") << "<answers/>";
     server_ = std::make_unique<kzm_gameserver::GameServerProcess>(kStoryModel, kStoryToken, kStorySecret,
                                                                   root_ + "/answers.xml", root_ + "/requests.jsonl");

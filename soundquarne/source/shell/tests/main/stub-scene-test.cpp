@@ -10,7 +10,7 @@
 #include "app-game-config.h"
 #include "app-sequence.h"
 #include "gamehelper-play-mode.h"
-#include "stub-scene.h"
+#include "stub-scene-table.h"
 #include "support/platform-fixture.h"
 
 namespace {
@@ -92,11 +92,12 @@ TEST_F(StubSceneTest, EachStartOfAnIdTakesItsNextRow) {
 )";
   GameConfig config;
   ASSERT_TRUE(ReadGameConfig("game.xml", &config));
-  ASSERT_EQ(config.stub_scenes.size(), 2u);
-  EXPECT_EQ(config.stub_scenes[0].player_name, "ALPHA");
-  EXPECT_EQ(config.stub_scenes[1].player_name, "");
+  const std::vector<StubSceneRow> rows = ReadStubSceneRows(config.document.prop);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].player_name, "ALPHA");
+  EXPECT_EQ(rows[1].player_name, "");
   EXPECT_TRUE(WaitLogged("stub_scenes: a row without id, frames or result")) << Logged();
-  SetStubSceneScript(config.stub_scenes);
+  SetStubSceneScript(rows);
   RunCalls({kScriptedId, kScriptedId, kScriptedId, kOtherId});
   const std::vector<Returned> &got = CallingSequence::returns;
   ASSERT_EQ(got.size(), 4u);

@@ -40,6 +40,7 @@
 #include "gamehelper-skill.h"
 #include "ovm-serv.h"
 #include "picture-check.h"
+#include "stub-scene-table.h"
 #include "total-result-achievement.h"
 #include "support/headless-run-folder.h"
 #include "support/loopback-server-config.h"
@@ -57,12 +58,12 @@ const char kEventsModel[] = "KZM";
 const char kEventsToken[] = "cabinet-token";
 const char kEventsSecret[] = "cabinet-secret-0123456789";
 
-const std::vector<GameConfig::StubSceneRow> kEventsOneCredit = {
+const std::vector<StubSceneRow> kEventsOneCredit = {
     {1, 0, 0},  {11, 0, 0}, {13, 0, INT_MAX}, {13, 100000, 0}, {22, 0, 0}, {27, 0, 0}, {28, 0, 0, 0, -1},
     {41, 0, 0}, {30, 0, 0}, {8, 0, 0},       {17, 0, 0},      {15, 0, 0, -1, 1}, {33, 0, 0}};
 // The same credit with the music select standing long enough for the
 // service's common data to load.
-const std::vector<GameConfig::StubSceneRow> kEventsOneCreditLoadingCommon = {
+const std::vector<StubSceneRow> kEventsOneCreditLoadingCommon = {
     {1, 0, 0},  {11, 0, 0}, {13, 0, INT_MAX}, {13, 100000, 0}, {22, 0, 0}, {27, 0, 0}, {28, 0, 0, 0, -1},
     {41, 0, 0}, {30, 0, 0}, {8, 0, 0},       {17, 600, 0},    {15, 0, 0, -1, 1}, {33, 0, 0}};
 
@@ -218,7 +219,7 @@ class TotalResultEventsRunTest : public app_test::PlatformTest {
     EXPECT_TRUE(app_test::PrepareHeadlessRunFolder(&config));
     config.recording_executor = false;
     config.boot_pass_ms = kEventsBootPassMs;
-    config.stub_scenes = play.loadCommon ? kEventsOneCreditLoadingCommon : kEventsOneCredit;
+    UseStubScenes(play.loadCommon ? kEventsOneCreditLoadingCommon : kEventsOneCredit);
     app_test::TrustLoopbackServer(&config, *server_);
     std::ofstream input("input.txt");
     for (int frame = 5, knob = 1000; frame < kEventsFrameLimit; frame += 10) {

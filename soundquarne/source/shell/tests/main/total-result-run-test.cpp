@@ -31,6 +31,7 @@
 #include "picture-check.h"
 #include "result-campaign-lottery.h"
 #include "ovm-serv.h"
+#include "stub-scene-table.h"
 #include "support/headless-run-folder.h"
 #include "support/platform-fixture.h"
 #include "support/region-checks.h"
@@ -50,7 +51,7 @@ constexpr int32_t kCampaignPackets = 30, kCampaignBlocks = 2;
 // select's stub hands over no chart, so the play returns at once, and the
 // track result's stub leaves a stage that ends the credit; only the total
 // result is a real scene here.
-const std::vector<GameConfig::StubSceneRow> kOneCredit = {
+const std::vector<StubSceneRow> kOneCredit = {
     {1, 0, 0},  {11, 0, 0}, {13, 0, INT_MAX}, {13, 100000, 0}, {22, 0, 0}, {27, 0, 0},
     {28, 0, 0, 0, -1}, {41, 0, 0}, {30, 0, 0}, {8, 0, 0}, {17, 0, 0}, {15, 0, 0, -1, 1}, {33, 0, 0}, {9, 0, 0}};
 
@@ -128,7 +129,7 @@ TEST_F(TotalResultRunTest, AFailedEventSaveIsToldAndTheChainEndsWithNothingLost)
   // The cut-in's texts are drawn in the default font set's faces.
   app_test::LinkPrintFonts();
   config.recording_executor = false;
-  config.stub_scenes = kOneCredit;
+  UseStubScenes(kOneCredit);
   std::ofstream("input.txt") << StartPressesAndKnobTurns(5, kFrameLimit);
   config.input_file = "input.txt";
   ClearQuitRequest();

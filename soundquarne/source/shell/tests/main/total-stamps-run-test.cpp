@@ -27,6 +27,7 @@
 #include "kzm-property.h"
 #include "ovm-serv.h"
 #include "picture-check.h"
+#include "stub-scene-table.h"
 #include "support/headless-run-folder.h"
 #include "support/platform-fixture.h"
 #include "support/region-checks.h"
@@ -45,7 +46,7 @@ const char kWeeklyPicture[] = "stamps-weekly.png", kCardPicture[] = "stamps-card
 // The event items that hold a card's progress.
 constexpr int32_t kStampCardItemType = 2;
 
-const std::vector<GameConfig::StubSceneRow> kStampCredit = {
+const std::vector<StubSceneRow> kStampCredit = {
     {1, 0, 0},  {11, 0, 0}, {13, 0, INT_MAX}, {13, 100000, 0}, {22, 0, 0}, {27, 0, 0},
     {28, 0, 0, 0, -1}, {41, 0, 0}, {30, 0, 0}, {8, 0, 0}, {17, 0, 0}, {15, 0, 0, -1, 1}, {33, 0, 0}, {9, 0, 0}};
 
@@ -135,7 +136,7 @@ TEST_F(TotalStampsRunTest, TheStampWindowsShowOverFramesAndTheirRewardsComeOnce)
   GameConfig config;
   ASSERT_TRUE(app_test::PrepareHeadlessRunFolder(&config));
   config.recording_executor = false;
-  config.stub_scenes = kStampCredit;
+  UseStubScenes(kStampCredit);
   std::ofstream("input.txt") << app_test::StartPresses(5, kStampRunFrames);
   config.input_file = "input.txt";
   ClearQuitRequest();

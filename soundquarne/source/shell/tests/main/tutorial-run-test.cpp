@@ -14,6 +14,7 @@
 #include "app-main.h"
 #include "picture-check.h"
 #include "play-auto-play.h"
+#include "stub-scene-table.h"
 #include "support/headless-run-folder.h"
 #include "support/platform-fixture.h"
 #include "support/region-checks.h"
@@ -25,7 +26,7 @@ constexpr int kTutorialRunFrames = 12000;
 constexpr int kTutorialMovieShownFrames = 40;
 const char kTutorialMoviePicture[] = "tutorial-movie.png";
 
-const std::vector<GameConfig::StubSceneRow> kTutorialCredit = {
+const std::vector<StubSceneRow> kTutorialCredit = {
     {1, 0, 0}, {11, 0, 0}, {13, 0, INT_MAX}, {13, 100000, 0}, {21, 0, 1, 0, -1}, {8, 0, 0}, {17, 0, 0}};
 
 class TutorialRunTest : public app_test::PlatformTest {};
@@ -34,7 +35,7 @@ TEST_F(TutorialRunTest, TheAskedTutorialRunsAfterTheCautionAndTheMusicSelectFoll
   GameConfig config;
   ASSERT_TRUE(app_test::PrepareHeadlessRunFolder(&config));
   std::filesystem::create_directory_symlink(std::string(KZM_CONTENT_DATA) + "/music", "data/music");
-  config.stub_scenes = kTutorialCredit;
+  UseStubScenes(kTutorialCredit);
   config.recording_executor = false;
   ClearQuitRequest();
   std::vector<int32_t> autoPlay;  // the auto-play mask each time it changed

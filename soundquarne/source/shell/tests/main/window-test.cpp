@@ -21,6 +21,7 @@
 #include "play-note-data.h"
 #include "play-timing.h"
 #include "play-work.h"
+#include "stub-scene-table.h"
 #include "support/headless-run-folder.h"
 #include "support/platform-fixture.h"
 
@@ -148,7 +149,7 @@ TEST_F(WindowRunTest, PresentsTakesKeysAndPadAndCloses) {
 
 // The flows up to the music select as stubs, which then hands music 101's
 // first chart over at once (--play) to the play.
-const std::vector<GameConfig::StubSceneRow> kToThePlay = {
+const std::vector<StubSceneRow> kToThePlay = {
     {1, 0, 0},  {11, 0, 0}, {13, 0, INT_MAX}, {13, 100000, 0}, {22, 0, 0}, {27, 0, 0},
     {28, 0, 0, 0, -1}, {41, 0, 0}, {30, 0, 0}, {8, 0, 0}};
 
@@ -187,7 +188,7 @@ TEST_F(WindowRunTest, PushedKeysJudgeThePlaysChipsAndACloseMidPlayStoresNothing)
   config.render_scale = 0.5f;
   config.sound.nullClock = "manual";
   config.play_music = 101;
-  config.stub_scenes = kToThePlay;
+  UseStubScenes(kToThePlay);
   int32_t pressed = 0, criticals = 0, errors = 0;
   {
     CApp app(&config);

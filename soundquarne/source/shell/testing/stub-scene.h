@@ -7,20 +7,32 @@
 // start; a row may also leave behind what its scene would (the play mode
 // the card entry's mode select chose, a stage a play recorded), so that a
 // scripted run takes the flows' other ways. TEST leaves it for the test
-// mode like any scene.
+// mode like any scene. Test support: the shipped module has none.
 #ifndef STUB_SCENE_H
 #define STUB_SCENE_H
 
+#include <cstdint>
+#include <string>
 #include <vector>
 
-#include "app-game-config.h"
 #include "app-process.h"
 
 enum { kStubSceneFrames = 120 };
 
+// A row of the script: "id", "frames" and "result", and where the scene
+// stands in for what its scene leaves behind, "play_mode" (the mode the
+// card entry chose), "stage_state" (a stage the play recorded, with that
+// state) and "player_name" (the name the log-in left in the player's
+// profile).
+struct StubSceneRow {
+  int32_t id, frames, result;
+  int32_t play_mode = -1, stage_state = -1;  // -1: none
+  std::string player_name = {};              // empty: none
+};
+
 // Replaces the script and starts every id's count anew; an empty script
 // leaves every stub unscripted.
-void SetStubSceneScript(const std::vector<GameConfig::StubSceneRow> &rows);
+void SetStubSceneScript(const std::vector<StubSceneRow> &rows);
 CProcess *MakeStubScene();
 
 #endif

@@ -25,7 +25,7 @@ constexpr int32_t kStubTextAlignment = 5;  // centred on the point
 constexpr int32_t kStubTextX = 540, kStubTextY = 960;
 
 struct StubScript {
-  std::vector<GameConfig::StubSceneRow> rows;
+  std::vector<StubSceneRow> rows;
   std::map<int32_t, int32_t> starts;  // by id
 };
 
@@ -35,11 +35,11 @@ StubScript &GetStubScript() {
 }
 
 // The row of this start of id, or null when the script has none for it.
-const GameConfig::StubSceneRow *TakeScriptRow(int32_t id) {
+const StubSceneRow *TakeScriptRow(int32_t id) {
   StubScript &script = GetStubScript();
   int32_t start = script.starts[id]++;
-  const GameConfig::StubSceneRow *found = nullptr;
-  for (const GameConfig::StubSceneRow &row : script.rows) {
+  const StubSceneRow *found = nullptr;
+  for (const StubSceneRow &row : script.rows) {
     if (row.id != id) continue;
     found = &row;
     if (start-- == 0) break;
@@ -50,7 +50,7 @@ const GameConfig::StubSceneRow *TakeScriptRow(int32_t id) {
 // What the row says its scene leaves behind. The card entry's mode select
 // leaves its mode in the entry's work, which the master publishes; a
 // log-in the player's name.
-void LeaveScriptedState(const GameConfig::StubSceneRow &row, int32_t id, intptr_t startData) {
+void LeaveScriptedState(const StubSceneRow &row, int32_t id, intptr_t startData) {
   if (row.play_mode >= 0 && id == kCardEntryModeSelectId && startData != 0)
     reinterpret_cast<CCardEntryWork *>(startData)->chosenMode = row.play_mode;
   else if (row.play_mode >= 0)
@@ -76,7 +76,7 @@ class CStubScene : public CBaseScene {
 
   bool OnAttach() override {
     CBaseScene::OnAttach();
-    const GameConfig::StubSceneRow *row = TakeScriptRow(GetId());
+    const StubSceneRow *row = TakeScriptRow(GetId());
     scripted_ = row != nullptr;
     if (row) row_ = *row;
     log_info(kStubModule, "process %d %s", GetId(), GetInfo()->name);
@@ -104,12 +104,12 @@ class CStubScene : public CBaseScene {
   bool scripted_ = false;
   bool returned_ = false;
   intptr_t startData_ = 0;
-  GameConfig::StubSceneRow row_ = {kNoProcess, kStubSceneFrames, 0};
+  StubSceneRow row_ = {kNoProcess, kStubSceneFrames, 0};
 };
 
 }  // namespace
 
-void SetStubSceneScript(const std::vector<GameConfig::StubSceneRow> &rows) {
+void SetStubSceneScript(const std::vector<StubSceneRow> &rows) {
   StubScript &script = GetStubScript();
   script.rows = rows;
   script.starts.clear();
