@@ -26,9 +26,6 @@ enum {
 
 uint32_t NowSeconds() { return (uint32_t)(kzm_time_clock_get(1) / 1000); }
 
-class CCoinTestMenuScene;
-using Row = TestMenuItemRow<CCoinTestMenuScene>;
-
 class CCoinTestMenuScene : public CTestMenuRowsPage<CCoinTestMenuScene, CabinetCoinSettings> {
  public:
   CCoinTestMenuScene() : CTestMenuRowsPage("coin") {}
@@ -49,6 +46,8 @@ class CCoinTestMenuScene : public CTestMenuRowsPage<CCoinTestMenuScene, CabinetC
 
   CabinetCoinSettings factory_{};
 };
+
+using Row = TestMenuItemRow<CCoinTestMenuScene>;
 
 Row g_rows[kRowCount] = {
     {"FREE PLAY", &CCoinTestMenuScene::StateFreePlay, kTestRowItem},

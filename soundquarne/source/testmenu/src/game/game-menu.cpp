@@ -17,9 +17,6 @@ constexpr int32_t kFactoryCloseMinutes = 1380;
 
 const char kClockNotice[] = "FIRST, SET THE CLOCK.  CLOCK ITEM IS IN MAIN MENU.";
 
-class CGameOptionTestMenuScene;
-using Row = TestMenuItemRow<CGameOptionTestMenuScene>;
-
 class CGameOptionTestMenuScene : public CTestMenuRowsPage<CGameOptionTestMenuScene, CabinetGameSettings> {
  public:
   CGameOptionTestMenuScene() : CTestMenuRowsPage("game") {}
@@ -39,6 +36,8 @@ class CGameOptionTestMenuScene : public CTestMenuRowsPage<CGameOptionTestMenuSce
 
   bool notice_ = false;
 };
+
+using Row = TestMenuItemRow<CGameOptionTestMenuScene>;
 
 Row g_rows[kRowCount] = {
     {"SHOP CLOSE SETTING", &CGameOptionTestMenuScene::StateCloseSetting, kTestRowItem},

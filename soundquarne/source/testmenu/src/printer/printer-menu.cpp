@@ -26,9 +26,6 @@ enum {
 // The rows shown only while a printer is in use.
 constexpr int32_t kPrinterRows[] = {1, 2, 3, 8, 9, 11, 31, 33};
 
-class CPrinterOptionTestMenuScene;
-using Row = TestMenuItemRow<CPrinterOptionTestMenuScene>;
-
 class CPrinterOptionTestMenuScene
     : public CTestMenuRowsPage<CPrinterOptionTestMenuScene, CabinetPrinterSettings> {
  public:
@@ -46,6 +43,8 @@ class CPrinterOptionTestMenuScene
  private:
   void UpdatePrinterRows();
 };
+
+using Row = TestMenuItemRow<CPrinterOptionTestMenuScene>;
 
 using Scene = CPrinterOptionTestMenuScene;
 

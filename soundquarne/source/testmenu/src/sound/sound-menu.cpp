@@ -93,7 +93,7 @@ bool CSoundTestMenuScene::AttachPage(intptr_t) {
   cursor_ = kRowAttract;
   status_ = kStatusNone;
   attractPlaying_ = false;
-  // Only a walk sets the output mode: the menu opens in the one it had.
+  // Opening leaves the output mode alone: only a walk sets it.
   StartStates(kRows[cursor_].handler);
   SetFooterForRow();
   return true;
