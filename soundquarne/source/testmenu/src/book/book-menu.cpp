@@ -94,9 +94,7 @@ CCabinetSettingGameData *Settings() { return GetCabinetSettingGameData(); }
 CProcess *CreateBookkeepingTestMenuScene() { return new CBookkeepingTestMenuScene; }
 
 bool CBookkeepingTestMenuScene::AttachPage(intptr_t) {
-  SetTitle("BOOKKEEPING");
-  SetSubtitle(nullptr);
-  SetFooter(nullptr);
+  ShowTitles("BOOKKEEPING", nullptr, nullptr);
   if (CCabinetSettingGameData *settings = Settings()) copy_ = *settings->GetBookkeeping();
   g_menuRecording = copy_.IsEnabled() ? 1 : 0;
   status_ = kStatusNone;

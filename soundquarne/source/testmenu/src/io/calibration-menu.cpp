@@ -43,9 +43,7 @@ const Row kRows[kRowCount] = {
 };
 
 bool CIOCalibrationTestMenuScene::AttachPage(intptr_t) {
-  SetTitle("I/O CHECK");
-  SetSubtitle("CALIBRATION SETTINGS");
-  SetFooter(kFooter);
+  ShowTitles("I/O CHECK", "CALIBRATION SETTINGS", kFooter);
   status_ = kStatusNone;
   LoadRecord(&CCabinetSettingGameData::GetIoCalibration);
   SetRows(kRows, kRowCount);

@@ -89,9 +89,7 @@ class CIOInputCheckTestMenuScene : public CTestMenuPage<CIOInputCheckTestMenuSce
 };
 
 bool CIOInputCheckTestMenuScene::AttachPage(intptr_t) {
-  SetTitle("I/O CHECK");
-  SetSubtitle("INPUT CHECK");
-  SetFooter(kFooter);
+  ShowTitles("I/O CHECK", "INPUT CHECK", kFooter);
   coin_frames_ = 0;
   extended_ = false;
   if (CJRMADevice *board = GetJRMADevice()) board->SetCoinBlocker(true);
