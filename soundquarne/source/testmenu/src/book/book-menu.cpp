@@ -10,6 +10,7 @@
 #include "gamedata-manager.h"
 #include "gamehelper-cabinet.h"
 #include "kzm-log.h"
+#include "page/test-menu-page.h"
 #include "testmenu-menus.h"
 #include "testmenu-tables.h"
 #include "ui-cabinet-clock.h"
@@ -31,14 +32,11 @@ const char kClockNotice[] = "FIRST, SET THE CLOCK.  CLOCK ITEM IS IN MAIN MENU."
 // The recording switch as the menu shows it, for the process.
 uint8_t g_menuRecording = 0;
 
-class CBookkeepingTestMenuScene : public CBaseTestMenuScene {
+class CBookkeepingTestMenuScene : public CTestMenuPage<CBookkeepingTestMenuScene> {
  public:
-  using CBaseTestMenuScene::OnAttach;
-  using CBaseTestMenuScene::OnDetach;
-
-  bool OnAttach(intptr_t data) override;
-  void OnMove(bool returned, intptr_t data) override;
-  void OnRender() override;
+  bool AttachPage(intptr_t data) override;
+  void MovePage(bool returned) override;
+  void DrawPage() override;
 
   void StateMenu();
   void StateClearAllData();
@@ -56,11 +54,10 @@ class CBookkeepingTestMenuScene : public CBaseTestMenuScene {
   void QueueDraw(DrawState state) { queued_ = state, hasQueued_ = true; }
   void ShowPage(int32_t page);
   void ComputePage();
-  void DrawPage() const;
+  void DrawReport() const;
   void DrawMenu() const;
   void DrawClearStatus() const;
 
-  CStateFuncHolder<CBookkeepingTestMenuScene> holder_;
   DrawState draw_ = kDrawMenu, queued_ = kDrawMenu;
   bool hasQueued_ = false;
   int32_t drawFrames_ = 0;
@@ -96,29 +93,25 @@ CCabinetSettingGameData *Settings() { return GetCabinetSettingGameData(); }
 
 CProcess *CreateBookkeepingTestMenuScene() { return new CBookkeepingTestMenuScene; }
 
-bool CBookkeepingTestMenuScene::OnAttach(intptr_t data) {
-  CBaseTestMenuScene::OnAttach(data);
-  SetTitle("BOOKKEEPING");
-  SetSubtitle(nullptr);
-  SetFooter(nullptr);
+bool CBookkeepingTestMenuScene::AttachPage(intptr_t) {
+  ShowTitles("BOOKKEEPING", nullptr, nullptr);
   if (CCabinetSettingGameData *settings = Settings()) copy_ = *settings->GetBookkeeping();
   g_menuRecording = copy_.IsEnabled() ? 1 : 0;
   status_ = kStatusNone;
   hasQueued_ = false;
   drawFrames_ = 0;
   if (copy_.IsEnabled()) {
-    holder_.Init(this, &Scene::StatePages);
+    StartStates(&Scene::StatePages);
     draw_ = kDrawPage;
     page_ = kPageLast7Days;
   } else {
-    holder_.Init(this, &Scene::StateMenu);
+    StartStates(&Scene::StateMenu);
     draw_ = kDrawMenu;
   }
   return true;
 }
 
-void CBookkeepingTestMenuScene::OnMove(bool returned, intptr_t data) {
-  CBaseTestMenuScene::OnMove(returned, data);
+void CBookkeepingTestMenuScene::MovePage(bool) {
   holder_.Step();
 }
 
@@ -303,7 +296,7 @@ void CBookkeepingTestMenuScene::ComputePage() {
     summary_ = ComputePlaySummary(settings->GetBookkeeping()->book.GetStats());
 }
 
-void CBookkeepingTestMenuScene::DrawPage() const {
+void CBookkeepingTestMenuScene::DrawReport() const {
   switch (page_) {
     case kPageLast7Days:
       DrawLast7Days(last7_);
@@ -332,14 +325,8 @@ void CBookkeepingTestMenuScene::DrawPage() const {
 }
 
 void CBookkeepingTestMenuScene::DrawMenu() const {
-  for (int32_t row = 0; row < kRowCount; ++row) {
-    if (!IsTestRowDrawn(kRows[row].kind)) continue;
-    PrintTextEx(kTestMenuRowX, kTestMenuFirstRowY + kTestMenuRowPitch * row,
-                row == cursor_ ? kTestMenuRed : kTestMenuWhite, kTestMenuFontPlain,
-                kTestMenuAlignLeft, "%s", kRows[row].label);
-  }
-  PrintTextEx(kTestMenuValueX, kTestMenuFirstRowY, g_menuRecording ? kTestMenuRed : kTestMenuGreen,
-              kTestMenuFontPlain, kTestMenuAlignLeft, "%s", g_menuRecording ? "ON" : "OFF");
+  DrawTestMenuRowLabels(kRows, kRowCount, cursor_);
+  DrawTestMenuOnOff(kTestMenuFirstRowY, g_menuRecording != 0);
   if (holder_.GetStep() == kMenuSave) DrawTestMenuStatus(status_);
   if (holder_.GetStep() == kMenuClockNotice)
     PrintTextEx(kTestMenuCentreX, kTestMenuStatusY, kTestMenuRed, kTestMenuFontPlain,
@@ -356,10 +343,9 @@ void CBookkeepingTestMenuScene::DrawClearStatus() const {
 }
 
 // A queued drawing starts with the next frame.
-void CBookkeepingTestMenuScene::OnRender() {
-  CBaseTestMenuScene::OnRender();
+void CBookkeepingTestMenuScene::DrawPage() {
   if (draw_ == kDrawPage && drawFrames_ == 0) ComputePage();
-  if (draw_ == kDrawPage) DrawPage();
+  if (draw_ == kDrawPage) DrawReport();
   if (draw_ == kDrawMenu) DrawMenu();
   if (draw_ == kDrawClearStatus) DrawClearStatus();
   ++drawFrames_;

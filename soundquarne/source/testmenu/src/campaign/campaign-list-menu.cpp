@@ -5,12 +5,12 @@
 #include <cstdio>
 #include <vector>
 
-#include "app-state-func.h"
 #include "campaign/campaign-common.h"
 #include "device-buttons.h"
 #include "device-input.h"
 #include "gamedata-manager.h"
 #include "kzm-std-number.h"
+#include "page/test-menu-page.h"
 #include "testmenu-menus.h"
 #include "testmenu-tables.h"
 
@@ -39,12 +39,9 @@ constexpr PrintColor kCampaignYellow = {1, 1, 0, 1};
 
 const char *Colour(bool red, const char *otherwise) { return red ? "FF0000FF" : otherwise; }
 
-class CVeskCampaignListTestMenuScene : public CBaseTestMenuScene {
+class CVeskCampaignListTestMenuScene : public CTestMenuPage<CVeskCampaignListTestMenuScene> {
  public:
-  using CBaseTestMenuScene::OnAttach;
-  using CBaseTestMenuScene::OnDetach;
-
-  bool OnAttach(intptr_t data) override;
+  bool AttachPage(intptr_t data) override;
   void OnMove(bool returned, intptr_t data) override;
 
   void StateFuncLoad();
@@ -57,10 +54,8 @@ class CVeskCampaignListTestMenuScene : public CBaseTestMenuScene {
   void Rebuild(bool in_full);
   void SetFooterForItem();
   void ShowMessage(const char *text);
-  void Leave();
   void DrawList();
 
-  CStateFuncHolder<CVeskCampaignListTestMenuScene> holder_;
   std::vector<CampaignListRow> rows_;
   int32_t page_ = 0;
   int32_t last_page_ = 0;
@@ -75,21 +70,16 @@ class CVeskCampaignListTestMenuScene : public CBaseTestMenuScene {
 
 CProcess *CreateVeskCampaignListTestMenuScene() { return new CVeskCampaignListTestMenuScene; }
 
-bool CVeskCampaignListTestMenuScene::OnAttach(intptr_t data) {
-  CBaseTestMenuScene::OnAttach(data);
+bool CVeskCampaignListTestMenuScene::AttachPage(intptr_t) {
   SetTitle(ShiftJisText("キャンペーン在庫状況"));
-  holder_.Init(this, &CVeskCampaignListTestMenuScene::StateFuncLoad);
+  StartStates(&CVeskCampaignListTestMenuScene::StateFuncLoad);
   return true;
 }
 
+// The states read the keys of the last frame's base move.
 void CVeskCampaignListTestMenuScene::OnMove(bool returned, intptr_t data) {
   holder_.Step();
   CBaseTestMenuScene::OnMove(returned, data);
-}
-
-void CVeskCampaignListTestMenuScene::Leave() {
-  ReturnProcess(0);
-  holder_.SetEnabled(false);
 }
 
 void CVeskCampaignListTestMenuScene::ShowMessage(const char *text) {

@@ -2,14 +2,13 @@
 // plus the clock settings' offset, and this menu edits the offset by
 // hours, minutes and seconds. Saving marks the clock as set (even without
 // a change) and re-arms the shop-closing watch.
-#include <cstring>
 #include <ctime>
 
-#include "app-state-func.h"
 #include "gamedata-cabinet-setting.h"
 #include "gamedata-manager.h"
 #include "gamedata-setting-menu.h"
 #include "gamedata-setting-rules.h"
+#include "page/test-menu-page.h"
 #include "testmenu-menus.h"
 #include "testmenu-tables.h"
 
@@ -21,14 +20,9 @@ enum { kFieldNone = 0, kFieldHour = 1, kFieldMinute = 2, kFieldSecond = 3, kFiel
 constexpr int32_t kHourX = 600, kMinuteX = 630, kSecondX = 660, kColonX1 = 626, kColonX2 = 656;
 constexpr int32_t kDateY = 124, kNotSetX = 750;
 
-class CClockTestMenuScene : public CSettingsTestMenuScene {
+class CClockTestMenuScene : public CTestMenuRecordPage<CClockTestMenuScene, CabinetClockSettings> {
  public:
-  using CBaseTestMenuScene::OnAttach;
-  using CBaseTestMenuScene::OnDetach;
-
-  bool OnAttach(intptr_t data) override;
-  void OnMove(bool returned, intptr_t data) override;
-  void OnRender() override;
+  CClockTestMenuScene() : CTestMenuRecordPage("clock") {}
 
   void StateWalk();
   void StateSetTime();
@@ -36,20 +30,15 @@ class CClockTestMenuScene : public CSettingsTestMenuScene {
   void StateExit();
 
  protected:
-  bool WorkingDiffers() const override {
-    return std::memcmp(&working_, &attached_, sizeof working_) != 0;
-  }
+  bool AttachPage(intptr_t data) override;
+  void DrawPage() override;
   bool StoreWorking(bool on_exit) override;
-  const char *RecordName() const override { return "clock"; }
 
  private:
   void SetFooterForCursor();
   void RunSteps(bool save);
   void DrawClock() const;
 
-  CStateFuncHolder<CClockTestMenuScene> holder_;
-  CabinetClockSettings attached_{};
-  CabinetClockSettings working_{};
   int32_t cursor_ = 0;
   int32_t field_ = kFieldNone;
 };
@@ -70,22 +59,14 @@ const int32_t kStoreFields[kFieldCount] = {0, kClockHours, kClockMinutes, kClock
 
 CProcess *CreateClockTestMenuScene() { return new CClockTestMenuScene; }
 
-bool CClockTestMenuScene::OnAttach(intptr_t data) {
-  CBaseTestMenuScene::OnAttach(data);
+bool CClockTestMenuScene::AttachPage(intptr_t) {
   SetTitle("CLOCK");
-  if (CCabinetSettingGameData *settings = GetCabinetSettingGameData())
-    working_ = *settings->GetClockSettings();
-  attached_ = working_;
+  LoadRecord(&CCabinetSettingGameData::GetClockSettings);
   cursor_ = kRowSetTime;
   field_ = kFieldNone;
-  holder_.Init(this, &CClockTestMenuScene::StateWalk);
+  StartStates(&CClockTestMenuScene::StateWalk);
   SetFooterForCursor();
   return true;
-}
-
-void CClockTestMenuScene::OnMove(bool returned, intptr_t data) {
-  CBaseTestMenuScene::OnMove(returned, data);
-  holder_.Step();
 }
 
 void CClockTestMenuScene::SetFooterForCursor() {
@@ -154,14 +135,8 @@ bool CClockTestMenuScene::StoreWorking(bool) {
   return false;
 }
 
-void CClockTestMenuScene::OnRender() {
-  CSettingsTestMenuScene::OnRender();
-  for (int32_t row = 0; row < kRowCount; ++row) {
-    if (!IsTestRowDrawn(kRows[row].kind)) continue;
-    PrintTextEx(kTestMenuRowX, kTestMenuFirstRowY + kTestMenuRowPitch * row,
-                row == cursor_ ? kTestMenuRed : kTestMenuWhite, kTestMenuFontPlain,
-                kTestMenuAlignLeft, "%s", kRows[row].label);
-  }
+void CClockTestMenuScene::DrawPage() {
+  DrawTestMenuRowLabels(kRows, kRowCount, cursor_);
   DrawClock();
 }
 

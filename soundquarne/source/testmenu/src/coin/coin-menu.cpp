@@ -4,11 +4,11 @@
 // PLAY, START (while free play is off) and the last three rows are shown.
 #include <cstring>
 
-#include "app-state-func.h"
 #include "gamedata-cabinet-setting.h"
 #include "gamedata-manager.h"
 #include "gamedata-setting-rules.h"
 #include "kzm-time.h"
+#include "page/test-menu-page.h"
 #include "testmenu-menus.h"
 #include "testmenu-tables.h"
 
@@ -26,38 +26,25 @@ enum {
 
 uint32_t NowSeconds() { return (uint32_t)(kzm_time_clock_get(1) / 1000); }
 
-class CCoinTestMenuScene : public CSettingsTestMenuScene {
+class CCoinTestMenuScene : public CTestMenuRowsPage<CCoinTestMenuScene, CabinetCoinSettings> {
  public:
-  using CBaseTestMenuScene::OnAttach;
-  using CBaseTestMenuScene::OnDetach;
-
-  bool OnAttach(intptr_t data) override;
-  void OnMove(bool returned, intptr_t data) override;
-  void OnRender() override;
+  CCoinTestMenuScene() : CTestMenuRowsPage("coin") {}
 
   void StateFreePlay();
   void StateStart();
   void StateFactory();
-  void StateSaveAndExit();
-  void StateExit();
 
  protected:
-  bool WorkingDiffers() const override { return !working_.Equals(attached_); }
+  bool AttachPage(intptr_t data) override;
+  void DrawPage() override;
+  void CursorMoved() override;
   bool StoreWorking(bool on_exit) override;
-  const char *RecordName() const override { return "coin"; }
 
  private:
-  bool Walk();
   void RefreshRows();
-  void ChooseFooter();
-  void RunSteps(bool save);
   const char *ValueText(int32_t row, bool *factory) const;
 
-  CStateFuncHolder<CCoinTestMenuScene> holder_;
-  CabinetCoinSettings attached_{};
-  CabinetCoinSettings working_{};
   CabinetCoinSettings factory_{};
-  int32_t cursor_ = 0;
 };
 
 using Row = TestMenuItemRow<CCoinTestMenuScene>;
@@ -86,11 +73,6 @@ bool IsHiddenRow(int32_t row) {
          (row > kRowStart && row <= kRowLastValue);
 }
 
-CabinetCoinSettings *LiveCoin() {
-  CCabinetSettingGameData *settings = GetCabinetSettingGameData();
-  return settings ? settings->GetCoinSettings() : nullptr;
-}
-
 int32_t Region() {
   CCabinetSettingGameData *settings = GetCabinetSettingGameData();
   return settings ? settings->GetSoftRegion() : kSoftRegionJ;
@@ -100,22 +82,14 @@ int32_t Region() {
 
 CProcess *CreateCoinTestMenuScene() { return new CCoinTestMenuScene; }
 
-bool CCoinTestMenuScene::OnAttach(intptr_t data) {
-  CBaseTestMenuScene::OnAttach(data);
+bool CCoinTestMenuScene::AttachPage(intptr_t) {
   SetTitle("COIN OPTIONS");
-  if (const CabinetCoinSettings *live = LiveCoin()) working_ = *live;
-  attached_ = working_;
+  LoadRecord(&CCabinetSettingGameData::GetCoinSettings);
   factory_.SetDefaults(Region());
-  cursor_ = kRowFreePlay;
-  holder_.Init(this, g_rows[cursor_].handler);
-  ChooseFooter();
+  SetRows(g_rows, kRowCount);
+  StartAtRow(kRowFreePlay);
   RefreshRows();
   return true;
-}
-
-void CCoinTestMenuScene::OnMove(bool returned, intptr_t data) {
-  CBaseTestMenuScene::OnMove(returned, data);
-  holder_.Step();
 }
 
 void CCoinTestMenuScene::RefreshRows() {
@@ -126,20 +100,8 @@ void CCoinTestMenuScene::RefreshRows() {
   }
 }
 
-void CCoinTestMenuScene::ChooseFooter() {
+void CCoinTestMenuScene::CursorMoved() {
   SetFooter(cursor_ <= kRowLastValue ? kFooterChangeValue : kFooterExecute);
-}
-
-// True when the cursor moved (and the row's handler is the next state).
-bool CCoinTestMenuScene::Walk() {
-  int32_t direction = TestMenuWalkDirection();
-  if (direction == 0) return false;
-  int32_t next = WalkTestMenuRows(g_rows, kRowCount, cursor_, direction);
-  if (next == cursor_) return false;
-  cursor_ = next;
-  if (g_rows[cursor_].handler) holder_.SetNextState(g_rows[cursor_].handler, 0);
-  ChooseFooter();
-  return true;
 }
 
 void CCoinTestMenuScene::StateFreePlay() {
@@ -168,13 +130,6 @@ void CCoinTestMenuScene::StateFactory() {
     RefreshRows();
   }
 }
-
-void CCoinTestMenuScene::RunSteps(bool save) {
-  RunRowSteps(holder_, save, [this] { return Walk(); });
-}
-
-void CCoinTestMenuScene::StateSaveAndExit() { RunSteps(true); }
-void CCoinTestMenuScene::StateExit() { RunSteps(false); }
 
 bool CCoinTestMenuScene::StoreWorking(bool on_exit) {
   CCabinetSettingGameData *settings = GetCabinetSettingGameData();
@@ -206,8 +161,7 @@ const char *CCoinTestMenuScene::ValueText(int32_t row, bool *factory) const {
   }
 }
 
-void CCoinTestMenuScene::OnRender() {
-  CSettingsTestMenuScene::OnRender();
+void CCoinTestMenuScene::DrawPage() {
   int32_t y = kTestMenuFirstRowY;
   for (int32_t row = 0; row < kRowCount; ++row) {
     if (IsHiddenRow(row)) continue;

@@ -3,15 +3,14 @@
 // brightness and contrast levels. A level reaches the monitor at once;
 // saving stores both so that they are applied again at start.
 #include <cstdio>
-#include <cstring>
 #include <memory>
 
-#include "app-state-func.h"
 #include "device-input.h"
 #include "device-monitor.h"
 #include "device-table.h"
 #include "gamedata-cabinet-setting.h"
 #include "gamedata-manager.h"
+#include "page/test-menu-page.h"
 #include "testmenu-menus.h"
 #include "testmenu-tables.h"
 #include "tl2d-primitive.h"
@@ -50,42 +49,28 @@ constexpr PrintColor kModelGrey = {0.25f, 0.25f, 0.25f, 1};
 int32_t g_brightness_direction = 1;
 int32_t g_contrast_direction = 1;
 
-class CColorTestMenuScene : public CSettingsTestMenuScene {
+class CColorTestMenuScene : public CTestMenuRowsPage<CColorTestMenuScene, CabinetMonitorSettings> {
  public:
-  using CBaseTestMenuScene::OnAttach;
-  using CBaseTestMenuScene::OnDetach;
-
-  bool OnAttach(intptr_t data) override;
-  void OnDetach() override;
-  void OnMove(bool returned, intptr_t data) override;
-  void OnRender() override;
+  CColorTestMenuScene() : CTestMenuRowsPage("monitor") {}
 
   void StateBrightness() { StepLevel(&working_.brightness, &g_brightness_direction); }
   void StateContrast() { StepLevel(&working_.contrast, &g_contrast_direction); }
   void StateFactory();
-  void StateSaveAndExit() { RunSteps(true); }
-  void StateExit() { RunSteps(false); }
 
  protected:
-  bool WorkingDiffers() const override {
-    return std::memcmp(&working_, &attached_, sizeof working_) != 0;
-  }
+  bool AttachPage(intptr_t data) override;
+  void DetachPage() override;
+  void DrawPage() override;
+  void CursorMoved() override;
+  // The colour menu walks on the pressed set: a held key does not repeat.
+  int32_t WalkDirection() const override { return TestMenuPressedWalkDirection(); }
   bool StoreWorking(bool on_exit) override;
-  const char *RecordName() const override { return "monitor"; }
 
  private:
-  bool Walk();
-  void SetFooterForCursor();
   void StepLevel(int32_t *level, int32_t *direction);
-  void RunSteps(bool save);
   void RenderPattern();
   void RenderLevels();
 
-  std::unique_ptr<CStateFuncHolder<CColorTestMenuScene>> holder_;
-  CabinetMonitorSettings attached_{};
-  CabinetMonitorSettings working_{};
-  int32_t cursor_ = 0;
-  int32_t row_count_ = 1;
   char id_text_[kIdTextSize] = {};
   std::unique_ptr<TL2D::CBoxFillPrim> pattern_;
   std::unique_ptr<TL2D::CLinePrim> marks_;
@@ -106,8 +91,6 @@ const Row kLevelRows[kRowCount] = {
 };
 const Row kExitRow[1] = {{"", &Scene::StateExit, kTestRowItem}};
 
-const Row *RowsFor(int32_t count) { return count == kRowCount ? kLevelRows : kExitRow; }
-
 CMonitorDevice *Monitor() { return GetMonitorDevice(); }
 
 template <class Prim>
@@ -121,63 +104,39 @@ std::unique_ptr<Prim> MakePrimitive() {
 
 CProcess *CreateColorTestMenuScene() { return new CColorTestMenuScene; }
 
-bool CColorTestMenuScene::OnAttach(intptr_t data) {
-  CBaseTestMenuScene::OnAttach(data);
+bool CColorTestMenuScene::AttachPage(intptr_t) {
   SetTitle("COLOR CHECK");
-  if (CCabinetSettingGameData *settings = GetCabinetSettingGameData())
-    working_ = *settings->GetMonitorSettings();
-  attached_ = working_;
+  LoadRecord(&CCabinetSettingGameData::GetMonitorSettings);
   CMonitorDevice *monitor = Monitor();
   std::snprintf(id_text_, sizeof id_text_, "%s", monitor ? monitor->GetMonitorText() : "");
-  row_count_ = monitor && monitor->IsPortOpen() ? kRowCount : 1;
-  cursor_ = 0;
+  int32_t row_count = monitor && monitor->IsPortOpen() ? kRowCount : 1;
+  SetRows(row_count == kRowCount ? kLevelRows : kExitRow, row_count);
   status_ = kStatusNone;
   pattern_ = MakePrimitive<TL2D::CBoxFillPrim>();
   marks_ = MakePrimitive<TL2D::CLinePrim>();
   bars_ = MakePrimitive<TL2D::CBoxFillPrim>();
   outlines_ = MakePrimitive<TL2D::CBoxPrim>();
-  holder_ = std::make_unique<CStateFuncHolder<CColorTestMenuScene>>();
-  holder_->Init(this, RowsFor(row_count_)[cursor_].handler);
-  SetFooterForCursor();
+  StartAtRow(0);
   working_.Apply();
   return true;
 }
 
-void CColorTestMenuScene::OnDetach() {
-  holder_.reset();
+// The states stop with the primitives they draw on.
+void CColorTestMenuScene::DetachPage() {
+  holder_.SetEnabled(false);
   pattern_.reset();
   marks_.reset();
   bars_.reset();
   outlines_.reset();
 }
 
-void CColorTestMenuScene::OnMove(bool returned, intptr_t data) {
-  CBaseTestMenuScene::OnMove(returned, data);
-  if (holder_) holder_->Step();
-}
-
-void CColorTestMenuScene::SetFooterForCursor() {
+void CColorTestMenuScene::CursorMoved() {
   if (row_count_ != kRowCount)
     SetFooter(kFooterExitOnly);
   else if (cursor_ == kRowBrightness || cursor_ == kRowContrast)
     SetFooter(kFooterColourValue);
   else
     SetFooter(kFooterExecute);
-}
-
-// The colour menu walks on the pressed set: a held key does not repeat.
-bool CColorTestMenuScene::Walk() {
-  int32_t direction = IsTestMenuKeyPressed(kTestKeysDown) ? 1
-                      : IsTestMenuKeyPressed(kTestKeysUp) ? -1
-                                                          : 0;
-  if (direction == 0) return false;
-  const Row *rows = RowsFor(row_count_);
-  int32_t next = WalkTestMenuRows(rows, row_count_, cursor_, direction);
-  if (next == cursor_) return false;
-  cursor_ = next;
-  holder_->SetNextState(rows[cursor_].handler, 0);
-  SetFooterForCursor();
-  return true;
 }
 
 void CColorTestMenuScene::StepLevel(int32_t *level, int32_t *direction) {
@@ -203,10 +162,6 @@ void CColorTestMenuScene::StateFactory() {
   if (!IsTestMenuKeyPressed(kTestKeysExecute)) return;
   working_.SetDefaults();
   working_.Apply();
-}
-
-void CColorTestMenuScene::RunSteps(bool save) {
-  RunRowSteps(*holder_, save, [this] { return Walk(); });
 }
 
 // The monitor keeps the levels already sent whatever the write does.
@@ -275,16 +230,9 @@ void CColorTestMenuScene::RenderLevels() {
   outlines_->Update();
 }
 
-void CColorTestMenuScene::OnRender() {
-  CSettingsTestMenuScene::OnRender();
+void CColorTestMenuScene::DrawPage() {
   if (!pattern_) return;
   RenderPattern();
-  const Row *rows = RowsFor(row_count_);
-  for (int32_t row = 0; row < row_count_; ++row) {
-    if (!IsTestRowDrawn(rows[row].kind)) continue;
-    PrintTextEx(kTestMenuRowX, kLabelY + kTestMenuRowPitch * row,
-                row == cursor_ ? kTestMenuRed : kTestMenuWhite, kTestMenuFontPlain,
-                kTestMenuAlignLeft, "%s", rows[row].label);
-  }
+  DrawRowLabels(kLabelY);
   if (row_count_ == kRowCount) RenderLevels();
 }

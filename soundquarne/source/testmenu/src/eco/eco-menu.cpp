@@ -10,6 +10,7 @@
 #include "gamedata-manager.h"
 #include "gamedata-setting-menu.h"
 #include "gamehelper-cabinet.h"
+#include "page/test-menu-page.h"
 #include "testmenu-menus.h"
 #include "testmenu-tables.h"
 #include "tl2d-primitive.h"
@@ -56,15 +57,14 @@ bool IsPartInRange(int32_t start, int32_t end) {
   return start >= 0 && start <= kDayMinutes && end >= 0 && end <= kDayMinutes;
 }
 
-class CEcoModeTestMenuScene : public CSettingsTestMenuScene {
+class CEcoModeTestMenuScene : public CTestMenuRecordPage<CEcoModeTestMenuScene, CabinetEcoSettings> {
  public:
-  using CBaseTestMenuScene::OnAttach;
-  using CBaseTestMenuScene::OnDetach;
+  CEcoModeTestMenuScene() : CTestMenuRecordPage("eco") {}
 
-  bool OnAttach(intptr_t data) override;
-  void OnDetach() override;
-  void OnMove(bool returned, intptr_t data) override;
-  void OnRender() override;
+  bool AttachPage(intptr_t data) override;
+  void DetachPage() override;
+  void MovePage(bool returned) override;
+  void DrawPage() override;
 
   void StateItems();
   void StateEditPattern();
@@ -75,7 +75,6 @@ class CEcoModeTestMenuScene : public CSettingsTestMenuScene {
  protected:
   bool WorkingDiffers() const override { return EcoSettingsDiffer(working_, attached_); }
   bool StoreWorking(bool on_exit) override;
-  const char *RecordName() const override { return "eco"; }
 
  private:
   void SetFooterForState();
@@ -86,9 +85,6 @@ class CEcoModeTestMenuScene : public CSettingsTestMenuScene {
   void RenderSchedule();
   PrintColor ItemColour(int32_t item) const;
 
-  CStateFuncHolder<CEcoModeTestMenuScene> holder_;
-  CabinetEcoSettings attached_{};
-  CabinetEcoSettings working_{};
   int32_t cursor_ = 0;
   int32_t digit_ = 0;
   int32_t weekday_ = 0;
@@ -100,15 +96,12 @@ class CEcoModeTestMenuScene : public CSettingsTestMenuScene {
 
 CProcess *CreateEcoModeTestMenuScene() { return new CEcoModeTestMenuScene; }
 
-bool CEcoModeTestMenuScene::OnAttach(intptr_t data) {
-  CBaseTestMenuScene::OnAttach(data);
+bool CEcoModeTestMenuScene::AttachPage(intptr_t) {
   SetTitle("ECOMODE OPTIONS");
-  if (CCabinetSettingGameData *settings = GetCabinetSettingGameData())
-    working_ = *settings->GetEcoSettings();
-  attached_ = working_;
+  LoadRecord(&CCabinetSettingGameData::GetEcoSettings);
   cursor_ = kItemPattern1;
   status_ = kStatusNone;
-  holder_.Init(this, &CEcoModeTestMenuScene::StateItems);
+  StartStates(&CEcoModeTestMenuScene::StateItems);
   boxes_ = std::make_unique<TL2D::CBoxPrim>();
   boxes_->Create(kPrimitivePriority, kPrimitiveCapacity);
   lines_ = std::make_unique<TL2D::CLinePrim>();
@@ -117,13 +110,12 @@ bool CEcoModeTestMenuScene::OnAttach(intptr_t data) {
   return true;
 }
 
-void CEcoModeTestMenuScene::OnDetach() {
+void CEcoModeTestMenuScene::DetachPage() {
   boxes_.reset();
   lines_.reset();
 }
 
-void CEcoModeTestMenuScene::OnMove(bool returned, intptr_t data) {
-  CBaseTestMenuScene::OnMove(returned, data);
+void CEcoModeTestMenuScene::MovePage(bool) {
   holder_.Step();
 }
 
@@ -301,8 +293,7 @@ void CEcoModeTestMenuScene::RenderSchedule() {
   boxes_->Update();
 }
 
-void CEcoModeTestMenuScene::OnRender() {
-  CSettingsTestMenuScene::OnRender();
+void CEcoModeTestMenuScene::DrawPage() {
   RenderPattern(0);
   RenderPattern(1);
   RenderSchedule();

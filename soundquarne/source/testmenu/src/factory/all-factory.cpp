@@ -10,6 +10,7 @@
 #include "gamedata-setting-menu.h"
 #include "kzm-log.h"
 #include "kzm-time.h"
+#include "page/test-menu-page.h"
 #include "testmenu-menus.h"
 #include "testmenu-tables.h"
 
@@ -21,14 +22,11 @@ enum { kStepFirstQuestion, kStepSecondQuestion, kStepReset, kStepCheck, kStepNoM
 
 constexpr int32_t kKeptX = 540, kKeptListX = 580, kKeptY = 960;
 
-class CAllFactorySettingsTestMenuScene : public CBaseTestMenuScene {
+class CAllFactorySettingsTestMenuScene : public CTestMenuPage<CAllFactorySettingsTestMenuScene> {
  public:
-  using CBaseTestMenuScene::OnAttach;
-  using CBaseTestMenuScene::OnDetach;
-
-  bool OnAttach(intptr_t data) override;
-  void OnMove(bool returned, intptr_t data) override;
-  void OnRender() override;
+  bool AttachPage(intptr_t data) override;
+  void MovePage(bool returned) override;
+  void DrawPage() override;
 
  private:
   void Answered(int32_t yes_step);
@@ -78,8 +76,7 @@ bool ResetAllOperatorSettings(CCabinetSettingGameData *settings) {
 
 CProcess *CreateAllFactorySettingsTestMenuScene() { return new CAllFactorySettingsTestMenuScene; }
 
-bool CAllFactorySettingsTestMenuScene::OnAttach(intptr_t data) {
-  CBaseTestMenuScene::OnAttach(data);
+bool CAllFactorySettingsTestMenuScene::AttachPage(intptr_t) {
   SetTitle("ALL FACTORY SETTINGS");
   SetFooter(kFooterYesNo);
   step_ = kStepFirstQuestion;
@@ -96,8 +93,7 @@ void CAllFactorySettingsTestMenuScene::Answered(int32_t yes_step) {
   counter_ = 0;
 }
 
-void CAllFactorySettingsTestMenuScene::OnMove(bool returned, intptr_t data) {
-  CBaseTestMenuScene::OnMove(returned, data);
+void CAllFactorySettingsTestMenuScene::MovePage(bool) {
   if (returned_) return;
   switch (step_) {
     case kStepFirstQuestion:
@@ -135,8 +131,7 @@ void CAllFactorySettingsTestMenuScene::OnMove(bool returned, intptr_t data) {
   }
 }
 
-void CAllFactorySettingsTestMenuScene::OnRender() {
-  CBaseTestMenuScene::OnRender();
+void CAllFactorySettingsTestMenuScene::DrawPage() {
   switch (step_) {
     case kStepFirstQuestion:
     case kStepSecondQuestion:

@@ -1,13 +1,11 @@
 // CGameOptionTestMenuScene (GAME OPTIONS): the shop closing, on or off and
 // its time of day in steps of five minutes. The closing can always be
 // switched off, but on only once the clock was set.
-#include <cstring>
-
-#include "app-state-func.h"
 #include "gamedata-cabinet-setting.h"
 #include "gamedata-manager.h"
 #include "gamedata-setting-menu.h"
 #include "gamedata-setting-rules.h"
+#include "page/test-menu-page.h"
 #include "testmenu-menus.h"
 #include "testmenu-tables.h"
 
@@ -19,38 +17,23 @@ constexpr int32_t kFactoryCloseMinutes = 1380;
 
 const char kClockNotice[] = "FIRST, SET THE CLOCK.  CLOCK ITEM IS IN MAIN MENU.";
 
-class CGameOptionTestMenuScene : public CSettingsTestMenuScene {
+class CGameOptionTestMenuScene : public CTestMenuRowsPage<CGameOptionTestMenuScene, CabinetGameSettings> {
  public:
-  using CBaseTestMenuScene::OnAttach;
-  using CBaseTestMenuScene::OnDetach;
-
-  bool OnAttach(intptr_t data) override;
-  void OnMove(bool returned, intptr_t data) override;
-  void OnRender() override;
+  CGameOptionTestMenuScene() : CTestMenuRowsPage("game") {}
 
   void StateCloseSetting();
   void StateCloseTime();
   void StateFactory();
-  void StateSaveAndExit();
-  void StateExit();
 
  protected:
-  bool WorkingDiffers() const override {
-    return std::memcmp(&working_, &attached_, sizeof working_) != 0;
-  }
+  bool AttachPage(intptr_t data) override;
+  void DrawPage() override;
+  void CursorMoved() override;
   bool StoreWorking(bool on_exit) override;
-  const char *RecordName() const override { return "game"; }
 
  private:
-  bool Walk();
   void RefreshRows();
-  void ChooseFooter();
-  void RunSteps(bool save);
 
-  CStateFuncHolder<CGameOptionTestMenuScene> holder_;
-  CabinetGameSettings attached_{};
-  CabinetGameSettings working_{};
-  int32_t cursor_ = 0;
   bool notice_ = false;
 };
 
@@ -74,42 +57,22 @@ bool IsClockSet() {
 
 CProcess *CreateGameOptionTestMenuScene() { return new CGameOptionTestMenuScene; }
 
-bool CGameOptionTestMenuScene::OnAttach(intptr_t data) {
-  CBaseTestMenuScene::OnAttach(data);
+bool CGameOptionTestMenuScene::AttachPage(intptr_t) {
   SetTitle("GAME OPTIONS");
-  if (CCabinetSettingGameData *settings = GetCabinetSettingGameData())
-    working_ = *settings->GetGameSettings();
-  attached_ = working_;
-  cursor_ = kRowCloseSetting;
+  LoadRecord(&CCabinetSettingGameData::GetGameSettings);
   notice_ = false;
   RefreshRows();
-  holder_.Init(this, g_rows[cursor_].handler);
-  ChooseFooter();
+  SetRows(g_rows, kRowCount);
+  StartAtRow(kRowCloseSetting);
   return true;
-}
-
-void CGameOptionTestMenuScene::OnMove(bool returned, intptr_t data) {
-  CBaseTestMenuScene::OnMove(returned, data);
-  holder_.Step();
 }
 
 void CGameOptionTestMenuScene::RefreshRows() {
   g_rows[kRowCloseTime].kind = working_.shopClose == 1 ? kTestRowItem : kTestRowDisabled;
 }
 
-void CGameOptionTestMenuScene::ChooseFooter() {
+void CGameOptionTestMenuScene::CursorMoved() {
   SetFooter(cursor_ <= kRowCloseTime ? kFooterChangeValue : kFooterExecute);
-}
-
-bool CGameOptionTestMenuScene::Walk() {
-  int32_t direction = TestMenuWalkDirection();
-  if (direction == 0) return false;
-  int32_t next = WalkTestMenuRows(g_rows, kRowCount, cursor_, direction);
-  if (next == cursor_) return false;
-  cursor_ = next;
-  holder_.SetNextState(g_rows[cursor_].handler, 0);
-  ChooseFooter();
-  return true;
 }
 
 void CGameOptionTestMenuScene::StateCloseSetting() {
@@ -149,15 +112,6 @@ void CGameOptionTestMenuScene::StateFactory() {
   RefreshRows();
 }
 
-void CGameOptionTestMenuScene::RunSteps(bool save) {
-  RunRowSteps(holder_, save, [this] { return Walk(); });
-}
-
-void CGameOptionTestMenuScene::StateSaveAndExit() {
-  RunSteps(true);
-}
-void CGameOptionTestMenuScene::StateExit() { RunSteps(false); }
-
 // The store re-arms the shop-closing watch when the closing changed.
 bool CGameOptionTestMenuScene::StoreWorking(bool) {
   CCabinetSettingGameData *settings = GetCabinetSettingGameData();
@@ -169,21 +123,13 @@ bool CGameOptionTestMenuScene::StoreWorking(bool) {
   return false;
 }
 
-void CGameOptionTestMenuScene::OnRender() {
-  CSettingsTestMenuScene::OnRender();
-  for (int32_t row = 0; row < kRowCount; ++row) {
-    if (!IsTestRowDrawn(g_rows[row].kind)) continue;
-    int32_t y = kTestMenuFirstRowY + kTestMenuRowPitch * row;
-    PrintTextEx(kTestMenuRowX, y, row == cursor_ ? kTestMenuRed : kTestMenuWhite,
-                kTestMenuFontPlain, kTestMenuAlignLeft, "%s", g_rows[row].label);
-  }
-  bool on = working_.shopClose == 1;
-  PrintTextEx(kTestMenuValueX, kTestMenuFirstRowY, on ? kTestMenuRed : kTestMenuGreen,
-              kTestMenuFontPlain, kTestMenuAlignLeft, "%2s", on ? "ON" : "OFF");
+void CGameOptionTestMenuScene::DrawPage() {
+  DrawRowLabels();
+  DrawTestMenuOnOff(kTestMenuFirstRowY, working_.shopClose == 1);
   if (IsTestRowDrawn(g_rows[kRowCloseTime].kind)) {
     char text[8];
     ShopCloseTimeText(working_.shopCloseMinutes, text, sizeof text);
-    PrintTextEx(kTestMenuValueX, kTestMenuFirstRowY + kTestMenuRowPitch,
+    PrintTextEx(kTestMenuValueX, TestMenuRowY(kRowCloseTime),
                 working_.shopCloseMinutes == kFactoryCloseMinutes ? kTestMenuGreen : kTestMenuRed,
                 kTestMenuFontJapanese, kTestMenuAlignLeft, "%s", text);
   }

@@ -7,10 +7,10 @@
 #include <cstring>
 #include <string>
 
-#include "app-state-func.h"
 #include "device-input.h"
 #include "gamedata-manager.h"
 #include "gamehelper-goods.h"
+#include "page/test-menu-page.h"
 #include "testmenu-goods.h"
 #include "kzm-log.h"
 #include "kzm-std-number.h"
@@ -42,13 +42,10 @@ void PrintGoods(int32_t x, int32_t y, const char *text) {
   PrintTextEx(x, y, kTestMenuWhite, kTestMenuFontJapanese, kTestMenuAlignLeft, "%s", text);
 }
 
-class CGoodsCampaignListTestMenuScene : public CBaseTestMenuScene {
+class CGoodsCampaignListTestMenuScene : public CTestMenuPage<CGoodsCampaignListTestMenuScene> {
  public:
-  using CBaseTestMenuScene::OnAttach;
-  using CBaseTestMenuScene::OnDetach;
-
   ~CGoodsCampaignListTestMenuScene() override;
-  bool OnAttach(intptr_t data) override;
+  bool AttachPage(intptr_t data) override;
   void OnMove(bool returned, intptr_t data) override;
 
   void StateLoad();
@@ -64,14 +61,12 @@ class CGoodsCampaignListTestMenuScene : public CBaseTestMenuScene {
   void RequestItemPictures();
   void BindItemPicture();
   void ShowError(const char *text);
-  void Leave();
   void DrawLines();
   void DrawNote();
   void DrawSaveAndExit();
   void DrawHistory();
   const char *SaveHint() const;
 
-  CStateFuncHolder<CGoodsCampaignListTestMenuScene> holder_;
   GoodsStock stock_;
   std::vector<FactoryStock> history_;
   CGoodsDataList goods_;
@@ -94,21 +89,16 @@ CGoodsCampaignListTestMenuScene::~CGoodsCampaignListTestMenuScene() {
   if (picture_) picture_->Destroy();
 }
 
-bool CGoodsCampaignListTestMenuScene::OnAttach(intptr_t data) {
-  CBaseTestMenuScene::OnAttach(data);
+bool CGoodsCampaignListTestMenuScene::AttachPage(intptr_t) {
   SetTitle(ShiftJisText("キャンペーン在庫確認"));
-  holder_.Init(this, &CGoodsCampaignListTestMenuScene::StateLoad);
+  StartStates(&CGoodsCampaignListTestMenuScene::StateLoad);
   return true;
 }
 
+// The states read the keys of the last frame's base move.
 void CGoodsCampaignListTestMenuScene::OnMove(bool returned, intptr_t data) {
   holder_.Step();
   CBaseTestMenuScene::OnMove(returned, data);
-}
-
-void CGoodsCampaignListTestMenuScene::Leave() {
-  ReturnProcess(0);
-  holder_.SetEnabled(false);
 }
 
 void CGoodsCampaignListTestMenuScene::ShowError(const char *text) {

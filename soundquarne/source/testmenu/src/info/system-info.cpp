@@ -2,6 +2,7 @@
 // and hardware identification, read from the environment each frame.
 #include "info/identity.h"
 #include "kzm-std.h"
+#include "page/test-menu-page.h"
 #include "testmenu-menus.h"
 #include "testmenu-tables.h"
 
@@ -17,22 +18,16 @@ void ReadEnvironment(const char *path, char *text, int32_t size, const char *fal
   text[size - 1] = '\0';
 }
 
-class CSystemInfoTestMenuScene : public CBaseTestMenuScene {
- public:
-  using CBaseTestMenuScene::OnAttach;
-  using CBaseTestMenuScene::OnDetach;
-
-  bool OnAttach(intptr_t data) override {
-    CBaseTestMenuScene::OnAttach(data);
-    SetTitle("SYSTEM INFORMATION");
-    SetFooter(kFooterExitOnly);
+class CSystemInfoTestMenuScene : public CTestMenuPage<CSystemInfoTestMenuScene> {
+ protected:
+  bool AttachPage(intptr_t) override {
+    ShowTitles("SYSTEM INFORMATION", nullptr, kFooterExitOnly);
     return true;
   }
-  void OnMove(bool returned, intptr_t data) override {
-    CBaseTestMenuScene::OnMove(returned, data);
+  void MovePage(bool) override {
     if (IsTestMenuKeyPressed(kTestKeysExecute)) ReturnProcess(0);
   }
-  void OnRender() override;
+  void DrawPage() override;
 };
 
 void PrintRow(int32_t y, const char *label, const char *value) {
@@ -42,8 +37,7 @@ void PrintRow(int32_t y, const char *label, const char *value) {
               value);
 }
 
-void CSystemInfoTestMenuScene::OnRender() {
-  CBaseTestMenuScene::OnRender();
+void CSystemInfoTestMenuScene::DrawPage() {
   char soft_id[kIdSize], boot[kVersionSize], platform[kVersionSize], hardware[kIdSize];
   char grouped[kGroupedIdSize];
   ReadEnvironment("/env/profile/soft_id_code", soft_id, kIdSize, "");

@@ -23,11 +23,8 @@ const float kCameraCheckNoAdd[4] = {0, 0, 0, 0};
 
 }  // namespace
 
-bool CIOCameraCheckTestMenuScene::OnAttach(intptr_t data) {
-  CBaseTestMenuScene::OnAttach(data);
-  SetTitle("I/O CHECK");
-  SetSubtitle("CAMERA CHECK");
-  SetFooter(kFooterExitOnly);
+bool CIOCameraCheckTestMenuScene::AttachPage(intptr_t) {
+  ShowTitles("I/O CHECK", "CAMERA CHECK", kFooterExitOnly);
   pipeline_ = CreateCameraPipeline();
   controller_ = std::make_shared<PlayVideoApp::CameraProcAmpController>();
   keys_ = controller_->GetKeys();
@@ -38,14 +35,12 @@ bool CIOCameraCheckTestMenuScene::OnAttach(intptr_t data) {
   return true;
 }
 
-void CIOCameraCheckTestMenuScene::OnMove(bool returned, intptr_t data) {
-  CBaseTestMenuScene::OnMove(returned, data);
+void CIOCameraCheckTestMenuScene::MovePage(bool) {
   if (pipeline_) pipeline_->Update();
   if (IsTestMenuKeyPressed(kTestKeysExecute)) ReturnProcess(0);
 }
 
-void CIOCameraCheckTestMenuScene::OnRender() {
-  CBaseTestMenuScene::OnRender();
+void CIOCameraCheckTestMenuScene::DrawPage() {
   CRgbCameraDevice *camera = GetRgbCameraDevice();
   char text[128];
   std::snprintf(text, sizeof text, "[f:7][sz:24]RGB CAMERA DEVICE: %s",

@@ -7,17 +7,15 @@
 #include <vector>
 
 #include "media-camera.h"
+#include "page/test-menu-page.h"
 #include "testmenu-base.h"
 #include "tl2d-sprite.h"
 
-class CIOCameraCheckTestMenuScene : public CBaseTestMenuScene {
+class CIOCameraCheckTestMenuScene : public CTestMenuPage<CIOCameraCheckTestMenuScene> {
  public:
-  using CBaseTestMenuScene::OnAttach;
-  using CBaseTestMenuScene::OnDetach;
-
-  bool OnAttach(intptr_t data) override;
-  void OnMove(bool returned, intptr_t data) override;
-  void OnRender() override;
+  bool AttachPage(intptr_t data) override;
+  void MovePage(bool returned) override;
+  void DrawPage() override;
 
   // Without a camera texture the sprite has no layer.
   const TL2D::CSprite &Preview() const { return preview_; }

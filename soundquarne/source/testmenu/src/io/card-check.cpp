@@ -1,11 +1,9 @@
 // CICCardCheckTestMenuScene (IC CARD CHECK): reads cards in a loop and
 // shows the kind of the last one. A read the reader does not finish in 60
 // frames is abandoned and started again.
-#include <memory>
-
-#include "app-state-func.h"
 #include "device-card-unit.h"
 #include "device-table.h"
+#include "page/test-menu-page.h"
 #include "testmenu-menus.h"
 #include "testmenu-tables.h"
 
@@ -15,33 +13,22 @@ constexpr int32_t kBusyFrames = 60;
 constexpr int32_t kResultFrames = 40;
 constexpr int32_t kAbortedFrames = 119;
 
-class CICCardCheckTestMenuScene : public CBaseTestMenuScene {
+class CICCardCheckTestMenuScene : public CTestMenuPage<CICCardCheckTestMenuScene> {
  public:
-  using CBaseTestMenuScene::OnAttach;
-  using CBaseTestMenuScene::OnDetach;
-
-  bool OnAttach(intptr_t data) override {
-    CBaseTestMenuScene::OnAttach(data);
-    SetTitle("IC CARD CHECK");
-    SetFooter(kFooterExitOnly);
-    card_found_ = false;
-    card_kind_ = 1;
-    holder_ = std::make_unique<CStateFuncHolder<CICCardCheckTestMenuScene>>();
-    holder_->Init(this, &CICCardCheckTestMenuScene::StateRead);
-    return true;
-  }
-  void OnDetach() override { holder_.reset(); }
-  void OnMove(bool returned, intptr_t data) override {
-    CBaseTestMenuScene::OnMove(returned, data);
-    holder_->Step();
-  }
-  void OnRender() override;
-
   void StateRead();
   void StateAborted();
 
+ protected:
+  bool AttachPage(intptr_t) override {
+    ShowTitles("IC CARD CHECK", nullptr, kFooterExitOnly);
+    card_found_ = false;
+    card_kind_ = 1;
+    StartStates(&CICCardCheckTestMenuScene::StateRead);
+    return true;
+  }
+  void DrawPage() override;
+
  private:
-  std::unique_ptr<CStateFuncHolder<CICCardCheckTestMenuScene>> holder_;
   bool card_found_ = false;
   int32_t card_kind_ = 1;
 };
@@ -50,45 +37,44 @@ void CICCardCheckTestMenuScene::StateRead() {
   CCardUnitDevice *reader = GetCardUnitDevice();
   if (IsTestMenuKeyPressed(kTestKeysExecute)) {
     if (reader) reader->ResetCardRead();
-    holder_->SetNextState(&CICCardCheckTestMenuScene::StateAborted);
+    holder_.SetNextState(&CICCardCheckTestMenuScene::StateAborted);
     return;
   }
   if (!reader) return;
-  switch (holder_->GetStep()) {
+  switch (holder_.GetStep()) {
     case 0:
       reader->StartRead(false);
-      holder_->SetStep(1);
+      holder_.SetStep(1);
       break;
     case 1:
       if (!reader->IsBusy()) {
         card_found_ = reader->IsCardRead();
         card_kind_ = reader->GetCardType();
-        holder_->SetStep(2);
-      } else if (holder_->GetFramesInStep() > kBusyFrames) {
+        holder_.SetStep(2);
+      } else if (holder_.GetFramesInStep() > kBusyFrames) {
         card_found_ = false;
         reader->ResetCardRead();
-        holder_->SetStep(1);
+        holder_.SetStep(1);
       }
       break;
     default:
-      if (holder_->GetFramesInStep() > kResultFrames) holder_->SetStep(0);
+      if (holder_.GetFramesInStep() > kResultFrames) holder_.SetStep(0);
       break;
   }
 }
 
 void CICCardCheckTestMenuScene::StateAborted() {
-  if (holder_->GetStep() != 0) {
+  if (holder_.GetStep() != 0) {
     ReturnProcess(0);
     return;
   }
   PrintTextEx(kTestMenuCentreX, kTestMenuStatusY, kTestMenuRed, kTestMenuFontPlain,
               kTestMenuAlignCentre, "ABORTED");
-  if (IsTestMenuKeyPressed(kTestKeysExecute) || holder_->GetFramesInStep() > kAbortedFrames)
-    holder_->SetStep(1);
+  if (IsTestMenuKeyPressed(kTestKeysExecute) || holder_.GetFramesInStep() > kAbortedFrames)
+    holder_.SetStep(1);
 }
 
-void CICCardCheckTestMenuScene::OnRender() {
-  CBaseTestMenuScene::OnRender();
+void CICCardCheckTestMenuScene::DrawPage() {
   PrintTextEx(kTestMenuRowX, kTestMenuFirstRowY, kTestMenuWhite, kTestMenuFontPlain,
               kTestMenuAlignLeft, "IC CARD");
   if (card_found_)
@@ -97,7 +83,7 @@ void CICCardCheckTestMenuScene::OnRender() {
   else
     PrintTextEx(kTestMenuValueX, kTestMenuFirstRowY, kTestMenuWhite, kTestMenuFontPlain,
                 kTestMenuAlignLeft, "---");
-  if (!card_found_ && !holder_->IsState(&CICCardCheckTestMenuScene::StateAborted))
+  if (!card_found_ && !holder_.IsState(&CICCardCheckTestMenuScene::StateAborted))
     PrintTextEx(kTestMenuCentreX, kTestMenuStatusY, kTestMenuWhite, kTestMenuFontPlain,
                 kTestMenuAlignCentre, "TOUCH THE IC CARD TO THE IC CARD READER.");
 }

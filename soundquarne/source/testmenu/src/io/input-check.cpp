@@ -10,6 +10,7 @@
 #include "device-input.h"
 #include "device-jrma.h"
 #include "device-table.h"
+#include "page/test-menu-page.h"
 #include "testmenu-menus.h"
 #include "testmenu-tables.h"
 #include "testmenu-widgets.h"
@@ -68,17 +69,12 @@ const InputRow kRows[kRowCount] = {
     {"10KEY VOID", kTenKey, 11},
 };
 
-int32_t RowY(int32_t row) { return kTestMenuFirstRowY + kTestMenuRowPitch * row; }
-
-class CIOInputCheckTestMenuScene : public CBaseTestMenuScene {
+class CIOInputCheckTestMenuScene : public CTestMenuPage<CIOInputCheckTestMenuScene> {
  public:
-  using CBaseTestMenuScene::OnAttach;
-  using CBaseTestMenuScene::OnDetach;
-
-  bool OnAttach(intptr_t data) override;
-  void OnDetach() override;
-  void OnMove(bool returned, intptr_t data) override;
-  void OnRender() override;
+  bool AttachPage(intptr_t data) override;
+  void DetachPage() override;
+  void MovePage(bool returned) override;
+  void DrawPage() override;
 
  private:
   // The EX buttons' lamps follow them, and the first one held opens the
@@ -92,30 +88,26 @@ class CIOInputCheckTestMenuScene : public CBaseTestMenuScene {
   int32_t coin_frames_ = 0;
 };
 
-bool CIOInputCheckTestMenuScene::OnAttach(intptr_t data) {
-  CBaseTestMenuScene::OnAttach(data);
-  SetTitle("I/O CHECK");
-  SetSubtitle("INPUT CHECK");
-  SetFooter(kFooter);
+bool CIOInputCheckTestMenuScene::AttachPage(intptr_t) {
+  ShowTitles("I/O CHECK", "INPUT CHECK", kFooter);
   coin_frames_ = 0;
   extended_ = false;
   if (CJRMADevice *board = GetJRMADevice()) board->SetCoinBlocker(true);
   for (int32_t knob = 0; knob < kGaugeCount; ++knob) {
     gauges_[knob] = std::make_unique<CAnalogVolumeGauge>();
     int32_t row = knob < 2 ? 10 + knob : 27 + knob;
-    gauges_[knob]->Setup(knob, kGaugeX, RowY(row) + 1, kGaugeWidth, kGaugeHeight, kGaugeCells,
+    gauges_[knob]->Setup(knob, kGaugeX, TestMenuRowY(row) + 1, kGaugeWidth, kGaugeHeight, kGaugeCells,
                          kGaugePriority);
   }
   return true;
 }
 
-void CIOInputCheckTestMenuScene::OnDetach() {
+void CIOInputCheckTestMenuScene::DetachPage() {
   for (std::unique_ptr<CAnalogVolumeGauge> &gauge : gauges_) gauge.reset();
   if (CJRMADevice *board = GetJRMADevice()) board->SetCoinBlocker(false);
 }
 
-void CIOInputCheckTestMenuScene::OnMove(bool returned, intptr_t data) {
-  CBaseTestMenuScene::OnMove(returned, data);
+void CIOInputCheckTestMenuScene::MovePage(bool) {
   for (std::unique_ptr<CAnalogVolumeGauge> &gauge : gauges_) gauge->Update();
   bool test_service = IsButtonHeld(kInputTest) && IsButtonHeld(kInputService);
   if (test_service || IsBothFxHeld()) {
@@ -159,7 +151,7 @@ void CIOInputCheckTestMenuScene::DrawRow(int32_t i) {
   const InputRow &row = kRows[i];
   bool on = RowState(row);
   if (i >= kBasicRowCount && !extended_) return;
-  int32_t y = RowY(i);
+  int32_t y = TestMenuRowY(i);
   PrintTextEx(kTestMenuRowX, y, i >= kBasicRowCount ? kExtendedLabel : kTestMenuWhite,
               kTestMenuFontPlain, kTestMenuAlignLeft, "%s", row.label);
   if (row.source == kGauge) {
@@ -173,8 +165,7 @@ void CIOInputCheckTestMenuScene::DrawRow(int32_t i) {
               kTestMenuAlignLeft, on ? "ON" : "OFF");
 }
 
-void CIOInputCheckTestMenuScene::OnRender() {
-  CBaseTestMenuScene::OnRender();
+void CIOInputCheckTestMenuScene::DrawPage() {
   FollowExButtons();
   gauges_[2]->SetVisible(extended_);
   gauges_[3]->SetVisible(extended_);

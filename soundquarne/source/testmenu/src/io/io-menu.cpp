@@ -3,7 +3,7 @@
 // row and are reached through their process ids alone.
 #include <climits>
 
-#include "app-state-func.h"
+#include "page/test-menu-page.h"
 #include "testmenu-menus.h"
 #include "testmenu-tables.h"
 
@@ -36,35 +36,26 @@ int32_t WalkHub(int32_t cursor, int32_t direction) {
   return cursor;
 }
 
-class CIOTestMenuScene : public CBaseTestMenuScene {
+class CIOTestMenuScene : public CTestMenuPage<CIOTestMenuScene> {
  public:
-  using CBaseTestMenuScene::OnAttach;
-  using CBaseTestMenuScene::OnDetach;
-
-  bool OnAttach(intptr_t data) override {
-    CBaseTestMenuScene::OnAttach(data);
+  bool AttachPage(intptr_t) override {
     cursor_ = 0;
-    ShowTitles();
+    ShowHubTitles();
     return true;
   }
-  void OnMove(bool returned, intptr_t data) override;
-  void OnRender() override;
+  void MovePage(bool returned) override;
+  void DrawPage() override;
 
  private:
-  void ShowTitles() {
-    SetTitle("I/O CHECK");
-    SetSubtitle(nullptr);
-    SetFooter(kFooterExecute);
-  }
+  void ShowHubTitles() { ShowTitles("I/O CHECK", nullptr, kFooterExecute); }
 
   int32_t cursor_ = 0;
 };
 
-void CIOTestMenuScene::OnMove(bool returned, intptr_t data) {
-  CBaseTestMenuScene::OnMove(returned, data);
+void CIOTestMenuScene::MovePage(bool returned) {
   if (returned) {
     ClearTestMenuPressedKeys();
-    ShowTitles();
+    ShowHubTitles();
   }
   if (IsTestMenuKeyPressed(kTestKeysExecute)) {
     int32_t target = kHubRows[cursor_].target;
@@ -79,8 +70,7 @@ void CIOTestMenuScene::OnMove(bool returned, intptr_t data) {
   }
 }
 
-void CIOTestMenuScene::OnRender() {
-  CBaseTestMenuScene::OnRender();
+void CIOTestMenuScene::DrawPage() {
   for (int32_t i = 0; i < kHubRowCount; ++i)
     PrintTextEx(kTestMenuRowX, kTestMenuFirstRowY + kTestMenuRowPitch * i,
                 i == cursor_ ? kTestMenuRed : kTestMenuWhite, kTestMenuFontPlain,

@@ -5,6 +5,7 @@
 #include "device-input.h"
 #include "device-jrma.h"
 #include "device-table.h"
+#include "page/test-menu-page.h"
 #include "testmenu-menus.h"
 #include "testmenu-tables.h"
 
@@ -17,31 +18,23 @@ void SetBlocker(bool open) {
   if (CJRMADevice *board = GetJRMADevice()) board->SetCoinBlocker(open);
 }
 
-class CIOMechanismCheckTestMenuScene : public CBaseTestMenuScene {
- public:
-  using CBaseTestMenuScene::OnAttach;
-  using CBaseTestMenuScene::OnDetach;
-
-  bool OnAttach(intptr_t data) override {
-    CBaseTestMenuScene::OnAttach(data);
-    SetTitle("I/O CHECK");
-    SetSubtitle("MECHANISM CHECK");
-    SetFooter(kFooter);
+class CIOMechanismCheckTestMenuScene : public CTestMenuPage<CIOMechanismCheckTestMenuScene> {
+ protected:
+  bool AttachPage(intptr_t) override {
+    ShowTitles("I/O CHECK", "MECHANISM CHECK", kFooter);
     open_ = true;
     SetBlocker(true);
     return true;
   }
-  void OnDetach() override { SetBlocker(false); }
-  void OnMove(bool returned, intptr_t data) override {
-    CBaseTestMenuScene::OnMove(returned, data);
+  void DetachPage() override { SetBlocker(false); }
+  void MovePage(bool) override {
     if (IsButtonPressed(kInputBtA) || IsButtonPressed(kInputTest)) {
       open_ = !open_;
       SetBlocker(open_);
     }
     if (IsButtonPressed(kInputStart) || IsButtonPressed(kInputService)) ReturnProcess(0);
   }
-  void OnRender() override {
-    CBaseTestMenuScene::OnRender();
+  void DrawPage() override {
     PrintTextEx(kTestMenuRowX, kTestMenuFirstRowY, kTestMenuWhite, kTestMenuFontPlain,
                 kTestMenuAlignLeft, "COIN BLOCKER");
     PrintTextEx(kTestMenuValueX, kTestMenuFirstRowY, open_ ? kTestMenuWhite : kTestMenuRed,

@@ -1,10 +1,10 @@
 // CNetworkCheckMenuScene (NETWORK CHECK): the PC's network configuration,
 // read anew every frame, and the credit library's keep-alive test kept
 // running: a new test 61 frames after each result.
-#include "app-state-func.h"
 #include "kzm-net-ifinfo.h"
 #include "network/network-texts.h"
 #include "ov3-share.h"
+#include "page/test-menu-page.h"
 #include "qc/qc-keepalive.h"
 #include "testmenu-menus.h"
 #include "testmenu-tables.h"
@@ -34,32 +34,30 @@ const AddressRow kAddressRows[] = {
     {kRowGateway, KZM_NET_INFO_GATEWAY}, {kRowDhcp, KZM_NET_INFO_DHCP_SERVER},
     {kRowDns, KZM_NET_INFO_DNS1},        {kRowDns2, KZM_NET_INFO_DNS2}};
 
-class CNetworkCheckMenuScene : public CBaseTestMenuScene {
+class CNetworkCheckMenuScene : public CTestMenuPage<CNetworkCheckMenuScene> {
  public:
-  using CBaseTestMenuScene::OnAttach;
-  using CBaseTestMenuScene::OnDetach;
+  void StateShow() {
+    if (IsTestMenuKeyPressed(kTestKeysExecute)) holder_.SetNextState(&CNetworkCheckMenuScene::StateLeave);
+  }
+  void StateLeave() { ReturnProcess(0); }
 
-  bool OnAttach(intptr_t data) override {
-    CBaseTestMenuScene::OnAttach(data);
-    SetTitle("NETWORK OPTIONS");
-    SetSubtitle("NETWORK CHECK");
-    SetFooter(kFooterExitOnly);
+ protected:
+  bool AttachPage(intptr_t) override {
+    ShowTitles("NETWORK OPTIONS", "NETWORK CHECK", kFooterExitOnly);
     for (const char *&value : values_) value = nullptr;
     restart_pending_ = !RestartKeepAliveTestWhenIdle();
     keepalive_counter_ = kKeepAliveWaiting;
-    holder_.Init(this, &CNetworkCheckMenuScene::StateShow);
+    StartStates(&CNetworkCheckMenuScene::StateShow);
     return true;
   }
-  void OnMove(bool returned, intptr_t data) override {
-    CBaseTestMenuScene::OnMove(returned, data);
+  void MovePage(bool) override {
     RefreshTexts();
     StepKeepAlive();
     holder_.Step();
   }
-  void OnRender() override {
-    CBaseTestMenuScene::OnRender();
+  void DrawPage() override {
     for (int32_t row = 0; row < kNetworkCheckRows; ++row) {
-      int32_t y = kTestMenuFirstRowY + kTestMenuRowPitch * row;
+      int32_t y = TestMenuRowY(row);
       PrintTextEx(kTestMenuRowX, y, kTestMenuWhite, kTestMenuFontPlain, kTestMenuAlignLeft, "%s",
                   kNetworkCheckLabels[row]);
       if (values_[row])
@@ -67,11 +65,6 @@ class CNetworkCheckMenuScene : public CBaseTestMenuScene {
                     values_[row]);
     }
   }
-
-  void StateShow() {
-    if (IsTestMenuKeyPressed(kTestKeysExecute)) holder_.SetNextState(&CNetworkCheckMenuScene::StateLeave);
-  }
-  void StateLeave() { ReturnProcess(0); }
 
  private:
   void RefreshTexts() {
@@ -106,7 +99,6 @@ class CNetworkCheckMenuScene : public CBaseTestMenuScene {
     }
   }
 
-  CStateFuncHolder<CNetworkCheckMenuScene> holder_;
   const char *values_[kNetworkCheckRows] = {};
   char addresses_[kNetworkCheckRows][kNetworkAddressTextSize] = {};
   char mac_[kNetworkMacTextSize] = {};

@@ -2,10 +2,10 @@
 // network settings, and the two network checks it calls.
 #include <cstring>
 
-#include "app-state-func.h"
 #include "gamedata-cabinet-setting.h"
 #include "gamedata-manager.h"
 #include "gamedata-setting-rules.h"
+#include "page/test-menu-page.h"
 #include "testmenu-menus.h"
 #include "testmenu-tables.h"
 
@@ -26,14 +26,9 @@ struct NetworkRow {
   int32_t flags;
 };
 
-class CNetworkTestMenuScene : public CSettingsTestMenuScene {
+class CNetworkTestMenuScene : public CTestMenuRecordPage<CNetworkTestMenuScene, CabinetNetSettings> {
  public:
-  using CBaseTestMenuScene::OnAttach;
-  using CBaseTestMenuScene::OnDetach;
-
-  bool OnAttach(intptr_t data) override;
-  void OnMove(bool returned, intptr_t data) override;
-  void OnRender() override;
+  CNetworkTestMenuScene() : CTestMenuRecordPage("net") {}
 
   void StateMenu();
   void StateSave();
@@ -41,11 +36,10 @@ class CNetworkTestMenuScene : public CSettingsTestMenuScene {
   void Factory() { std::memset(&working_, 0, sizeof working_); }
 
  protected:
-  bool WorkingDiffers() const override {
-    return std::memcmp(&working_, &attached_, sizeof working_) != 0;
-  }
+  bool AttachPage(intptr_t data) override;
+  void MovePage(bool returned) override;
+  void DrawPage() override;
   bool StoreWorking(bool on_exit) override;
-  const char *RecordName() const override { return "net"; }
 
  private:
   void MoveCursor(int32_t direction);
@@ -53,9 +47,6 @@ class CNetworkTestMenuScene : public CSettingsTestMenuScene {
   void SetFooterForRow();
   void RunSteps(bool save);
 
-  CStateFuncHolder<CNetworkTestMenuScene> holder_;
-  CabinetNetSettings attached_{};
-  CabinetNetSettings working_{};
   int32_t cursor_ = 0;
 };
 
@@ -75,21 +66,17 @@ const NetworkRow kRows[kRowCount] = {
 
 CProcess *CreateNetworkTestMenuScene() { return new CNetworkTestMenuScene; }
 
-bool CNetworkTestMenuScene::OnAttach(intptr_t data) {
-  CBaseTestMenuScene::OnAttach(data);
+bool CNetworkTestMenuScene::AttachPage(intptr_t) {
   SetTitle("NETWORK OPTIONS");
   cursor_ = kRowGroup;
   status_ = kStatusNone;
   SetFooterForRow();
-  if (CCabinetSettingGameData *settings = GetCabinetSettingGameData())
-    working_ = *settings->GetNetSettings();
-  attached_ = working_;
-  holder_.Init(this, &CNetworkTestMenuScene::StateMenu);
+  LoadRecord(&CCabinetSettingGameData::GetNetSettings);
+  StartStates(&CNetworkTestMenuScene::StateMenu);
   return true;
 }
 
-void CNetworkTestMenuScene::OnMove(bool returned, intptr_t data) {
-  CBaseTestMenuScene::OnMove(returned, data);
+void CNetworkTestMenuScene::MovePage(bool returned) {
   if (returned) {
     // The key that left the check must not choose a row here.
     ClearTestMenuPressedKeys();
@@ -164,11 +151,10 @@ bool CNetworkTestMenuScene::StoreWorking(bool) {
   return false;
 }
 
-void CNetworkTestMenuScene::OnRender() {
-  CSettingsTestMenuScene::OnRender();
+void CNetworkTestMenuScene::DrawPage() {
   for (int32_t row = 0; row < kRowCount; ++row) {
     if (kRows[row].flags & kRowHidden) continue;
-    PrintTextEx(kTestMenuRowX, kTestMenuFirstRowY + kTestMenuRowPitch * row,
+    PrintTextEx(kTestMenuRowX, TestMenuRowY(row),
                 row == cursor_ ? kTestMenuRed : kTestMenuWhite, kTestMenuFontPlain,
                 kTestMenuAlignLeft, "%s", kRows[row].label);
   }

@@ -2,6 +2,7 @@
 // the partner board answers and whether it reaches its server.
 #include "device-mirtintr.h"
 #include "device-table.h"
+#include "page/test-menu-page.h"
 #include "testmenu-menus.h"
 #include "testmenu-tables.h"
 
@@ -12,30 +13,23 @@ void PrintVerdict(int32_t y, bool ok) {
               kTestMenuAlignLeft, "%s", ok ? "OK" : "NG");
 }
 
-class CMirtINTRDeviceCheckMenuScene : public CBaseTestMenuScene {
- public:
-  using CBaseTestMenuScene::OnAttach;
-  using CBaseTestMenuScene::OnDetach;
-
-  bool OnAttach(intptr_t data) override {
-    CBaseTestMenuScene::OnAttach(data);
-    SetTitle("WIRELESS NETWORK DEVICE CHECK");
-    SetFooter(kFooterExitOnly);
+class CMirtINTRDeviceCheckMenuScene : public CTestMenuPage<CMirtINTRDeviceCheckMenuScene> {
+ protected:
+  bool AttachPage(intptr_t) override {
+    ShowTitles("WIRELESS NETWORK DEVICE CHECK", nullptr, kFooterExitOnly);
     return true;
   }
-  void OnMove(bool returned, intptr_t data) override {
-    CBaseTestMenuScene::OnMove(returned, data);
+  void MovePage(bool) override {
     if (IsTestMenuKeyPressed(kTestKeysExecute)) ReturnProcess(0);
   }
-  void OnRender() override {
-    CBaseTestMenuScene::OnRender();
+  void DrawPage() override {
     PrintTextEx(kTestMenuRowX, kTestMenuFirstRowY, kTestMenuWhite, kTestMenuFontPlain,
                 kTestMenuAlignLeft, "DEVICE :");
-    PrintTextEx(kTestMenuRowX, kTestMenuFirstRowY + kTestMenuRowPitch, kTestMenuWhite,
+    PrintTextEx(kTestMenuRowX, TestMenuRowY(1), kTestMenuWhite,
                 kTestMenuFontPlain, kTestMenuAlignLeft, "NETWORK :");
     MirtINTRDevice *board = GetMirtINTRDevice();
     PrintVerdict(kTestMenuFirstRowY, board && board->IsInComm());
-    PrintVerdict(kTestMenuFirstRowY + kTestMenuRowPitch, board && board->IsServerConnected());
+    PrintVerdict(TestMenuRowY(1), board && board->IsServerConnected());
   }
 };
 

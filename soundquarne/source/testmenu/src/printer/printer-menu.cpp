@@ -5,10 +5,10 @@
 // three settings rows.
 #include <array>
 
-#include "app-state-func.h"
 #include "device-card-printer.h"
 #include "gamedata-cabinet-setting.h"
 #include "gamedata-manager.h"
+#include "page/test-menu-page.h"
 #include "testmenu-menus.h"
 #include "testmenu-tables.h"
 
@@ -26,38 +26,26 @@ enum {
 // The rows shown only while a printer is in use.
 constexpr int32_t kPrinterRows[] = {1, 2, 3, 8, 9, 11, 31, 33};
 
-class CPrinterOptionTestMenuScene : public CSettingsTestMenuScene {
+class CPrinterOptionTestMenuScene
+    : public CTestMenuRowsPage<CPrinterOptionTestMenuScene, CabinetPrinterSettings> {
  public:
-  using CBaseTestMenuScene::OnAttach;
-  using CBaseTestMenuScene::OnDetach;
-
-  bool OnAttach(intptr_t data) override;
-  void OnMove(bool returned, intptr_t data) override;
-  void OnRender() override;
+  CPrinterOptionTestMenuScene() : CTestMenuRowsPage("printer") {}
 
   void StateUsePrinter();
   void StateFactory();
-  void StateSaveAndExit();
-  void StateExit();
 
  protected:
-  bool WorkingDiffers() const override { return !working_.Equals(attached_); }
+  bool AttachPage(intptr_t data) override;
+  void DrawPage() override;
+  void CursorMoved() override;
   bool StoreWorking(bool on_exit) override;
-  const char *RecordName() const override { return "printer"; }
 
  private:
-  bool Walk();
   void UpdatePrinterRows();
-  void SetFooterForRow();
-  void RunSteps(bool save);
-
-  CStateFuncHolder<CPrinterOptionTestMenuScene> holder_;
-  CabinetPrinterSettings attached_{};
-  CabinetPrinterSettings working_{};
-  int32_t cursor_ = 0;
 };
 
 using Row = TestMenuItemRow<CPrinterOptionTestMenuScene>;
+
 using Scene = CPrinterOptionTestMenuScene;
 
 std::array<Row, kRowCount> MakeRows() {
@@ -90,26 +78,17 @@ bool IsPrinterInUse() {
 
 CProcess *CreatePrinterOptionTestMenuScene() { return new CPrinterOptionTestMenuScene; }
 
-bool CPrinterOptionTestMenuScene::OnAttach(intptr_t data) {
-  CBaseTestMenuScene::OnAttach(data);
+bool CPrinterOptionTestMenuScene::AttachPage(intptr_t) {
   SetTitle("PRINTER OPTIONS");
-  if (CCabinetSettingGameData *settings = GetCabinetSettingGameData())
-    working_ = *settings->GetPrinterSettings();
-  attached_ = working_;
-  cursor_ = kRowUsePrinter;
+  LoadRecord(&CCabinetSettingGameData::GetPrinterSettings);
   status_ = kStatusNone;
-  holder_.Init(this, g_rows[cursor_].handler);
+  SetRows(g_rows.data(), kRowCount);
+  StartAtRow(kRowUsePrinter);
   CCardPrinterDevice *printer = CCardPrinterDevice::GetInstance();
   printer->SetPrinterEnabled(true);
   printer->RequestStatusPoll();
-  SetFooterForRow();
   UpdatePrinterRows();
   return true;
-}
-
-void CPrinterOptionTestMenuScene::OnMove(bool returned, intptr_t data) {
-  CBaseTestMenuScene::OnMove(returned, data);
-  holder_.Step();
 }
 
 void CPrinterOptionTestMenuScene::UpdatePrinterRows() {
@@ -120,21 +99,9 @@ void CPrinterOptionTestMenuScene::UpdatePrinterRows() {
   }
 }
 
-void CPrinterOptionTestMenuScene::SetFooterForRow() {
+void CPrinterOptionTestMenuScene::CursorMoved() {
   bool value_row = cursor_ == kRowUsePrinter || cursor_ == kRowRemainDisplay;
   SetFooter(value_row ? kFooterChangeValue : kFooterExecute);
-}
-
-// A row without a handler of its own leaves the current one running.
-bool CPrinterOptionTestMenuScene::Walk() {
-  int32_t direction = TestMenuWalkDirection();
-  if (direction == 0) return false;
-  int32_t next = WalkTestMenuRows(g_rows.data(), kRowCount, cursor_, direction);
-  if (next == cursor_) return false;
-  cursor_ = next;
-  if (g_rows[cursor_].handler) holder_.SetNextState(g_rows[cursor_].handler, 0);
-  SetFooterForRow();
-  return true;
 }
 
 void CPrinterOptionTestMenuScene::StateUsePrinter() {
@@ -151,13 +118,6 @@ void CPrinterOptionTestMenuScene::StateFactory() {
   UpdatePrinterRows();
 }
 
-void CPrinterOptionTestMenuScene::RunSteps(bool save) {
-  RunRowSteps(holder_, save, [this] { return Walk(); });
-}
-
-void CPrinterOptionTestMenuScene::StateSaveAndExit() { RunSteps(true); }
-void CPrinterOptionTestMenuScene::StateExit() { RunSteps(false); }
-
 // The save forces the limit code and hands the use flag to the printer
 // before it writes; a refused write puts the previous record back.
 bool CPrinterOptionTestMenuScene::StoreWorking(bool) {
@@ -172,16 +132,8 @@ bool CPrinterOptionTestMenuScene::StoreWorking(bool) {
   return false;
 }
 
-void CPrinterOptionTestMenuScene::OnRender() {
-  CSettingsTestMenuScene::OnRender();
-  for (int32_t row = 0; row < kRowCount; ++row) {
-    if (!IsTestRowDrawn(g_rows[row].kind)) continue;
-    int32_t y = kTestMenuFirstRowY + kTestMenuRowPitch * row;
-    PrintTextEx(kTestMenuRowX, y, row == cursor_ ? kTestMenuRed : kTestMenuWhite,
-                kTestMenuFontPlain, kTestMenuAlignLeft, "%s", g_rows[row].label);
-  }
+void CPrinterOptionTestMenuScene::DrawPage() {
+  DrawRowLabels();
   // The working copy, so the operator sees the edit before saving it.
-  bool on = working_.usePrinter == 1;
-  PrintTextEx(kTestMenuValueX, kTestMenuFirstRowY, on ? kTestMenuRed : kTestMenuGreen,
-              kTestMenuFontPlain, kTestMenuAlignLeft, "%2s", on ? "ON" : "OFF");
+  DrawTestMenuOnOff(kTestMenuFirstRowY, working_.usePrinter == 1);
 }

@@ -2,13 +2,11 @@
 // check and a phase check of the speakers, saved in the "sound" record.
 // A voice the menu starts stops when the cursor leaves its row; leaving
 // the menu puts the stored levels back on the amplifier.
-#include <cstring>
-
-#include "app-state-func.h"
 #include "gamedata-cabinet-setting.h"
 #include "gamedata-manager.h"
 #include "gamedata-setting-menu.h"
 #include "gamedata-setting-rules.h"
+#include "page/test-menu-page.h"
 #include "testmenu-menus.h"
 #include "testmenu-sound-ops.h"
 #include "testmenu-tables.h"
@@ -30,54 +28,45 @@ const char *const kFooterSelectOnly[] = {"A/B BUTTON = SELECT ITEM", "TEST BUTTO
 // The next scale note, over all visits of the menu.
 int32_t g_scaleNote = 0;
 
-class CSoundTestMenuScene : public CSettingsTestMenuScene {
- public:
-  using CBaseTestMenuScene::OnAttach;
-  using CBaseTestMenuScene::OnDetach;
+class CSoundTestMenuScene;
 
-  bool OnAttach(intptr_t data) override;
-  void OnDetach() override;
-  void OnMove(bool returned, intptr_t data) override;
-  void OnRender() override;
+struct SoundRow {
+  const char *label;
+  void (CSoundTestMenuScene::*handler)();
+  int32_t kind;
+  int32_t outputMode;
+};
+
+class CSoundTestMenuScene : public CTestMenuRowsPage<CSoundTestMenuScene, CabinetSoundSettings, SoundRow> {
+ public:
+  CSoundTestMenuScene() : CTestMenuRowsPage("sound") {}
 
   void StateAttractVolume();
   void StateScaleCheck();
   void StatePhaseCheck();
   void StateFactory();
-  void StateSaveAndExit();
-  void StateExit();
 
  protected:
-  bool WorkingDiffers() const override {
-    return std::memcmp(&working_, &attached_, sizeof working_) != 0;
-  }
+  bool AttachPage(intptr_t data) override;
+  void DetachPage() override;
+  void MovePage(bool returned) override;
+  void DrawPage() override;
+  void CursorMoved() override;
+  int32_t WalkDirection() const override { return TestMenuPressedWalkDirection(); }
   bool StoreWorking(bool on_exit) override;
-  const char *RecordName() const override { return "sound"; }
 
  private:
-  bool Walk();
   void SetFooterForRow();
   void SetOutputMode(int32_t mode);
   void FollowAttractSound();
   void AlternateSteps(int32_t frames_per_step);
 
-  CStateFuncHolder<CSoundTestMenuScene> holder_;
-  CabinetSoundSettings attached_{};
-  CabinetSoundSettings working_{};
-  int32_t cursor_ = 0;
   int32_t outputMode_ = kSpeakerMode;
   int32_t modeFrames_ = 0;
   bool attractPlaying_ = false;
 };
 
 using Scene = CSoundTestMenuScene;
-
-struct SoundRow {
-  const char *label;
-  void (Scene::*handler)();
-  int32_t kind;
-  int32_t outputMode;
-};
 
 const SoundRow kRows[kRowCount] = {
     {"SOUND VOLUME IN ATTRACTMODE", &Scene::StateAttractVolume, kTestRowItem, kSpeakerMode},
@@ -94,30 +83,28 @@ const TestMenuSoundOps &Sound() { return GetTestMenuSoundOps(); }
 
 CProcess *CreateSoundTestMenuScene() { return new CSoundTestMenuScene; }
 
-bool CSoundTestMenuScene::OnAttach(intptr_t data) {
-  CBaseTestMenuScene::OnAttach(data);
+bool CSoundTestMenuScene::AttachPage(intptr_t) {
   int32_t voices = Sound().voice_count(kSystemBank);
   for (int32_t voice = 0; voice < voices; ++voice) Sound().set_voice_gain(kSystemBank, voice, kFullGain);
   SetTitle("SOUND OPTIONS");
   SetSubtitle(nullptr);
-  if (CCabinetSettingGameData *settings = GetCabinetSettingGameData())
-    working_ = *settings->GetSoundSettings();
-  attached_ = working_;
+  LoadRecord(&CCabinetSettingGameData::GetSoundSettings);
+  SetRows(kRows, kRowCount);
   cursor_ = kRowAttract;
   status_ = kStatusNone;
   attractPlaying_ = false;
-  holder_.Init(this, kRows[cursor_].handler);
+  // Opening leaves the output mode alone: only a walk sets it.
+  StartStates(kRows[cursor_].handler);
   SetFooterForRow();
   return true;
 }
 
-void CSoundTestMenuScene::OnDetach() {
+void CSoundTestMenuScene::DetachPage() {
   if (CCabinetSettingGameData *settings = GetCabinetSettingGameData())
     settings->GetSoundSettings()->Apply();
 }
 
-void CSoundTestMenuScene::OnMove(bool returned, intptr_t data) {
-  CBaseTestMenuScene::OnMove(returned, data);
+void CSoundTestMenuScene::MovePage(bool) {
   holder_.Step();
   FollowAttractSound();
   ++modeFrames_;
@@ -153,16 +140,9 @@ void CSoundTestMenuScene::SetOutputMode(int32_t mode) {
   working_.Apply();
 }
 
-bool CSoundTestMenuScene::Walk() {
-  int32_t direction = IsTestMenuKeyPressed(kTestKeysDown) ? 1 : IsTestMenuKeyPressed(kTestKeysUp) ? -1 : 0;
-  if (direction == 0) return false;
-  int32_t next = WalkTestMenuRows(kRows, kRowCount, cursor_, direction);
-  if (next == cursor_) return false;
-  cursor_ = next;
-  holder_.SetNextState(kRows[cursor_].handler, 0);
+void CSoundTestMenuScene::CursorMoved() {
   SetOutputMode(kRows[cursor_].outputMode);
   SetFooterForRow();
-  return true;
 }
 
 void CSoundTestMenuScene::StateAttractVolume() {
@@ -220,14 +200,6 @@ void CSoundTestMenuScene::StateFactory() {
   working_.Apply();
 }
 
-void CSoundTestMenuScene::StateSaveAndExit() {
-  RunRowSteps(holder_, true, [this] { return Walk(); });
-}
-
-void CSoundTestMenuScene::StateExit() {
-  RunRowSteps(holder_, false, [this] { return Walk(); });
-}
-
 // A refused write keeps the previous record in the store.
 bool CSoundTestMenuScene::StoreWorking(bool) {
   CCabinetSettingGameData *settings = GetCabinetSettingGameData();
@@ -237,20 +209,14 @@ bool CSoundTestMenuScene::StoreWorking(bool) {
   return true;
 }
 
-void CSoundTestMenuScene::OnRender() {
-  CSettingsTestMenuScene::OnRender();
-  for (int32_t row = 0; row < kRowCount; ++row) {
-    if (!IsTestRowDrawn(kRows[row].kind)) continue;
-    PrintTextEx(kTestMenuRowX, kTestMenuFirstRowY + kTestMenuRowPitch * row,
-                row == cursor_ ? kTestMenuRed : kTestMenuWhite, kTestMenuFontPlain,
-                kTestMenuAlignLeft, "%s", kRows[row].label);
-  }
+void CSoundTestMenuScene::DrawPage() {
+  DrawRowLabels();
   int32_t step = holder_.GetStep();
   if (holder_.IsState(&Scene::StateScaleCheck) && !holder_.IsStatePending() && step != 0)
-    PrintTextEx(kTestMenuValueX, kTestMenuFirstRowY + kTestMenuRowPitch * cursor_, kTestMenuWhite,
+    PrintTextEx(kTestMenuValueX, TestMenuRowY(cursor_), kTestMenuWhite,
                 kTestMenuFontPlain, kTestMenuAlignLeft, "%s", step == 1 ? "LEFT" : "RIGHT");
   if (holder_.IsState(&Scene::StatePhaseCheck) && step != 0)
-    PrintTextEx(kTestMenuValueX, kTestMenuFirstRowY + kTestMenuRowPitch * kRowPhase, kTestMenuWhite,
+    PrintTextEx(kTestMenuValueX, TestMenuRowY(kRowPhase), kTestMenuWhite,
                 kTestMenuFontPlain, kTestMenuAlignLeft, "%s", step == 1 ? "LOUD" : "SOFT");
   int32_t level = working_.attractVolume;
   PrintTextEx(kTestMenuValueX, kTestMenuFirstRowY, level == 10 ? kTestMenuGreen : kTestMenuRed,

@@ -7,6 +7,7 @@
 #include "gamehelper-cabinet.h"
 #include "kzm-fs.h"
 #include "kzm-log.h"
+#include "page/test-menu-page.h"
 #include "testmenu-menus.h"
 #include "testmenu-tables.h"
 
@@ -62,14 +63,11 @@ const UpdateTexts kEnglishTexts = {
     "reconfigure \nthe settings in TEST MODE before\noperating the machine.\n",
 };
 
-class CUpdateSettingsTestMenuScene : public CBaseTestMenuScene {
+class CUpdateSettingsTestMenuScene : public CTestMenuPage<CUpdateSettingsTestMenuScene> {
  public:
-  using CBaseTestMenuScene::OnAttach;
-  using CBaseTestMenuScene::OnDetach;
-
-  bool OnAttach(intptr_t data) override;
-  void OnMove(bool returned, intptr_t data) override;
-  void OnRender() override;
+  bool AttachPage(intptr_t data) override;
+  void MovePage(bool returned) override;
+  void DrawPage() override;
 
  private:
   void GoTo(int32_t state) {
@@ -90,8 +88,7 @@ class CUpdateSettingsTestMenuScene : public CBaseTestMenuScene {
 
 CProcess *CreateUpdateSettingsTestMenuScene() { return new CUpdateSettingsTestMenuScene; }
 
-bool CUpdateSettingsTestMenuScene::OnAttach(intptr_t data) {
-  CBaseTestMenuScene::OnAttach(data);
+bool CUpdateSettingsTestMenuScene::AttachPage(intptr_t) {
   SetTitle("UPDATE SETTINGS");
   SetFooter(kFooterYesNo);
   japanese_ = IsSoftRegionJ();
@@ -115,8 +112,7 @@ bool CUpdateSettingsTestMenuScene::CopyDefaults() {
   return copied;
 }
 
-void CUpdateSettingsTestMenuScene::OnMove(bool returned, intptr_t data) {
-  CBaseTestMenuScene::OnMove(returned, data);
+void CUpdateSettingsTestMenuScene::MovePage(bool) {
   switch (state_) {
     case kAskFirst:
     case kAskAgain:
@@ -147,8 +143,7 @@ void CUpdateSettingsTestMenuScene::OnMove(bool returned, intptr_t data) {
   }
 }
 
-void CUpdateSettingsTestMenuScene::OnRender() {
-  CBaseTestMenuScene::OnRender();
+void CUpdateSettingsTestMenuScene::DrawPage() {
   const UpdateTexts &texts = Texts();
   int32_t font = japanese_ ? kTestMenuFontJapanese : kTestMenuFontPlain;
   PrintTextEx(210, 100, kTestMenuWhite, font, kTestMenuAlignLeft, "%s\n\n%s%s%s\n%s",

@@ -4,8 +4,8 @@
 // waits for the abort to end.
 #include <climits>
 
-#include "app-state-func.h"
 #include "gamehelper-cabinet.h"
+#include "page/test-menu-page.h"
 #include "testmenu-menus.h"
 #include "testmenu-ovcoin.h"
 #include "testmenu-tables.h"
@@ -36,14 +36,11 @@ bool IsVirtualCoinRowSelectable(int32_t index) {
   return !kMainRows[index].needsTessum || IsOvcoinAvailable();
 }
 
-class CVirtualCoinMainTestMenuScene : public CBaseTestMenuScene {
+class CVirtualCoinMainTestMenuScene : public CTestMenuPage<CVirtualCoinMainTestMenuScene> {
  public:
-  using CBaseTestMenuScene::OnAttach;
-  using CBaseTestMenuScene::OnDetach;
-
-  bool OnAttach(intptr_t data) override;
-  void OnMove(bool returned, intptr_t data) override;
-  void OnRender() override;
+  bool AttachPage(intptr_t data) override;
+  void MovePage(bool returned) override;
+  void DrawPage() override;
 
   void StateFuncMenu();
   void StateFuncAbort();
@@ -52,7 +49,6 @@ class CVirtualCoinMainTestMenuScene : public CBaseTestMenuScene {
   void SetTexts();
   void MoveCursor(int32_t direction);
 
-  CStateFuncHolder<CVirtualCoinMainTestMenuScene> holder_;
   int32_t cursor_ = 0;
 };
 
@@ -66,20 +62,16 @@ bool IsOvcoinAvailable() {
 CProcess *CreateVirtualCoinMainTestMenuScene() { return new CVirtualCoinMainTestMenuScene; }
 
 void CVirtualCoinMainTestMenuScene::SetTexts() {
-  SetTitle("VIRTUAL COIN");
-  SetSubtitle("");
-  SetFooter(kFooterExecute);
+  ShowTitles("VIRTUAL COIN", "", kFooterExecute);
 }
 
-bool CVirtualCoinMainTestMenuScene::OnAttach(intptr_t data) {
-  CBaseTestMenuScene::OnAttach(data);
+bool CVirtualCoinMainTestMenuScene::AttachPage(intptr_t) {
   SetTexts();
-  holder_.Init(this, &CVirtualCoinMainTestMenuScene::StateFuncMenu);
+  StartStates(&CVirtualCoinMainTestMenuScene::StateFuncMenu);
   return true;
 }
 
-void CVirtualCoinMainTestMenuScene::OnMove(bool returned, intptr_t data) {
-  CBaseTestMenuScene::OnMove(returned, data);
+void CVirtualCoinMainTestMenuScene::MovePage(bool returned) {
   if (returned) {
     // The key that left the child must not choose a row here.
     ClearTestMenuPressedKeys();
@@ -111,11 +103,10 @@ void CVirtualCoinMainTestMenuScene::StateFuncMenu() {
 void CVirtualCoinMainTestMenuScene::StateFuncAbort() {
   if (holder_.IsFirstFrame()) wbq_ovcoin_abort();
   if (wbq_ovcoin_query_abort_status() != 0) return;
-  ReturnProcess(0);
-  holder_.SetEnabled(false);
+  Leave();
 }
 
-void CVirtualCoinMainTestMenuScene::OnRender() {
+void CVirtualCoinMainTestMenuScene::DrawPage() {
   bool available = IsOvcoinAvailable();
   PrintTextEx(kTestMenuRowX, 100, kTestMenuWhite, kTestMenuFontPlain, kTestMenuAlignLeft, "STATUS");
   if (available) {
@@ -135,5 +126,4 @@ void CVirtualCoinMainTestMenuScene::OnRender() {
   }
   if (holder_.IsState(&CVirtualCoinMainTestMenuScene::StateFuncMenu) && IsVirtualCoinAttentionNeeded())
     DrawVcoinAttentionMarker(kMainRows[kOperationSettingsRow].y, holder_.GetFramesInState());
-  CBaseTestMenuScene::OnRender();
 }

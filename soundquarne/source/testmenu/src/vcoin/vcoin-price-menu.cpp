@@ -5,10 +5,10 @@
 // and are written back whenever the menu is left.
 #include <cstring>
 
-#include "app-state-func.h"
 #include "gamedata-manager.h"
 #include "gamedata-setting-menu.h"
 #include "gamedata-setting-rules.h"
+#include "page/test-menu-page.h"
 #include "testmenu-menus.h"
 #include "testmenu-tables.h"
 #include "vcoin/vcoin-common.h"
@@ -115,15 +115,13 @@ bool IsPriceRowHidden(const VirtualCoinPriceRow &row) {
   return !IsCardPrinterUsed() && (row.type == kPriceCardPrint || row.kind == kPremiumOptionKind);
 }
 
-class CVirtualCoinPriceTestMenuScene : public CSettingsTestMenuScene {
+class CVirtualCoinPriceTestMenuScene
+    : public CTestMenuPage<CVirtualCoinPriceTestMenuScene, CSettingsTestMenuScene> {
  public:
-  using CBaseTestMenuScene::OnAttach;
-  using CBaseTestMenuScene::OnDetach;
-
   CVirtualCoinPriceTestMenuScene();
-  bool OnAttach(intptr_t data) override;
-  void OnDetach() override;
-  void OnMove(bool returned, intptr_t data) override;
+  bool AttachPage(intptr_t data) override;
+  void DetachPage() override;
+  void MovePage(bool returned) override;
   void OnRender() override;
 
   void StateFuncMenu();
@@ -149,7 +147,6 @@ class CVirtualCoinPriceTestMenuScene : public CSettingsTestMenuScene {
   void RenderValue(int32_t row, int32_t y);
   void RenderFieldValue(int32_t row, int32_t x, int32_t y);
 
-  CStateFuncHolder<CVirtualCoinPriceTestMenuScene> holder_;
   int32_t cursor_ = 0;
   int32_t remain_ = 0;
   int32_t time_field_ = 0;
@@ -172,8 +169,7 @@ CVirtualCoinPriceTestMenuScene::CVirtualCoinPriceTestMenuScene() {
   attached_ = working_;
 }
 
-bool CVirtualCoinPriceTestMenuScene::OnAttach(intptr_t data) {
-  CBaseTestMenuScene::OnAttach(data);
+bool CVirtualCoinPriceTestMenuScene::AttachPage(intptr_t data) {
   int32_t pattern = data ? *reinterpret_cast<const int32_t *>(data) : 0;
   pattern_ = pattern < 0 ? 0 : pattern >= kVcoinPatternCount ? kVcoinPatternCount - 1 : pattern;
   copy_source_ = pattern_ < 1 ? 1 : 0;
@@ -181,16 +177,15 @@ bool CVirtualCoinPriceTestMenuScene::OnAttach(intptr_t data) {
   SetSubtitle("OPERATION SETTINGS");
   SetCaption(kPatternCaptions[pattern_]);
   status_ = kStatusNone;
-  holder_.Init(this, &CVirtualCoinPriceTestMenuScene::StateFuncMenu);
+  StartStates(&CVirtualCoinPriceTestMenuScene::StateFuncMenu);
   SetFooterForRow();
   SetVirtualCoinPageAttention(pattern_, false);
   return true;
 }
 
-void CVirtualCoinPriceTestMenuScene::OnDetach() { GetVirtualCoinDay()->SetRemaining(remain_); }
+void CVirtualCoinPriceTestMenuScene::DetachPage() { GetVirtualCoinDay()->SetRemaining(remain_); }
 
-void CVirtualCoinPriceTestMenuScene::OnMove(bool returned, intptr_t data) {
-  CBaseTestMenuScene::OnMove(returned, data);
+void CVirtualCoinPriceTestMenuScene::MovePage(bool) {
   ++frame_;
   holder_.Step();
 }
@@ -396,6 +391,7 @@ void CVirtualCoinPriceTestMenuScene::RenderValue(int32_t row, int32_t y) {
   }
 }
 
+// The rows first: the base slots and the open dialog go over them.
 void CVirtualCoinPriceTestMenuScene::OnRender() {
   int32_t y = kTestMenuFirstRowY;
   for (int32_t row = 0; row < kPriceRowCount; ++row) {

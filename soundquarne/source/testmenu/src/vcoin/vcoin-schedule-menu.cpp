@@ -5,11 +5,11 @@
 #include <cstring>
 #include <memory>
 
-#include "app-state-func.h"
 #include "gamedata-manager.h"
 #include "gamedata-setting-menu.h"
 #include "gamedata-setting-rules.h"
 #include "kzm-std-number.h"
+#include "page/test-menu-page.h"
 #include "testmenu-menus.h"
 #include "testmenu-tables.h"
 #include "tl2d-primitive.h"
@@ -111,15 +111,13 @@ int32_t ColumnX(int32_t column) {
   return kTestMenuRowX + kColumnWidth * column + 120 + (column == kHolidayColumn ? 10 : 0);
 }
 
-class CVirtualCoinSettingScheduleTestMenuScene : public CSettingsTestMenuScene {
+class CVirtualCoinSettingScheduleTestMenuScene
+    : public CTestMenuPage<CVirtualCoinSettingScheduleTestMenuScene, CSettingsTestMenuScene> {
  public:
-  using CBaseTestMenuScene::OnAttach;
-  using CBaseTestMenuScene::OnDetach;
-
   CVirtualCoinSettingScheduleTestMenuScene();
-  bool OnAttach(intptr_t data) override;
-  void OnDetach() override;
-  void OnMove(bool returned, intptr_t data) override;
+  bool AttachPage(intptr_t data) override;
+  void DetachPage() override;
+  void MovePage(bool returned) override;
   void OnRender() override;
 
   void StateFuncMenu();
@@ -143,7 +141,6 @@ class CVirtualCoinSettingScheduleTestMenuScene : public CSettingsTestMenuScene {
   void RenderDate(int32_t y);
   void RenderValue(int32_t row, int32_t x, int32_t y);
 
-  CStateFuncHolder<CVirtualCoinSettingScheduleTestMenuScene> holder_;
   int32_t cursor_ = 0;
   int32_t column_ = 0;
   uint32_t now_ = 0;
@@ -165,13 +162,12 @@ CVirtualCoinSettingScheduleTestMenuScene::CVirtualCoinSettingScheduleTestMenuSce
   now_ = VcoinNowSeconds();
 }
 
-bool CVirtualCoinSettingScheduleTestMenuScene::OnAttach(intptr_t data) {
-  CBaseTestMenuScene::OnAttach(data);
+bool CVirtualCoinSettingScheduleTestMenuScene::AttachPage(intptr_t) {
   SetTitle("VIRTUAL COIN");
   SetSubtitle("OPERATION SETTINGS");
   SetCaption("SCHEDULE");
   status_ = kStatusNone;
-  holder_.Init(this, &CVirtualCoinSettingScheduleTestMenuScene::StateFuncMenu);
+  StartStates(&CVirtualCoinSettingScheduleTestMenuScene::StateFuncMenu);
   SetFooterForRow();
   outlines_ = std::make_unique<TL2D::CBoxPrim>();
   outlines_->Create(30, kPrimitiveCapacity);
@@ -182,14 +178,13 @@ bool CVirtualCoinSettingScheduleTestMenuScene::OnAttach(intptr_t data) {
   return true;
 }
 
-void CVirtualCoinSettingScheduleTestMenuScene::OnDetach() {
+void CVirtualCoinSettingScheduleTestMenuScene::DetachPage() {
   outlines_.reset();
   fills_.reset();
   lines_.reset();
 }
 
-void CVirtualCoinSettingScheduleTestMenuScene::OnMove(bool returned, intptr_t data) {
-  CBaseTestMenuScene::OnMove(returned, data);
+void CVirtualCoinSettingScheduleTestMenuScene::MovePage(bool) {
   now_ = VcoinNowSeconds();
   holder_.Step();
 }
@@ -368,6 +363,7 @@ void CVirtualCoinSettingScheduleTestMenuScene::RenderValue(int32_t row, int32_t 
   }
 }
 
+// The rows first: the base slots and the open dialog go over them.
 void CVirtualCoinSettingScheduleTestMenuScene::OnRender() {
   for (int32_t row = 0; row < kScheduleRowCount; ++row) {
     int32_t y = kTestMenuFirstRowY + kTestMenuRowPitch * row;

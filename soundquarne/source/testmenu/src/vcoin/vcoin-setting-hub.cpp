@@ -3,7 +3,7 @@
 // a page whose settings want checking blinks its marker.
 #include <climits>
 
-#include "app-state-func.h"
+#include "page/test-menu-page.h"
 #include "testmenu-menus.h"
 #include "testmenu-tables.h"
 #include "vcoin/vcoin-common.h"
@@ -30,14 +30,11 @@ VirtualCoinSettingRow g_hub_rows[kHubRowCount] = {
     {INT_MAX, "EXIT", 3, 292},
 };
 
-class CVirtualCoinSettingTestMenuScene : public CBaseTestMenuScene {
+class CVirtualCoinSettingTestMenuScene : public CTestMenuPage<CVirtualCoinSettingTestMenuScene> {
  public:
-  using CBaseTestMenuScene::OnAttach;
-  using CBaseTestMenuScene::OnDetach;
-
-  bool OnAttach(intptr_t data) override;
-  void OnMove(bool returned, intptr_t data) override;
-  void OnRender() override;
+  bool AttachPage(intptr_t data) override;
+  void MovePage(bool returned) override;
+  void DrawPage() override;
 
   void StateFuncMenu();
 
@@ -45,7 +42,6 @@ class CVirtualCoinSettingTestMenuScene : public CBaseTestMenuScene {
   void SetTexts();
   bool RowWantsAttention(int32_t row) const;
 
-  CStateFuncHolder<CVirtualCoinSettingTestMenuScene> holder_;
   int32_t cursor_ = 0;
 };
 
@@ -54,20 +50,16 @@ class CVirtualCoinSettingTestMenuScene : public CBaseTestMenuScene {
 CProcess *CreateVirtualCoinSettingTestMenuScene() { return new CVirtualCoinSettingTestMenuScene; }
 
 void CVirtualCoinSettingTestMenuScene::SetTexts() {
-  SetTitle("VIRTUAL COIN");
-  SetSubtitle("OPERATION SETTINGS");
-  SetFooter(kFooterExecute);
+  ShowTitles("VIRTUAL COIN", "OPERATION SETTINGS", kFooterExecute);
 }
 
-bool CVirtualCoinSettingTestMenuScene::OnAttach(intptr_t data) {
-  CBaseTestMenuScene::OnAttach(data);
+bool CVirtualCoinSettingTestMenuScene::AttachPage(intptr_t) {
   SetTexts();
-  holder_.Init(this, &CVirtualCoinSettingTestMenuScene::StateFuncMenu);
+  StartStates(&CVirtualCoinSettingTestMenuScene::StateFuncMenu);
   return true;
 }
 
-void CVirtualCoinSettingTestMenuScene::OnMove(bool returned, intptr_t data) {
-  CBaseTestMenuScene::OnMove(returned, data);
+void CVirtualCoinSettingTestMenuScene::MovePage(bool returned) {
   if (returned) {
     // The key that left the child must not choose a row here.
     ClearTestMenuPressedKeys();
@@ -97,12 +89,11 @@ bool CVirtualCoinSettingTestMenuScene::RowWantsAttention(int32_t row) const {
   return false;
 }
 
-void CVirtualCoinSettingTestMenuScene::OnRender() {
+void CVirtualCoinSettingTestMenuScene::DrawPage() {
   for (int32_t row = 0; row < kHubRowCount; ++row) {
     const VirtualCoinSettingRow &entry = g_hub_rows[row];
     PrintTextEx(kTestMenuRowX, entry.y, row == cursor_ ? kTestMenuRed : kTestMenuWhite,
                 kTestMenuFontPlain, kTestMenuAlignLeft, "%s", entry.label);
     if (RowWantsAttention(row)) DrawVcoinAttentionMarker(entry.y, holder_.GetFramesInState());
   }
-  CBaseTestMenuScene::OnRender();
 }

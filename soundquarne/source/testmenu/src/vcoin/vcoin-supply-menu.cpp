@@ -1,7 +1,7 @@
 // CVirtualCoinSupplyTestMenuScene (VIRTUAL COIN / SUPPLY): the extra
 // e-money value the service supplies, set within its supply limit.
-#include "app-state-func.h"
 #include "gamehelper-cabinet.h"
+#include "page/test-menu-page.h"
 #include "testmenu-menus.h"
 #include "testmenu-tables.h"
 #include "vcoin/vcoin-common.h"
@@ -34,13 +34,10 @@ const char kSupplyQuestion[] = "YOU HAVE NOT SET YET. SET CHANGES NOW?";
 
 int32_t PositiveOrZero(int32_t value) { return value > 0 ? value : 0; }
 
-class CVirtualCoinSupplyTestMenuScene : public CBaseTestMenuScene {
+class CVirtualCoinSupplyTestMenuScene : public CTestMenuPage<CVirtualCoinSupplyTestMenuScene> {
  public:
-  using CBaseTestMenuScene::OnAttach;
-  using CBaseTestMenuScene::OnDetach;
-
   CVirtualCoinSupplyTestMenuScene();
-  bool OnAttach(intptr_t data) override;
+  bool AttachPage(intptr_t data) override;
   void OnMove(bool returned, intptr_t data) override;
   void OnRender() override;
 
@@ -53,7 +50,6 @@ class CVirtualCoinSupplyTestMenuScene : public CBaseTestMenuScene {
   void StepValue();
   void Execute();
 
-  CStateFuncHolder<CVirtualCoinSupplyTestMenuScene> holder_;
   int32_t cursor_ = 0;
   int32_t held_ = 0;
   int32_t value_ = 0;
@@ -69,15 +65,15 @@ CVirtualCoinSupplyTestMenuScene::CVirtualCoinSupplyTestMenuScene() {
   value_ = value_at_attach_ = PositiveOrZero(wbq_ovcoin_query_extra(kExtraSlot));
 }
 
-bool CVirtualCoinSupplyTestMenuScene::OnAttach(intptr_t data) {
-  CBaseTestMenuScene::OnAttach(data);
-  holder_.Init(this, &CVirtualCoinSupplyTestMenuScene::StateFuncMenu);
+bool CVirtualCoinSupplyTestMenuScene::AttachPage(intptr_t) {
+  StartStates(&CVirtualCoinSupplyTestMenuScene::StateFuncMenu);
   SetTitle("VIRTUAL COIN");
   SetSubtitle("SUPPLY");
   SetFooterForRow();
   return true;
 }
 
+// The states read the keys of the last frame's base move.
 void CVirtualCoinSupplyTestMenuScene::OnMove(bool returned, intptr_t data) {
   holder_.Step();
   CBaseTestMenuScene::OnMove(returned, data);
@@ -136,8 +132,7 @@ void CVirtualCoinSupplyTestMenuScene::StateFuncSet() {
   PrintTextEx(kTestMenuRowX, 124, kTestMenuRed, kVcoinFontValue, kTestMenuAlignLeft, "SET EXTRA TESSUM %5d %s",
               (int)value_, GetEmptyString());
   if (holder_.GetFramesInState() < kSupplyShowFrames) return;
-  ReturnProcess(0);
-  holder_.SetEnabled(false);
+  Leave();
 }
 
 void CVirtualCoinSupplyTestMenuScene::StateFuncConfirmExit() {
@@ -159,11 +154,11 @@ void CVirtualCoinSupplyTestMenuScene::StateFuncConfirmExit() {
       return;
     default:
       if (holder_.GetFramesInStep() < kSupplyShowFrames) return;
-      ReturnProcess(0);
-      holder_.SetEnabled(false);
+      Leave();
   }
 }
 
+// The rows first: the base slots and the open dialog go over them.
 void CVirtualCoinSupplyTestMenuScene::OnRender() {
   for (int32_t row = 0; row < kSupplyRowCount; ++row) {
     const SupplyMenuRow &entry = kSupplyRows[row];

@@ -3,9 +3,9 @@
 // A change asks once more before it is saved, and after it every price
 // pattern asks to be checked. TEST held long shows the tax phase, which
 // then moves on and is saved at once.
-#include "app-state-func.h"
 #include "gamedata-manager.h"
 #include "gamedata-setting-menu.h"
+#include "page/test-menu-page.h"
 #include "testmenu-menus.h"
 #include "testmenu-tables.h"
 #include "vcoin/vcoin-common.h"
@@ -54,14 +54,12 @@ bool TaxEqual(const CTaxRateSettings &a, const CTaxRateSettings &b) {
   return a.revision == b.revision && a.mode == b.mode;
 }
 
-class CVirtualCoinTaxRateTestMenuScene : public CSettingsTestMenuScene {
+class CVirtualCoinTaxRateTestMenuScene
+    : public CTestMenuPage<CVirtualCoinTaxRateTestMenuScene, CSettingsTestMenuScene> {
  public:
-  using CBaseTestMenuScene::OnAttach;
-  using CBaseTestMenuScene::OnDetach;
-
   CVirtualCoinTaxRateTestMenuScene();
-  bool OnAttach(intptr_t data) override;
-  void OnMove(bool returned, intptr_t data) override;
+  bool AttachPage(intptr_t data) override;
+  void MovePage(bool returned) override;
   void OnRender() override;
 
   void StateFuncMenu();
@@ -81,7 +79,6 @@ class CVirtualCoinTaxRateTestMenuScene : public CSettingsTestMenuScene {
   void Execute();
   void StartSave();
 
-  CStateFuncHolder<CVirtualCoinTaxRateTestMenuScene> holder_;
   int32_t cursor_ = kTaxModeRow;
   bool phase_shown_ = false;
   int32_t test_held_ = 0;
@@ -99,19 +96,17 @@ CVirtualCoinTaxRateTestMenuScene::CVirtualCoinTaxRateTestMenuScene() {
   attached_ = working_;
 }
 
-bool CVirtualCoinTaxRateTestMenuScene::OnAttach(intptr_t data) {
-  CBaseTestMenuScene::OnAttach(data);
+bool CVirtualCoinTaxRateTestMenuScene::AttachPage(intptr_t) {
   SetTitle("VIRTUAL COIN");
   SetSubtitle("OPERATION SETTINGS\nTAX RATE SETTING");
   status_ = kStatusNone;
-  holder_.Init(this, &CVirtualCoinTaxRateTestMenuScene::StateFuncMenu);
+  StartStates(&CVirtualCoinTaxRateTestMenuScene::StateFuncMenu);
   SetFooterForRow();
   SetVirtualCoinTaxUpdateAttention(false);
   return true;
 }
 
-void CVirtualCoinTaxRateTestMenuScene::OnMove(bool returned, intptr_t data) {
-  CBaseTestMenuScene::OnMove(returned, data);
+void CVirtualCoinTaxRateTestMenuScene::MovePage(bool) {
   holder_.Step();
 }
 
@@ -235,6 +230,7 @@ bool CVirtualCoinTaxRateTestMenuScene::StoreWorking(bool) {
   return false;
 }
 
+// The rows first: the base slots and the open dialog go over them.
 void CVirtualCoinTaxRateTestMenuScene::OnRender() {
   int32_t y = kTestMenuFirstRowY;
   for (int32_t row = 0; row < kTaxRowCount; ++row) {

@@ -16,7 +16,6 @@ namespace {
 
 using namespace testmenu_book;
 
-constexpr int32_t kB = kInputBtA + 1, kC = kInputBtA + 2;
 constexpr int32_t kDay = 86400;
 constexpr int32_t kToday = 20817 * kDay;  // a Wednesday
 const char kClockNotice[] = "FIRST, SET THE CLOCK.  CLOCK ITEM IS IN MAIN MENU.";

@@ -21,7 +21,7 @@
 namespace testmenu_test {
 namespace {
 
-constexpr int32_t kD = kInputBtA + 3, kDown = kInputBtA + 1;
+constexpr int32_t kDown = kInputBtA + 1;
 constexpr char kStockSaved[] = "在庫状況の変更を保存しました";
 constexpr char kStockRefused[] = "在庫状況を更新できませんでした。";
 constexpr char kExchangeConfirmed[] = "<color=FF0000FF>当選を確定しました。景品をお渡ししてください。</color>";

@@ -15,8 +15,6 @@
 namespace testmenu_test {
 namespace {
 
-constexpr int32_t kC = kInputBtA + 2, kD = kInputBtA + 3;
-
 
 std::string Entry(int32_t number, int32_t status, const std::string &refid) {
   return "<entry><entry_no __type=\"s32\">" + std::to_string(number) + "</entry_no><status __type=\"s32\">" +

@@ -7,16 +7,7 @@
 namespace testmenu_test {
 namespace {
 
-constexpr int32_t kB = kInputBtA + 1;
-
-class ChecksTest : public MenuTest {
- protected:
-  const Print *At(int32_t x, int32_t y) const {
-    for (const Print &print : Prints())
-      if (print.x == x && print.y == y) return &print;
-    return nullptr;
-  }
-};
+class ChecksTest : public MenuTest {};
 
 TEST_F(ChecksTest, UpdateWithoutARequestListsNothingAndEndsOnTheRebootMessage) {
   Cabinet cabinet;

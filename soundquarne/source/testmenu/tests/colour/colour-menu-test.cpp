@@ -18,14 +18,7 @@
 namespace testmenu_test {
 namespace {
 
-class ColourMenuTest : public MenuTest {
- protected:
-  const Print *At(int32_t x, int32_t y) const {
-    for (const Print &print : Prints())
-      if (print.x == x && print.y == y) return &print;
-    return nullptr;
-  }
-};
+class ColourMenuTest : public MenuTest {};
 
 TEST_F(ColourMenuTest, WithoutTheMonitorControlOneEmptyRowLeavesAtOnce) {
   StartCabinet(InputScript().Press(6, kInputStart));

@@ -9,16 +9,9 @@
 namespace testmenu_test {
 namespace {
 
-constexpr int32_t kD = kInputBtA + 3, kC = kInputBtA + 2, kB = kInputBtA + 1;
-
 class EcoMenuTest : public MenuTest {
  protected:
   CabinetEcoSettings *Eco() { return GetCabinetSettingGameData()->GetEcoSettings(); }
-  const Print *At(int32_t x, int32_t y) const {
-    for (const Print &print : Prints())
-      if (print.x == x && print.y == y) return &print;
-    return nullptr;
-  }
   std::string TextAt(int32_t x, int32_t y) const {
     const Print *print = At(x, y);
     return print ? print->text : "(none)";

@@ -16,8 +16,6 @@
 namespace testmenu_test {
 namespace {
 
-constexpr int32_t kC = kInputBtA + 2, kD = kInputBtA + 3;
-
 
 std::string S32(const char *name, int64_t value) {
   return std::string("<") + name + " __type=\"s32\">" + std::to_string(value) + "</" + name + ">";

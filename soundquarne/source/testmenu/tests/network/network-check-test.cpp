@@ -24,8 +24,6 @@
 namespace testmenu_test {
 namespace {
 
-constexpr int32_t kB = kInputBtA + 1;
-
 TEST(NetworkTextsTest, AddressesAndMacsWithTheirPlaceholders) {
   const uint8_t address[4] = {192, 168, 0, 10}, mac[6] = {0x00, 0x1a, 0xff, 0x0b, 0xc0, 0x01};
   struct Case {

@@ -8,16 +8,10 @@
 namespace testmenu_test {
 namespace {
 
-constexpr int32_t kD = kInputBtA + 3, kC = kInputBtA + 2, kB = kInputBtA + 1;
-
 class NetworkOptionsTest : public MenuTest {
  protected:
   CabinetNetSettings *Net() { return GetCabinetSettingGameData()->GetNetSettings(); }
-  const Print *Value() const {
-    for (const Print &print : Prints())
-      if (print.x == 600 && print.y == 100) return &print;
-    return nullptr;
-  }
+  const Print *Value() const { return At(600, 100); }
 };
 
 TEST_F(NetworkOptionsTest, ServiceRaisesGroupSixteenToOneAndExecutesNothing) {

@@ -8,17 +8,10 @@
 namespace testmenu_test {
 namespace {
 
-constexpr int32_t kD = kInputBtA + 3, kB = kInputBtA + 1;
-
 class PrinterMenuTest : public MenuTest {
  protected:
   CabinetPrinterSettings *Printer() {
     return GetCabinetSettingGameData()->GetPrinterSettings();
-  }
-  const Print *At(int32_t x, int32_t y) const {
-    for (const Print &print : Prints())
-      if (print.x == x && print.y == y) return &print;
-    return nullptr;
   }
   // The row drawn red.
   int32_t CursorRow() const {

@@ -10,8 +10,6 @@
 namespace testmenu_test {
 namespace {
 
-constexpr int32_t kD = kInputBtA + 3, kC = kInputBtA + 2, kB = kInputBtA + 1;
-
 int32_t g_rearms;
 void CountRearm() { ++g_rearms; }
 void IgnoreClosingTime(int32_t, int32_t) {}
@@ -31,11 +29,6 @@ class SettingsMenuTest : public MenuTest {
   }
   CabinetClockSettings *Clock() { return GetCabinetSettingGameData()->GetClockSettings(); }
   CabinetGameSettings *Game() { return GetCabinetSettingGameData()->GetGameSettings(); }
-  const Print *At(int32_t x, int32_t y) const {
-    for (const Print &print : Prints())
-      if (print.x == x && print.y == y) return &print;
-    return nullptr;
-  }
   void RunUntilReturned(int32_t id) {
     for (int32_t frame = 0; frame < 300 && IsRunning(id); ++frame) RunFrames(1);
     EXPECT_FALSE(IsRunning(id));

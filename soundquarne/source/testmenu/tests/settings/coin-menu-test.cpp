@@ -14,8 +14,6 @@
 namespace testmenu_test {
 namespace {
 
-constexpr int32_t kD = kInputBtA + 3, kC = kInputBtA + 2, kB = kInputBtA + 1;
-
 class CoinMenuTest : public MenuTest {
  protected:
   CabinetCoinSettings *Coin() { return GetCabinetSettingGameData()->GetCoinSettings(); }
@@ -24,11 +22,7 @@ class CoinMenuTest : public MenuTest {
       if (print.x == 100 && print.text == text) return &print;
     return nullptr;
   }
-  const Print *ValueAt(int32_t y) const {
-    for (const Print &print : Prints())
-      if (print.x == 600 && print.y == y) return &print;
-    return nullptr;
-  }
+  const Print *ValueAt(int32_t y) const { return At(600, y); }
   std::string CreditState() const {
     std::ifstream in(CreditFolder() + "/credit.state", std::ios::binary);
     std::stringstream bytes;

@@ -11,8 +11,6 @@
 namespace testmenu_test {
 namespace {
 
-constexpr int32_t kD = kInputBtA + 3, kC = kInputBtA + 2, kB = kInputBtA + 1;
-
 // The name is kept in code page 932; the prints read as UTF-8.
 const char kA[] = "\x82\xa0";   // あ
 const char kI[] = "\x82\xa2";   // い

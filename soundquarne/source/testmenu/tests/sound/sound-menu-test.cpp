@@ -12,8 +12,6 @@
 namespace testmenu_test {
 namespace {
 
-constexpr int32_t kB = kInputBtA + 1, kC = kInputBtA + 2, kD = kInputBtA + 3;
-
 struct Call {
   int32_t frame;
   std::string what;

@@ -17,10 +17,14 @@
 
 #include "app-dispatcher.h"
 #include "app-process-table.h"
+#include "device-buttons.h"
 #include "ui-print.h"
 #include "wbq-host.h"
 
 namespace testmenu_test {
+
+// The B, C and D buttons as the input scripts press them.
+constexpr int32_t kB = kInputBtA + 1, kC = kInputBtA + 2, kD = kInputBtA + 3;
 
 // One print: where, how and what.
 struct Print {
