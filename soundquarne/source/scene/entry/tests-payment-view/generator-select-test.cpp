@@ -216,8 +216,8 @@ TEST_F(GeneratorSelectTest, ACountTheCreditsCannotPayIsRefusedWithTheBuzzer) {
   EXPECT_FALSE(menu_.IsDone());
 }
 
-// Past the e-money notch the PIN is asked again; a wrong one and then the
-// right one let the charge go out, which the short balance refuses: the
+// Past the e-money notch the PIN is asked again, in the print's wording; a
+// wrong one and then the right one let the charge go out, which the short balance refuses: the
 // window tells the player, nothing is drawn and the credits stay.
 TEST_F(GeneratorSelectTest, AnEmoneyPullAsksThePinAgainAndARefusedChargeDrawsNothing) {
   wbq_host_config config = {};
@@ -256,12 +256,12 @@ TEST_F(GeneratorSelectTest, AnEmoneyPullAsksThePinAgainAndARefusedChargeDrawsNot
     PinInputBuffer &pin = menu_.GetPayment().GetPin();
     if (message == 13 && pin.GetLength() == 0 && typed < pins.size() && shownFor == 1)
       for (char digit : pins[typed++]) pin.Press(digit - '0');
-    const int32_t knob = message == 10 && shownFor < 30 ? -1 : 0;
-    const bool start = (message == 10 && shownFor == 40) || (message >= 15 && shownFor == 70);
+    const int32_t knob = message == 18 && shownFor < 30 ? -1 : 0;
+    const bool start = (message == 18 && shownFor == 40) || (message >= 15 && shownFor == 70);
     Input(knob, 0, start);
   }
   ASSERT_TRUE(menu_.IsClosed());
-  EXPECT_EQ(messages, (std::vector<int32_t>{10, 13, 14, 16, 13, 14, 15, 5, 8}));
+  EXPECT_EQ(messages, (std::vector<int32_t>{18, 13, 14, 16, 13, 14, 15, 5, 8})) << "asked in the print's wording";
   EXPECT_EQ(menu_.GetPayResult(), kConsumeRefused);
   EXPECT_TRUE(menu_.IsDone()) << "the purchase was attempted";
   EXPECT_TRUE(g_shownCards.empty());
