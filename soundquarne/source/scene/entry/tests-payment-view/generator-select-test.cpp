@@ -163,6 +163,13 @@ TEST_F(GeneratorSelectTest, TwoPullsByCreditAreChargedDrawnRecordedAndReported) 
   EXPECT_NE(std::string(menu_.GetNameText()).find("Summer"), std::string::npos);
   Input(0, +1);
   EXPECT_EQ(menu_.GetCurrentIndex(), 1) << "the list ends at its last generator";
+  Run(&menu_, 20);
+  const GeneratorPanel &spring = menu_.GetPanel(GeneratorPanelSlot(0)), &summer = menu_.GetPanel(GeneratorPanelSlot(1));
+  ASSERT_NE(spring.GetRecord(), nullptr);
+  ASSERT_NE(summer.GetRecord(), nullptr);
+  EXPECT_EQ(summer.GetRecord()->id, 9);
+  EXPECT_LT(spring.GetY(), summer.GetY()) << "the generator before the chosen one stands above it";
+  EXPECT_EQ(menu_.GetPanel(GeneratorPanelSlot(2)).GetRecord(), nullptr) << "no panel past the list";
   Input(+1, 0);
   Input(+1, 0);
   Input(-1, 0);
