@@ -3,10 +3,12 @@
 // generators listed: the allowance, the carousel and the count, the yes/no
 // confirmation, the charge by coin credit or by e-money with the PIN asked
 // again, the pull recorded and reported, and what a refused charge leaves.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "app-debug-trace.h"
 #include "entry-generator-select.h"
 #include "entry-payment.h"
 #include "gamedata-generator-type.h"
@@ -270,6 +272,8 @@ TEST_F(GeneratorSelectTest, AnEmoneyPullAsksThePinAgainAndARefusedChargeDrawsNot
   ASSERT_TRUE(menu_.IsClosed());
   EXPECT_EQ(messages, (std::vector<int32_t>{18, 13, 14, 16, 13, 14, 15, 5, 8})) << "asked in the print's wording";
   EXPECT_EQ(menu_.GetPayResult(), kConsumeRefused);
+  const std::vector<std::string> trace = ReadDebugTrace();
+  EXPECT_NE(std::find(trace.begin(), trace.end(), "Can't Pay CREDIT"), trace.end()) << "the developer's trace says why";
   EXPECT_TRUE(menu_.IsDone()) << "the purchase was attempted";
   EXPECT_TRUE(g_shownCards.empty());
   EXPECT_TRUE(g_reported.empty());

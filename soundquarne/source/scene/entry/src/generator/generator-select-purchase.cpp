@@ -19,6 +19,13 @@ constexpr int32_t kPrintKind = 5;
 constexpr float kPrintScale = 0.75f;
 constexpr int32_t kResultPriorityOffset = 2;
 
+// Why a purchase was not charged is for the developer's trace and dump,
+// not for the player, whom the payment window has told.
+void TraceUnpaid(const char *why) {
+  DebugTrace("%s", why);
+  WriteDebugDump();
+}
+
 }  // namespace
 
 void CGeneratorSelectComponent::StatePay() {
@@ -27,7 +34,7 @@ void CGeneratorSelectComponent::StatePay() {
     if (IsOvcoinDeclined() != 0) return state_.SetNextState(&CGeneratorSelectComponent::StateExit);
     const PaymentPriceInfo price = MakePaymentPrice(pullType_);
     if (price.paymentClass != kPaymentClassCredit && price.paymentClass != kPaymentClassService) {
-      CrashLogPrintf("Can't Pay TESSUM&CREDIT");
+      TraceUnpaid("Can't Pay TESSUM&CREDIT");
       return state_.SetNextState(&CGeneratorSelectComponent::StateExit);
     }
     payment_.StartConsume(pullType_, pulls_);
@@ -36,7 +43,7 @@ void CGeneratorSelectComponent::StatePay() {
   if (!payment_.HasResult()) return;
   payResult_ = payment_.GetResult();
   if (payResult_ == kConsumePaid) return state_.SetNextState(&CGeneratorSelectComponent::StatePull);
-  CrashLogPrintf("Can't Pay CREDIT");
+  TraceUnpaid("Can't Pay CREDIT");
   state_.SetNextState(&CGeneratorSelectComponent::StateExit);
 }
 
