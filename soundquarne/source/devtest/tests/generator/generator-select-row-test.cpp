@@ -6,31 +6,18 @@
 // is back once the test has ended.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <memory>
 
 #include "device-script-board.h"
 #include "devtest-generator-select.h"
 #include "entry-generator-select.h"
-#include "gamedata-generator-type.h"
 #include "gamedata-manager.h"
 #include "harness/io-script.h"
+#include "support/generator-fixture.h"
 #include "tl2d-running-engine-fixture.h"
 #include "ui-default-font-set.h"
 
 namespace {
-
-GeneratorTypeRecord OneCardGenerator() {
-  GeneratorTypeRecord type;
-  type.id = 5;
-  std::snprintf(type.name, sizeof type.name, "Autumn");
-  std::snprintf(type.frameTexture, sizeof type.frameTexture, "flame_blue");
-  type.prizes.push_back({1, 1, 1});
-  type.countByRarity[1] = type.totalCount = 1;
-  type.weightByRarity[1] = 1;
-  type.probabilityByRarity[1] = 10000;
-  return type;
-}
 
 class GeneratorSelectRowTest : public tl2d_test::RunningEngineTest {
  protected:
@@ -70,7 +57,7 @@ TEST_F(GeneratorSelectRowTest, WithoutAGeneratorTheTestEndsAtOnce) {
 }
 
 TEST_F(GeneratorSelectRowTest, TheMenuOpensOverAListedGeneratorAndBtAEndsIt) {
-  ASSERT_EQ(GetGeneratorTypeInfoData()->StoreGeneratorType(OneCardGenerator()), 1);
+  ASSERT_EQ(GetGeneratorTypeInfoData()->StoreGeneratorType(entry_test::PlainGenerator(5, "Autumn", 1)), 1);
   device_test::StartScriptBoard(musicselect_test::ScriptPress(20, 4), "generator-row-back");
   test_->Init(false, 0);
   ASSERT_TRUE(test_->IsMenuOpen());

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "app-menu-component.h"
 #include "app-state-func.h"
@@ -90,6 +91,10 @@ class GeneratorPanel {
   int32_t state_ = kIdle, y_ = -1024, priority_ = 0, centreY_ = 0;
   bool visible_ = false;
 };
+
+// The menu's number: `value` in the clips (most significant first) as
+// glyphs of its digit set, the minus sign in each when it is negative.
+void ShowGeneratorDigits(TL2D::CLayerBase *layer, const std::vector<std::string> &clips, int32_t value);
 
 // The texts and digits of a generator's panel on `layer` under `prefix`:
 // the cards obtained and in total, the frame, icon and picture, the new

@@ -35,7 +35,6 @@
 #include "entry-matching.h"
 #include "entry-mode-select.h"
 #include "entry-name-entry.h"
-#include "gamedata-generator-type.h"
 #include "gamedata-manager.h"
 #include "gamehelper-cabinet.h"
 #include "gamedata-partner-player.h"
@@ -47,6 +46,7 @@
 #include "picture-check.h"
 #include "support/entry-credit.h"
 #include "support/entry-fixture.h"
+#include "support/generator-fixture.h"
 #include "support/screen-picture.h"
 #include "taboo-demo.h"
 #include "tl2d-render.h"
@@ -341,15 +341,7 @@ TEST_F(EntryPictureTest, TheMatchingPlatesShowTheLettersOfTheirNames) {
 // their digits, the generator's name in the centre panel.
 TEST_F(EntryPictureTest, TheGeneratorMenusCountsPriceCardsAndName) {
   CreateAllGameData();
-  GeneratorTypeRecord type;
-  type.id = 7;
-  std::snprintf(type.name, sizeof type.name, "SPRING");
-  std::snprintf(type.frameTexture, sizeof type.frameTexture, "flame_blue");
-  for (int32_t card = 1; card <= 3; ++card) type.prizes.push_back({card, 1, 1});
-  type.countByRarity[1] = type.totalCount = 3;
-  type.weightByRarity[1] = 3;
-  type.probabilityByRarity[1] = 10000;
-  ASSERT_EQ(GetGeneratorTypeInfoData()->StoreGeneratorType(type), 1);
+  ASSERT_EQ(GetGeneratorTypeInfoData()->StoreGeneratorType(entry_test::PlainGenerator(7, "SPRING", 3)), 1);
   const int32_t menuPackages[] = {112, 212};
   ASSERT_TRUE(GraphicUtility::LoadPackages(menuPackages, 2));
   entry_test::StartEntryCredit("wbq-generator-picture", {}, 3);

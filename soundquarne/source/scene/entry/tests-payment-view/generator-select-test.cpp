@@ -4,7 +4,6 @@
 // confirmation, the charge by coin credit or by e-money with the PIN asked
 // again, the pull recorded and reported, and what a refused charge leaves.
 #include <algorithm>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -20,6 +19,7 @@
 #include "network-pcb-event.h"
 #include "support/entry-credit.h"
 #include "support/entry-fixture.h"
+#include "support/generator-fixture.h"
 #include "wbq.h"
 
 namespace generator_select_test {
@@ -45,19 +45,6 @@ const GeneratorSelectLinks kTestLinks = {
     [] {},
 };
 
-// Three cards of the first rarity, every draw one of them.
-GeneratorTypeRecord Generator(int32_t id, const char *name) {
-  GeneratorTypeRecord type;
-  type.id = id;
-  std::snprintf(type.name, sizeof type.name, "%s", name);
-  std::snprintf(type.frameTexture, sizeof type.frameTexture, "flame_blue");
-  for (int32_t card = 1; card <= 3; ++card) type.prizes.push_back({card, 1, 1});
-  type.countByRarity[1] = type.totalCount = 3;
-  type.weightByRarity[1] = 3;
-  type.probabilityByRarity[1] = 10000;
-  return type;
-}
-
 class GeneratorSelectTest : public entry_test::EntryTest {
  protected:
   void SetUp() override {
@@ -65,8 +52,8 @@ class GeneratorSelectTest : public entry_test::EntryTest {
     ASSERT_TRUE(LoadEntryPackages());
     ASSERT_TRUE(GraphicUtility::LoadPackages(kMenuPackages, 3));
     CreateAllGameData();
-    ASSERT_EQ(GetGeneratorTypeInfoData()->StoreGeneratorType(Generator(7, "Spring")), 1);
-    ASSERT_EQ(GetGeneratorTypeInfoData()->StoreGeneratorType(Generator(9, "Summer")), 2);
+    ASSERT_EQ(GetGeneratorTypeInfoData()->StoreGeneratorType(entry_test::PlainGenerator(7, "Spring", 3)), 1);
+    ASSERT_EQ(GetGeneratorTypeInfoData()->StoreGeneratorType(entry_test::PlainGenerator(9, "Summer", 3)), 2);
     g_allowed = 5;
     g_shownCards.clear();
     g_reported.clear();

@@ -20,17 +20,23 @@ std::string Path(const char *prefix, const char *clip) { return std::string(pref
 
 // Three digit clips of a number, most significant first.
 void ShowThreeDigits(TL2D::CLayerBase *layer, const char *prefix, const char *name, int32_t value) {
-  static const char *const kPlaces[] = {"_0100_usr", "_0010_usr", "_0001_usr"};
-  const int32_t divisors[] = {100, 10, 1};
-  for (int32_t i = 0; i < 3; ++i) {
-    char texture[32];
-    std::snprintf(texture, sizeof texture, "gn_num_%d", value / divisors[i] % 10);
-    GraphicUtility::SetMovieClipTexture(layer, Path(prefix, (std::string(name) + kPlaces[i]).c_str()).c_str(),
-                                        texture);
-  }
+  const std::string clip = std::string(prefix) + name;
+  ShowGeneratorDigits(layer, {clip + "_0100_usr", clip + "_0010_usr", clip + "_0001_usr"}, value);
 }
 
 }  // namespace
+
+void ShowGeneratorDigits(TL2D::CLayerBase *layer, const std::vector<std::string> &clips, int32_t value) {
+  int32_t divisor = 1;
+  for (size_t place = 1; place < clips.size(); ++place) divisor *= 10;
+  for (const std::string &clip : clips) {
+    char texture[32];
+    if (value < 0) std::snprintf(texture, sizeof texture, "gn_num_minus");
+    else std::snprintf(texture, sizeof texture, "gn_num_%d", value / divisor % 10);
+    GraphicUtility::SetMovieClipTexture(layer, clip.c_str(), texture);
+    divisor /= 10;
+  }
+}
 
 void FillGeneratorPanel(TL2D::CLayerBase *layer, const char *prefix, const GeneratorTypeRecord &record) {
   ShowThreeDigits(layer, prefix, "get", CountOwnedPrizes(record));

@@ -43,18 +43,6 @@ TL2D::IntRect ClipRect(TL2D::CLayerBase *layer, const char *path) {
   return rect;
 }
 
-void ShowDigits(TL2D::CLayerBase *layer, const std::string &prefix, int32_t value, int32_t places) {
-  int32_t divisor = 1;
-  for (int32_t i = 1; i < places; ++i) divisor *= 10;
-  for (int32_t place = 0; place < places; ++place, divisor /= 10) {
-    char clip[64], texture[32];
-    std::snprintf(clip, sizeof clip, "%sprice_%d_usr", prefix.c_str(), place);
-    if (value < 0) std::snprintf(texture, sizeof texture, "gn_num_minus");
-    else std::snprintf(texture, sizeof texture, "gn_num_%d", value / divisor % 10);
-    GraphicUtility::SetMovieClipTexture(layer, clip, texture);
-  }
-}
-
 }  // namespace
 
 std::string GeneratorNameMarkup(const GeneratorTypeRecord &record) {
@@ -173,24 +161,15 @@ void CGeneratorSelectComponent::Draw() {
   TL2D::CLayer *frame = layers_.GetLayer(0);
   const GeneratorTypeRecord &record = *generators_[current_];
   if (maxPulls_ > 1) {
-    char digit[32];
-    std::snprintf(digit, sizeof digit, "gn_num_%d", count_.current);
-    GraphicUtility::SetMovieClipTexture(frame, "count_usr", digit);
-    std::snprintf(digit, sizeof digit, "gn_num_%d", PullLimit());
-    GraphicUtility::SetMovieClipTexture(frame, "count_max_usr", digit);
+    ShowGeneratorDigits(frame, {"count_usr"}, count_.current);
+    ShowGeneratorDigits(frame, {"count_max_usr"}, PullLimit());
   }
   ShowPullPrice(layers_.GetLayer(1), "generator_half_usr/", count_.current);
   const int32_t tickets = GetTicketCount(record);
   GraphicUtility::SetMovieClipTexture(frame, kTicketCover, "gn_ticket_cover");
   GraphicUtility::SetMovieClipVisible(frame, kTicketCover, record.ticketItemId == 0 || tickets <= 0);
-  if (record.ticketItemId != 0 && tickets > 0) {
-    char texture[32];
-    const int32_t shown = std::min(tickets, 99);
-    std::snprintf(texture, sizeof texture, "gn_num_%d", shown / 10);
-    GraphicUtility::SetMovieClipTexture(frame, "no_ticket/ticket_10_usr", texture);
-    std::snprintf(texture, sizeof texture, "gn_num_%d", shown % 10);
-    GraphicUtility::SetMovieClipTexture(frame, "no_ticket/ticket_1_usr", texture);
-  }
+  if (record.ticketItemId != 0 && tickets > 0)
+    ShowGeneratorDigits(frame, {"no_ticket/ticket_10_usr", "no_ticket/ticket_1_usr"}, std::min(tickets, 99));
   name_.Draw();
   if (TL2D::CLayer *confirmation = layers_.GetLayer(3); confirmation != nullptr && confirmation->IsVisible())
     confirmName_.Draw();
@@ -225,10 +204,13 @@ void CGeneratorSelectComponent::ShowPullPrice(TL2D::CLayerBase *layer, const cha
   const int32_t price = GetGeneratorPullPrice(paymentType_, count);
   if (paymentType_ == kPaymentGeneratorCredit) {
     GraphicUtility::SetMovieClipVisible(layer, (path + "flame_tessum_usr").c_str(), false);
-    ShowDigits(layer, path + "flame_credit_usr/", price, 3);
+    const std::string digits = path + "flame_credit_usr/price_";
+    ShowGeneratorDigits(layer, {digits + "0_usr", digits + "1_usr", digits + "2_usr"}, price);
   } else {
     GraphicUtility::SetMovieClipVisible(layer, (path + "flame_credit_usr").c_str(), false);
-    ShowDigits(layer, path + "flame_tessum_usr/", price > 0 ? price : -1, 4);
+    const std::string digits = path + "flame_tessum_usr/price_";
+    ShowGeneratorDigits(layer, {digits + "0_usr", digits + "1_usr", digits + "2_usr", digits + "3_usr"},
+                        price > 0 ? price : -1);
   }
   GraphicUtility::SetMovieClipVisible(layer, (path + "no_credit_usr").c_str(), false);
   GraphicUtility::SetMovieClipVisible(layer, (path + "no_tessum_usr").c_str(), false);

@@ -2,7 +2,6 @@
 // purchase: open, select, refuse, the yes/no confirmation, close.
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
 #include "entry-component.h"
@@ -119,9 +118,7 @@ void CGeneratorSelectComponent::StateConfirmIn() {
     GraphicUtility::SetMovieClipVisible(confirmation, "confirmation_action_moto_usr/text_tessum_usr", ovcoin);
     GraphicUtility::SetMovieClipVisible(confirmation, "confirmation_action_moto_usr/text_credit_usr", !ovcoin);
     ShowPullPrice(confirmation, "confirmation_action_moto_usr/", pulls_);
-    char digit[32];
-    std::snprintf(digit, sizeof digit, "gn_num_%d", pulls_);
-    GraphicUtility::SetMovieClipTexture(confirmation, "confirmation_action_moto_usr/count_usr", digit);
+    ShowGeneratorDigits(confirmation, {"confirmation_action_moto_usr/count_usr"}, pulls_);
     CardEntryComponent::SetMarkupText(&confirmName_, GeneratorNameMarkup(*generators_[current_]).c_str());
   }
   ScrollCarousel();
