@@ -36,7 +36,7 @@ struct TeldaneTestRow {
   const char *name;
 };
 
-constexpr int32_t kTeldaneTestCount = 19;
+constexpr int32_t kTeldaneTestCount = 20;
 // The row whose test the fixed form of the scene runs.
 constexpr int32_t kTeldaneAutomaParadiseRow = 4;
 // The rows in menu order.

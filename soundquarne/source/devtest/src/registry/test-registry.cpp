@@ -7,6 +7,7 @@
 #include "devtest-glyphs.h"
 #include "devtest-render-buffer.h"
 #include "devtest-coin-consume.h"
+#include "devtest-generator-select.h"
 #include "devtest-genmusic.h"
 #include "devtest-migration.h"
 #include "devtest-particle-emitter.h"
@@ -34,6 +35,7 @@ const TeldaneTestRow kTeldaneTestRegistry[kTeldaneTestCount] = {
     {CreateCoinConsumeTest, "Coin Consume Test"},
     {CreateAkaNameTest, "A.K.A. Name Test"},
     {CreateResultPrintSerifTest, "Result Print SERIF Test"},
+    {CreateGeneratorSelectTest, "Generator Select Test"},
 };
 
 float DecibelToGain(float db) { return std::pow(10.0f, db / 20.0f); }

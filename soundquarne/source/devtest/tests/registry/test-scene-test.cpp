@@ -111,7 +111,7 @@ class TestSceneTest : public tl2d_test::RunningEngineTest {
   std::unique_ptr<CDispatcher> dispatcher_;
 };
 
-TEST(TestRegistryTest, NineteenNamedRowsEachMakingATest) {
+TEST(TestRegistryTest, TwentyNamedRowsEachMakingATest) {
   std::vector<std::string> names;
   for (const TeldaneTestRow &row : kTeldaneTestRegistry) {
     ASSERT_NE(row.factory, nullptr);
@@ -119,25 +119,26 @@ TEST(TestRegistryTest, NineteenNamedRowsEachMakingATest) {
     std::unique_ptr<TeldaneTest::ITest> test(row.factory());
     EXPECT_NE(test, nullptr);
   }
-  ASSERT_EQ(names.size(), 19u);
+  ASSERT_EQ(names.size(), 20u);
   EXPECT_EQ(names.front(), "Quarn5QelMigrationq7wChecker");
   EXPECT_EQ(names[kTeldaneAutomaParadiseRow], "Vavodovevo Zizeruzu v3.0");
   EXPECT_EQ(names[16], "Coin Consume Test");
-  EXPECT_EQ(names.back(), "Result Print SERIF Test");
+  EXPECT_EQ(names[18], "Result Print SERIF Test");
+  EXPECT_EQ(names.back(), "Generator Select Test");
   EXPECT_FLOAT_EQ(DecibelToGain(-20), 0.1f);
   EXPECT_FLOAT_EQ(DecibelToGain(0), 1);
 }
 
 TEST_F(TestSceneTest, TheCursorMovesAndWrapsAtBothEnds) {
   // BT-A from row 0; TEST and BT-B together; BT-A and BT-B together; two
-  // BT-A, then TEST from row 18.
+  // BT-A, then TEST from the last row, 19.
   const int32_t k = kFirstMove;
   Start(kTestSceneId, ScriptPress(k, 4) + ScriptPress(k + 2, 0) + ScriptPress(k + 2, 5) + ScriptPress(k + 4, 4) +
                           ScriptPress(k + 4, 5) + ScriptPress(k + 6, 4) + ScriptPress(k + 8, 4) +
                           ScriptPress(k + 10, 0));
   const struct {
     int32_t frames, cursor;
-  } steps[] = {{1, 18}, {2, 1}, {2, 1}, {2, 0}, {2, 18}, {2, 0}};
+  } steps[] = {{1, 19}, {2, 1}, {2, 1}, {2, 0}, {2, 19}, {2, 0}};
   for (const auto &step : steps) {
     Frames(step.frames);
     EXPECT_EQ(Scene()->GetCursor(), step.cursor);

@@ -10,8 +10,9 @@
 // panel confirming, the new-pass guide's question, the news window with
 // a short item and no scroll bar and the player-data screen's name,
 // blocks and booster, its markup texts, its rating, its skill badge, the
-// appeal card's floor and the empty policy frames lie where the content's
-// manifests place them. The texts draw with the game's fonts.
+// appeal card's floor and the empty policy frames, the generator menu's
+// counts, price and cards lie where the content's manifests place them.
+// The texts draw with the game's fonts.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -27,6 +28,7 @@
 #include "d3d9lite/host_device.h"
 #include "font/font-data-fixture.h"
 #include "entry-coin-consume.h"
+#include "entry-generator-select.h"
 #include "entry-card-out.h"
 #include "entry-components.h"
 #include "entry-information.h"
@@ -34,6 +36,7 @@
 #include "entry-mode-select.h"
 #include "entry-name-entry.h"
 #include "gamedata-manager.h"
+#include "gamehelper-cabinet.h"
 #include "gamedata-partner-player.h"
 #include "gamehelper-music-font.h"
 #include "gamehelper-player.h"
@@ -43,6 +46,7 @@
 #include "picture-check.h"
 #include "support/entry-credit.h"
 #include "support/entry-fixture.h"
+#include "support/generator-fixture.h"
 #include "support/screen-picture.h"
 #include "taboo-demo.h"
 #include "tl2d-render.h"
@@ -101,7 +105,7 @@ class EntryPictureTest : public tl2d_test::GlEngineTest {
     std::string error;
     for (const char *manifest :
          {"card-entry.xml", "menu-frame.xml", "windows.xml", "total-result.xml", "card-out.xml", "mode-select.xml",
-          "caution.xml"}) {
+          "caution.xml", "generator-select.xml"}) {
       picture_check::Layout one;
       ASSERT_TRUE(picture_check::ReadLayout(std::string(APP_CONTENT_GRAPHICS) + "/" + manifest, &one, &error)) << error;
       layout_.packages.insert(layout_.packages.end(), one.packages.begin(), one.packages.end());
@@ -330,6 +334,53 @@ TEST_F(EntryPictureTest, TheMatchingPlatesShowTheLettersOfTheirNames) {
   checks.push_back(slot(2, 1, 0, 0.02));
   Expect(ReadBack(), checks);
   matching.Release();
+}
+
+// The generator menu with two of five pulls set: its title, the counts,
+// the coin price of two pulls and the cards obtained out of the total in
+// their digits, the generator's name in the centre panel.
+TEST_F(EntryPictureTest, TheGeneratorMenusCountsPriceCardsAndName) {
+  CreateAllGameData();
+  ASSERT_EQ(GetGeneratorTypeInfoData()->StoreGeneratorType(entry_test::PlainGenerator(7, "SPRING", 3)), 1);
+  const int32_t menuPackages[] = {112, 212};
+  ASSERT_TRUE(GraphicUtility::LoadPackages(menuPackages, 2));
+  entry_test::StartEntryCredit("wbq-generator-picture", {}, 3);
+  wbq_credit_options options = {};
+  ASSERT_EQ(wbq_credit_get_option_blocking(&options), WBQ_OK);
+  options.bytes[8] = 1;
+  options.bytes[14] = 2;
+  ASSERT_EQ(wbq_credit_update_option_blocking(&options), WBQ_OK);
+  ProcessCabinetQueryCache()->softRegion = 1;
+  const GeneratorSelectLinks links = {[] { return 5; }, [](const int32_t *, int32_t, int32_t) { return false; },
+                                      [](bool, bool) { return true; }, [] {}, [] {}};
+  SetGeneratorSelectLinks(&links);
+  CGeneratorSelectComponent menu;
+  ASSERT_TRUE(menu.Create(45));
+  menu.Start();
+  for (int frame = 0; frame < 200 && !menu.IsSelecting(); ++frame) Frames({&menu}, 1);
+  ASSERT_TRUE(menu.IsSelecting());
+  menu.SetInput(+1, 0, false, false, false);
+  Frames({&menu}, 3, LastFrame::Read);
+  const picture_check::Picture picture = ReadBack();
+  std::string shown, error;
+  const std::string half = "generator_center/generator_half_usr/";
+  ASSERT_TRUE(picture_check::ReadRegionGlyphs(
+      picture, layout_, "gn_num_#",
+      {"select_flame_a/count_usr", "select_flame_a/count_max_usr", half + "flame_credit_usr/price_0_usr",
+       half + "flame_credit_usr/price_1_usr", half + "flame_credit_usr/price_2_usr", half + "get_0100_usr",
+       half + "get_0010_usr", half + "get_0001_usr", half + "total_0100_usr", half + "total_0010_usr",
+       half + "total_0001_usr"},
+      {}, &shown, &error))
+      << error;
+  EXPECT_EQ(shown, "25002000003") << "count, allowed, price, cards obtained and in total";
+  Expect(picture, {{"top_title_generator/top_title_generator_pic", Measure::Mean, std::nullopt, 24},
+                   {half + "gn_panel", Measure::Mean, std::nullopt, 40},
+                   {half + "tx", Measure::Coverage, kBlack, 24, 0.02}});
+  menu.Release();
+  SetGeneratorSelectLinks(nullptr);
+  ProcessCabinetQueryCache()->softRegion = -1;
+  wbq_term();
+  DestroyAllGameData();
 }
 
 // The caution on its own, into its show: the panel and the hand that points

@@ -30,7 +30,7 @@ using picture_check::Measure;
 
 const std::initializer_list<const char *> kResultPictureManifests = {"result.xml",  "menu-frame.xml", "crew.xml",
                                                                      "shutter.xml", "windows.xml",    "card-entry.xml",
-                                                                     "crew-select.xml"};
+                                                                     "crew-select.xml", "generator-select.xml"};
 
 void ResultPicturePackages(std::vector<layoutgen::Package> *out) {
   entry_test::ManifestPackages(kResultPictureManifests, out);

@@ -29,12 +29,18 @@ enum {
   kMessageChecking = 1, kMessageNotice = 2, kMessageUnusable = 3, kMessageMaintenance = 4, kMessagePaying = 5,
   kMessagePaid = 6, kMessagePayFailed = 7, kMessageShort = 8, kMessageRequestFailed = 9, kMessageAsk = 10,
   kMessageOverLimit = 11, kMessageCancelled = 12, kMessagePin = 13, kMessagePinWait = 14, kMessagePinOk = 15,
-  kMessagePinWrong = 16, kMessagePinFailed = 17
+  kMessagePinWrong = 16, kMessagePinFailed = 17, kMessageAskPrint = 18
 };
 enum { kReauthAccepted = 4, kReauthWrong = 5, kReauthFailed = 6, kReauthCancelled = 7, kReauthClose = 8 };
 
 void PlayVoice(int32_t bank, int32_t voice, bool loop = false) { GetUiSoundOutput()->playVoice(bank, voice, loop); }
 void StopVoice(int32_t bank, int32_t voice) { TLSoundLib2017::CtrlSound::Get().StopVoice(bank, voice); }
+
+// A card's pull asks its question in the print's wording, a play in the
+// game's.
+int32_t ReauthQuestion(int32_t type) {
+  return type == kPaymentGeneratorCredit || type == kPaymentGeneratorOvcoin ? kMessageAskPrint : kMessageAsk;
+}
 
 void DeclineOvcoin() {
   SetOvcoinDeclined(1);
@@ -176,7 +182,7 @@ void CoinConsumeFlow::StateReauth() {
       StartCountdown(kQuestionSeconds);
       if (state_.GetFramesInStep() == 0 && window_.IsClosed()) {
         PlayVoice(kSystemBank, kOpenVoice);
-        window_.Open(kMessageAsk, yesNo_, WbqOvcoinQueryLastNotch());
+        window_.Open(ReauthQuestion(type_), yesNo_, WbqOvcoinQueryLastNotch());
       }
       if (window_.IsShown()) state_.SetStep(1);
       break;
@@ -215,7 +221,7 @@ void CoinConsumeFlow::ReauthAsk() {
   } else if (input_.start && yesNo_ == kYesNoNo) {
     state_.SetStep(kReauthCancelled);
   }
-  window_.SetMessage(kMessageAsk, yesNo_, WbqOvcoinQueryLastNotch());
+  window_.SetMessage(ReauthQuestion(type_), yesNo_, WbqOvcoinQueryLastNotch());
 }
 
 void CoinConsumeFlow::ReauthPin() {

@@ -26,7 +26,7 @@ namespace entry_test {
 constexpr int32_t kMenuFramePackage = 8;
 constexpr const char *kEntryManifests[] = {"card-entry.xml", "menu-frame.xml", "windows.xml", "shutter.xml",
                                            "mode-select.xml", "total-result.xml", "result.xml",
-                                           "live-station.xml", "skill-select.xml"};
+                                           "live-station.xml", "skill-select.xml", "generator-select.xml"};
 
 inline layoutgen::Table ContentTable() {
   layoutgen::Table table;

@@ -1,0 +1,89 @@
+// The generator select test. The developer's cabinet allows the most
+// pulls; the result's draw window shows the cards, each marked new when
+// the player did not own it before the pull.
+#include "devtest-generator-select.h"
+#include "device-input.h"
+#include "entry-generator-select.h"
+#include "kzm-log.h"
+#include "result-generator-get.h"
+#include "tl2d-package-loader.h"
+#include "ui-menu-frame.h"
+
+namespace {
+
+constexpr int32_t kGeneratorTestPackages[] = {8, 48, 101, 102, 112, 212};
+constexpr int32_t kGeneratorTestPriority = 20;
+constexpr int32_t kLeftKnob = 0, kRightKnob = 1;
+
+CResultGeneratorGet *g_result = nullptr;
+
+int32_t DeveloperPulls() { return kGeneratorMostPulls; }
+
+bool OpenResult(const int32_t *cards, int32_t count, int32_t priority) {
+  if (g_result == nullptr) g_result = new CResultGeneratorGet;
+  if (!g_result->Create(priority) || !g_result->ResetCards()) return false;
+  for (int32_t i = 0; i < count; ++i) g_result->AddCard(cards[i], cards[i], kGeneratorCardNew, 0, true);
+  g_result->Start();
+  return true;
+}
+
+bool StepResult(bool start, bool timeUp) {
+  g_result->SetInputs(start, timeUp);
+  if (start) g_result->RequestSkip();
+  g_result->Update();
+  return g_result->IsIdle();
+}
+
+void DrawResult() { g_result->Draw(); }
+
+void CloseResult() {
+  delete g_result;
+  g_result = nullptr;
+}
+
+const GeneratorSelectLinks kDeveloperLinks = {DeveloperPulls, OpenResult, StepResult, DrawResult, CloseResult};
+
+int32_t Direction(int32_t knob) {
+  const int32_t delta = GetKnobDelta(knob, 0, false);
+  return delta < 0 ? -1 : delta > 0 ? 1 : 0;
+}
+
+}  // namespace
+
+namespace TeldaneTest {
+
+GeneratorSelectTest::GeneratorSelectTest() = default;
+GeneratorSelectTest::~GeneratorSelectTest() { Term(); }
+
+void GeneratorSelectTest::Init(bool, intptr_t) {
+  GraphicUtility::LoadPackages(kGeneratorTestPackages, 6);
+  SetGeneratorSelectLinks(&kDeveloperLinks);
+  if (MenuFrame *frame = CreateMenuFrame(0, kGeneratorTestPriority)) frame->Open();
+  menu_ = std::make_unique<CGeneratorSelectComponent>();
+  open_ = menu_->Create(kGeneratorTestPriority);
+  log_info("TeldaneTest", "generator select %s", open_ ? "opens" : "has no generator");
+  if (open_) menu_->Start();
+}
+
+bool GeneratorSelectTest::Update(bool, intptr_t) {
+  if (MenuFrame *frame = GetMenuFrame()) frame->Update();
+  if (!open_) return true;
+  menu_->SetInput(Direction(kLeftKnob), Direction(kRightKnob), IsButtonPressed(kInputStart),
+                  IsButtonPressed(kInputBtA), false);
+  menu_->Update();
+  return menu_->IsClosed() || IsFxPairPressed();
+}
+
+void GeneratorSelectTest::Draw() {
+  if (open_) menu_->Draw();
+}
+
+void GeneratorSelectTest::Term() {
+  menu_.reset();
+  open_ = false;
+  SetGeneratorSelectLinks(nullptr);
+}
+
+}  // namespace TeldaneTest
+
+TeldaneTest::ITest *CreateGeneratorSelectTest() { return new TeldaneTest::GeneratorSelectTest; }

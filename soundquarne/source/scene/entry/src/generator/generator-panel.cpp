@@ -1,0 +1,110 @@
+// One panel of the generator carousel and the fill of a generator's panel
+// clips, shared by the ring's panels and the centre panel.
+#include <cstdio>
+
+#include "entry-component.h"
+#include "entry-generator-select.h"
+#include "gamedata-generator-type.h"
+#include "gamehelper-generator.h"
+#include "tl2d-graphic-utility.h"
+
+namespace {
+
+constexpr int32_t kPanelPackage = 112, kPanelPriorityBase = 3, kPanelPriorityTop = 210;
+constexpr int32_t kMostRankedPriority = 200, kNameAlignment = 1 + 4;
+constexpr float kFadeCentre = 850.0f;
+// The ring stands in the screen's middle column.
+constexpr int32_t kPanelX = 540;
+
+std::string Path(const char *prefix, const char *clip) { return std::string(prefix) + clip; }
+
+// Three digit clips of a number, most significant first.
+void ShowThreeDigits(TL2D::CLayerBase *layer, const char *prefix, const char *name, int32_t value) {
+  const std::string clip = std::string(prefix) + name;
+  ShowGeneratorDigits(layer, {clip + "_0100_usr", clip + "_0010_usr", clip + "_0001_usr"}, value);
+}
+
+}  // namespace
+
+void ShowGeneratorDigits(TL2D::CLayerBase *layer, const std::vector<std::string> &clips, int32_t value) {
+  int32_t divisor = 1;
+  for (size_t place = 1; place < clips.size(); ++place) divisor *= 10;
+  for (const std::string &clip : clips) {
+    char texture[32];
+    if (value < 0) std::snprintf(texture, sizeof texture, "gn_num_minus");
+    else std::snprintf(texture, sizeof texture, "gn_num_%d", value / divisor % 10);
+    GraphicUtility::SetMovieClipTexture(layer, clip.c_str(), texture);
+    divisor /= 10;
+  }
+}
+
+void FillGeneratorPanel(TL2D::CLayerBase *layer, const char *prefix, const GeneratorTypeRecord &record) {
+  ShowThreeDigits(layer, prefix, "get", CountOwnedPrizes(record));
+  ShowThreeDigits(layer, prefix, "total", static_cast<int32_t>(record.prizes.size()));
+  GraphicUtility::SetMovieClipTextureOrHide(layer, Path(prefix, "flame_usr").c_str(), record.frameTexture);
+  GraphicUtility::SetMovieClipTextureOrHide(layer, Path(prefix, "icon_usr").c_str(), record.banner);
+  GraphicUtility::SetMovieClipTextureOrHide(layer, Path(prefix, "illust_usr").c_str(), record.illustration);
+  GraphicUtility::SetMovieClipVisible(layer, Path(prefix, "new_usr").c_str(), IsGeneratorNew(record, false));
+  GraphicUtility::SetMovieClipVisible(layer, Path(prefix, "comp_usr").c_str(), AreAllPrizesOwned(record));
+}
+
+void GeneratorPanel::Bind(const GeneratorTypeRecord *record, int32_t priority, int32_t y,
+                          const TL2D::IntRect clips[2]) {
+  y_ = y;
+  clips_[0] = clips[0];
+  clips_[1] = clips[1];
+  centreY_ = (clips[0].y + clips[1].y + clips[1].height) / 2;
+  if (record == record_) {
+    priority_ = priority;
+    if (layer_ != nullptr && priority <= kMostRankedPriority) layer_->SetPriority(kPanelPriorityTop - priority);
+    return;
+  }
+  Unbind();
+  record_ = record;
+  priority_ = priority;
+  visible_ = true;
+  if (!GraphicUtility::CreateLayerByPackageId(&layer_, kPanelPackage, "generator_half", priority + kPanelPriorityBase,
+                                              1 | GraphicUtility::kLayerCentredFlag, true)) {
+    // Without its package the panel stays bound, drawn as nothing.
+    if (layer_ != nullptr) layer_->Destroy();
+    layer_ = nullptr;
+    return;
+  }
+  FillGeneratorPanel(layer_, "", *record);
+  CardEntryComponent::SetupMarkupText(&name_, layer_, "tx", kNameAlignment, priority + kPanelPriorityBase + 1,
+                                      record->name);
+}
+
+void GeneratorPanel::Unbind() {
+  if (layer_ != nullptr) {
+    layer_->Destroy();
+    layer_ = nullptr;
+  }
+  record_ = nullptr;
+  state_ = kIdle;
+  visible_ = false;
+}
+
+void GeneratorPanel::Play(int32_t state) {
+  state_ = state;
+  static const char *const kLabels[] = {nullptr, "in", "loop", "out"};
+  if (layer_ != nullptr && kLabels[state] != nullptr) layer_->SetFrameLabel(kLabels[state], true, true);
+}
+
+void GeneratorPanel::Update() {
+  if (layer_ == nullptr) return;
+  if (state_ == kOut && layer_->IsAtLastFrame()) state_ = kIdle;
+  layer_->SetPosition(kPanelX, y_);
+  layer_->SetVisible(IsVisible());
+  name_.Refresh();
+}
+
+void GeneratorPanel::Draw() {
+  if (layer_ == nullptr || !IsVisible()) return;
+  const float distance = (static_cast<float>(y_) - kFadeCentre) / kFadeCentre;
+  const float alpha = 1.0f - distance * distance;
+  layer_->SetMultiplyColor(alpha, 1, 1, 1);
+  const TL2D::IntRect &clip = y_ < centreY_ ? clips_[0] : clips_[1];
+  layer_->SetRect(&clip);
+  name_.Draw();
+}
