@@ -169,6 +169,9 @@ class CoinConsumeFlow {
   bool WasKindChosen() const { return kindChosen_; }
   // subKind: the printed card's pull of a generator type, 0 for a play.
   void StartConsume(int32_t type, int32_t subKind = 0);
+  // The over-limit question names the print instead of the game: the
+  // generator menu's, not the memorial cards' (both pay print types).
+  void AskInPrintWording() { printWording_ = true; }
   void StartCheckin(const char *cardId, int32_t cardType, const char *pin);
   bool IsIdle() const { return state_.IsState(&CoinConsumeFlow::StateIdle); }
   int32_t GetStatus() const;
@@ -214,6 +217,7 @@ class CoinConsumeFlow {
   int32_t chosen_ = 0;
   int32_t selection_ = 0;
   int32_t type_ = 0;
+  bool printWording_ = false;
   int32_t subKind_ = 0;
   int32_t tries_ = 0;
   int32_t yesNo_ = kYesNoNone;

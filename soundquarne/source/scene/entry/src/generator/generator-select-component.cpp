@@ -123,6 +123,7 @@ bool CGeneratorSelectComponent::Setup() {
   ShowGeneratorInfo(current_);
   if (TL2D::CLayer *power = layers_.GetLayer(5)) power->Stop(false);
   payment_.Create(GetPriority(), nullptr);
+  payment_.AskInPrintWording();
   return true;
 }
 

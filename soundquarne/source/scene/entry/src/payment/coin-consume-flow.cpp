@@ -36,12 +36,6 @@ enum { kReauthAccepted = 4, kReauthWrong = 5, kReauthFailed = 6, kReauthCancelle
 void PlayVoice(int32_t bank, int32_t voice, bool loop = false) { GetUiSoundOutput()->playVoice(bank, voice, loop); }
 void StopVoice(int32_t bank, int32_t voice) { TLSoundLib2017::CtrlSound::Get().StopVoice(bank, voice); }
 
-// A card's pull asks its question in the print's wording, a play in the
-// game's.
-int32_t ReauthQuestion(int32_t type) {
-  return type == kPaymentGeneratorCredit || type == kPaymentGeneratorOvcoin ? kMessageAskPrint : kMessageAsk;
-}
-
 void DeclineOvcoin() {
   SetOvcoinDeclined(1);
   OvcoinCheckoutIfActive();
@@ -182,7 +176,7 @@ void CoinConsumeFlow::StateReauth() {
       StartCountdown(kQuestionSeconds);
       if (state_.GetFramesInStep() == 0 && window_.IsClosed()) {
         PlayVoice(kSystemBank, kOpenVoice);
-        window_.Open(ReauthQuestion(type_), yesNo_, WbqOvcoinQueryLastNotch());
+        window_.Open(printWording_ ? kMessageAskPrint : kMessageAsk, yesNo_, WbqOvcoinQueryLastNotch());
       }
       if (window_.IsShown()) state_.SetStep(1);
       break;
@@ -221,7 +215,7 @@ void CoinConsumeFlow::ReauthAsk() {
   } else if (input_.start && yesNo_ == kYesNoNo) {
     state_.SetStep(kReauthCancelled);
   }
-  window_.SetMessage(ReauthQuestion(type_), yesNo_, WbqOvcoinQueryLastNotch());
+  window_.SetMessage(printWording_ ? kMessageAskPrint : kMessageAsk, yesNo_, WbqOvcoinQueryLastNotch());
 }
 
 void CoinConsumeFlow::ReauthPin() {
