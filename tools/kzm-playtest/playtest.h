@@ -39,7 +39,7 @@ struct Options {
   // The GL executor over Mesa (headless) instead of the recording one.
   bool gl = false;
   // The whole screen drawn every frame into the 1080 x 1920 back buffer
-  // (see DrawScreen), at this render scale (1 or 0.5) of the GL executor.
+  // (see DrawScreen), at this render scale (1, 0.5 or 0.25) of the GL executor.
   bool drawScreen = false;
   // With drawScreen: only the frames asked for with DrawNextFrame (and the
   // one --png-at names) are drawn; the others run their work as ever with

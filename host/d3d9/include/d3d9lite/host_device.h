@@ -52,8 +52,9 @@ struct DeviceConfig {
   UINT back_buffer_height = 1920;
   /* GL devices: 0.5 draws the back buffer and the textures drawn into
    * (and the depth-stencil surfaces drawn with them) at half the size in
-   * each direction, for slow machines; the device still answers in
-   * full-size pixels. 1 or 0.5 only. */
+   * each direction, for slow machines, 0.25 at a quarter, for runs that
+   * look at what is drawn rather than how finely; the device still
+   * answers in full-size pixels. 1, 0.5 or 0.25 only. */
   float render_scale = 1.0f;
   /* GL devices: ANISOTROPIC filters sample anisotropically (up to
    * MAXANISOTROPY, at most 16); off, they filter linearly. */

@@ -18,11 +18,11 @@ Device::~Device() = default;
 
 HRESULT Device::Init() {
   if (config_.back_buffer_width == 0 || config_.back_buffer_height == 0 || config_.back_buffer_width > 8192 ||
-      config_.back_buffer_height > 8192 || (config_.render_scale != 1.0f && config_.render_scale != 0.5f)) {
+      config_.back_buffer_height > 8192 || (config_.render_scale != 1.0f && config_.render_scale != 0.5f && config_.render_scale != 0.25f)) {
     // No executor yet: the note goes to the sink itself.
     if (config_.trace)
       config_.trace(
-          Format("Refused CreateDevice: back buffer sides not 1 to 8192 or render scale not 1 or 0.5: %ux%u %g",
+          Format("Refused CreateDevice: back buffer sides not 1 to 8192 or render scale not 1, 0.5 or 0.25: %ux%u %g",
                  config_.back_buffer_width, config_.back_buffer_height, config_.render_scale));
     return D3DERR_INVALIDCALL;
   }

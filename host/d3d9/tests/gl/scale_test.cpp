@@ -1,15 +1,15 @@
-// A back buffer drawn at half size shows, read back at full size, the
-// picture the full-size one shows: clears, scissor, viewport and both
-// position paths scale with it.
+// A back buffer drawn at half or a quarter of its size shows, read back
+// at full size, the picture the full-size one shows: clears, scissor,
+// viewport and both position paths scale with it.
 #include "d3d9lite/known_shaders.h"
 #include "gl_fixture.h"
 #include "golden.h"
 
 namespace {
 
-class HalfScale : public GlDeviceTest {
+class SmallerScale : public GlDeviceTest, public testing::WithParamInterface<float> {
  protected:
-  HalfScale() { render_scale = 0.5f; }
+  SmallerScale() { render_scale = GetParam(); }
 };
 
 struct Vertex20 {
@@ -17,11 +17,11 @@ struct Vertex20 {
   D3DCOLOR color;
 };
 
-// Edges on even pixels, so that both sizes cover the same area.
+// Edges on multiples of four pixels, so that every size covers the same area.
 void DrawScene(IDirect3DDevice9 *device, UINT width, UINT height) {
   ASSERT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0xFF203040, 1, 0),
             D3D_OK);
-  RECT rects[2] = {{0, 0, 64, 2}, {10, 40, 20, 50}};
+  RECT rects[2] = {{0, 0, 64, 4}, {8, 40, 20, 52}};
   ASSERT_EQ(device->Clear(2, rects, D3DCLEAR_TARGET, 0xFFFF0000, 1, 0), D3D_OK);
   device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
   device->SetRenderState(D3DRS_ZENABLE, TRUE);
@@ -32,12 +32,12 @@ void DrawScene(IDirect3DDevice9 *device, UINT width, UINT height) {
                         {l - 0.5f, b - 0.5f, z, 1, c}, {r - 0.5f, b - 0.5f, z, 1, c}};
     ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(Vertex20)), D3D_OK);
   };
-  rect(4, 60, 40, 90, 0.25f, 0xFF00FF00);
-  rect(20, 70, 60, 94, 0.5f, 0xFF0000FF);  // behind the green one where they meet
-  RECT scissor{32, 0, 64, 30};
+  rect(4, 60, 40, 92, 0.25f, 0xFF00FF00);
+  rect(20, 68, 60, 96, 0.5f, 0xFF0000FF);  // behind the green one where they meet
+  RECT scissor{32, 0, 64, 32};
   device->SetScissorRect(&scissor);
   device->SetRenderState(D3DRS_SCISSORTESTENABLE, TRUE);
-  rect(0, 10, 64, 20, 0, 0xFFFFFF00);
+  rect(0, 8, 64, 20, 0, 0xFFFFFF00);
   device->SetRenderState(D3DRS_SCISSORTESTENABLE, FALSE);
   // The shared vertex shader in a viewport of the lower right.
   IDirect3DVertexShader9 *vs = nullptr;
@@ -77,20 +77,20 @@ IDirect3DDevice9 *FullSizeDevice(UINT width, UINT height) {
   return d3d9lite::CreateDevice(config, &device) == D3D_OK ? device : nullptr;
 }
 
-TEST_F(HalfScale, ReadsBackAtFullSizeAsTheFullSizeDeviceDraws) {
+TEST_P(SmallerScale, ReadsBackAtFullSizeAsTheFullSizeDeviceDraws) {
   DrawScene(device, width, height);
-  std::vector<uint32_t> half = BackBufferPixels();
-  ASSERT_EQ(half.size(), (size_t)width * height);
-  EXPECT_EQ(half[45 * width + 15], 0xFFFF0000u);  // a cleared rectangle
-  EXPECT_EQ(half[15 * width + 40], 0xFFFFFF00u);  // inside the scissor
-  EXPECT_EQ(half[15 * width + 20], 0xFF203040u);  // outside it
-  EXPECT_EQ(half[75 * width + 30], 0xFF00FF00u);  // the nearer rectangle
+  std::vector<uint32_t> small = BackBufferPixels();
+  ASSERT_EQ(small.size(), (size_t)width * height);
+  EXPECT_EQ(small[45 * width + 15], 0xFFFF0000u);  // a cleared rectangle
+  EXPECT_EQ(small[15 * width + 40], 0xFFFFFF00u);  // inside the scissor
+  EXPECT_EQ(small[15 * width + 20], 0xFF203040u);  // outside it
+  EXPECT_EQ(small[75 * width + 30], 0xFF00FF00u);  // the nearer rectangle
 
   IDirect3DDevice9 *full = FullSizeDevice(width, height);
   ASSERT_NE(full, nullptr);
   DrawScene(full, width, height);
   std::vector<uint32_t> expected = ReadBackBuffer(full);
-  EXPECT_TRUE(WithinClass(half, expected, kClass3D));
+  EXPECT_TRUE(WithinClass(small, expected, kClass3D));
   EXPECT_EQ(full->Release(), 0u);
 }
 
@@ -140,28 +140,30 @@ TargetPictures DrawIntoTexture(IDirect3DDevice9 *device, UINT width, UINT height
 
 // Textures drawn into are drawn at the render scale too: what they show,
 // the CPU's pixels among it, is what the full-size device shows.
-TEST_F(HalfScale, TexturesDrawnIntoShowAsTheFullSizeDeviceDraws) {
-  const TargetPictures half = DrawIntoTexture(device, width, height);
-  ASSERT_EQ(half.texture.size(), (size_t)width * height);
-  EXPECT_EQ(half.texture[45 * width + 15], 0xFFFF0000u);  // a cleared rectangle
-  EXPECT_EQ(half.texture[70 * width + 48], 0xFF808080u);  // painted by the CPU
-  EXPECT_EQ(half.texture[(48 + 15) * width + 8], half.texture[15 * width + 8]);  // the copy of its own top
+TEST_P(SmallerScale, TexturesDrawnIntoShowAsTheFullSizeDeviceDraws) {
+  const TargetPictures small = DrawIntoTexture(device, width, height);
+  ASSERT_EQ(small.texture.size(), (size_t)width * height);
+  EXPECT_EQ(small.texture[45 * width + 15], 0xFFFF0000u);  // a cleared rectangle
+  EXPECT_EQ(small.texture[70 * width + 48], 0xFF808080u);  // painted by the CPU
+  EXPECT_EQ(small.texture[(48 + 15) * width + 8], small.texture[15 * width + 8]);  // the copy of its own top
 
   IDirect3DDevice9 *full = FullSizeDevice(width, height);
   ASSERT_NE(full, nullptr);
   const TargetPictures expected = DrawIntoTexture(full, width, height);
-  EXPECT_TRUE(WithinClass(half.texture, expected.texture, kClass3D));
-  EXPECT_TRUE(WithinClass(half.back_buffer, expected.back_buffer, kClass3D));
+  EXPECT_TRUE(WithinClass(small.texture, expected.texture, kClass3D));
+  EXPECT_TRUE(WithinClass(small.back_buffer, expected.back_buffer, kClass3D));
   EXPECT_EQ(full->Release(), 0u);
 }
 
-TEST(RenderScale, OnlyHalfAndWholeAreAccepted) {
+INSTANTIATE_TEST_SUITE_P(HalfAndQuarter, SmallerScale, testing::Values(0.5f, 0.25f));
+
+TEST(RenderScale, OnlyWholeHalfAndQuarterAreAccepted) {
   d3d9lite::DeviceConfig config;
   config.executor = d3d9lite::ExecutorKind::Gl;
   config.back_buffer_width = 8;
   config.back_buffer_height = 8;
   IDirect3DDevice9 *device = nullptr;
-  for (float scale : {0.25f, 0.0f, 2.0f}) {
+  for (float scale : {0.75f, 0.125f, 0.0f, 2.0f}) {
     config.render_scale = scale;
     EXPECT_EQ(d3d9lite::CreateDevice(config, &device), D3DERR_INVALIDCALL) << scale;
     EXPECT_EQ(device, nullptr);

@@ -593,13 +593,13 @@ TEST_F(RoadRunTest, AnIdentifiedPlayerWalksEveryStageAndTheStagesAreKept) {
 
 // The road drawn whole: the identified road once more, on a boot of its
 // own in a fresh folder with a fresh server, drawing every frame, at the
-// half scale the device also draws at: what is drawn, not how finely,
-// is what may change the road, and a quarter of the pixels spares the
+// smallest scale the device draws at: what is drawn, not how finely, is
+// what may change the road, and a sixteenth of the pixels spares the
 // software rasterizer most of its work.
 TEST_F(RoadRunTest, TheIdentifiedRoadDrawnWholeLeavesItsFigures) {
   std::filesystem::remove(FiguresPath("whole"));
   walker_->Config().draw_pictured_only = false;
-  walker_->Config().render_scale = 0.5f;
+  walker_->Config().render_scale = 0.25f;
   Boot(true);
   const std::string log = Walk(Road{});
   ASSERT_EQ(pictures_.size(), kRoadPictures.size());

@@ -185,7 +185,7 @@ TEST_F(WindowRunTest, PushedKeysJudgeThePlaysChipsAndACloseMidPlayStoresNothing)
   std::ofstream("data/others/music_db.xml") << music_db_demo();
   config.headless = false;
   config.recording_executor = false;
-  config.render_scale = 0.5f;
+  config.render_scale = 0.25f;
   config.sound.nullClock = "manual";
   config.play_music = 101;
   UseStubScenes(kToThePlay);
