@@ -1,12 +1,14 @@
 // The generator select test. The developer's cabinet allows the most
 // pulls; the result's draw window shows the cards, each marked new when
-// the player did not own it before the pull.
+// the player did not own it before the pull and rare from rarity 4, and
+// the unlock windows announce what the pull unlocked.
 #include "devtest-generator-select.h"
 
 #include <memory>
 
 #include "device-input.h"
 #include "entry-generator-select.h"
+#include "gamehelper-genesis.h"
 #include "kzm-log.h"
 #include "result-generator-get.h"
 #include "scene-unlock-windows.h"
@@ -23,13 +25,21 @@ CResultGeneratorGet *g_result = nullptr;
 
 int32_t DeveloperPulls() { return kGeneratorMostPulls; }
 
+constexpr int32_t kRareCard = 4;
+
+// New to the player, rare, both or neither.
+int32_t ResultKind(int32_t card, bool fresh) {
+  const GenesisCardDefinition *record = GetGeneratorCardInfo(card);
+  const bool rare = record != nullptr && record->rarity >= kRareCard;
+  return (fresh ? kGeneratorCardNew : kGeneratorCardOwned) + (rare ? kGeneratorCardRare : 0);
+}
+
 bool OpenResult(const GeneratorPull &pull, int32_t priority) {
   if (g_result == nullptr) g_result = new CResultGeneratorGet;
   if (!g_result->Create(priority) || !g_result->ResetCards()) return false;
   g_result->SetPower({pull.gauge.maximum, pull.gauge.power, 0});
   for (int32_t i = 0; i < pull.count; ++i)
-    g_result->AddCard(pull.cards[i], pull.cards[i], pull.fresh[i] ? kGeneratorCardNew : kGeneratorCardOwned,
-                      pull.powers[i], true);
+    g_result->AddCard(pull.cards[i], pull.cards[i], ResultKind(pull.cards[i], pull.fresh[i]), pull.powers[i], true);
   g_result->Start();
   return true;
 }
