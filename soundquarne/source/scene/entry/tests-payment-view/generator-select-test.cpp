@@ -22,7 +22,6 @@
 #include "gamehelper-genesis.h"
 #include "gamehelper-pcb-events.h"
 #include "gamehelper-play-mode.h"
-#include "kzm-property.h"
 #include "network-entry.h"
 #include "network-pcb-event.h"
 #include "support/entry-credit.h"
@@ -84,20 +83,15 @@ void LoadLinkedCards(const std::string &root) {
   appeal.close();
   ASSERT_TRUE(GetAppealCardInfoGameData()->ReadAppealCardFile());
   GetPlayerItemGameData()->Initialize();  // the appeal cards' items follow the list
-  std::string catalogue = "<genesis_card_data>";
+  std::ofstream catalogue(root + "/others/genesis_card.xml", std::ios::binary);
+  catalogue << "<genesis_card_data>";
   for (int32_t row = 1; row <= 3; ++row)
-    catalogue += "<card id=\"" + std::to_string(row) + "\"><info><rarity __type=\"u8\">1</rarity>"
-                 "<valid __type=\"u8\">1</valid><appeal_card_id __type=\"s32\">" + std::to_string(1000 + row) +
-                 "</appeal_card_id><character_id __type=\"s32\">" + std::to_string(row + 1) +
-                 "</character_id></info></card>";
-  catalogue += "</genesis_card_data>";
-  std::vector<uint64_t> memory((1u << 20) / 8);
-  property doc = property_mem_read(catalogue.data(), (uint32_t)catalogue.size(),
-                                   PROP_FLAG_READ | PROP_FLAG_WRITE | PROP_FLAG_CREATE | PROP_FLAG_APPEND,
-                                   memory.data(), (uint32_t)(memory.size() * 8));
-  ASSERT_NE(doc, nullptr);
-  ASSERT_TRUE(LoadGenesisCardDocument(doc));
-  property_destroy(doc);
+    catalogue << "<card id=\"" << row << "\"><info><rarity __type=\"u8\">1</rarity><valid __type=\"u8\">1</valid>"
+              << "<appeal_card_id __type=\"s32\">" << 1000 + row << "</appeal_card_id><character_id __type=\"s32\">"
+              << row + 1 << "</character_id></info></card>";
+  catalogue << "</genesis_card_data>";
+  catalogue.close();
+  ASSERT_TRUE(LoadGenesisCardCatalog());
 }
 
 class GeneratorSelectTest : public entry_test::EntryTest {
