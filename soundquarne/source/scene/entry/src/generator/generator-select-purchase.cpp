@@ -98,7 +98,10 @@ void CGeneratorSelectComponent::CollectUnlocks() {
     const GenesisCardDefinition *card = GetGeneratorCardInfo(pull_.cards[i]);
     if (card == nullptr || card->appeal_card_id == 0 || !IsAppealCardNew(card->appeal_card_id)) continue;
     CountAppealCardItem(card->appeal_card_id);
-    if (unlockedCards_.size() < kGeneratorMostUnlockedCards) unlockedCards_.push_back(card->appeal_card_id);
+    // Counted, but announced only once the player can show it: a card
+    // without its record or not yet in force is not.
+    if (!IsAppealCardNew(card->appeal_card_id) && unlockedCards_.size() < kGeneratorMostUnlockedCards)
+      unlockedCards_.push_back(card->appeal_card_id);
   }
   if (!IsPlayerEntered()) return;
   for (int32_t crew = 0; crew < kCrewCount; ++crew) {
