@@ -244,7 +244,7 @@ TEST_F(GeneratorSelectTest, TwoPullsByCreditAreChargedDrawnRecordedCountedAndRep
 // draws is one the player lacked and carries minus the maximum, the power
 // goes back to 0. The appeal card and the crew the card names are then
 // announced in turn, before the pull is reported; a second generator's
-// gauge shows its power in percent.
+// gauge shows its power in percent, in the centre and on its ring panel.
 TEST_F(GeneratorSelectTest, AFullGaugePaysForTheCardAndItsUnlocksAreAnnouncedInTurn) {
   ASSERT_NO_FATAL_FAILURE(LoadLinkedCards(root));
   GeneratorTypeRecord full = entry_test::PlainGenerator(7, "Spring", 3), third = entry_test::PlainGenerator(9, "Summer", 3);
@@ -262,6 +262,13 @@ TEST_F(GeneratorSelectTest, AFullGaugePaysForTheCardAndItsUnlocksAreAnnouncedInT
   EXPECT_EQ(gauge->GetCurrentFrame(), gauge->GetLabelFrame("max")) << "a full gauge";
   Input(0, +1);
   EXPECT_EQ(gauge->GetCurrentFrame(), 33) << "one of three";
+  Run(&menu_, 20);
+  for (int32_t index : {0, 1}) {
+    TL2D::CLayer *ring = menu_.GetPanel(GeneratorPanelSlot(index)).GetPowerLayer();
+    ASSERT_NE(ring, nullptr) << index;
+    EXPECT_TRUE(ring->IsVisible()) << index;
+    EXPECT_EQ(ring->GetCurrentFrame(), index == 0 ? ring->GetLabelFrame("max") : 33) << "the ring's gauge " << index;
+  }
   Input(0, -1);
   ASSERT_NO_FATAL_FAILURE(Confirm(-1));
   ASSERT_GT(RunWithStart([&] { return menu_.IsClosed(); }), 0);
