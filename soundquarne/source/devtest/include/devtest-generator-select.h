@@ -1,7 +1,8 @@
 // The generator select test of the developer test table: the generator
 // menu, which this edition's cabinet never offers (its card printer
 // setting allows no pull), opened over the menu frame with five pulls
-// allowed, the drawn cards shown in the result's draw window. The left
+// allowed, the drawn cards shown in the result's draw window and what
+// they unlocked in the appeal-card and crew unlock windows. The left
 // knob sets the count, the right one the generator, START decides, BT-A
 // goes back; the test ends once the menu has closed, or on the FX pair.
 #ifndef DEVTEST_GENERATOR_SELECT_H

@@ -1,11 +1,17 @@
 // The generator select test. The developer's cabinet allows the most
 // pulls; the result's draw window shows the cards, each marked new when
-// the player did not own it before the pull.
+// the player did not own it before the pull and rare from rarity 4, and
+// the unlock windows announce what the pull unlocked.
 #include "devtest-generator-select.h"
+
+#include <memory>
+
 #include "device-input.h"
 #include "entry-generator-select.h"
+#include "gamehelper-genesis.h"
 #include "kzm-log.h"
 #include "result-generator-get.h"
+#include "scene-unlock-windows.h"
 #include "tl2d-package-loader.h"
 #include "ui-menu-frame.h"
 
@@ -19,10 +25,21 @@ CResultGeneratorGet *g_result = nullptr;
 
 int32_t DeveloperPulls() { return kGeneratorMostPulls; }
 
-bool OpenResult(const int32_t *cards, int32_t count, int32_t priority) {
+constexpr int32_t kRareCard = 4;
+
+// New to the player, rare, both or neither.
+int32_t ResultKind(int32_t card, bool fresh) {
+  const GenesisCardDefinition *record = GetGeneratorCardInfo(card);
+  const bool rare = record != nullptr && record->rarity >= kRareCard;
+  return (fresh ? kGeneratorCardNew : kGeneratorCardOwned) + (rare ? kGeneratorCardRare : 0);
+}
+
+bool OpenResult(const GeneratorPull &pull, int32_t priority) {
   if (g_result == nullptr) g_result = new CResultGeneratorGet;
   if (!g_result->Create(priority) || !g_result->ResetCards()) return false;
-  for (int32_t i = 0; i < count; ++i) g_result->AddCard(cards[i], cards[i], kGeneratorCardNew, 0, true);
+  g_result->SetPower({pull.gauge.maximum, pull.gauge.power, 0});
+  for (int32_t i = 0; i < pull.count; ++i)
+    g_result->AddCard(pull.cards[i], pull.cards[i], ResultKind(pull.cards[i], pull.fresh[i]), pull.powers[i], true);
   g_result->Start();
   return true;
 }
@@ -41,7 +58,34 @@ void CloseResult() {
   g_result = nullptr;
 }
 
-const GeneratorSelectLinks kDeveloperLinks = {DeveloperPulls, OpenResult, StepResult, DrawResult, CloseResult};
+// The one announcement shown, of either kind.
+std::unique_ptr<C2DComponent> g_unlock;
+
+bool OpenUnlock(int32_t kind, int32_t id, int32_t) {
+  if (kind == kGeneratorUnlockCrew) {
+    auto crew = std::make_unique<CTarsylCrewUnlockWindow>();
+    ShowCrewUnlock(crew.get(), id);
+    g_unlock = std::move(crew);
+  } else {
+    auto card = std::make_unique<CAppealCardUnlockWindow>();
+    ShowAppealCardUnlock(card.get(), id);
+    // Its first step arms nothing: the second shows the picture.
+    card->Setup();
+    g_unlock = std::move(card);
+  }
+  return true;
+}
+
+bool StepUnlock() {
+  g_unlock->Update();
+  return g_unlock->IsIdle();
+}
+
+void DrawUnlock() { g_unlock->Draw(); }
+void CloseUnlock() { g_unlock.reset(); }
+
+const GeneratorSelectLinks kDeveloperLinks = {DeveloperPulls, OpenResult, StepResult,  DrawResult, CloseResult,
+                                              OpenUnlock,     StepUnlock, DrawUnlock, CloseUnlock};
 
 int32_t Direction(int32_t knob) {
   const int32_t delta = GetKnobDelta(knob, 0, false);

@@ -3,7 +3,8 @@
 // layers), its inputs played by the I/O board's script back end: the menu
 // opens with the developer's allowance only over a listed generator, BT-A
 // closes it and so ends the test, and the cabinet's own allowance (none)
-// is back once the test has ended.
+// is back once the test has ended; the test's announcements of a pull's
+// unlocks run to their end one after the other.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -68,6 +69,25 @@ TEST_F(GeneratorSelectRowTest, TheMenuOpensOverAListedGeneratorAndBtAEndsIt) {
   EXPECT_FALSE(test_->GetMenu()->IsDone()) << "going back buys nothing";
   test_->Term();
   EXPECT_EQ(GetGeneratorSelectLinks().maxPulls(), 0);
+}
+
+TEST_F(GeneratorSelectRowTest, TheUnlockAnnouncementsRunToTheirEndInTurn) {
+  device_test::StartScriptBoard("", "generator-row-unlocks");
+  test_->Init(false, 0);
+  const GeneratorSelectLinks &links = GetGeneratorSelectLinks();
+  for (int32_t kind : {kGeneratorUnlockAppealCard, kGeneratorUnlockCrew}) {
+    SCOPED_TRACE(kind);
+    ASSERT_TRUE(links.openUnlock(kind, kind == kGeneratorUnlockCrew ? 1 : 4001, 20));
+    int frames = 0;
+    for (bool done = false; !done && frames < 600; ++frames) {
+      UpdateIODevices();
+      done = links.stepUnlock();
+      links.drawUnlock();
+    }
+    EXPECT_LT(frames, 600) << "the window ends by itself";
+    links.closeUnlock();
+  }
+  test_->Term();
 }
 
 }  // namespace

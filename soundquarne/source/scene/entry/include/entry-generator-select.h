@@ -49,18 +49,62 @@ struct GeneratorPullCount {
 bool AdjustGeneratorPullCount(GeneratorPullCount *count, int32_t allowed, int32_t limit, bool generatorChanged,
                               int32_t direction);
 
+// A generator's power: it fills by the cards drawn from the generator and,
+// once full, pays for the next pull, whose first card is then one the
+// player does not own. The maximum is the generator's guarantee period (0:
+// no power), the power the player's stored value of the generator.
+struct GeneratorGauge {
+  int32_t maximum = 0, power = 0;
+  bool HasPower() const { return maximum > 0; }
+  bool IsFull() const { return HasPower() && power >= maximum; }
+  // The gauge's frame, 0..99 below the maximum.
+  int32_t Percent() const { return HasPower() ? power * 100 / maximum : 0; }
+};
+GeneratorGauge GetGeneratorGauge(const GeneratorTypeRecord &record);
+// The powers the `count` drawn cards bring and the power after the pull:
+// a full gauge spends its maximum on the pull (its first card carries
+// minus the maximum), otherwise each card adds one, up to the maximum.
+int32_t GeneratorPullPowers(const GeneratorGauge &gauge, int32_t count, int32_t powers[kGeneratorMostPulls]);
+
+// The texture of the explanation under the pull frame by the generator's
+// kind: a ticket generator (more than four cards, or fewer), a generator
+// with power (drawing only cards the player lacks, or any), another.
+const char *GeneratorExplainTexture(const GeneratorTypeRecord &record);
+// With one pull allowed only a generator with power is explained, and
+// only to a card player.
+bool IsGeneratorExplainShown(const GeneratorTypeRecord &record, int32_t maxPulls, bool cardPlayer);
+
+// One pull: the cards drawn, each marked new when the player lacked it,
+// with the power it brought, and the generator's gauge before the pull.
+struct GeneratorPull {
+  int32_t generatorId = 0, count = 0;
+  int32_t cards[kGeneratorMostPulls] = {}, powers[kGeneratorMostPulls] = {};
+  bool fresh[kGeneratorMostPulls] = {};
+  GeneratorGauge gauge;
+};
+
+enum { kGeneratorUnlockAppealCard = 0, kGeneratorUnlockCrew = 1, kGeneratorMostUnlockedCards = 128 };
+
 // What the menu asks of the floors above it: how many pulls the cabinet
-// allows (the card printer's setting is off in this edition: none) and the
-// window that shows the drawn cards (none: the cards are recorded and the
-// pull ends at once). Null restores the defaults.
+// allows (the card printer's setting is off in this edition: none), the
+// window that shows the drawn cards and the window that announces an
+// appeal card or a crew the pull unlocked (none by default: the cards are
+// recorded, the unlocks kept, and the pull ends at once). Null restores
+// the defaults.
 struct GeneratorSelectLinks {
   int32_t (*maxPulls)();
   // Opens the result window over the drawn cards; false when there is none.
-  bool (*openResult)(const int32_t *cards, int32_t count, int32_t priority);
+  bool (*openResult)(const GeneratorPull &pull, int32_t priority);
   // One frame of the result window; true once it is done.
   bool (*stepResult)(bool start, bool timeUp);
   void (*drawResult)();
   void (*closeResult)();
+  // Announces one unlocked item of the kind; false when there is no window.
+  bool (*openUnlock)(int32_t kind, int32_t id, int32_t priority);
+  // One frame of the announcement; true once it is done.
+  bool (*stepUnlock)();
+  void (*drawUnlock)();
+  void (*closeUnlock)();
 };
 void SetGeneratorSelectLinks(const GeneratorSelectLinks *links);
 const GeneratorSelectLinks &GetGeneratorSelectLinks();
@@ -79,12 +123,13 @@ class GeneratorPanel {
   void SetVisible(bool visible) { visible_ = visible; }
   const GeneratorTypeRecord *GetRecord() const { return record_; }
   TL2D::CLayer *GetLayer() const { return layer_; }
+  TL2D::CLayer *GetPowerLayer() const { return power_; }
   int32_t GetState() const { return state_; }
   int32_t GetY() const { return y_; }
   bool IsVisible() const { return visible_ && record_ != nullptr; }
 
  private:
-  TL2D::CLayer *layer_ = nullptr;
+  TL2D::CLayer *layer_ = nullptr, *power_ = nullptr;
   const GeneratorTypeRecord *record_ = nullptr;
   CULKazariFont name_;
   TL2D::IntRect clips_[2] = {};
@@ -99,7 +144,10 @@ void ShowGeneratorDigits(TL2D::CLayerBase *layer, const std::vector<std::string>
 // The texts and digits of a generator's panel on `layer` under `prefix`:
 // the cards obtained and in total, the frame, icon and picture, the new
 // and complete marks.
-void FillGeneratorPanel(TL2D::CLayerBase *layer, const char *prefix, const GeneratorTypeRecord &record);
+// The power gauge `power` (null: none) shows the generator's power, its
+// "max" once full, and hides without power.
+void FillGeneratorPanel(TL2D::CLayerBase *layer, const char *prefix, const GeneratorTypeRecord &record,
+                        TL2D::CLayer *power);
 
 // The generator the player bought from last, kept in the player's
 // parameters for the next visit.
@@ -145,10 +193,7 @@ class CGeneratorSelectComponent : public CMenuComponentBase {
   int32_t GetChoice() const { return choice_; }
   int32_t GetPayResult() const { return payResult_; }
   bool IsNotPayable() const { return notPayable_; }
-  const int32_t *GetDrawnCards(int32_t *count) const {
-    *count = drawnCount_;
-    return drawn_;
-  }
+  const GeneratorPull &GetLastPull() const { return pull_; }
   const char *GetNameText() const { return name_.GetText(); }
   TL2D::CLayer *GetLayer(int32_t index) const { return layers_.GetLayer(index); }
   const GeneratorPanel &GetPanel(int32_t slot) const { return panels_[slot]; }
@@ -174,6 +219,8 @@ class CGeneratorSelectComponent : public CMenuComponentBase {
   void StatePull();
   void StateExit();
   void Pull();
+  void CollectUnlocks();
+  bool StepUnlocks(int32_t kind, const std::vector<int32_t> &ids);
   void ReportPull();
 
   CStateFuncHolder<CGeneratorSelectComponent> state_;
@@ -196,9 +243,12 @@ class CGeneratorSelectComponent : public CMenuComponentBase {
   int32_t barLoop_ = 0, barSpan_ = 0;
   bool notPayable_ = false, done_ = false;
   int32_t payResult_ = 0;
-  int32_t drawn_[kGeneratorMostPulls] = {};
-  int32_t drawnCount_ = 0;
+  GeneratorPull pull_;
   bool resultOpen_ = false;
+  // The appeal cards and crews the pull unlocked, announced in turn.
+  std::vector<int32_t> unlockedCards_, unlockedCrews_;
+  size_t unlockShown_ = 0;
+  bool unlockOpen_ = false;
 };
 
 #endif

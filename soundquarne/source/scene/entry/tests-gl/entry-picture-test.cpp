@@ -338,10 +338,14 @@ TEST_F(EntryPictureTest, TheMatchingPlatesShowTheLettersOfTheirNames) {
 
 // The generator menu with two of five pulls set: its title, the counts,
 // the coin price of two pulls and the cards obtained out of the total in
-// their digits, the generator's name in the centre panel.
-TEST_F(EntryPictureTest, TheGeneratorMenusCountsPriceCardsAndName) {
+// their digits, the generator's name in the centre panel, its power in
+// percent on the gauge and the explanation of a generator with power.
+TEST_F(EntryPictureTest, TheGeneratorMenusCountsPriceCardsNamePowerAndExplanation) {
   CreateAllGameData();
-  ASSERT_EQ(GetGeneratorTypeInfoData()->StoreGeneratorType(entry_test::PlainGenerator(7, "SPRING", 3)), 1);
+  GeneratorTypeRecord generator = entry_test::PlainGenerator(7, "SPRING", 3);
+  generator.guaranteePeriod = 3;
+  ASSERT_EQ(GetGeneratorTypeInfoData()->StoreGeneratorType(generator), 1);
+  SetPlayerItemType7(7, 1);
   const int32_t menuPackages[] = {112, 212};
   ASSERT_TRUE(GraphicUtility::LoadPackages(menuPackages, 2));
   entry_test::StartEntryCredit("wbq-generator-picture", {}, 3);
@@ -351,8 +355,15 @@ TEST_F(EntryPictureTest, TheGeneratorMenusCountsPriceCardsAndName) {
   options.bytes[14] = 2;
   ASSERT_EQ(wbq_credit_update_option_blocking(&options), WBQ_OK);
   ProcessCabinetQueryCache()->softRegion = 1;
-  const GeneratorSelectLinks links = {[] { return 5; }, [](const int32_t *, int32_t, int32_t) { return false; },
-                                      [](bool, bool) { return true; }, [] {}, [] {}};
+  const GeneratorSelectLinks links = {[] { return 5; },
+                                      [](const GeneratorPull &, int32_t) { return false; },
+                                      [](bool, bool) { return true; },
+                                      [] {},
+                                      [] {},
+                                      [](int32_t, int32_t, int32_t) { return false; },
+                                      [] { return true; },
+                                      [] {},
+                                      [] {}};
   SetGeneratorSelectLinks(&links);
   CGeneratorSelectComponent menu;
   ASSERT_TRUE(menu.Create(45));
@@ -373,7 +384,23 @@ TEST_F(EntryPictureTest, TheGeneratorMenusCountsPriceCardsAndName) {
       {}, &shown, &error))
       << error;
   EXPECT_EQ(shown, "25002000003") << "count, allowed, price, cards obtained and in total";
-  Expect(picture, {{"top_title_generator/top_title_generator_pic", Measure::Mean, std::nullopt, 24},
+  picture_check::Rect gauge;
+  ASSERT_TRUE(picture_check::FindRegion(layout_, "select_flame_a/generator_center_usr/generator_half_usr/gene_power",
+                                        &gauge, &error))
+      << error;
+  ASSERT_TRUE(picture_check::ReadRegionGlyphs(picture, layout_, "gn_num_#",
+                                              {"gene_power01/genep_num00_usr.psd", "gene_power01/genep_num0_usr.psd"},
+                                              {gauge.x, gauge.y}, &shown, &error))
+      << error;
+  EXPECT_EQ(shown, "33") << "one of three on the gauge";
+  uint32_t explained = 0, other = 0;
+  ASSERT_TRUE(picture_check::NamedImageMean(layout_, "explain_tx4", picture_check::Options{}.font, &explained, &error))
+      << error;
+  ASSERT_TRUE(picture_check::NamedImageMean(layout_, "explain_tx2", picture_check::Options{}.font, &other, &error))
+      << error;
+  ASSERT_NE(explained, other);
+  Expect(picture, {{"select_flame_a/explain", Measure::Mean, explained, 24},  // a generator with power, any card
+                   {"top_title_generator/top_title_generator_pic", Measure::Mean, std::nullopt, 24},
                    {half + "gn_panel", Measure::Mean, std::nullopt, 40},
                    {half + "tx", Measure::Coverage, kBlack, 24, 0.02}});
   menu.Release();

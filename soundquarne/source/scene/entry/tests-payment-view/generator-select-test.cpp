@@ -2,19 +2,26 @@
 // manifests, the credit library configured in a folder of the test and two
 // generators listed: the allowance, the carousel and the count, the yes/no
 // confirmation, the charge by coin credit or by e-money with the PIN asked
-// again, the pull recorded and reported, and what a refused charge leaves.
+// again, the pull recorded, counted and reported, the power gauge and the
+// unlocks announced in turn, and what a refused charge leaves.
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "app-debug-trace.h"
 #include "entry-generator-select.h"
 #include "entry-payment.h"
+#include "gamedata-cabinet-setting.h"
 #include "gamedata-generator-type.h"
 #include "gamedata-manager.h"
 #include "gamehelper-cabinet.h"
 #include "gamehelper-player.h"
+#include "gamehelper-appeal.h"
+#include "gamehelper-genesis.h"
 #include "gamehelper-pcb-events.h"
+#include "gamehelper-play-mode.h"
 #include "network-entry.h"
 #include "network-pcb-event.h"
 #include "support/entry-credit.h"
@@ -31,19 +38,61 @@ constexpr char kPin[] = "8642";
 
 int32_t g_allowed = 5;
 std::vector<int32_t> g_shownCards;
+GeneratorPull g_shownPull;
 std::vector<std::string> g_reported;
 bool g_resultStarted = false;
+// The announcements, each "kind:id" once it has run its two frames.
+std::vector<std::string> g_announced;
+std::string g_announcing;
+int g_announceFrames = 0;
 
 const GeneratorSelectLinks kTestLinks = {
     [] { return g_allowed; },
-    [](const int32_t *cards, int32_t count, int32_t) {
-      g_shownCards.assign(cards, cards + count);
+    [](const GeneratorPull &pull, int32_t) {
+      g_shownPull = pull;
+      g_shownCards.assign(pull.cards, pull.cards + pull.count);
       return true;
     },
     [](bool start, bool) { return g_resultStarted = g_resultStarted || start; },
     [] {},
     [] {},
+    [](int32_t kind, int32_t id, int32_t) {
+      EXPECT_TRUE(g_announcing.empty()) << "one announcement at a time";
+      g_announcing = std::to_string(kind) + ":" + std::to_string(id);
+      g_announceFrames = 0;
+      return true;
+    },
+    [] { return ++g_announceFrames >= 2; },
+    [] {},
+    [] {
+      g_announced.push_back(g_announcing);
+      g_announcing.clear();
+    },
 };
+
+// Printed cards 1..3, each linked to an appeal card 1001.. (released) and
+// a crew 2..
+void LoadLinkedCards(const std::string &root) {
+  std::filesystem::create_directories(root + "/others");
+  std::ofstream appeal(root + "/others/appeal_card.xml", std::ios::binary);
+  appeal << "<appeal_card_data>";
+  for (int32_t id = 1001; id <= 1003; ++id)
+    appeal << "<card id=\"" << id << "\"><info><distribution_date __type=\"u32\">20000101</distribution_date>"
+           << "</info></card>";
+  appeal << "</appeal_card_data>";
+  appeal.close();
+  ASSERT_TRUE(GetAppealCardInfoGameData()->ReadAppealCardFile());
+  GetPlayerItemGameData()->Initialize();  // the appeal cards' items follow the list
+  std::ofstream catalogue(root + "/others/genesis_card.xml", std::ios::binary);
+  catalogue << "<genesis_card_data>";
+  for (int32_t row = 1; row <= 3; ++row)
+    catalogue << "<card id=\"" << row << "\"><info><rarity __type=\"u8\">1</rarity><valid __type=\"u8\">1</valid>"
+              << "<appeal_card_id __type=\"s32\">" << 1000 + row << "</appeal_card_id><character_id __type=\"s32\">"
+              << row + 1 << "</character_id></info></card>";
+  catalogue << "</genesis_card_data>";
+  catalogue.close();
+  ASSERT_TRUE(LoadGenesisCardCatalog());
+}
 
 class GeneratorSelectTest : public entry_test::EntryTest {
  protected:
@@ -58,6 +107,9 @@ class GeneratorSelectTest : public entry_test::EntryTest {
     g_shownCards.clear();
     g_reported.clear();
     g_resultStarted = false;
+    g_shownPull = GeneratorPull{};
+    g_announced.clear();
+    g_announcing.clear();
     SetGeneratorSelectLinks(&kTestLinks);
     SetPcbEventReporter([](uint32_t, const char *path) {
       g_reported.push_back(path);
@@ -74,6 +126,9 @@ class GeneratorSelectTest : public entry_test::EntryTest {
     SetPcbEventReporter(nullptr);
     SetGeneratorSelectLinks(nullptr);
     SetOvcoinDeclined(0);
+    SetSpecialGeneratorFlag(0);
+    SetGeneratorSelectedFlag(0);
+    UnloadGenesisCardCatalog();
     wbq_term();
     DestroyAllGameData();
     EntryTest::TearDown();
@@ -142,8 +197,11 @@ TEST_F(GeneratorSelectTest, CreateFailsWithoutAnAllowedPullOrAGenerator) {
   EXPECT_EQ(menu_.GetMaxPulls(), 1) << "region J sells single pulls by coin";
 }
 
-TEST_F(GeneratorSelectTest, TwoPullsByCreditAreChargedDrawnRecordedAndReported) {
+TEST_F(GeneratorSelectTest, TwoPullsByCreditAreChargedDrawnRecordedCountedAndReported) {
   StartCredit(3);
+  CabinetBookkeeping *book = GetCabinetSettingGameData()->GetBookkeeping();
+  book->SetEnabledFromMenu(1);
+  const BookkeepingTotals before = book->GetTotals();
   ASSERT_NO_FATAL_FAILURE(OpenSelecting());
   EXPECT_EQ(menu_.GetCurrentIndex(), 0);
   EXPECT_NE(std::string(menu_.GetNameText()).find("Spring"), std::string::npos);
@@ -174,6 +232,58 @@ TEST_F(GeneratorSelectTest, TwoPullsByCreditAreChargedDrawnRecordedAndReported) 
   EXPECT_TRUE(g_resultStarted) << "the result window ran until START";
   EXPECT_EQ(GetLastGenerator(), 9) << "the chosen generator is remembered";
   EXPECT_EQ(g_reported, (std::vector<std::string>{"/coin/jrm_print_premium", "/coin/jrm_print_card_2"}));
+  EXPECT_TRUE(IsSpecialGeneratorFlag()) << "more than one card by coin prints premium";
+  EXPECT_EQ(GetGeneratorSelectedFlag(), 1);
+  EXPECT_EQ(GetPlayerInfoRecord()->print_card_count, 2u) << "the cards bought in this game";
+  EXPECT_EQ(book->GetTotals().drawsSecond, before.drawsSecond + 2) << "pulls paid by coin";
+  EXPECT_EQ(book->GetTotals().drawsFirst, before.drawsFirst);
+  EXPECT_TRUE(g_announced.empty()) << "cards without a catalogue entry unlock nothing";
+}
+
+// A generator whose power is full pays for the pull with it: the card it
+// draws is one the player lacked and carries minus the maximum, the power
+// goes back to 0. The appeal card and the crew the card names are then
+// announced in turn, before the pull is reported; a second generator's
+// gauge shows its power in percent, in the centre and on its ring panel.
+TEST_F(GeneratorSelectTest, AFullGaugePaysForTheCardAndItsUnlocksAreAnnouncedInTurn) {
+  ASSERT_NO_FATAL_FAILURE(LoadLinkedCards(root));
+  GeneratorTypeRecord full = entry_test::PlainGenerator(7, "Spring", 3), third = entry_test::PlainGenerator(9, "Summer", 3);
+  full.guaranteePeriod = third.guaranteePeriod = 3;
+  ASSERT_EQ(GetGeneratorTypeInfoData()->StoreGeneratorType(full), 2);
+  ASSERT_EQ(GetGeneratorTypeInfoData()->StoreGeneratorType(third), 2);
+  SetPlayerItemType7(7, 3);
+  SetPlayerItemType7(9, 1);
+  GetPlayerInfoRecord()->entered = 1;
+  StartCredit(3);
+  ASSERT_NO_FATAL_FAILURE(OpenSelecting());
+  TL2D::CLayer *gauge = menu_.GetLayer(5);
+  ASSERT_NE(gauge, nullptr);
+  EXPECT_TRUE(gauge->IsVisible());
+  EXPECT_EQ(gauge->GetCurrentFrame(), gauge->GetLabelFrame("max")) << "a full gauge";
+  Input(0, +1);
+  EXPECT_EQ(gauge->GetCurrentFrame(), 33) << "one of three";
+  Run(&menu_, 20);
+  for (int32_t index : {0, 1}) {
+    TL2D::CLayer *ring = menu_.GetPanel(GeneratorPanelSlot(index)).GetPowerLayer();
+    ASSERT_NE(ring, nullptr) << index;
+    EXPECT_TRUE(ring->IsVisible()) << index;
+    EXPECT_EQ(ring->GetCurrentFrame(), index == 0 ? ring->GetLabelFrame("max") : 33) << "the ring's gauge " << index;
+  }
+  Input(0, -1);
+  ASSERT_NO_FATAL_FAILURE(Confirm(-1));
+  ASSERT_GT(RunWithStart([&] { return menu_.IsClosed(); }), 0);
+  ASSERT_EQ(g_shownPull.count, 1);
+  EXPECT_EQ(g_shownPull.gauge.power, 3);
+  EXPECT_EQ(g_shownPull.powers[0], -3);
+  EXPECT_TRUE(g_shownPull.fresh[0]);
+  EXPECT_EQ(GetPlayerItemType7Value(7), 0) << "the power was spent";
+  const int32_t card = g_shownPull.cards[0];
+  ASSERT_TRUE(card >= 1 && card <= 3) << card;
+  EXPECT_EQ(g_announced, (std::vector<std::string>{"0:" + std::to_string(1000 + card), "1:" + std::to_string(card + 1)}));
+  EXPECT_FALSE(IsAppealCardNew(1000 + card)) << "the appeal card is the player's";
+  EXPECT_FALSE(IsSpecialGeneratorFlag()) << "one card by coin is no premium print";
+  EXPECT_EQ(g_reported, (std::vector<std::string>{"/coin/jrm_print_card_1"}));
+  GetPlayerInfoRecord()->entered = 0;
 }
 
 TEST_F(GeneratorSelectTest, NoReturnsToTheCarouselAndATimedOutConfirmationClosesUncharged) {

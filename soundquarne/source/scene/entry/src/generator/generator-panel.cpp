@@ -1,16 +1,19 @@
 // One panel of the generator carousel and the fill of a generator's panel
 // clips, shared by the ring's panels and the centre panel.
+#include <algorithm>
 #include <cstdio>
 
 #include "entry-component.h"
 #include "entry-generator-select.h"
 #include "gamedata-generator-type.h"
 #include "gamehelper-generator.h"
+#include "gamehelper-player.h"
+#include "tl2d-clip-placement.h"
 #include "tl2d-graphic-utility.h"
 
 namespace {
 
-constexpr int32_t kPanelPackage = 112, kPanelPriorityBase = 3, kPanelPriorityTop = 210;
+constexpr int32_t kPanelPackage = 112, kPanelPriorityBase = 3, kPanelPriorityTop = 210, kPanelPowerPriority = 34;
 constexpr int32_t kMostRankedPriority = 200, kNameAlignment = 1 + 4;
 constexpr float kFadeCentre = 850.0f;
 // The ring stands in the screen's middle column.
@@ -38,7 +41,15 @@ void ShowGeneratorDigits(TL2D::CLayerBase *layer, const std::vector<std::string>
   }
 }
 
-void FillGeneratorPanel(TL2D::CLayerBase *layer, const char *prefix, const GeneratorTypeRecord &record) {
+GeneratorGauge GetGeneratorGauge(const GeneratorTypeRecord &record) {
+  GeneratorGauge gauge;
+  gauge.maximum = std::max(0, record.guaranteePeriod);
+  gauge.power = gauge.HasPower() ? std::clamp(GetDrawCount(record), 0, gauge.maximum) : 0;
+  return gauge;
+}
+
+void FillGeneratorPanel(TL2D::CLayerBase *layer, const char *prefix, const GeneratorTypeRecord &record,
+                        TL2D::CLayer *power) {
   ShowThreeDigits(layer, prefix, "get", CountOwnedPrizes(record));
   ShowThreeDigits(layer, prefix, "total", static_cast<int32_t>(record.prizes.size()));
   GraphicUtility::SetMovieClipTextureOrHide(layer, Path(prefix, "flame_usr").c_str(), record.frameTexture);
@@ -46,6 +57,11 @@ void FillGeneratorPanel(TL2D::CLayerBase *layer, const char *prefix, const Gener
   GraphicUtility::SetMovieClipTextureOrHide(layer, Path(prefix, "illust_usr").c_str(), record.illustration);
   GraphicUtility::SetMovieClipVisible(layer, Path(prefix, "new_usr").c_str(), IsGeneratorNew(record, false));
   GraphicUtility::SetMovieClipVisible(layer, Path(prefix, "comp_usr").c_str(), AreAllPrizesOwned(record));
+  if (power == nullptr) return;
+  const GeneratorGauge gauge = GetGeneratorGauge(record);
+  power->SetVisible(gauge.HasPower());
+  if (gauge.IsFull()) power->SetFrameLabel("max", true, false);
+  else if (gauge.HasPower()) power->SetFrame(gauge.Percent(), true, false);
 }
 
 void GeneratorPanel::Bind(const GeneratorTypeRecord *record, int32_t priority, int32_t y,
@@ -70,15 +86,19 @@ void GeneratorPanel::Bind(const GeneratorTypeRecord *record, int32_t priority, i
     layer_ = nullptr;
     return;
   }
-  FillGeneratorPanel(layer_, "", *record);
+  if (!GraphicUtility::CreateLayerByPackageId(&power_, kPanelPackage, "gene_power02", kPanelPowerPriority, 1, false)) {
+    if (power_ != nullptr) power_->Destroy();
+    power_ = nullptr;
+  }
+  FillGeneratorPanel(layer_, "", *record, power_);
   CardEntryComponent::SetupMarkupText(&name_, layer_, "tx", kNameAlignment, priority + kPanelPriorityBase + 1,
                                       record->name);
 }
 
 void GeneratorPanel::Unbind() {
-  if (layer_ != nullptr) {
-    layer_->Destroy();
-    layer_ = nullptr;
+  for (TL2D::CLayer **layer : {&layer_, &power_}) {
+    if (*layer != nullptr) (*layer)->Destroy();
+    *layer = nullptr;
   }
   record_ = nullptr;
   state_ = kIdle;
@@ -96,6 +116,7 @@ void GeneratorPanel::Update() {
   if (state_ == kOut && layer_->IsAtLastFrame()) state_ = kIdle;
   layer_->SetPosition(kPanelX, y_);
   layer_->SetVisible(IsVisible());
+  if (power_ != nullptr && !IsVisible()) power_->SetVisible(false);
   name_.Refresh();
 }
 
@@ -106,5 +127,10 @@ void GeneratorPanel::Draw() {
   layer_->SetMultiplyColor(alpha, 1, 1, 1);
   const TL2D::IntRect &clip = y_ < centreY_ ? clips_[0] : clips_[1];
   layer_->SetRect(&clip);
+  if (power_ != nullptr && power_->IsVisible()) {
+    GraphicUtility::AttachLayerToClip(power_, layer_, "gene_power", false, 0);
+    power_->SetMultiplyColor(alpha, 1, 1, 1);
+    power_->SetRect(&clip);
+  }
   name_.Draw();
 }

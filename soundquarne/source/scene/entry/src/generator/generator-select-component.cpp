@@ -8,10 +8,12 @@
 #include "entry-generator-select.h"
 #include "entry-payment.h"
 #include "gamedata-generator-type.h"
+#include "gamedata-music-records.h"
 #include "gamedata-manager.h"
 #include "gamehelper-cabinet.h"
 #include "gamehelper-generator.h"
 #include "gamehelper-player.h"
+#include "tl2d-clip-placement.h"
 #include "tl2d-graphic-utility.h"
 #include "tl2d-movie-clip.h"
 
@@ -21,13 +23,17 @@ constexpr int32_t kMenuPackage = 112, kFramePackage = 8;
 constexpr int32_t kLastGeneratorList = 2, kLastGeneratorIndex = 23;
 constexpr int32_t kNameAlignment = 1 + 4, kNamePriorityOffset = 4;
 constexpr char kTicketCover[] = "no_ticket/ticket_frame_bga_ticket_cover";
+constexpr int32_t kMostPowerShown = 99;
 
 int32_t NoPulls() { return 0; }
-bool NoResultWindow(const int32_t *, int32_t, int32_t) { return false; }
+bool NoResultWindow(const GeneratorPull &, int32_t) { return false; }
 bool ResultDone(bool, bool) { return true; }
-void NoResultStep() {}
+bool NoUnlockWindow(int32_t, int32_t, int32_t) { return false; }
+bool UnlockDone() { return true; }
+void NoWindowStep() {}
 
-const GeneratorSelectLinks kDefaultLinks = {NoPulls, NoResultWindow, ResultDone, NoResultStep, NoResultStep};
+const GeneratorSelectLinks kDefaultLinks = {NoPulls,        NoResultWindow, ResultDone,   NoWindowStep, NoWindowStep,
+                                            NoUnlockWindow, UnlockDone,     NoWindowStep, NoWindowStep};
 GeneratorSelectLinks g_links = kDefaultLinks;
 
 // Where a clip of a layer lies, as a rectangle.
@@ -120,8 +126,9 @@ bool CGeneratorSelectComponent::Setup() {
                                       GetPriority() + kNamePriorityOffset, "");
   CardEntryComponent::SetupMarkupText(&confirmName_, layers_.GetLayer(3), "confirmation_action_moto_usr/text1_usr",
                                       kNameAlignment, GetPriority() + kNamePriorityOffset, "");
-  ShowGeneratorInfo(current_);
+  // Stopped first: the chosen generator's gauge shows from the start.
   if (TL2D::CLayer *power = layers_.GetLayer(5)) power->Stop(false);
+  ShowGeneratorInfo(current_);
   payment_.Create(GetPriority(), nullptr);
   payment_.AskInPrintWording();
   return true;
@@ -132,7 +139,8 @@ void CGeneratorSelectComponent::Release() {
   layers_.Release();
   payment_.Release();
   if (resultOpen_) g_links.closeResult();
-  resultOpen_ = false;
+  if (unlockOpen_) g_links.closeUnlock();
+  resultOpen_ = unlockOpen_ = false;
 }
 
 void CGeneratorSelectComponent::SetInput(int32_t countDirection, int32_t indexDirection, bool start, bool back,
@@ -165,18 +173,26 @@ void CGeneratorSelectComponent::Draw() {
     ShowGeneratorDigits(frame, {"count_usr"}, count_.current);
     ShowGeneratorDigits(frame, {"count_max_usr"}, PullLimit());
   }
+  const bool explained = IsGeneratorExplainShown(record, maxPulls_, IsPlayerEntered());
+  GraphicUtility::SetMovieClipVisible(frame, "explain", explained);
+  if (explained) GraphicUtility::SetMovieClipTexture(frame, "explain", GeneratorExplainTexture(record));
   ShowPullPrice(layers_.GetLayer(1), "generator_half_usr/", count_.current);
   const int32_t tickets = GetTicketCount(record);
   GraphicUtility::SetMovieClipTexture(frame, kTicketCover, "gn_ticket_cover");
   GraphicUtility::SetMovieClipVisible(frame, kTicketCover, record.ticketItemId == 0 || tickets <= 0);
   if (record.ticketItemId != 0 && tickets > 0)
     ShowGeneratorDigits(frame, {"no_ticket/ticket_10_usr", "no_ticket/ticket_1_usr"}, std::min(tickets, 99));
+  GraphicUtility::SetMovieClipTextureOrHide(frame, "generator_half_usr/frame_usr", record.frameTexture);
+  if (TL2D::CLayer *power = layers_.GetLayer(5); power != nullptr && power->IsVisible())
+    GraphicUtility::AttachLayerToClip(
+        power, frame, maxPulls_ > 1 ? "generator_center_usr/generator_half_usr/gene_power" : "gene_power 2", false, 0);
   name_.Draw();
   if (TL2D::CLayer *confirmation = layers_.GetLayer(3); confirmation != nullptr && confirmation->IsVisible())
     confirmName_.Draw();
   for (GeneratorPanel &panel : panels_) panel.Draw();
   payment_.Draw();
   if (resultOpen_) g_links.drawResult();
+  if (unlockOpen_) g_links.drawUnlock();
 }
 
 const GeneratorTypeRecord *CGeneratorSelectComponent::Record(int32_t index) const {
@@ -196,8 +212,11 @@ bool CGeneratorSelectComponent::IsPayable(int32_t count) const {
 void CGeneratorSelectComponent::ShowGeneratorInfo(int32_t index) {
   current_ = index;
   const GeneratorTypeRecord &record = *generators_[index];
-  FillGeneratorPanel(layers_.GetLayer(1), "generator_half_usr/", record);
+  TL2D::CLayer *power = layers_.GetLayer(5);
+  FillGeneratorPanel(layers_.GetLayer(1), "generator_half_usr/", record, power);
   CardEntryComponent::SetMarkupText(&name_, GeneratorNameMarkup(record).c_str());
+  ShowGeneratorDigits(power, {"genep_num00_usr.psd", "genep_num0_usr.psd"},
+                      std::min(GetGeneratorGauge(record).Percent(), kMostPowerShown));
 }
 
 void CGeneratorSelectComponent::ShowPullPrice(TL2D::CLayerBase *layer, const char *prefix, int32_t count) {

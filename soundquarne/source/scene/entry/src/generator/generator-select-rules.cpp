@@ -1,13 +1,16 @@
-// The generator select menu's allowance, carousel and pull count rules.
+// The generator select menu's allowance, carousel, pull count, power and
+// explanation rules.
 #include <algorithm>
 #include <cmath>
 
 #include "entry-generator-select.h"
 #include "entry-payment.h"
+#include "gamedata-generator-type.h"
 
 namespace {
 
 constexpr int32_t kEmoneyPriceCap = 1001, kRingBase = 900;
+constexpr int32_t kUnownedDrawMode = 2, kManyTicketCards = 4;
 constexpr float kStepHeight = 160.0f, kScrollSnap = 0.004201681f;
 
 }  // namespace
@@ -57,4 +60,32 @@ bool AdjustGeneratorPullCount(GeneratorPullCount *count, int32_t allowed, int32_
   if (next == count->current) return false;
   count->current = count->chosen = next;
   return true;
+}
+
+int32_t GeneratorPullPowers(const GeneratorGauge &gauge, int32_t count, int32_t powers[kGeneratorMostPulls]) {
+  count = std::clamp(count, 0, static_cast<int32_t>(kGeneratorMostPulls));
+  std::fill(powers, powers + kGeneratorMostPulls, 0);
+  if (!gauge.HasPower() || count == 0) return gauge.power;
+  if (gauge.IsFull()) {
+    powers[0] = -gauge.maximum;
+    return gauge.power - gauge.maximum;
+  }
+  int32_t power = gauge.power;
+  for (int32_t card = 0; card < count; ++card) {
+    powers[card] = power < gauge.maximum ? 1 : 0;
+    power += powers[card];
+  }
+  return power;
+}
+
+const char *GeneratorExplainTexture(const GeneratorTypeRecord &record) {
+  if (record.ticketItemId != 0)
+    return static_cast<int32_t>(record.prizes.size()) > kManyTicketCards ? "explain_tx5" : "explain_tx1";
+  if (record.guaranteePeriod > 0) return record.drawMode == kUnownedDrawMode ? "explain_tx3" : "explain_tx4";
+  return "explain_tx2";
+}
+
+bool IsGeneratorExplainShown(const GeneratorTypeRecord &record, int32_t maxPulls, bool cardPlayer) {
+  if (maxPulls > 1) return true;
+  return record.ticketItemId == 0 && record.guaranteePeriod > 0 && cardPlayer;
 }

@@ -3,6 +3,7 @@
 
 #include "entry-generator-select.h"
 #include "entry-payment.h"
+#include "gamedata-generator-type.h"
 
 namespace {
 
@@ -73,6 +74,52 @@ TEST(GeneratorSelectRulesTest, ThePullCountFollowsInputLimitAndGenerator) {
   EXPECT_EQ(count.current, 1);
   EXPECT_FALSE(AdjustGeneratorPullCount(&count, 1, 5, false, 1)) << "one pull allowed";
   EXPECT_EQ(count.current, 1);
+}
+
+TEST(GeneratorSelectRulesTest, ThePowerFillsByTheCardsAndAFullGaugePaysForThePull) {
+  const struct {
+    GeneratorGauge gauge;
+    int32_t count, after;
+    int32_t powers[kGeneratorMostPulls];
+  } kCases[] = {
+      {{0, 0}, 3, 0, {0, 0, 0, 0, 0}},   // no power
+      {{10, 2}, 3, 5, {1, 1, 1, 0, 0}},  // each card adds one
+      {{10, 8}, 5, 10, {1, 1, 0, 0, 0}}, // up to the maximum
+      {{10, 10}, 3, 0, {-10, 0, 0, 0, 0}},
+  };
+  for (const auto &c : kCases) {
+    SCOPED_TRACE(testing::Message() << c.gauge.maximum << " " << c.gauge.power << " " << c.count);
+    int32_t powers[kGeneratorMostPulls];
+    EXPECT_EQ(GeneratorPullPowers(c.gauge, c.count, powers), c.after);
+    for (int32_t i = 0; i < kGeneratorMostPulls; ++i) EXPECT_EQ(powers[i], c.powers[i]) << i;
+  }
+  EXPECT_EQ((GeneratorGauge{3, 1}).Percent(), 33);
+  EXPECT_TRUE((GeneratorGauge{3, 3}).IsFull());
+  EXPECT_FALSE((GeneratorGauge{0, 0}).IsFull());
+}
+
+TEST(GeneratorSelectRulesTest, TheExplanationFollowsTheGeneratorsKind) {
+  const struct {
+    int32_t ticket, cards, period, drawMode;
+    const char *texture;
+    bool single, singleGuest;
+  } kCases[] = {
+      {6, 5, 0, 0, "explain_tx5", false, false}, {6, 4, 0, 0, "explain_tx1", false, false},
+      {0, 3, 10, 2, "explain_tx3", true, false},  {0, 3, 10, 1, "explain_tx4", true, false},
+      {0, 3, 0, 0, "explain_tx2", false, false},
+  };
+  for (const auto &c : kCases) {
+    SCOPED_TRACE(c.texture);
+    GeneratorTypeRecord record;
+    record.ticketItemId = c.ticket;
+    record.prizes.resize(c.cards);
+    record.guaranteePeriod = c.period;
+    record.drawMode = c.drawMode;
+    EXPECT_STREQ(GeneratorExplainTexture(record), c.texture);
+    EXPECT_TRUE(IsGeneratorExplainShown(record, 2, false));
+    EXPECT_EQ(IsGeneratorExplainShown(record, 1, true), c.single) << "one pull, a card player";
+    EXPECT_EQ(IsGeneratorExplainShown(record, 1, false), c.singleGuest) << "one pull, a guest";
+  }
 }
 
 }  // namespace
