@@ -580,10 +580,11 @@ class GlExecutor final : public Executor {
   void ReadHalfSize(const Image &scaled, const Image &image, uint32_t opaque, uint8_t *into) {
     half_size_pixels_.resize((size_t)scaled.width * scaled.height);
     ReadPixels(scaled.width, scaled.height, (size_t)scaled.width * 4, (uint8_t *)half_size_pixels_.data());
-    for (unsigned y = 0; y < image.height; y++) {
+    for (unsigned y = 0; y < image.height; y += 2) {
       const uint32_t *from = half_size_pixels_.data() + (size_t)(y / 2) * scaled.width;
       auto *row = (uint32_t *)(into + y * image.pitch);
       for (unsigned x = 0; x < image.width; x++) row[x] = from[x / 2] | opaque;
+      memcpy(into + (y + 1) * image.pitch, row, (size_t)image.width * 4);
     }
   }
 
