@@ -123,20 +123,21 @@ class GlExecutor final : public Executor {
     if (surface->parent() && surface->parent()->TakePending()) Upload(surface->parent());
     BindFramebuffer(GL_READ_FRAMEBUFFER, surface, nullptr);
     const Image &image = surface->image();
-    if (ScaleOf(surface) != 1.0f) BindFullSizeCopy(image);
-    std::lock_guard<std::mutex> lock(surface->shadow().mutex);
-    glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glPixelStorei(GL_PACK_ROW_LENGTH, (GLint)(image.pitch / 4));
-    glReadPixels(0, 0, (GLsizei)image.width, (GLsizei)image.height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
-                 surface->shadow().bytes.data());
-    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    const Image scaled = Scaled(image, ScaleOf(surface));
     // The GL texture holds whatever alpha the clears and blends left; the
     // device's X8 pixels read as opaque.
-    if (surface->desc().Format == D3DFMT_X8R8G8B8) {
-      for (unsigned y = 0; y < image.height; y++) {
-        auto *row = (uint32_t *)(surface->shadow().bytes.data() + y * image.pitch);
-        for (unsigned x = 0; x < image.width; x++) row[x] |= 0xFF000000u;
-      }
+    const uint32_t opaque = surface->desc().Format == D3DFMT_X8R8G8B8 ? 0xFF000000u : 0;
+    std::lock_guard<std::mutex> lock(surface->shadow().mutex);
+    if (scaled.width * 2 == image.width && scaled.height * 2 == image.height) {
+      ReadHalfSize(scaled, image, opaque, surface->shadow().bytes.data());
+      return;
+    }
+    if (ScaleOf(surface) != 1.0f) BindFullSizeCopy(image);
+    ReadPixels(image.width, image.height, image.pitch, surface->shadow().bytes.data());
+    if (!opaque) return;
+    for (unsigned y = 0; y < image.height; y++) {
+      auto *row = (uint32_t *)(surface->shadow().bytes.data() + y * image.pitch);
+      for (unsigned x = 0; x < image.width; x++) row[x] |= opaque;
     }
   }
 
@@ -545,8 +546,8 @@ class GlExecutor final : public Executor {
     glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, staging_, 0);
   }
 
-  // Reads of a scaled target come from a full-size copy, each pixel the
-  // scaled pixel it lies in.
+  // Reads of a scaled target whose sides are not twice its drawn ones
+  // come from a full-size copy, each pixel the scaled pixel it lies in.
   void BindFullSizeCopy(const Image &image) {
     if (!full_size_copy_ || full_size_width_ != image.width || full_size_height_ != image.height) {
       glDeleteTextures(1, &full_size_copy_);
@@ -563,6 +564,28 @@ class GlExecutor final : public Executor {
     glBlitFramebuffer(0, 0, (GLint)scaled.width, (GLint)scaled.height, 0, 0, (GLint)image.width,
                       (GLint)image.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, full_size_fbo_);
+  }
+
+  static void ReadPixels(unsigned width, unsigned height, size_t pitch, uint8_t *into) {
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glPixelStorei(GL_PACK_ROW_LENGTH, (GLint)(pitch / 4));
+    glReadPixels(0, 0, (GLsizei)width, (GLsizei)height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, into);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+  }
+
+  // A target drawn at half size reads as each of its pixels twice in
+  // each direction, as the full-size copy's nearest blit gives it, without
+  // drawing that copy: a quarter of the pixels cross from GL, and the
+  // rasteriser draws none.
+  void ReadHalfSize(const Image &scaled, const Image &image, uint32_t opaque, uint8_t *into) {
+    half_size_pixels_.resize((size_t)scaled.width * scaled.height);
+    ReadPixels(scaled.width, scaled.height, (size_t)scaled.width * 4, (uint8_t *)half_size_pixels_.data());
+    for (unsigned y = 0; y < image.height; y += 2) {
+      const uint32_t *from = half_size_pixels_.data() + (size_t)(y / 2) * scaled.width;
+      auto *row = (uint32_t *)(into + y * image.pitch);
+      for (unsigned x = 0; x < image.width; x++) row[x] = from[x / 2] | opaque;
+      memcpy(into + (y + 1) * image.pitch, row, (size_t)image.width * 4);
+    }
   }
 
   static void ClearRect(const RECT &rect, GLbitfield mask, D3DCOLOR color, float z, DWORD stencil) {
@@ -597,6 +620,7 @@ class GlExecutor final : public Executor {
   GLuint staging_ = 0, staging_fbo_ = 0;
   GLuint scaled_staging_ = 0, scaled_staging_fbo_ = 0;
   unsigned full_size_width_ = 0, full_size_height_ = 0;
+  std::vector<uint32_t> half_size_pixels_;
 };
 
 }  // namespace

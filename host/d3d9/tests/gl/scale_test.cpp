@@ -12,6 +12,11 @@ class SmallerScale : public GlDeviceTest, public testing::WithParamInterface<flo
   SmallerScale() { render_scale = GetParam(); }
 };
 
+class HalfScale : public GlDeviceTest {
+ protected:
+  HalfScale() { render_scale = 0.5f; }
+};
+
 struct Vertex20 {
   float x, y, z, rhw;
   D3DCOLOR color;
@@ -156,6 +161,59 @@ TEST_P(SmallerScale, TexturesDrawnIntoShowAsTheFullSizeDeviceDraws) {
 }
 
 INSTANTIATE_TEST_SUITE_P(HalfAndQuarter, SmallerScale, testing::Values(0.5f, 0.25f));
+
+// Read back, each full-size pixel is the half-size pixel it lies in:
+// targets of even sides are read at half size and spread, odd ones go
+// through the full-size copy. A texture keeps the alpha its clears left;
+// the back buffer reads opaque.
+TEST_F(HalfScale, ReadBackGivesEachPixelTheHalfSizePixelItLiesIn) {
+  struct Case {
+    UINT width, height;
+    bool back_buffer;
+  };
+  const Case cases[] = {{64, 96, true}, {34, 48, false}, {33, 45, false}};
+  const D3DCOLOR ground = 0x40102030, marked = 0x80C08000;
+  const RECT mark{3, 5, 12, 14};  // odd edges: half-size pixels half inside are cleared whole
+  IDirect3DSurface9 *back = nullptr;
+  ASSERT_EQ(device->GetRenderTarget(0, &back), D3D_OK);
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+    IDirect3DTexture9 *texture = nullptr;
+    IDirect3DSurface9 *target = back;
+    if (!c.back_buffer) {
+      ASSERT_EQ(device->CreateTexture(c.width, c.height, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8,
+                                      D3DPOOL_DEFAULT, &texture, nullptr),
+                D3D_OK);
+      texture->GetSurfaceLevel(0, &target);
+    }
+    device->SetRenderTarget(0, target);
+    ASSERT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET, ground, 1, 0), D3D_OK);
+    ASSERT_EQ(device->Clear(1, &mark, D3DCLEAR_TARGET, marked, 1, 0), D3D_OK);
+    const std::vector<uint32_t> pixels = Pixels(target);
+    ASSERT_EQ(pixels.size(), (size_t)c.width * c.height);
+    const UINT half_width = (c.width + 1) / 2, half_height = (c.height + 1) / 2;
+    const uint32_t opaque = c.back_buffer ? 0xFF000000u : 0;
+    int wrong = 0;
+    for (UINT y = 0; y < c.height; y++)
+      for (UINT x = 0; x < c.width; x++) {
+        const LONG hx = (LONG)((2 * x + 1) * half_width / (2 * c.width));
+        const LONG hy = (LONG)((2 * y + 1) * half_height / (2 * c.height));
+        const bool inside = hx >= mark.left / 2 && hx < (mark.right + 1) / 2 && hy >= mark.top / 2 &&
+                            hy < (mark.bottom + 1) / 2;
+        const uint32_t expected = (inside ? marked : ground) | opaque;
+        if (pixels[(size_t)y * c.width + x] != expected && wrong++ == 0)
+          ADD_FAILURE() << "at " << x << ", " << y << ": " << std::hex << pixels[(size_t)y * c.width + x]
+                        << " for " << expected;
+      }
+    EXPECT_EQ(wrong, 0);
+    device->SetRenderTarget(0, back);
+    if (texture) {
+      target->Release();
+      texture->Release();
+    }
+  }
+  back->Release();
+}
 
 TEST(RenderScale, OnlyWholeHalfAndQuarterAreAccepted) {
   d3d9lite::DeviceConfig config;
