@@ -132,9 +132,16 @@ int32_t mirrorfs_mirror_open_pristine_file(mirrorfs_pristine_file *handle, mirro
 }
 
 // The copies written in place are all written before the first is synced,
-// so that the host writes them out side by side.
+// so that the host writes them out side by side. Only those with fewer than
+// two durable copies (the source's counts) before them in mount order are
+// synced; the host writes the others out in its own time. After a power
+// loss the first valid copy in order is read and the next update rewrites
+// it, so two durable copies of the newest content ahead of every unsynced
+// one keep a good copy in front of any that came out torn or stale, even
+// while one of the two is rewritten.
 uint32_t mirrorfs_mirror_copy_to_others(mirrorfs_mount *mount, mirrorfs_pristine_file *handle) {
   uint32_t done = 0, in_place = 0;
+  uint32_t durable = 1u << (handle->mirror - mount->mirrors);
   mirrorfs_copy copies[MIRRORFS_MAX_MIRRORS];
   for (int32_t i = 0; i < mount->count; ++i) {
     mirrorfs_device *target = &mount->mirrors[i];
@@ -144,11 +151,15 @@ uint32_t mirrorfs_mirror_copy_to_others(mirrorfs_mount *mount, mirrorfs_pristine
       in_place |= 1u << i;
     } else if (copy_and_promote(handle, target) >= 0) {
       done |= 1u << i;
+      durable |= 1u << i;
     }
   }
   for (int32_t i = 0; i < mount->count; ++i) {
-    if ((in_place >> i & 1) && mirrorfs_pristine_file_copy_finish(&copies[i]) >= 0)
-      done |= 1u << i;
+    if (!(in_place >> i & 1)) continue;
+    bool sync = __builtin_popcount(durable & ((1u << i) - 1)) < 2;
+    if (mirrorfs_pristine_file_copy_finish(&copies[i], sync) < 0) continue;
+    done |= 1u << i;
+    if (sync) durable |= 1u << i;
   }
   return done;
 }

@@ -397,12 +397,14 @@ void mirrorfs_pristine_file_copy_start(mirrorfs_pristine_file *handle, mirrorfs_
   copy->source_seek = seek_host(handle->fd, position);
 }
 
-// The copy is complete and durable before it is reported so: only then
-// may a promotion replace the target's normal copy with an alternate one.
-int32_t mirrorfs_pristine_file_copy_finish(mirrorfs_copy *copy) {
+// A durable copy is synced before it is reported so: only then may a
+// promotion replace the target's normal copy with an alternate one.
+int32_t mirrorfs_pristine_file_copy_finish(mirrorfs_copy *copy, int durable) {
   int32_t r = copy->result;
   if (copy->fd > 0) {
-    if (r >= 0) r = kzm_fs_fflush(copy->fd);
+    if (r >= 0)
+      r = durable ? kzm_fs_fflush(copy->fd)
+                  : kzm_fs_fctrl(copy->fd, SYSDEP_FS_FCTRL_LEAVE_TO_WRITEOUT);
     int32_t closed = kzm_fs_close(copy->fd);
     if (r >= 0 && closed < 0) r = closed;
     if (r < 0) kzm_fs_unlink(copy->name);
@@ -416,7 +418,7 @@ int32_t mirrorfs_pristine_file_copy(mirrorfs_pristine_file *handle, mirrorfs_dev
                                     int alternate) {
   mirrorfs_copy copy;
   mirrorfs_pristine_file_copy_start(handle, target, alternate, &copy);
-  return mirrorfs_pristine_file_copy_finish(&copy);
+  return mirrorfs_pristine_file_copy_finish(&copy, 1);
 }
 
 void mirrorfs_pristine_file_fill_stat(const mirrorfs_pristine_file *handle, uint64_t size,

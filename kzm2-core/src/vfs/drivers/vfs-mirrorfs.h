@@ -165,8 +165,9 @@ int32_t mirrorfs_pristine_file_copy(mirrorfs_pristine_file *handle, mirrorfs_dev
                                     int alternate);
 /* The same in two halves, so that several copies are written before the
  * first is synced: the start writes the copy and has the host begin to
- * write it out; the finish syncs and closes it, 1 when it is durable, else
- * the failure (the copy then removed). */
+ * write it out; the finish syncs (when durable is set, else leaves the
+ * rest to the host's write-out) and closes it, 1 when it is complete,
+ * else the failure (the copy then removed). */
 typedef struct mirrorfs_copy {
   int32_t fd;
   int32_t result;      /* of writing the copy */
@@ -175,7 +176,7 @@ typedef struct mirrorfs_copy {
 } mirrorfs_copy;
 void mirrorfs_pristine_file_copy_start(mirrorfs_pristine_file *handle, mirrorfs_device *target,
                                        int alternate, mirrorfs_copy *copy);
-int32_t mirrorfs_pristine_file_copy_finish(mirrorfs_copy *copy);
+int32_t mirrorfs_pristine_file_copy_finish(mirrorfs_copy *copy, int durable);
 /* Target holds an alternate copy of path. */
 int mirrorfs_pristine_file_has_alternate(mirrorfs_device *target,
                                          const mirrorfs_pristine_path *path);

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "kzm-time.h"
+#include "vfs/drivers/sysdep-fs.h"
 #include "vfs/drivers/vfs-mirrorfs.h"
 #include "vfs/drivers/vfs-mirrorfs-fixture.h"
 
@@ -401,6 +402,28 @@ TEST_F(VfsMirrorfsTest, CommitLeavesEqualCopiesAndOnlyTheBackup) {
     EXPECT_EQ(HostFile(CopyPath(0, p)), HostFile(CopyPath(1, p))) << p;
     EXPECT_TRUE(ValidCopy(HostFile(CopyPath(0, p)), p));
     EXPECT_FALSE(Exists(CopyPath(0, p, true)) || Exists(CopyPath(1, p, true))) << p;
+  }
+}
+
+// A commit syncs the source and the next copy in mount order: those two
+// stand in for the copies behind them, which the host writes out in its
+// own time; all of them end up equal.
+TEST_F(VfsMirrorfsTest, CommitSyncsTwoCopiesWhateverTheMirrors) {
+  for (int mirrors : {2, 3, 4}) {
+    SCOPED_TRACE(mirrors);
+    ASSERT_GT(MountMirrors(mirrors), 0);
+    ASSERT_EQ(Put("/m/f", Pattern(5000)), 5000);
+    int32_t fd = kzm_fs_open("/m/f", KZM_O_RDWR, 0);
+    ASSERT_GT(fd, 0);
+    bytes data = Pattern(5000, mirrors);
+    uint64_t before = sysdep_fs_host_syncs();
+    ASSERT_EQ(kzm_fs_write(fd, data.data(), 5000), 5000);
+    ASSERT_GE(kzm_fs_close(fd), 0);
+    EXPECT_EQ(sysdep_fs_host_syncs() - before, 2u);
+    EXPECT_TRUE(ValidCopy(HostFile(CopyPath(0, "/f")), "/f"));
+    for (int i = 1; i < mirrors; ++i) EXPECT_EQ(HostFile(CopyPath(i, "/f")), HostFile(CopyPath(0, "/f"))) << i;
+    EXPECT_EQ(Get("/m/f"), data);
+    ASSERT_EQ(kzm_fs_umount("/m"), 0);
   }
 }
 
