@@ -302,6 +302,38 @@ int32_t fs_conv_path(void *, const char *fsroot, const char *rest, char *out, ui
   return join_mount_path(fsroot, rest, out, size);
 }
 
+int open_retrying(const char *path, int oflags, mode_t mode) {
+  int fd;
+  do fd = open(path, oflags, mode);
+  while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+// Whether the open created the file, without a status call before it: an
+// existing file opens without O_CREAT, a missing one is created
+// exclusively. One that appears in between (or a link to nothing, which
+// an exclusive create refuses) is opened as asked, as an existing file.
+int open_noting_creation(const char *path, int oflags, mode_t mode, bool *created) {
+  *created = false;
+  if (!(oflags & O_CREAT)) return open_retrying(path, oflags, mode);
+  if (oflags & O_EXCL) {
+    int fd = open_retrying(path, oflags, mode);
+    *created = fd >= 0;
+    return fd;
+  }
+  int fd = open_retrying(path, oflags & ~O_CREAT, mode);
+  if (fd >= 0 || errno != ENOENT) return fd;
+  fd = open_retrying(path, oflags | O_EXCL, mode);
+  if (fd >= 0 || errno != EEXIST) {
+    *created = fd >= 0;
+    return fd;
+  }
+  return open_retrying(path, oflags, mode);
+}
+
+// Files within the host's first read-ahead gain nothing from a longer one.
+constexpr off_t kSequentialHintFrom = 128 << 10;
+
 int32_t fs_open(void *fw, const char *path, uint32_t flags, uint32_t mode) {
   sysdep_fs_file_work *w = file_work(fw);
   int access = access_mode(flags);
@@ -314,11 +346,8 @@ int32_t fs_open(void *fw, const char *path, uint32_t flags, uint32_t mode) {
   }
   const fs_mount_work *mount = mount_of_file(fw);
   if (mount && mount->posix && names_other_case(path)) return kMediumType;
-  struct stat before;
-  bool existed = !(oflags & O_CREAT) || lstat(path, &before) == 0;
-  int fd;
-  do fd = open(path, oflags, (mode_t)(mode & 0777));
-  while (fd < 0 && errno == EINTR);
+  bool created = false;
+  int fd = open_noting_creation(path, oflags, (mode_t)(mode & 0777), &created);
   if (fd < 0) return last_error();
   struct stat st;
   bool known = fstat(fd, &st) == 0;
@@ -326,14 +355,14 @@ int32_t fs_open(void *fw, const char *path, uint32_t flags, uint32_t mode) {
     close(fd);
     return kIsDir;
   }
-  posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+  if (known && st.st_size >= kSequentialHintFrom) posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
   w->positional = known && S_ISREG(st.st_mode);
   w->offset = w->positional && (flags & KZM_O_APPEND) ? st.st_size : 0;
   if (!w->positional && (flags & KZM_O_APPEND)) lseek(fd, 0, SEEK_END);
   w->fd = fd;
   w->flags = (uint16_t)flags;
   w->written = 0;
-  w->created = !existed;
+  w->created = created;
   w->unsynced = w->created || (oflags & O_TRUNC) != 0;
   return 0;
 }
