@@ -309,25 +309,13 @@ int open_retrying(const char *path, int oflags, mode_t mode) {
   return fd;
 }
 
-// Whether the open created the file, without a status call before it: an
-// existing file opens without O_CREAT, a missing one is created
-// exclusively. One that appears in between (or a link to nothing, which
-// an exclusive create refuses) is opened as asked, as an existing file.
-int open_noting_creation(const char *path, int oflags, mode_t mode, bool *created) {
-  *created = false;
-  if (!(oflags & O_CREAT)) return open_retrying(path, oflags, mode);
-  if (oflags & O_EXCL) {
-    int fd = open_retrying(path, oflags, mode);
-    *created = fd >= 0;
-    return fd;
-  }
-  int fd = open_retrying(path, oflags & ~O_CREAT, mode);
-  if (fd >= 0 || errno != ENOENT) return fd;
-  fd = open_retrying(path, oflags | O_EXCL, mode);
-  if (fd >= 0 || errno != EEXIST) {
-    *created = fd >= 0;
-    return fd;
-  }
+// Exclusively, so that created is exact; a file that appeared since it was
+// found missing (or a link to nothing, which an exclusive create refuses)
+// is opened as asked unless the caller wanted it new.
+int create_missing(const char *path, int oflags, mode_t mode, bool *created) {
+  int fd = open_retrying(path, oflags | O_EXCL, mode);
+  *created = fd >= 0;
+  if (fd >= 0 || errno != EEXIST || (oflags & O_EXCL)) return fd;
   return open_retrying(path, oflags, mode);
 }
 
@@ -344,11 +332,21 @@ int32_t fs_open(void *fw, const char *path, uint32_t flags, uint32_t mode) {
     if (std::strlen(path) >= sizeof w->path) return kNameTooLong;
     std::strcpy(w->path, path);
   }
+  // An existing file opens without O_CREAT: no status call first to learn
+  // whether the close must sync it and flush its folder, and none for the
+  // letter case, which only matters for a name the host does not hold.
   const fs_mount_work *mount = mount_of_file(fw);
-  if (mount && mount->posix && names_other_case(path)) return kMediumType;
+  mode_t host_mode = (mode_t)(mode & 0777);
+  int fd = (oflags & O_EXCL) ? -1 : open_retrying(path, oflags & ~O_CREAT, host_mode);
+  int error = errno;
+  bool missing = (oflags & O_EXCL) || (fd < 0 && error == ENOENT);
+  if (missing && mount && mount->posix && names_other_case(path)) return kMediumType;
   bool created = false;
-  int fd = open_noting_creation(path, oflags, (mode_t)(mode & 0777), &created);
-  if (fd < 0) return last_error();
+  if (missing && (oflags & O_CREAT)) {
+    fd = create_missing(path, oflags, host_mode, &created);
+    error = errno;
+  }
+  if (fd < 0) return sysdep_fs_error(error);
   struct stat st;
   bool known = fstat(fd, &st) == 0;
   if (known && S_ISDIR(st.st_mode)) {
