@@ -24,10 +24,17 @@ int32_t open_first_valid(mirrorfs_pristine_file *h, mirrorfs_mount *mount,
   return kNoEnt;
 }
 
+bool later_mirror_holds(mirrorfs_mount *mount, const mirrorfs_pristine_path *path, int32_t index) {
+  for (int32_t i = index + 1; i < mount->count; ++i)
+    if (mirrorfs_pristine_file_exists(&mount->mirrors[i], path)) return true;
+  return false;
+}
+
 // A copy on the handle's own mirror that outlives an interrupted rewrite
-// when no later mirror holds the entry.
+// when no later mirror holds the entry. A copy there counts, valid or not,
+// as it always did: the status calls answer that without opening it.
 bool backup_if_alone(mirrorfs_pristine_file *h, mirrorfs_mount *mount, int32_t index) {
-  if (mirrorfs_mirror_find(mount, &h->path, index + 1) >= 0) return false;
+  if (later_mirror_holds(mount, &h->path, index)) return false;
   return mirrorfs_pristine_file_copy(h, h->mirror, 1) > 0;
 }
 

@@ -261,6 +261,10 @@ int32_t mirrorfs_pristine_file_promote(mirrorfs_device *mirror,
   return kzm_fs_move(alternate, normal, 0);
 }
 
+int mirrorfs_pristine_file_exists(mirrorfs_device *mirror, const mirrorfs_pristine_path *path) {
+  return host_copy_exists(mirror, path, 0) || host_copy_exists(mirror, path, 1);
+}
+
 int mirrorfs_pristine_file_has_alternate(mirrorfs_device *target,
                                          const mirrorfs_pristine_path *path) {
   return host_copy_exists(target, path, 1);
@@ -275,7 +279,7 @@ int32_t mirrorfs_pristine_file_open(mirrorfs_pristine_file *handle, mirrorfs_mou
   // Most lookups ask for an entry a mirror does not hold (every opening
   // first asks whether its name is a directory): two status reads answer
   // that, where an opening attempt costs the host a dozen calls.
-  if (!host_copy_exists(mirror, path, 0) && !host_copy_exists(mirror, path, 1)) return kNoEnt;
+  if (!mirrorfs_pristine_file_exists(mirror, path)) return kNoEnt;
   int32_t r = prepare(handle, mount, mirror, path, access);
   if (r < 0) return r;
   bool opened_invalid = false;

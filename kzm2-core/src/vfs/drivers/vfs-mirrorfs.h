@@ -177,6 +177,8 @@ typedef struct mirrorfs_copy {
 void mirrorfs_pristine_file_copy_start(mirrorfs_pristine_file *handle, mirrorfs_device *target,
                                        int alternate, mirrorfs_copy *copy);
 int32_t mirrorfs_pristine_file_copy_finish(mirrorfs_copy *copy, int durable);
+/* Mirror holds a normal or an alternate copy of path, valid or not. */
+int mirrorfs_pristine_file_exists(mirrorfs_device *mirror, const mirrorfs_pristine_path *path);
 /* Target holds an alternate copy of path. */
 int mirrorfs_pristine_file_has_alternate(mirrorfs_device *target,
                                          const mirrorfs_pristine_path *path);
