@@ -377,7 +377,7 @@ int32_t mirrorfs_pristine_file_commit(mirrorfs_pristine_file *handle) {
 }
 
 void mirrorfs_pristine_file_copy_start(mirrorfs_pristine_file *handle, mirrorfs_device *target,
-                                       int alternate, mirrorfs_copy *copy) {
+                                       int alternate, int writeout, mirrorfs_copy *copy) {
   copy->fd = 0;
   copy->source_seek = 0;
   int64_t position = kzm_fs_lseek64(handle->fd, 0, 1);
@@ -393,7 +393,7 @@ void mirrorfs_pristine_file_copy_start(mirrorfs_pristine_file *handle, mirrorfs_
   if (to > 0) {
     copy->fd = to;
     r = copy_bytes(handle, to, (uint64_t)length + kHeader);
-    if (r >= 0) kzm_fs_fctrl(to, SYSDEP_FS_FCTRL_START_WRITEOUT);
+    if (r >= 0 && writeout) kzm_fs_fctrl(to, SYSDEP_FS_FCTRL_START_WRITEOUT);
   } else {
     r = to;
   }
@@ -408,7 +408,7 @@ int32_t mirrorfs_pristine_file_copy_finish(mirrorfs_copy *copy, int durable) {
   if (copy->fd > 0) {
     if (r >= 0)
       r = durable ? kzm_fs_fflush(copy->fd)
-                  : kzm_fs_fctrl(copy->fd, SYSDEP_FS_FCTRL_LEAVE_TO_WRITEOUT);
+                  : kzm_fs_fctrl(copy->fd, SYSDEP_FS_FCTRL_LEAVE_TO_HOST);
     int32_t closed = kzm_fs_close(copy->fd);
     if (r >= 0 && closed < 0) r = closed;
     if (r < 0) kzm_fs_unlink(copy->name);
@@ -421,7 +421,7 @@ int32_t mirrorfs_pristine_file_copy_finish(mirrorfs_copy *copy, int durable) {
 int32_t mirrorfs_pristine_file_copy(mirrorfs_pristine_file *handle, mirrorfs_device *target,
                                     int alternate) {
   mirrorfs_copy copy;
-  mirrorfs_pristine_file_copy_start(handle, target, alternate, &copy);
+  mirrorfs_pristine_file_copy_start(handle, target, alternate, 1, &copy);
   return mirrorfs_pristine_file_copy_finish(&copy, 1);
 }
 

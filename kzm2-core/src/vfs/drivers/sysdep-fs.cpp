@@ -1,7 +1,7 @@
 // Host folder driver "fs": a mount maps a host folder, files are host files.
 // Writes reach the disk at the latest when the call that asks for it
 // returns: a flush, or a close after writes (unless the caller left the
-// file to the host's write-out), is a real data sync (the
+// file to the host), is a real data sync (the
 // contents and the size; the host times, which nothing reads back after a
 // power loss, are left to the host), and every change of a folder's names
 // is followed by one fsync of that folder. Host
@@ -509,8 +509,7 @@ int32_t start_writeout(sysdep_fs_file_work *w) {
   return 0;
 }
 
-int32_t leave_to_writeout(sysdep_fs_file_work *w) {
-  start_writeout(w);
+int32_t leave_to_host(sysdep_fs_file_work *w) {
   w->unsynced = 0;
   return 0;
 }
@@ -521,7 +520,7 @@ int32_t leave_to_writeout(sysdep_fs_file_work *w) {
 // file uses the host's position, which starts where ours was.
 int32_t fs_fctrl(void *fw, uint32_t command, va_list args) {
   if (command == SYSDEP_FS_FCTRL_START_WRITEOUT) return start_writeout(file_work(fw));
-  if (command == SYSDEP_FS_FCTRL_LEAVE_TO_WRITEOUT) return leave_to_writeout(file_work(fw));
+  if (command == SYSDEP_FS_FCTRL_LEAVE_TO_HOST) return leave_to_host(file_work(fw));
   if (command != 0) return kPerm;
   intptr_t *out = va_arg(args, intptr_t *);
   if (!out) return kInval;

@@ -427,6 +427,23 @@ TEST_F(VfsMirrorfsTest, CommitSyncsTwoCopiesWhateverTheMirrors) {
   }
 }
 
+// When the second copy cannot be written, the third takes its place among
+// the two that are synced.
+TEST_F(VfsMirrorfsTest, CopyBehindAFailedOneIsSynced) {
+  ASSERT_GT(MountMirrors(3), 0);
+  ASSERT_EQ(Put("/m/f", Pattern(5000)), 5000);
+  fs::remove(CopyPath(1, "/f"));
+  fs::create_directory(CopyPath(1, "/f"));
+  int32_t fd = kzm_fs_open("/m/f", KZM_O_RDWR, 0);
+  ASSERT_GT(fd, 0);
+  bytes data = Pattern(5000, 7);
+  ASSERT_EQ(kzm_fs_write(fd, data.data(), 5000), 5000);
+  uint64_t before = sysdep_fs_host_syncs();
+  EXPECT_GE(kzm_fs_close(fd), 0);
+  EXPECT_EQ(sysdep_fs_host_syncs() - before, 2u);
+  EXPECT_EQ(HostFile(CopyPath(2, "/f")), HostFile(CopyPath(0, "/f")));
+}
+
 // ---- files ----
 
 TEST_F(VfsMirrorfsTest, OpenCases) {
