@@ -31,10 +31,13 @@ bool later_mirror_holds(mirrorfs_mount *mount, const mirrorfs_pristine_path *pat
 }
 
 // A copy on the handle's own mirror that outlives an interrupted rewrite
-// when no later mirror holds the entry. A copy there counts, valid or not,
-// as it always did: the status calls answer that without opening it.
+// when no later mirror holds the entry (a copy there counts, valid or not,
+// as it always did: the status calls answer that without opening it), and
+// whenever the handle's mirror is not the first: a commit syncs only the
+// first two copies in order, so once an earlier copy failed, those after
+// the handle's may be stale.
 bool backup_if_alone(mirrorfs_pristine_file *h, mirrorfs_mount *mount, int32_t index) {
-  if (later_mirror_holds(mount, &h->path, index)) return false;
+  if (index == 0 && later_mirror_holds(mount, &h->path, index)) return false;
   return mirrorfs_pristine_file_copy(h, h->mirror, 1) > 0;
 }
 

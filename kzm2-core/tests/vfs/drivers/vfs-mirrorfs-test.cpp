@@ -286,6 +286,24 @@ TEST_F(VfsMirrorfsTest, MissingFirstCopyIsServedByTheSecondAndRestored) {
   EXPECT_EQ(HostFile(CopyPath(0, "/f")), HostFile(CopyPath(1, "/f")));
 }
 
+// Copies behind the first two are not synced at a commit and may come
+// back stale after a power loss: once the first copy is gone, a rewrite of
+// the second keeps a backup though the third holds the entry.
+TEST_F(VfsMirrorfsTest, RewriteBehindAMissingFirstCopyKeepsABackup) {
+  ASSERT_GT(MountMirrors(3), 0);
+  ASSERT_EQ(Put("/m/f", Pattern(300)), 300);
+  bytes stale = HostFile(CopyPath(2, "/f"));
+  ASSERT_EQ(Put("/m/f", Pattern(300, 2)), 300);
+  WriteHost(CopyPath(2, "/f"), stale);
+  fs::remove(CopyPath(0, "/f"));
+  int32_t fd = kzm_fs_open("/m/f", KZM_O_RDWR, 0);
+  ASSERT_GT(fd, 0);
+  EXPECT_TRUE(Exists(CopyPath(1, "/f", true)));
+  EXPECT_EQ(HostFile(CopyPath(1, "/f", true)), HostFile(CopyPath(1, "/f")));
+  EXPECT_GE(kzm_fs_close(fd), 0);
+  EXPECT_EQ(Get("/m/f"), Pattern(300, 2));
+}
+
 TEST_F(VfsMirrorfsTest, CorruptCopyIsReadFromTheOtherMirrorAndRepairedOnClose) {
   ASSERT_GT(MountMirrors(2), 0);
   ASSERT_EQ(Put("/m/f", Pattern(9000)), 9000);
