@@ -24,10 +24,20 @@ int32_t open_first_valid(mirrorfs_pristine_file *h, mirrorfs_mount *mount,
   return kNoEnt;
 }
 
+bool later_mirror_holds(mirrorfs_mount *mount, const mirrorfs_pristine_path *path, int32_t index) {
+  for (int32_t i = index + 1; i < mount->count; ++i)
+    if (mirrorfs_pristine_file_exists(&mount->mirrors[i], path)) return true;
+  return false;
+}
+
 // A copy on the handle's own mirror that outlives an interrupted rewrite
-// when no later mirror holds the entry.
+// when no later mirror holds the entry (a copy there counts, valid or not,
+// as it always did: the status calls answer that without opening it), and
+// whenever the handle's mirror is not the first: a commit syncs only the
+// first two copies in order, so once an earlier copy failed, those after
+// the handle's may be stale.
 bool backup_if_alone(mirrorfs_pristine_file *h, mirrorfs_mount *mount, int32_t index) {
-  if (mirrorfs_mirror_find(mount, &h->path, index + 1) >= 0) return false;
+  if (index == 0 && later_mirror_holds(mount, &h->path, index)) return false;
   return mirrorfs_pristine_file_copy(h, h->mirror, 1) > 0;
 }
 
@@ -110,6 +120,9 @@ bool may_copy_in_place(mirrorfs_mount *mount, const mirrorfs_pristine_file *h,
          !mirrorfs_pristine_file_has_alternate(target, &h->path);
 }
 
+// Copies in mount order before position i among those in mask.
+int copies_before(uint32_t mask, int32_t i) { return __builtin_popcount(mask & ((1u << i) - 1)); }
+
 }  // namespace
 
 extern "C" {
@@ -132,23 +145,38 @@ int32_t mirrorfs_mirror_open_pristine_file(mirrorfs_pristine_file *handle, mirro
 }
 
 // The copies written in place are all written before the first is synced,
-// so that the host writes them out side by side.
+// so that the host writes them out side by side. Only those with fewer than
+// two durable copies (the source's counts) before them in mount order are
+// synced; the host writes the others out in its own time. After a power
+// loss the first valid copy in order is read and the next update rewrites
+// it, so two durable copies of the newest content ahead of every unsynced
+// one keep a good copy in front of any that came out torn or stale, even
+// while one of the two is rewritten. A copy planned unsynced is still
+// synced when one planned durable before it failed.
 uint32_t mirrorfs_mirror_copy_to_others(mirrorfs_mount *mount, mirrorfs_pristine_file *handle) {
   uint32_t done = 0, in_place = 0;
+  uint32_t durable = 1u << (handle->mirror - mount->mirrors), planned = durable;
   mirrorfs_copy copies[MIRRORFS_MAX_MIRRORS];
   for (int32_t i = 0; i < mount->count; ++i) {
     mirrorfs_device *target = &mount->mirrors[i];
     if (target == handle->mirror || !may_copy(mount, handle, target)) continue;
     if (may_copy_in_place(mount, handle, target)) {
-      mirrorfs_pristine_file_copy_start(handle, target, 0, &copies[i]);
+      bool sync = copies_before(planned, i) < 2;
+      mirrorfs_pristine_file_copy_start(handle, target, 0, sync, &copies[i]);
       in_place |= 1u << i;
+      if (sync) planned |= 1u << i;
     } else if (copy_and_promote(handle, target) >= 0) {
       done |= 1u << i;
+      durable |= 1u << i;
+      planned |= 1u << i;
     }
   }
   for (int32_t i = 0; i < mount->count; ++i) {
-    if ((in_place >> i & 1) && mirrorfs_pristine_file_copy_finish(&copies[i]) >= 0)
-      done |= 1u << i;
+    if (!(in_place >> i & 1)) continue;
+    bool sync = copies_before(durable, i) < 2;
+    if (mirrorfs_pristine_file_copy_finish(&copies[i], sync) < 0) continue;
+    done |= 1u << i;
+    if (sync) durable |= 1u << i;
   }
   return done;
 }

@@ -261,6 +261,10 @@ int32_t mirrorfs_pristine_file_promote(mirrorfs_device *mirror,
   return kzm_fs_move(alternate, normal, 0);
 }
 
+int mirrorfs_pristine_file_exists(mirrorfs_device *mirror, const mirrorfs_pristine_path *path) {
+  return host_copy_exists(mirror, path, 0) || host_copy_exists(mirror, path, 1);
+}
+
 int mirrorfs_pristine_file_has_alternate(mirrorfs_device *target,
                                          const mirrorfs_pristine_path *path) {
   return host_copy_exists(target, path, 1);
@@ -275,7 +279,7 @@ int32_t mirrorfs_pristine_file_open(mirrorfs_pristine_file *handle, mirrorfs_mou
   // Most lookups ask for an entry a mirror does not hold (every opening
   // first asks whether its name is a directory): two status reads answer
   // that, where an opening attempt costs the host a dozen calls.
-  if (!host_copy_exists(mirror, path, 0) && !host_copy_exists(mirror, path, 1)) return kNoEnt;
+  if (!mirrorfs_pristine_file_exists(mirror, path)) return kNoEnt;
   int32_t r = prepare(handle, mount, mirror, path, access);
   if (r < 0) return r;
   bool opened_invalid = false;
@@ -373,7 +377,7 @@ int32_t mirrorfs_pristine_file_commit(mirrorfs_pristine_file *handle) {
 }
 
 void mirrorfs_pristine_file_copy_start(mirrorfs_pristine_file *handle, mirrorfs_device *target,
-                                       int alternate, mirrorfs_copy *copy) {
+                                       int alternate, int writeout, mirrorfs_copy *copy) {
   copy->fd = 0;
   copy->source_seek = 0;
   int64_t position = kzm_fs_lseek64(handle->fd, 0, 1);
@@ -389,7 +393,7 @@ void mirrorfs_pristine_file_copy_start(mirrorfs_pristine_file *handle, mirrorfs_
   if (to > 0) {
     copy->fd = to;
     r = copy_bytes(handle, to, (uint64_t)length + kHeader);
-    if (r >= 0) kzm_fs_fctrl(to, SYSDEP_FS_FCTRL_START_WRITEOUT);
+    if (r >= 0 && writeout) kzm_fs_fctrl(to, SYSDEP_FS_FCTRL_START_WRITEOUT);
   } else {
     r = to;
   }
@@ -397,12 +401,14 @@ void mirrorfs_pristine_file_copy_start(mirrorfs_pristine_file *handle, mirrorfs_
   copy->source_seek = seek_host(handle->fd, position);
 }
 
-// The copy is complete and durable before it is reported so: only then
-// may a promotion replace the target's normal copy with an alternate one.
-int32_t mirrorfs_pristine_file_copy_finish(mirrorfs_copy *copy) {
+// A durable copy is synced before it is reported so: only then may a
+// promotion replace the target's normal copy with an alternate one.
+int32_t mirrorfs_pristine_file_copy_finish(mirrorfs_copy *copy, int durable) {
   int32_t r = copy->result;
   if (copy->fd > 0) {
-    if (r >= 0) r = kzm_fs_fflush(copy->fd);
+    if (r >= 0)
+      r = durable ? kzm_fs_fflush(copy->fd)
+                  : kzm_fs_fctrl(copy->fd, SYSDEP_FS_FCTRL_LEAVE_TO_HOST);
     int32_t closed = kzm_fs_close(copy->fd);
     if (r >= 0 && closed < 0) r = closed;
     if (r < 0) kzm_fs_unlink(copy->name);
@@ -415,8 +421,8 @@ int32_t mirrorfs_pristine_file_copy_finish(mirrorfs_copy *copy) {
 int32_t mirrorfs_pristine_file_copy(mirrorfs_pristine_file *handle, mirrorfs_device *target,
                                     int alternate) {
   mirrorfs_copy copy;
-  mirrorfs_pristine_file_copy_start(handle, target, alternate, &copy);
-  return mirrorfs_pristine_file_copy_finish(&copy);
+  mirrorfs_pristine_file_copy_start(handle, target, alternate, 1, &copy);
+  return mirrorfs_pristine_file_copy_finish(&copy, 1);
 }
 
 void mirrorfs_pristine_file_fill_stat(const mirrorfs_pristine_file *handle, uint64_t size,

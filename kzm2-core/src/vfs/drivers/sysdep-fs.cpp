@@ -1,6 +1,7 @@
 // Host folder driver "fs": a mount maps a host folder, files are host files.
 // Writes reach the disk at the latest when the call that asks for it
-// returns: a flush, or a close after writes, is a real data sync (the
+// returns: a flush, or a close after writes (unless the caller left the
+// file to the host), is a real data sync (the
 // contents and the size; the host times, which nothing reads back after a
 // power loss, are left to the host), and every change of a folder's names
 // is followed by one fsync of that folder. Host
@@ -301,6 +302,26 @@ int32_t fs_conv_path(void *, const char *fsroot, const char *rest, char *out, ui
   return join_mount_path(fsroot, rest, out, size);
 }
 
+int open_retrying(const char *path, int oflags, mode_t mode) {
+  int fd;
+  do fd = open(path, oflags, mode);
+  while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+// Exclusively, so that created is exact; a file that appeared since it was
+// found missing (or a link to nothing, which an exclusive create refuses)
+// is opened as asked unless the caller wanted it new.
+int create_missing(const char *path, int oflags, mode_t mode, bool *created) {
+  int fd = open_retrying(path, oflags | O_EXCL, mode);
+  *created = fd >= 0;
+  if (fd >= 0 || errno != EEXIST || (oflags & O_EXCL)) return fd;
+  return open_retrying(path, oflags, mode);
+}
+
+// Files within the host's first read-ahead gain nothing from a longer one.
+constexpr off_t kSequentialHintFrom = 128 << 10;
+
 int32_t fs_open(void *fw, const char *path, uint32_t flags, uint32_t mode) {
   sysdep_fs_file_work *w = file_work(fw);
   int access = access_mode(flags);
@@ -311,28 +332,35 @@ int32_t fs_open(void *fw, const char *path, uint32_t flags, uint32_t mode) {
     if (std::strlen(path) >= sizeof w->path) return kNameTooLong;
     std::strcpy(w->path, path);
   }
+  // An existing file opens without O_CREAT: no status call first to learn
+  // whether the close must sync it and flush its folder, and none for the
+  // letter case, which only matters for a name the host does not hold.
   const fs_mount_work *mount = mount_of_file(fw);
-  if (mount && mount->posix && names_other_case(path)) return kMediumType;
-  struct stat before;
-  bool existed = !(oflags & O_CREAT) || lstat(path, &before) == 0;
-  int fd;
-  do fd = open(path, oflags, (mode_t)(mode & 0777));
-  while (fd < 0 && errno == EINTR);
-  if (fd < 0) return last_error();
+  mode_t host_mode = (mode_t)(mode & 0777);
+  int fd = (oflags & O_EXCL) ? -1 : open_retrying(path, oflags & ~O_CREAT, host_mode);
+  int error = errno;
+  bool missing = (oflags & O_EXCL) || (fd < 0 && error == ENOENT);
+  if (missing && mount && mount->posix && names_other_case(path)) return kMediumType;
+  bool created = false;
+  if (missing && (oflags & O_CREAT)) {
+    fd = create_missing(path, oflags, host_mode, &created);
+    error = errno;
+  }
+  if (fd < 0) return sysdep_fs_error(error);
   struct stat st;
   bool known = fstat(fd, &st) == 0;
   if (known && S_ISDIR(st.st_mode)) {
     close(fd);
     return kIsDir;
   }
-  posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+  if (known && st.st_size >= kSequentialHintFrom) posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
   w->positional = known && S_ISREG(st.st_mode);
   w->offset = w->positional && (flags & KZM_O_APPEND) ? st.st_size : 0;
   if (!w->positional && (flags & KZM_O_APPEND)) lseek(fd, 0, SEEK_END);
   w->fd = fd;
   w->flags = (uint16_t)flags;
   w->written = 0;
-  w->created = !existed;
+  w->created = created;
   w->unsynced = w->created || (oflags & O_TRUNC) != 0;
   return 0;
 }
@@ -481,12 +509,18 @@ int32_t start_writeout(sysdep_fs_file_work *w) {
   return 0;
 }
 
+int32_t leave_to_host(sysdep_fs_file_work *w) {
+  w->unsynced = 0;
+  return 0;
+}
+
 // Command 0 stores the host file descriptor, pointer-sized, through the
 // pointer that follows the command.
 // Whoever holds the host handle may move its position: from then on the
 // file uses the host's position, which starts where ours was.
 int32_t fs_fctrl(void *fw, uint32_t command, va_list args) {
   if (command == SYSDEP_FS_FCTRL_START_WRITEOUT) return start_writeout(file_work(fw));
+  if (command == SYSDEP_FS_FCTRL_LEAVE_TO_HOST) return leave_to_host(file_work(fw));
   if (command != 0) return kPerm;
   intptr_t *out = va_arg(args, intptr_t *);
   if (!out) return kInval;

@@ -47,6 +47,10 @@ int32_t sysdep_fs_release_folder_flushes(void);
  * and returns at once. A later flush then mostly waits for writes already
  * under way, so the flushes of several files written first overlap. */
 #define SYSDEP_FS_FCTRL_START_WRITEOUT 0x100u
+/* File control command: the file's close no longer syncs its changes, the
+ * host writes them out in its own time: for a copy that copies already
+ * durable elsewhere stand in for until then. */
+#define SYSDEP_FS_FCTRL_LEAVE_TO_HOST 0x101u
 
 /* Host error number to a VFS error code; 0 stays 0. */
 int32_t sysdep_fs_error(int host_error);

@@ -164,8 +164,9 @@ int mirrorfs_pristine_file_in_use(const mirrorfs_mount *mount,
 int32_t mirrorfs_pristine_file_copy(mirrorfs_pristine_file *handle, mirrorfs_device *target,
                                     int alternate);
 /* The same in two halves, so that several copies are written before the
- * first is synced: the start writes the copy and has the host begin to
- * write it out; the finish syncs and closes it, 1 when it is durable, else
+ * first is synced: the start writes the copy and, with writeout set, has
+ * the host begin to write it out; the finish syncs it (when durable is set,
+ * else leaves that to the host) and closes it, 1 when it is complete, else
  * the failure (the copy then removed). */
 typedef struct mirrorfs_copy {
   int32_t fd;
@@ -174,8 +175,10 @@ typedef struct mirrorfs_copy {
   char name[MIRRORFS_HOST_NAME_SIZE];
 } mirrorfs_copy;
 void mirrorfs_pristine_file_copy_start(mirrorfs_pristine_file *handle, mirrorfs_device *target,
-                                       int alternate, mirrorfs_copy *copy);
-int32_t mirrorfs_pristine_file_copy_finish(mirrorfs_copy *copy);
+                                       int alternate, int writeout, mirrorfs_copy *copy);
+int32_t mirrorfs_pristine_file_copy_finish(mirrorfs_copy *copy, int durable);
+/* Mirror holds a normal or an alternate copy of path, valid or not. */
+int mirrorfs_pristine_file_exists(mirrorfs_device *mirror, const mirrorfs_pristine_path *path);
 /* Target holds an alternate copy of path. */
 int mirrorfs_pristine_file_has_alternate(mirrorfs_device *target,
                                          const mirrorfs_pristine_path *path);

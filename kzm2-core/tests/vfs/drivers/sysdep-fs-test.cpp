@@ -168,6 +168,7 @@ TEST_F(SysdepFs, PathConversionStaysInsideTheMountFolder) {
   EXPECT_STREQ(small, "/root") << "cut and terminated";
 }
 
+// A close syncs only a file that the open created or emptied.
 TEST_F(SysdepFs, OpenFlags) {
   static const struct {
     const char *what;
@@ -175,22 +176,24 @@ TEST_F(SysdepFs, OpenFlags) {
     uint32_t flags;
     int32_t result;
     const char *content_after;  // null: no file
+    uint64_t syncs;             // at the close
   } kCases[] = {
-      {"no access", true, 0x00, vfs(KZM_SC_INVAL), "old"},
-      {"read missing", false, 0x01, vfs(KZM_SC_NOENT), nullptr},
-      {"read existing", true, 0x01, 0, "old"},
-      {"read ignores create and truncate", false, 0x31, vfs(KZM_SC_NOENT), nullptr},
-      {"read keeps content despite truncate", true, 0x21, 0, "old"},
-      {"write missing", false, 0x02, vfs(KZM_SC_NOENT), nullptr},
-      {"write existing keeps content", true, 0x02, 0, "old"},
-      {"create missing", false, 0x12, 0, ""},
-      {"create existing keeps content", true, 0x12, 0, "old"},
-      {"create exclusive missing", false, 0x92, 0, ""},
-      {"create exclusive existing", true, 0x92, vfs(KZM_SC_EXIST), "old"},
-      {"create truncate existing", true, 0x32, 0, ""},
-      {"truncate existing", true, 0x22, 0, ""},
-      {"truncate missing", false, 0x22, vfs(KZM_SC_NOENT), nullptr},
-      {"read write existing", true, 0x03, 0, "old"},
+      {"no access", true, 0x00, vfs(KZM_SC_INVAL), "old", 0},
+      {"read missing", false, 0x01, vfs(KZM_SC_NOENT), nullptr, 0},
+      {"read existing", true, 0x01, 0, "old", 0},
+      {"read ignores create and truncate", false, 0x31, vfs(KZM_SC_NOENT), nullptr, 0},
+      {"read keeps content despite truncate", true, 0x21, 0, "old", 0},
+      {"write missing", false, 0x02, vfs(KZM_SC_NOENT), nullptr, 0},
+      {"write existing keeps content", true, 0x02, 0, "old", 0},
+      {"create missing", false, 0x12, 0, "", 1},
+      {"create existing keeps content", true, 0x12, 0, "old", 0},
+      {"create exclusive missing", false, 0x92, 0, "", 1},
+      {"create exclusive existing", true, 0x92, vfs(KZM_SC_EXIST), "old", 0},
+      {"create truncate missing", false, 0x32, 0, "", 1},
+      {"create truncate existing", true, 0x32, 0, "", 1},
+      {"truncate existing", true, 0x22, 0, "", 1},
+      {"truncate missing", false, 0x22, vfs(KZM_SC_NOENT), nullptr, 0},
+      {"read write existing", true, 0x03, 0, "old", 0},
   };
   for (const auto &c : kCases) {
     SCOPED_TRACE(c.what);
@@ -199,13 +202,25 @@ TEST_F(SysdepFs, OpenFlags) {
     int32_t r = open("f", c.flags);
     EXPECT_EQ(r, c.result);
     if (r == 0) {
+      uint64_t before = sysdep_fs_host_syncs();
       EXPECT_EQ(ops->close(areas.fw()), 0);
+      EXPECT_EQ(sysdep_fs_host_syncs() - before, c.syncs);
     }
     if (c.content_after)
       EXPECT_EQ(read_file(at("f")), c.content_after);
     else
       EXPECT_FALSE(fs::exists(at("f")));
   }
+}
+
+// An exclusive create refuses a link to nothing; a plain create still
+// makes the file the link names.
+TEST_F(SysdepFs, CreateThroughALinkToNothingMakesItsTarget) {
+  fs::create_symlink(at("target"), at("link"));
+  ASSERT_EQ(open("link", 0x12), 0);
+  EXPECT_EQ(ops->write(areas.fw(), "new", 3), 3);
+  EXPECT_EQ(ops->close(areas.fw()), 0);
+  EXPECT_EQ(read_file(at("target")), "new");
 }
 
 TEST_F(SysdepFs, AppendPositionsAtTheEndOnce) {

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "kzm-time.h"
+#include "vfs/drivers/sysdep-fs.h"
 #include "vfs/drivers/vfs-mirrorfs.h"
 #include "vfs/drivers/vfs-mirrorfs-fixture.h"
 
@@ -285,6 +286,24 @@ TEST_F(VfsMirrorfsTest, MissingFirstCopyIsServedByTheSecondAndRestored) {
   EXPECT_EQ(HostFile(CopyPath(0, "/f")), HostFile(CopyPath(1, "/f")));
 }
 
+// Copies behind the first two are not synced at a commit and may come
+// back stale after a power loss: once the first copy is gone, a rewrite of
+// the second keeps a backup though the third holds the entry.
+TEST_F(VfsMirrorfsTest, RewriteBehindAMissingFirstCopyKeepsABackup) {
+  ASSERT_GT(MountMirrors(3), 0);
+  ASSERT_EQ(Put("/m/f", Pattern(300)), 300);
+  bytes stale = HostFile(CopyPath(2, "/f"));
+  ASSERT_EQ(Put("/m/f", Pattern(300, 2)), 300);
+  WriteHost(CopyPath(2, "/f"), stale);
+  fs::remove(CopyPath(0, "/f"));
+  int32_t fd = kzm_fs_open("/m/f", KZM_O_RDWR, 0);
+  ASSERT_GT(fd, 0);
+  EXPECT_TRUE(Exists(CopyPath(1, "/f", true)));
+  EXPECT_EQ(HostFile(CopyPath(1, "/f", true)), HostFile(CopyPath(1, "/f")));
+  EXPECT_GE(kzm_fs_close(fd), 0);
+  EXPECT_EQ(Get("/m/f"), Pattern(300, 2));
+}
+
 TEST_F(VfsMirrorfsTest, CorruptCopyIsReadFromTheOtherMirrorAndRepairedOnClose) {
   ASSERT_GT(MountMirrors(2), 0);
   ASSERT_EQ(Put("/m/f", Pattern(9000)), 9000);
@@ -402,6 +421,45 @@ TEST_F(VfsMirrorfsTest, CommitLeavesEqualCopiesAndOnlyTheBackup) {
     EXPECT_TRUE(ValidCopy(HostFile(CopyPath(0, p)), p));
     EXPECT_FALSE(Exists(CopyPath(0, p, true)) || Exists(CopyPath(1, p, true))) << p;
   }
+}
+
+// A commit syncs the source and the next copy in mount order: those two
+// stand in for the copies behind them, which the host writes out in its
+// own time; all of them end up equal.
+TEST_F(VfsMirrorfsTest, CommitSyncsTwoCopiesWhateverTheMirrors) {
+  for (int mirrors : {2, 3, 4}) {
+    SCOPED_TRACE(mirrors);
+    ASSERT_GT(MountMirrors(mirrors), 0);
+    ASSERT_EQ(Put("/m/f", Pattern(5000)), 5000);
+    int32_t fd = kzm_fs_open("/m/f", KZM_O_RDWR, 0);
+    ASSERT_GT(fd, 0);
+    bytes data = Pattern(5000, mirrors);
+    uint64_t before = sysdep_fs_host_syncs();
+    ASSERT_EQ(kzm_fs_write(fd, data.data(), 5000), 5000);
+    ASSERT_GE(kzm_fs_close(fd), 0);
+    EXPECT_EQ(sysdep_fs_host_syncs() - before, 2u);
+    EXPECT_TRUE(ValidCopy(HostFile(CopyPath(0, "/f")), "/f"));
+    for (int i = 1; i < mirrors; ++i) EXPECT_EQ(HostFile(CopyPath(i, "/f")), HostFile(CopyPath(0, "/f"))) << i;
+    EXPECT_EQ(Get("/m/f"), data);
+    ASSERT_EQ(kzm_fs_umount("/m"), 0);
+  }
+}
+
+// When the second copy cannot be written, the third takes its place among
+// the two that are synced.
+TEST_F(VfsMirrorfsTest, CopyBehindAFailedOneIsSynced) {
+  ASSERT_GT(MountMirrors(3), 0);
+  ASSERT_EQ(Put("/m/f", Pattern(5000)), 5000);
+  fs::remove(CopyPath(1, "/f"));
+  fs::create_directory(CopyPath(1, "/f"));
+  int32_t fd = kzm_fs_open("/m/f", KZM_O_RDWR, 0);
+  ASSERT_GT(fd, 0);
+  bytes data = Pattern(5000, 7);
+  ASSERT_EQ(kzm_fs_write(fd, data.data(), 5000), 5000);
+  uint64_t before = sysdep_fs_host_syncs();
+  EXPECT_GE(kzm_fs_close(fd), 0);
+  EXPECT_EQ(sysdep_fs_host_syncs() - before, 2u);
+  EXPECT_EQ(HostFile(CopyPath(2, "/f")), HostFile(CopyPath(0, "/f")));
 }
 
 // ---- files ----
