@@ -346,7 +346,7 @@ case_select() {
   # mini jackets one a difficulty 58 pixels apart: the jacket files the
   # data tool wrote (their colours), not the placeholder.
   local jackets=$work/data/music/0101_demo_a minis=() k
-  for k in 1 2 3 4 5; do minis+=("$((22 + (k - 1) * 58)),682,40,40=file:$jackets/jk_0101_$k.png"); done
+  for k in 1 2 3 4 5; do minis+=("$((22 + (k - 1) * 58)),493,40,40=file:$jackets/jk_0101_$k.png"); done
   "$region_check" "$work/first.png" 884,424,112,112=file:$jackets/jk_0101_1.png "${minis[@]}" ||
     fail "the information panel does not show the first music's jackets"
   # Handed over, the play loads behind the track loading screen: its
