@@ -1,8 +1,10 @@
 // Any bytes as the cabinet's input script against the first demo chart,
-// played through the headless play's loop for 600 frames (10 s) over a
-// silent track: the tallies never count more objects than the chart has,
-// and the score, gauges and hi-speed stay in their ranges. A script the
-// input layer refuses is refused here too.
+// played through the headless play's loop over a silent track until a
+// second after the script's last line, at most 600 frames (10 s): the
+// tallies never count more objects than the chart has, and the score,
+// gauges and hi-speed stay in their ranges. A script the input layer
+// refuses is refused here too. The silence is loaded without the chart's
+// effect voices, which would be silence too: the play goes by the clock.
 #include <stdlib.h>
 
 #include <algorithm>
@@ -17,10 +19,14 @@
 #include "play-note-data.h"
 #include "play-work.h"
 #include "playtest.h"
+#include "pwio-host.h"
 
 namespace {
 
 constexpr int64_t kFrames = 600;
+// Past the script's last line the inputs stay as it left them; a second
+// more lets the judgements of its last presses and releases land.
+constexpr int64_t kFramesAfterScript = 60;
 constexpr uint32_t kRate = 44100;
 constexpr uint32_t kSilentSeconds = 12;
 
@@ -73,6 +79,14 @@ bool write_demo_chart(const std::string &path) {
   return std::fclose(f) == 0 && ok;
 }
 
+void play_script(playtest::Session *session) {
+  int64_t after = 0;
+  for (int64_t frame = 0; frame < kFrames && after < kFramesAfterScript; ++frame) {
+    if (session->Step()) return;
+    if (pwio_host_script_lines_left() == 0) ++after;
+  }
+}
+
 void boot_once() {
   static bool booted = [] {
     g_root = fuzz_boot_data_root(64u << 20, "/tmp/fuzz-play-input-script-XXXXXX", {"music"});
@@ -96,6 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   options.chart = "/data/music/demo.qel";
   options.sound = "/data/music/silence.wav";
   options.input = script;
+  options.effects = false;
   playtest::Session session;
   std::string error;
   if (!session.Open(options, &error)) {
@@ -105,7 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     return 0;
   }
   int32_t objects = session.NoteData()->objectCount;
-  session.Run(kFrames);
+  play_script(&session);
   const cGameSceneWork *work = GetGameSceneWork();
   check(work->criticalCount + work->nearCount + work->errorCount <= objects);
   check(work->maxChain <= objects);

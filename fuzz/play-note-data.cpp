@@ -3,9 +3,11 @@
 // of a legacy chart of version 3, each with mirror and random off and on.
 // A loaded chart keeps its events sorted, a counted total above 0 and a
 // lane order that names its lanes. The chart with both options on is then
-// walked by the chart cursor to its last tick (at most two minutes of
-// play) with both lanes playing it on auto-play: no object is judged
-// twice.
+// walked by the chart cursor as far as a play of it goes, two seconds past
+// its end position or past its last object, whichever comes first (at most
+// two minutes of play), with both lanes playing it on auto-play: no object
+// is judged twice. The play ends at its end position whatever objects lie
+// beyond, and past the last object nothing is left to judge.
 #include <stdlib.h>
 
 #include <algorithm>
@@ -60,6 +62,9 @@ void check_loaded(const cNoteData &nd) {
 }
 
 constexpr int32_t kCursorTicks = 7200;
+// Longer than the play takes to end after its end position, and than any
+// object's judgement after its tick.
+constexpr int64_t kTicksPastTheEnd = 120;
 
 void run_cursor(cNoteData *nd) {
   cGameSceneWork *work = GetGameSceneWork();
@@ -75,7 +80,8 @@ void run_cursor(cNoteData *nd) {
   check(lasers.Init(work));
   {
     cNoteCursor cursor(nullptr, &buttons, &lasers);
-    int32_t last = std::min<int64_t>(std::max<int64_t>(nd->endTick, nd->lastObjectTick), kCursorTicks);
+    int32_t last = (int32_t)std::min<int64_t>(
+        {(int64_t)nd->endTick + kTicksPastTheEnd, (int64_t)nd->lastObjectTick + kTicksPastTheEnd, kCursorTicks});
     for (int32_t t = 0; t <= last; ++t) {
       work->playTick = t;
       buttons.UpdateScrollPosition();

@@ -94,7 +94,9 @@ bool Session::OpenSound(const Options &options, std::string *error) {
     return false;
   }
   sound_ = true;
-  if (!LoadPlaySound(options.sound.c_str(), options.chart.c_str())) {
+  const bool loaded = options.effects ? LoadPlaySound(options.sound.c_str(), options.chart.c_str())
+                                      : CtrlSound::Get().ReplaceBank2(options.sound.c_str());
+  if (!loaded) {
     *error = "the sound " + options.sound + " does not load";
     return false;
   }

@@ -35,6 +35,10 @@ struct Options {
   // the background row.
   int32_t music = -1, background = -1;
   bool mirror = false, random = false;
+  // The chart's effect voices rendered into bank 2 beside the music, as
+  // the play scene loads it; false loads the music alone, for runs that
+  // go by the play's clock (voice 0) and not by what is heard.
+  bool effects = true;
   int64_t frames = kDefaultFrameLimit;
   // The GL executor over Mesa (headless) instead of the recording one.
   bool gl = false;

@@ -63,6 +63,11 @@ int pwio_host_configure(const struct pwio_host_config *config);
  * PWIO_ERR_SCRIPT (nothing added) when a line does not parse. */
 int pwio_host_script_add(const char *lines);
 
+/* Test support: how many script lines are still to come, 0 once the board
+ * has delivered the last one (the inputs then stay as the script left
+ * them); PWIO_ERR_ARGUMENT without the script back end. */
+int pwio_host_script_lines_left(void);
+
 #ifdef __cplusplus
 }
 #endif

@@ -121,3 +121,10 @@ extern "C" int pwio_host_script_add(const char *lines) {
   script_player_add(&l.script, events);
   return PWIO_OK;
 }
+
+extern "C" int pwio_host_script_lines_left(void) {
+  Layer &l = layer();
+  std::lock_guard<std::mutex> lock(l.mutex);
+  if (l.backend != PWIO_BACKEND_SCRIPT) return PWIO_ERR_ARGUMENT;
+  return static_cast<int>(l.script.events.size() - l.script.next);
+}

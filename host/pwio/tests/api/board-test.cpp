@@ -263,8 +263,9 @@ TEST_F(Board, ConfigurationErrorsLeaveTheLayerAsItWas) {
 }  // namespace
 
 // Lines added while the script runs count from the next frame and fall in
-// among the file's lines still to come; a line that does not parse adds
-// nothing, and a board on another back end takes none.
+// among the file's lines still to come, which are counted down to none as
+// the frames deliver them; a line that does not parse adds nothing, and a
+// board on another back end takes none and counts none.
 TEST_F(Board, AddedScriptLinesCountFromTheNextFrame) {
   LayerSetup setup;
   setup.script = "3 button 4 down\n5 button 4 up\n";
@@ -272,15 +273,20 @@ TEST_F(Board, AddedScriptLinesCountFromTheNextFrame) {
   frame();
   ASSERT_EQ(pwio_host_script_add("0 button 5 down\n3 button 5 up\n1 button 6 down\n"), PWIO_OK);
   EXPECT_EQ(pwio_host_script_add("0 button 7 down\n0 button 99 down\n"), PWIO_ERR_SCRIPT);
+  EXPECT_EQ(pwio_host_script_lines_left(), 5);
   std::vector<std::string> held;
+  std::vector<int> left;
   for (int i = 0; i < 5; ++i) {
     Frame f = frame();
+    left.push_back(pwio_host_script_lines_left());
     held.push_back(std::string(bit(f.status, 13, 0x04) ? "4" : "") + (bit(f.status, 13, 0x02) ? "5" : "") +
                    (bit(f.status, 13, 0x01) ? "6" : "") + (bit(f.status, 15, 0x20) ? "7" : ""));
   }
   EXPECT_EQ(held, (std::vector<std::string>{"5", "56", "456", "46", "6"}));
+  EXPECT_EQ(left, (std::vector<int>{4, 3, 2, 1, 0}));
   LayerSetup sdl;
   sdl.backend = PWIO_BACKEND_SDL;
   ASSERT_EQ(configure(sdl), PWIO_OK);
   EXPECT_EQ(pwio_host_script_add("0 button 4 down\n"), PWIO_ERR_ARGUMENT);
+  EXPECT_EQ(pwio_host_script_lines_left(), PWIO_ERR_ARGUMENT);
 }

@@ -5,7 +5,9 @@
 // or show an image of a manifest ("image:MOVIE/NAME": its mean colour as
 // the layout generator draws it), whatever lies under it, or show a
 // package's image the game sets on a placeholder ("picture:NAME": the
-// image of that name in any package of the manifest), or look like
+// image of that name in any package of the manifest), or show a PNG
+// file's image scaled onto it ("file:PATH": the same mean colour, e.g. a
+// generated jacket set on a placeholder), or look like
 // another rectangle of the frame ("like:X,Y,W,H": the same mean colour),
 // where a backdrop is drawn under a part that should not show: the
 // rectangle beside it, at the same rows of a gradient, shows the backdrop
@@ -42,6 +44,7 @@ constexpr int kImageTolerance = 24;
 const char kImageClass[] = "image:";
 const char kPictureClass[] = "picture:";
 const char kLikeClass[] = "like:";
+const char kFileClass[] = "file:";
 const char kGlyphsClass[] = "glyphs:";
 // The manifests are property documents, read on a booted core.
 constexpr size_t kLayoutHeapBytes = 16u << 20;
@@ -66,6 +69,7 @@ bool ParseCheck(const char *text, picture_check::Rect *rect, std::string *colour
   *colour_class = text + used;
   if (colour_class->rfind(kImageClass, 0) == 0) return colour_class->size() > sizeof kImageClass - 1;
   if (colour_class->rfind(kPictureClass, 0) == 0) return colour_class->size() > sizeof kPictureClass - 1;
+  if (colour_class->rfind(kFileClass, 0) == 0) return colour_class->size() > sizeof kFileClass - 1;
   if (colour_class->rfind(kGlyphsClass, 0) == 0) {
     size_t colon = colour_class->rfind(':');
     return colon > sizeof kGlyphsClass - 1 && colon + 1 < colour_class->size();
@@ -149,7 +153,7 @@ int main(int argc, char **argv) {
   if (argc < first + 2) {
     std::fprintf(stderr,
                  "usage: %s [--layout MANIFEST] PICTURE "
-                 "X,Y,W,H=lit|red|green|white|dark|bright|image:REGION|picture:NAME|like:X,Y,W,H|\n"
+                 "X,Y,W,H=lit|red|green|white|dark|bright|image:REGION|picture:NAME|file:PATH|like:X,Y,W,H|\n"
                  "glyphs:SET:TEXT...\n",
                  argv[0]);
     return 2;
@@ -165,7 +169,7 @@ int main(int argc, char **argv) {
     std::string colour_class;
     if (!ParseCheck(argv[i], &rect, &colour_class, &other)) {
       std::fprintf(stderr,
-                   "%s: not X,Y,W,H=lit|red|green|white|dark|bright|image:REGION|picture:NAME|like:X,Y,W,H|"
+                   "%s: not X,Y,W,H=lit|red|green|white|dark|bright|image:REGION|picture:NAME|file:PATH|like:X,Y,W,H|"
                    "glyphs:SET:TEXT\n",
                    argv[i]);
       return 2;
@@ -176,6 +180,21 @@ int main(int argc, char **argv) {
       if (ShowsImage(mean, layout, colour_class, &known, &error)) continue;
       std::fprintf(stderr, "%s: mean #%06x: %s\n", argv[i], (unsigned)(mean & 0xFFFFFF), error.c_str());
       if (!known) return 2;
+      ++failed;
+      continue;
+    }
+    if (colour_class.rfind(kFileClass, 0) == 0) {
+      picture_check::Picture image;
+      const std::string path = colour_class.substr(sizeof kFileClass - 1);
+      if (!picture_check::ReadPng(path, &image, &error)) {
+        std::fprintf(stderr, "%s: %s\n", argv[i], error.c_str());
+        return 2;
+      }
+      uint32_t mean = picture_check::MeanColour(picture, rect),
+               expected = picture_check::MeanColour(image, {0, 0, image.width, image.height});
+      if (NearColour(mean, expected)) continue;
+      std::fprintf(stderr, "%s: mean #%06x, the file's #%06x\n", argv[i], (unsigned)(mean & 0xFFFFFF),
+                   (unsigned)(expected & 0xFFFFFF));
       ++failed;
       continue;
     }

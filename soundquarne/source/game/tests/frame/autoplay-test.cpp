@@ -1,7 +1,8 @@
 // Whole headless plays of the demo content: every kzm-chartgen demo chart
 // and the dense chart on full auto-play reach the top score with every
 // object critical and the perfect chain mark; one input script played
-// twice gives the same tallies.
+// twice gives the same tallies, and so does it over the music loaded
+// without its effect voices.
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -108,8 +109,12 @@ TEST_F(judge_PlaytestScript, SameScriptGivesTheSameLines) {
   options.chart = charts.back().chart;
   options.sound = charts.back().sound;
   options.input = folder_->file("input.txt");
-  std::string lines[2];
-  for (std::string &out : lines) {
+  // Twice as the play scene loads the music, then without its effect voices.
+  const bool withEffects[] = {true, true, false};
+  std::string lines[3];
+  for (int run = 0; run < 3; ++run) {
+    std::string &out = lines[run];
+    options.effects = withEffects[run];
     std::string error;
     ASSERT_TRUE(session_.Open(options, &error)) << error;
     EXPECT_TRUE(session_.Run(options.frames));
@@ -119,6 +124,7 @@ TEST_F(judge_PlaytestScript, SameScriptGivesTheSameLines) {
     session_.Close();
   }
   EXPECT_EQ(lines[0], lines[1]);
+  EXPECT_EQ(lines[0], lines[2]) << "the music without its effect voices";
   EXPECT_NE(lines[0].find("score "), std::string::npos);
 }
 

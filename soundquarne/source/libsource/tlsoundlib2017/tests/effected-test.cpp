@@ -2,6 +2,7 @@
 // their ranges and carry the effects inside, and bank 2 loaded through the
 // generator.
 #include <cmath>
+#include <cstring>
 
 #include "bank-fixture.h"
 #include "graph-fixture.h"
@@ -106,6 +107,28 @@ TEST_F(EffectedTest, SweepVoicesAddTheTabEffects) {
     // 440 Hz under a low-pass at 80 Hz.
     EXPECT_LT(10.0 * std::log10(sweptEnergy / plainEnergy), -20.0) << v;
   }
+}
+
+// A voice rewritten only where its ranges lie: overlapping ranges, one cut
+// at the music's end and one past it, give the track's sound over all of
+// them up to the last frame, the swept voice too; a side without ranges
+// is the plain voice.
+TEST_F(EffectedTest, RangesOverlappingAndPastTheEndAreRewrittenUpToTheLastFrame) {
+  timelines_.leftFx = {{100000, 150000, 14}, {140000, 160000, 14}, {kFrames - 1000, kFrames + 5000, 14},
+                       {kFrames + 10, kFrames + 20, 14}};
+  timelines_.rightFx.clear();
+  timelines_.sweep.clear();
+  auto voices = Generator().Generate(*source_, track_.get(), timelines_);
+  ASSERT_EQ(voices.size(), 6u);
+  const int16_t *src = source_->Samples16();
+  for (int v : {1, 4}) {
+    const int16_t *left = voices[v]->Samples16();
+    for (uint32_t i = 100000 + 8; i < 160000 - 8; ++i) ASSERT_EQ(left[2 * i], kTrackValue) << v << " " << i;
+    for (uint32_t i = kFrames - 1000 + 8; i < kFrames - 8; ++i) ASSERT_EQ(left[2 * i], kTrackValue) << v << " " << i;
+    for (uint32_t i = 0; i < 100000; ++i) ASSERT_EQ(left[2 * i], src[2 * i]) << v << " " << i;
+  }
+  for (int v : {2, 3, 5})
+    EXPECT_EQ(std::memcmp(voices[v]->Samples16(), voices[0]->Samples16(), voices[0]->dataSize), 0) << v;
 }
 
 TEST_F(EffectedTest, OlderChartsGiveOneVoicePerEntry) {

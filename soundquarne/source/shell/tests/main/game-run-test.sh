@@ -283,7 +283,8 @@ chip_presses() {
 # the headless play tool gives for them, and its result shown. The
 # browsing screen's picture, on its first frame and later, holds the
 # information panel's plates, the track number, the block count, the
-# grid's cells and the countdown in the regions the manifests give; the
+# grid's cells and the countdown in the regions the manifests give, and on
+# its first frame the first music's generated jackets; the
 # option panel's, its icons with their
 # settings, the detail window the cursor entered and the guide; the track
 # loading screen's while the play loads, gone once the play has come in.
@@ -341,15 +342,23 @@ case_select() {
       40,560,300,280=lit 370,560,300,280=lit 860,40,220,120=lit ||
       fail "the browsing screen's parts are not in their regions ($picture)"
   done
+  # The information panel shows the chart's jacket at its difficulty, the
+  # mini jackets one a difficulty 58 pixels apart: the jacket files the
+  # data tool wrote (their colours), not the placeholder.
+  local jackets=$work/data/music/0101_demo_a minis=() k
+  for k in 1 2 3 4 5; do minis+=("$((22 + (k - 1) * 58)),493,40,40=file:$jackets/jk_0101_$k.png"); done
+  "$region_check" "$work/first.png" 884,424,112,112=file:$jackets/jk_0101_1.png "${minis[@]}" ||
+    fail "the information panel does not show the first music's jackets"
   # Handed over, the play loads behind the track loading screen: its
-  # backdrop, the jacket's frame on all four sides and the jacket's
-  # placeholder. Once the play has come in, none of it shows: dark where
+  # backdrop, the jacket's frame on all four sides and the chart's jacket
+  # file. Once the play has come in, none of it shows: dark where
   # the backdrop was, beside the lanes and below the lamps (the play's own
   # backdrop shows above the lanes, where the jacket's frame was).
   local stage_manifest frame=image:stage_loading/stage_jacket_frame
   stage_manifest="$(dirname "$result_manifest")/stage-loading.xml"
   "$region_check" --layout "$stage_manifest" "$work/loading.png" 40,200,300,300=lit 40,1400,300,300=lit \
-    383,563,314,4=$frame 383,873,314,4=$frame 383,563,4,314=$frame 693,563,4,314=$frame 390,570,300,300=lit ||
+    383,563,314,4=$frame 383,873,314,4=$frame 383,563,4,314=$frame 693,563,4,314=$frame \
+    390,570,300,300=file:"$work/data/music/0103_demo_c/jk_0103_1.png" ||
     fail "the track loading screen's parts are not in their regions"
   "$region_check" "$work/play.png" 110,1000,100,150=dark 250,1790,500,80=dark ||
     fail "the track loading screen is still up in the play"

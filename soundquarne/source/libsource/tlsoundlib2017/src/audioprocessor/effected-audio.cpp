@@ -1,9 +1,13 @@
 // The effected-audio generator: every voice starts from the source as float
 // stereo and gets its effects range by range; each range's result is
 // blended in with 8-frame ramps at its edges, so the voices stay
-// sample-identical to the source outside their ranges.
+// sample-identical to the source outside their ranges. A chart's voices
+// are converted back to 16 bits only where their ranges rewrote them, the
+// rest copied from the plain voice: six whole conversions of a long music
+// held the play's load for most of its time.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "effect-kinds.h"
 #include "tlsound-effected.h"
@@ -19,6 +23,12 @@ constexpr int kFirstEffectVersion = 4;  // charts from here mix voices by FX sid
 constexpr size_t kMaxDefinitions = 4096;
 
 typedef std::vector<float> Stereo;
+
+// The frames [start, end) of a voice that a range or sweep rewrote.
+struct Span {
+  uint32_t start, end;
+};
+typedef std::vector<Span> Spans;
 
 Stereo to_stereo(const DecodedPCMData &pcm, uint32_t frames) {
   Stereo out(2 * (size_t)frames, 0.0f);
@@ -38,6 +48,21 @@ std::shared_ptr<DecodedPCMData> to_pcm(const Stereo &stereo) {
   uint32_t frames = (uint32_t)(stereo.size() / 2);
   auto pcm = CreatePcmWaveImage(kSampleRate, 16, 2, frames);
   if (pcm) ConvertFloatToS16(pcm->Samples16(), stereo.data(), stereo.size());
+  return pcm;
+}
+
+// The voice as 16-bit PCM where it differs from the plain voice only in
+// the spans changed; the plain voice itself where nothing changed.
+std::shared_ptr<DecodedPCMData> to_pcm_over(const std::shared_ptr<DecodedPCMData> &plain,
+                                            const Stereo &stereo, const Spans &changed) {
+  if (!plain) return to_pcm(stereo);
+  if (changed.empty()) return plain;
+  auto pcm = CreatePcmWaveImage(kSampleRate, 16, 2, (uint32_t)(stereo.size() / 2));
+  if (!pcm) return pcm;
+  std::memcpy(pcm->Samples16(), plain->Samples16(), plain->dataSize);
+  for (const Span &span : changed)
+    ConvertFloatToS16(pcm->Samples16() + 2 * (size_t)span.start, stereo.data() + 2 * (size_t)span.start,
+                      2 * (size_t)(span.end - span.start));
   return pcm;
 }
 
@@ -112,7 +137,8 @@ void apply_entry(const Context &c, size_t entry, float *s, uint32_t n, uint32_t 
   for (int kind : (*c.entryKinds)[entry]) ApplyEffectKind(kind, s, n, tempo_at(*c.tempo, at));
 }
 
-void apply_ranges(const Context &c, const std::vector<SampleRange> &ranges, Stereo *voice) {
+void apply_ranges(const Context &c, const std::vector<SampleRange> &ranges, Stereo *voice,
+                  Spans *changed) {
   uint32_t frames = (uint32_t)(voice->size() / 2);
   for (const SampleRange &r : ranges) {
     uint32_t start = r.start, end = r.end;
@@ -124,10 +150,11 @@ void apply_ranges(const Context &c, const std::vector<SampleRange> &ranges, Ster
     Stereo wet(from.begin() + 2 * (size_t)start, from.begin() + 2 * (size_t)end);
     if (entry) apply_entry(c, (size_t)(r.effect - kEffectEntryValueFirst), wet.data(), end - start, start);
     blend(voice, start, wet);
+    if (changed) changed->push_back({start, end});
   }
 }
 
-void apply_sweep(const std::vector<LaserSweep> &sweep, Stereo *voice) {
+void apply_sweep(const std::vector<LaserSweep> &sweep, Stereo *voice, Spans *changed) {
   uint32_t frames = (uint32_t)(voice->size() / 2);
   for (const LaserSweep &l : sweep) {
     uint32_t start = l.start, end = l.end;
@@ -135,6 +162,7 @@ void apply_sweep(const std::vector<LaserSweep> &sweep, Stereo *voice) {
     Stereo wet(voice->begin() + 2 * (size_t)start, voice->begin() + 2 * (size_t)end);
     ApplyTabEffect(l.tabEffect, wet.data(), end - start, (float)l.startValue, (float)l.endValue);
     blend(voice, start, wet);
+    changed->push_back({start, end});
   }
 }
 
@@ -154,17 +182,19 @@ std::vector<std::shared_ptr<DecodedPCMData>> CEffectedAudioGenerator::Generate(
 
   // One float voice at a time: a long music in six float copies would not fit.
   Stereo base = to_stereo(source, frames);
-  apply_ranges(c, timelines.autoTab, &base);
+  apply_ranges(c, timelines.autoTab, &base, nullptr);
   std::vector<std::shared_ptr<DecodedPCMData>> out;
   if (timelines.chartVersion >= kFirstEffectVersion) {
     out.resize(kEffectedVoices);
     const std::vector<SampleRange> *sides[3] = {nullptr, &timelines.leftFx, &timelines.rightFx};
+    out[0] = to_pcm(base);
     for (int v = 0; v < 3; ++v) {
       Stereo voice = base;
-      if (sides[v]) apply_ranges(c, *sides[v], &voice);
-      out[v] = to_pcm(voice);
-      apply_sweep(timelines.sweep, &voice);
-      out[v + 3] = to_pcm(voice);
+      Spans changed;
+      if (sides[v]) apply_ranges(c, *sides[v], &voice, &changed);
+      if (v > 0) out[v] = to_pcm_over(out[0], voice, changed);
+      apply_sweep(timelines.sweep, &voice, &changed);
+      out[v + 3] = to_pcm_over(out[0], voice, changed);
     }
   } else {
     out.push_back(to_pcm(base));

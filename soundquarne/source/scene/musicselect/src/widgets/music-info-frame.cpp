@@ -146,7 +146,9 @@ void CMusicInfo::PlaceMiniJackets() {
   TL2D::CMovieClip *clip = panel_clip(sceneLayer_);
   TL2D::CMovieClip *anchor = clip ? clip->CreateChildMovieClip("mini_jk_usr") : nullptr;
   if (!anchor || !anchor->IsValid()) return;
-  int32_t x = originX_ + anchor->GetPositionX(), y = panelY_ + anchor->GetPositionY();
+  // The anchor's place reads in the layer's coordinates, the panel's own
+  // place at rest included; the panel's slide moves it from there.
+  int32_t x = anchor->GetPositionX(), y = anchor->GetPositionY() + panelY_ - originY_;
   MiniJacketLayout layout = GetMiniJacketLayout(content_.slots[kMusicInfoSlots - 1].selectable);
   for (int32_t k = 0; k < kMiniJackets; ++k) {
     TL2D::CLayer *mini = miniLayers_.GetLayer(k);

@@ -1,8 +1,8 @@
 // The information panel's frame over package 35: its slide to the hidden
 // and shown heights, the ranking rows for the rivals, the mini jackets of
-// a chart with and without a selectable fifth difficulty, the generated
-// tracks' question marks, and the names kept hidden until the screen
-// reaches "selected_music".
+// a chart with and without a selectable fifth difficulty on the title's
+// row, the generated tracks' question marks, and the names kept hidden
+// until the screen reaches "selected_music".
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -120,6 +120,10 @@ TEST_F(InfoPanelTest, RankingRowsFollowTheRivals) {
   }
 }
 
+// The mini jackets' row on the panel, where the manifest puts their anchor
+// (the title's row).
+constexpr int32_t kMiniJacketRow = 302;
+
 TEST_F(InfoPanelTest, MiniJacketsFollowTheFifthDifficulty) {
   Build();
   // Music 10 has all five difficulties; music 12 none at the fifth.
@@ -141,6 +145,7 @@ TEST_F(InfoPanelTest, MiniJacketsFollowTheFifthDifficulty) {
       if (!mini->IsVisible()) continue;
       ++shown;
       EXPECT_NEAR(mini->GetPivotX() - info_.GetMiniJacketLayer(0)->GetPivotX(), k * c.step, 1) << c.music << " " << k;
+      EXPECT_NEAR(mini->GetPivotY(), kInfoShownY + kMiniJacketRow, 1) << c.music << " " << k;
     }
     EXPECT_EQ(shown, c.shown) << c.music;
   }
