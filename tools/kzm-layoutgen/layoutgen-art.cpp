@@ -1,8 +1,8 @@
 // Pictures drawn from code: a fill in two palette colours picked by the
 // FNV-1a hash of the image's name (a checker's second squares near the
-// first), a darker border, and the caption (a word, or else the name)
-// centred on a soft shadow, shrunk until it fits; a number set's glyph is
-// drawn alone on a dark shade of the fill.
+// first), a darker border, and the caption (a word filling the box, or
+// else the name, small) centred on a soft shadow, shrunk until it fits;
+// a number set's glyph is drawn alone on a dark shade of the fill.
 #include <algorithm>
 
 #include "layoutgen.h"
@@ -20,6 +20,9 @@ constexpr uint32_t kColours = sizeof kPalette / sizeof kPalette[0];
 constexpr int kChecker = 16;
 // A glyph's digits stand this share of the room's height.
 constexpr int kGlyphPercent = 80;
+// A picture whose role no word names shows its name at this height at
+// most: a small label, never lettering across the screen.
+constexpr int kNameHeight = 16;
 
 void put(Rgba *out, int x, int y, const uint8_t rgb[3], uint8_t alpha) {
   uint8_t *p = &out->pixels[((size_t)y * out->width + x) * 4];
@@ -162,8 +165,7 @@ bool DrawImage(const Image &image, const std::string &font, Rgba *out, std::stri
   int room_w = image.width - 2 * image.border - 4, room_h = image.height - 2 * image.border - 2;
   if (room_w < 4 || room_h < 4) return true;
   const std::string &caption = image.caption.empty() ? image.name : image.caption;
-  int size = std::min(room_h, std::max(8, image.height / 2));
-  if (!image.caption.empty()) size = room_h;
+  int size = image.caption.empty() ? std::min(room_h, kNameHeight) : room_h;
   Rgba text;
   for (;;) {
     if (!BakeCaption(caption, font, size, &text, error)) return false;

@@ -88,6 +88,12 @@ bool ReadRegionGlyphs(const Picture &picture, const Layout &layout, const std::s
                       const std::vector<std::string> &regions, const Options &options, std::string *text,
                       std::string *error);
 
+// Which of the candidates the band of the frame shows as the game's
+// prints draw them at run time: light text in `font` at `pixel_height`
+// (the em), anywhere in the band; "" when none is found there.
+bool ReadPrintedText(const Picture &picture, const Rect &band, const std::string &font, int pixel_height,
+                     const std::vector<std::string> &candidates, std::string *shown, std::string *error);
+
 // One line for each check that fails, naming the region, its rectangle in
 // the frame, what was expected and what was found; empty when all pass.
 std::vector<std::string> CheckRegions(const Picture &picture, const Layout &layout,

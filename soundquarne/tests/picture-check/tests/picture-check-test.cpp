@@ -233,6 +233,43 @@ TEST_F(PictureCheckTest, NumbersAreReadFromTheGlyphsShown) {
   EXPECT_EQ(error, "no number set \"m_#\" in the manifests");
 }
 
+// Printed text read back among its candidates wherever it stands in the
+// band, outlined in black over a gradient as the game's footer prints it:
+// another count reads as that count, a band without text as none.
+TEST_F(PictureCheckTest, PrintedTextIsReadAmongItsCandidates) {
+  constexpr int kWidth = 240, kHeight = 40, kEm = 17;
+  std::vector<std::string> candidates;
+  for (int credits = 0; credits <= 9; credits++) candidates.push_back("(" + std::to_string(credits) + "/2)");
+  struct {
+    const char *shown;
+    int left, top;
+  } cases[] = {{"(3/2)", 150, 8}, {"(8/2)", 20, 3}, {"(0/2)", 190, 10}, {"", 0, 0}};
+  for (const auto &c : cases) {
+    picture_check::Picture picture;
+    picture.width = kWidth, picture.height = kHeight;
+    for (int y = 0; y < kHeight; y++)
+      for (int x = 0; x < kWidth; x++) picture.pixels.push_back(0xFF000000u | (uint32_t)(40 + x / 2) << 8 | 0x30);
+    layoutgen::Rgba text;
+    std::string error, read;
+    ASSERT_TRUE(layoutgen::BakeCaption(c.shown, kFont, kEm, &text, &error)) << error;
+    for (int pass = 0; pass < 2 && *c.shown; pass++)
+      for (int y = 0; y < text.height; y++)
+        for (int x = 0; x < text.width; x++) {
+          uint8_t cover = text.pixels[((size_t)y * text.width + x) * 4 + 3];
+          if (cover < 64) continue;
+          // The outline first, two pixels round each stroke, then the strokes.
+          for (int dy = -2 * (1 - pass); dy <= 2 * (1 - pass); dy++)
+            for (int dx = -2 * (1 - pass); dx <= 2 * (1 - pass); dx++)
+              picture.pixels[(size_t)(c.top + y + dy) * kWidth + c.left + x + dx] =
+                  pass ? 0xFF000000u | 0x10101u * cover : kBlack;
+        }
+    ASSERT_TRUE(picture_check::ReadPrintedText(picture, {0, 0, kWidth, kHeight}, kFont, kEm, candidates, &read,
+                                               &error))
+        << error;
+    EXPECT_EQ(read, c.shown);
+  }
+}
+
 TEST_F(PictureCheckTest, FilesThatAreNoPictureAreRefusedByName) {
   std::ofstream(dir_ + "/cut.png") << "\x89PNG\r\n\x1a\n";
   for (const std::string name : {"missing.png", "cut.png", "screen.xml"}) {

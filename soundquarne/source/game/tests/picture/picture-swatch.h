@@ -29,24 +29,36 @@ inline bool Near(uint32_t a, uint32_t b) {
          std::abs(x.b - y.b) <= kTolerance;
 }
 
-// The colour the generator draws an image of the manifest with at (u, v);
-// an image name other packages use too is looked up in its package's id.
-inline uint32_t SwatchAt(const picture_check::Layout &layout, const std::string &name, double u, double v,
-                         int package = -1) {
+// An image of the manifests as the generator draws it; an image name
+// other packages use too is looked up in its package's id. Empty, with a
+// failure, for an unknown name.
+inline layoutgen::Rgba Drawn(const picture_check::Layout &layout, const std::string &name, int package = -1) {
+  layoutgen::Rgba rgba;
   for (const layoutgen::Package &p : layout.packages) {
     if (package >= 0 && p.id != package) continue;
     for (const layoutgen::Image &image : p.images) {
       if (image.name != name) continue;
-      layoutgen::Rgba rgba;
       std::string error;
       EXPECT_TRUE(layoutgen::DrawImage(image, kFont, &rgba, &error)) << error;
-      int x = (int)(u * (rgba.width - 1)), y = (int)(v * (rgba.height - 1));
-      const uint8_t *px = &rgba.pixels[((size_t)y * rgba.width + x) * 4];
-      return 0xFF000000u | (uint32_t)px[0] << 16 | (uint32_t)px[1] << 8 | px[2];
+      return rgba;
     }
   }
   ADD_FAILURE() << "no image " << name;
-  return 0;
+  return rgba;
+}
+
+// The colour of a drawn image's pixel, alpha 0xFF.
+inline uint32_t PixelOf(const layoutgen::Rgba &rgba, int x, int y) {
+  const uint8_t *px = &rgba.pixels[((size_t)y * rgba.width + x) * 4];
+  return 0xFF000000u | (uint32_t)px[0] << 16 | (uint32_t)px[1] << 8 | px[2];
+}
+
+// The colour the generator draws an image of the manifest with at (u, v).
+inline uint32_t SwatchAt(const picture_check::Layout &layout, const std::string &name, double u, double v,
+                         int package = -1) {
+  layoutgen::Rgba rgba = Drawn(layout, name, package);
+  if (rgba.pixels.empty()) return 0;
+  return PixelOf(rgba, (int)(u * (rgba.width - 1)), (int)(v * (rgba.height - 1)));
 }
 
 // A 3 x 3 mean around a point.

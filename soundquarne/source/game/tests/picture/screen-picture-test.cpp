@@ -2,14 +2,17 @@
 // auto-play, the whole screen drawn as the shell draws it at frames 300
 // and 600, and the effect pictures found on it where the lanes picture
 // puts the lanes target: the judgement line, a laser's cursor and the
-// button flashes, each showing its swatch (regions, not goldens).
+// button flashes, each showing its swatch (regions, not goldens), and the
+// flashes' judgement words read with the generator's drawings of them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "frame/effect-layers.h"
 #include "ixa-layer.h"
@@ -118,6 +121,74 @@ class ScreenPicture : public picture_swatch::DemoScreen {
     return cursors;
   }
 
+  // The judgement word a flash shows, read on the screen: the generator's
+  // drawing of each word laid where the flash's movie puts it, through the
+  // lanes' turn, and a little off that place (the lanes picture's quads
+  // bend the target slightly), the nearest taken; "" when none lies near
+  // enough (a note or a cursor drawn over it).
+  static std::string ShownJudgement(const picture_check::Picture &picture, int32_t slot) {
+    // How far the word may lie from where the turn alone puts it.
+    constexpr int kSlackX = 32, kSlackY = 8;
+    // The most a shown word may differ from its drawing, summed over the
+    // three channels, on average a pixel.
+    constexpr int64_t kMostDifference = 60;
+    static const char *const kWords[][2] = {{"judge_critical", "CRITICAL"}, {"judge_near", "NEAR"},
+                                            {"judge_error", "ERROR"}};
+    const TL2D::CLayer *layer = session_->Frame()->GetEffectLayers()->FlashLayer(slot);
+    int64_t best = kMostDifference + 1;
+    std::string word;
+    for (const auto &[image, text] : kWords) {
+      picture_check::Rect rect;
+      std::string error;
+      EXPECT_TRUE(picture_check::FindRegion(layout_, std::string("btn_all/") + image, &rect, &error)) << error;
+      const layoutgen::Rgba drawn = picture_swatch::Drawn(layout_, image);
+      std::vector<Point> at;
+      for (int y = 0; y < drawn.height; ++y)
+        for (int x = 0; x < drawn.width; ++x) at.push_back(LayerOnScreen(layer, rect.x + x + 0.5, rect.y + y + 0.5));
+      for (int dy = -kSlackY; dy <= kSlackY; ++dy)
+        for (int dx = -kSlackX; dx <= kSlackX; ++dx) {
+          // A place is left as soon as it cannot beat the best.
+          const int64_t bound = best * (int64_t)at.size();
+          int64_t sum = 0;
+          for (size_t i = 0; i < at.size() && sum < bound; ++i) {
+            picture_swatch::Colour shown = picture_swatch::Split(PixelAt(picture, at[i].x + dx, at[i].y + dy));
+            picture_swatch::Colour want =
+                picture_swatch::Split(picture_swatch::PixelOf(drawn, (int)i % drawn.width, (int)i / drawn.width));
+            sum += std::abs(shown.r - want.r) + std::abs(shown.g - want.g) + std::abs(shown.b - want.b);
+          }
+          int64_t difference = sum / std::max<int64_t>(1, (int64_t)at.size());
+          if (difference < best) best = difference, word = text;
+        }
+    }
+    return word;
+  }
+  // The pixel under a point, black outside the picture.
+  static uint32_t PixelAt(const picture_check::Picture &picture, double x, double y) {
+    int px = (int)std::floor(x), py = (int)std::floor(y);
+    if (px < 0 || py < 0 || px >= picture.width || py >= picture.height) return 0xFF000000u;
+    return picture.pixels[(size_t)py * picture.width + px];
+  }
+
+  // Each judgement flash alone in its lane shows the word of its judgement
+  // or, hidden, none; how many showed theirs.
+  static int32_t ExpectJudgementWords(const picture_check::Picture &picture) {
+    static const char *const kLabelWords[] = {"CRITICAL", "NEAR", "ERROR"};
+    int32_t read = 0;
+    for (int32_t slot = 0; slot < kFlashSlots; ++slot) {
+      const FlashSlot &flash = Effects()->Flash(slot);
+      if (!flash.visible || flash.label > kFlashLabelDamage) continue;
+      bool alone = true;
+      for (int32_t other = 0; other < kFlashSlots; ++other)
+        alone = alone && (other == slot || !Effects()->Flash(other).visible || Effects()->Flash(other).lane != flash.lane);
+      if (!alone) continue;
+      const std::string shown = ShownJudgement(picture, slot);
+      if (shown.empty()) continue;
+      EXPECT_EQ(shown, kLabelWords[flash.label]) << "flash " << slot << " lane " << flash.lane;
+      ++read;
+    }
+    return read;
+  }
+
   void ExpectFrame(int64_t frame) {
     picture_check::Picture picture = ScreenAt(frame);
     ASSERT_EQ(picture.width, 1080);
@@ -145,7 +216,9 @@ class ScreenPicture : public picture_swatch::DemoScreen {
       EXPECT_GT(picture_check::Coverage(picture, at, 0xFF000000u, 24), 0.9) << "flash " << slot << " at "
                                                                              << at.x << ", " << at.y;
     }
+    judgementWordsRead_ += ExpectJudgementWords(picture);
   }
+  int32_t judgementWordsRead_ = 0;
 
 };
 
@@ -154,6 +227,7 @@ using field_ScreenPicture = ScreenPicture;
 TEST_F(field_ScreenPicture, TheEffectPicturesStandOnTheLanesAtFrames300And600) {
   ExpectFrame(300);
   ExpectFrame(600);
+  EXPECT_GT(judgementWordsRead_, 0) << "no flash showed its judgement's word";
 }
 
 // A spin chart event that starts at once: a good way into the turn each

@@ -18,12 +18,14 @@
 
 #include "app-debug-trace.h"
 #include "app-main.h"
+#include "gamedata-cabinet-setting.h"
 #include "gamedata-catalog.h"
 #include "gamedata-manager.h"
 #include "gamedata-records.h"
 #include "gamehelper-player.h"
 #include "gameserver-records.h"
 #include "musicselect-scene.h"
+#include "network-entry.h"
 #include "network-pcb-event.h"
 #include "ovm-serv.h"
 #include "picture-check.h"
@@ -34,6 +36,7 @@
 #include "support/region-checks.h"
 #include "support/road-walk.h"
 #include "ui-menu-frame.h"
+#include "wbq.h"
 
 namespace {
 
@@ -74,6 +77,17 @@ int Count(const std::string &text, const std::string &what) {
   return count;
 }
 
+
+// The footer's count as the cabinet's credits make it: "(credits/price)",
+// the credits shown up to 99, the price of a play one more than its
+// setting's index.
+std::string CountedCredits() {
+  wbq_credit_status status = {};
+  CCabinetSettingGameData *settings = GetCabinetSettingGameData();
+  if (wbq_credit_get_status(kCreditKindPlay, &status) != WBQ_OK || settings == nullptr) return "(none)";
+  return "(" + std::to_string(std::clamp(status.credits, 0, 99)) + "/" +
+         std::to_string(settings->GetCoinSettings()->startCredits + 1) + ")";
+}
 
 // A stage as the play stored it, with the chart the music select handed
 // over.
@@ -251,8 +265,14 @@ class RoadRunTest : public app_test::PlatformTest {
         pictured[i] = true;
       }
     };
+    // The credits as each picture's frame is drawn.
+    auto noteCredits = [this] {
+      for (const GameConfig::PngAt &at : walker_->Config().png_at)
+        if (at.frame <= walker_->App().GetFrameCount() && !credits_at_.count(at.path))
+          credits_at_[at.path] = CountedCredits();
+    };
     std::string log;
-    EXPECT_TRUE(walker_->Walk(walked, &log)) << log;
+    EXPECT_TRUE(walker_->Walk(walked, &log, noteCredits)) << log;
     walked_frames_ = walker_->App().GetFrameCount() - firstFrame;
     return log;
   }
@@ -330,6 +350,8 @@ class RoadRunTest : public app_test::PlatformTest {
   bool pictures_wanted_ = false;
   int32_t walked_frames_ = 0;  // the last road's
   std::vector<std::string> pictures_;
+  // The footer's count when each picture was taken, by its file.
+  std::map<std::string, std::string> credits_at_;
   int tables_ = 0;
 };
 
@@ -415,6 +437,26 @@ void ExpectResultFigures(const std::string &png, int64_t score, const TrackTalli
               Padded(count.value, 4))
         << png << ": " << count.base;
   }
+}
+
+// The footer shows the credits counted when the picture was taken, read
+// at its right end in the face and size the footer prints its count in
+// (the game's first font file, whose em its cell height of 20 makes 16
+// pixels), among the counts of up to nine credits at the same price.
+void ExpectFooterCredits(const std::string &png, const std::string &counted) {
+  constexpr int kFooterEm = 16;
+  const char kFooterFont[] = "data/graphics/font/0000";
+  const picture_check::Rect kFooterEnd = {950, 1860, 100, 45};
+  picture_check::Picture picture;
+  std::string error, shown;
+  ASSERT_TRUE(picture_check::ReadPng(png, &picture, &error)) << error;
+  const std::string price = counted.substr(counted.find('/'));
+  std::vector<std::string> counts;
+  for (int credits = 0; credits <= 9; ++credits) counts.push_back("(" + std::to_string(credits) + price);
+  ASSERT_TRUE(picture_check::ReadPrintedText(picture, kFooterEnd, kFooterFont, kFooterEm, counts, &shown,
+                                             &error))
+      << error;
+  EXPECT_EQ(shown, counted) << png << ": the footer's credits";
 }
 
 // The player-data screen draws its code line as its markup says: the
@@ -571,6 +613,9 @@ TEST_F(RoadRunTest, AnIdentifiedPlayerWalksEveryStageAndTheStagesAreKept) {
   ExpectPictureParts("4-music-select.png", {app_test::Differing(kBestDigit, app_test::kBlack, 0, 0.05)});
   ExpectPictureParts("9-game-over.png", {app_test::DrawnAsMade("game_over_all/go_floor_pic")});
   ExpectResultFigures("6-result.png", stages[0].score, FirstTrackTallies(walker_->Server().RequestLog()));
+  // The coins' credits, then what the credit's price left.
+  for (const char *png : {"1-title.png", "2-card-entry.png", "4-music-select.png"})
+    ExpectFooterCredits(png, credits_at_[png]);
   // This road drawn only where it is pictured, against the road drawn whole.
   if (!HasFailure()) WriteRoadFigures("pictured", FiguresOf(log));
 
@@ -588,6 +633,7 @@ TEST_F(RoadRunTest, AnIdentifiedPlayerWalksEveryStageAndTheStagesAreKept) {
             std::vector<std::string>(kStandardStages, "DEMO"));
   ExpectJacketWarningsOnce(again);
   ExpectPictureParts("4b-music-select-again.png", {app_test::Differing(kBestDigit, app_test::kBlack, 0.3, 1)});
+  ExpectFooterCredits("4b-music-select-again.png", credits_at_["4b-music-select-again.png"]);
   KeepRoadPictures(pictures_);
 }
 
