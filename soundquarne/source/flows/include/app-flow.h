@@ -136,7 +136,7 @@ void SetMainFlowInGameSetter(void (*set_in_game)(bool in_game));
 void SetMainFlowStoryScriptReader(void (*read)());
 
 // What the main flow asks for the story movie due after the caution or
-// the tutorial (0: none). No story module answers yet, so the default
+// the tutorial (0: none). The game never starts a story, so the default
 // answers 0; tests install their own; null restores the default.
 void SetStoryMovieNumberSource(int32_t (*source)());
 

@@ -1,13 +1,13 @@
-// What the movie scene calls of modules this build does not have yet,
-// each the smallest stand-in with the same interface; each goes when its
-// module comes.
+// What the movie scene asks of the story data, through a source the tests
+// can replace.
 #ifndef SCENE_STAND_INS_H
 #define SCENE_STAND_INS_H
 
 #include <cstdint>
 
-// The movie number of story entry 0 or 1: no story data exists yet, so the
-// answer is the installed source's, 0 (no movie) by default.
+// The movie number of story entry 0 or 1: the game never starts a story,
+// so the story data points at no entry and the answer is 0 (no movie),
+// unless a source is installed.
 int32_t GetStoryEntryMovieNumber(int32_t entry);
 // Where the answer comes from (tests install their own); null restores
 // the default.

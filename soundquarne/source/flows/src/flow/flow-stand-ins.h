@@ -1,6 +1,5 @@
-// What the flows call of modules this build does not have yet. Each stands
-// in with the same interface and does nothing it cannot do; each goes when
-// its module comes.
+// What the flows ask of the story data through a source the tests can
+// replace.
 #ifndef APP_FLOW_STAND_INS_H
 #define APP_FLOW_STAND_INS_H
 
@@ -9,8 +8,8 @@
 namespace app_flow {
 
 // The story movie to show after the caution or the tutorial, 0 for none.
-// No story module chooses one yet: the answer is the source's that
-// SetStoryMovieNumberSource installed, 0 without one.
+// The game never starts a story, so the story data points at no entry and
+// the answer is 0, unless SetStoryMovieNumberSource installed a source.
 int32_t GetStoryMovieNumber();
 
 }  // namespace app_flow

@@ -1,4 +1,4 @@
-// The movie scene's stand-ins.
+// The movie scene's questions to the story data.
 #include "scene-stand-ins.h"
 
 namespace {
