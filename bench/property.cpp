@@ -22,6 +22,7 @@
 
 #include "kzm-heap.h"
 #include "kzm-property.h"
+#include "boot/desc-boot.h"
 #include "heap/heap-boot.h"
 
 namespace {
@@ -31,11 +32,15 @@ namespace {
 const uint32_t kFlags = PROP_FLAG_READ | PROP_FLAG_WRITE | PROP_FLAG_CREATE | PROP_FLAG_APPEND |
                         PROP_FLAG_MODE_EXTEND | 160;
 
+// The heap, and the descriptors a memory read registers its input under.
 void boot_heap() {
   static std::vector<uint64_t> memory(1 << 20);
   static const kzm_heap_config config = kzm_heap_plain_config(1, 0);
   static bool booted = kzm_heap_boot(&config, memory.data(), memory.size() * 8) == 0;
+  static std::vector<uint64_t> descriptors(kzm_desc_memsize(16) / 8 + 1);
+  static bool described = kzm_desc_boot(descriptors.data(), 16) != nullptr;
   (void)booted;
+  (void)described;
 }
 
 struct Input {
@@ -140,7 +145,30 @@ void read_kzm(benchmark::State &state, const std::string &bytes) {
   state.counters["bytes_per_node"] = (double)e.doc_size / e.nodes;
 }
 
+// The XML text held whole in memory, as pugixml's buffer is: the reader
+// reads it in place.
 void BM_xml_read_kzm(benchmark::State &state) {
+  const Encoded &e = encoded(g_document_bytes);
+  Doc doc(e.doc_size * 2);
+  const uint32_t size = (uint32_t)doc.memory.size() * 8;
+  property_mem_read(e.xml.data(), (uint32_t)e.xml.size(), kFlags, doc.memory.data(), size);
+  for (auto _ : state) {
+    property prop =
+        property_mem_read(e.xml.data(), (uint32_t)e.xml.size(), kFlags, doc.memory.data(), size);
+    if (!prop) {
+      state.SkipWithError("read failed");
+      break;
+    }
+    benchmark::DoNotOptimize(prop);
+  }
+  state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)e.xml.size());
+  state.counters["nodes"] = e.nodes;
+  state.counters["bytes_per_node"] = (double)e.doc_size / e.nodes;
+}
+
+// The same text through a read callback, which the reader takes through
+// its look-ahead ring.
+void BM_xml_read_kzm_stream(benchmark::State &state) {
   read_kzm(state, encoded(g_document_bytes).xml);
 }
 
@@ -369,6 +397,7 @@ struct Entry {
 
 const Entry kEntries[] = {
     {"xml_read", "kzm", BM_xml_read_kzm},
+    {"xml_read", "kzm_stream", BM_xml_read_kzm_stream},
     {"xml_read", "pugixml", BM_xml_read_pugixml},
     {"xml_read", "libxml2_sax", BM_xml_read_libxml2_sax},
     {"json_read", "kzm", BM_json_read_kzm},

@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the XML reader, in a name mode, append flag and
 // piece size the first byte picks. A failed read must leave the document's
-// free space as it found it; a text that was read must also read into a
+// free space as it found it; reading the same bytes in place must give the
+// same error or the same tree; a text that was read must also read into a
 // document of exactly the size the size pass measured, and what was read
 // must write out, read back and write out again unchanged.
 #include <cstdlib>
@@ -99,6 +100,18 @@ void check_round_trip(property prop, property_node top) {
   check(write_xml(again_doc, again) == first);
 }
 
+// The outcome read in place: the error code, or the tree as the writer
+// writes it.
+std::string in_place_outcome(const uint8_t *input, size_t length, uint32_t flags) {
+  static uint64_t memory[32768];
+  property prop = new_document(memory, sizeof memory, flags);
+  property_error_context ctx = {"fuzz", 0, {}};
+  uint32_t consumed = 0;
+  property_node top = property_read_xml_in_place(&ctx, prop, input, (uint32_t)length, &consumed);
+  if (!top) return "error " + std::to_string(ctx.code);
+  return write_xml(prop, top) + " consumed " + std::to_string(consumed);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
@@ -119,7 +132,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   property_error_context ctx;
   uint32_t consumed = 0;
   property_node top = read_input(prop, &ctx, &consumed);
+  const std::string in_place = in_place_outcome(input, length, flags);
   if (!top) {
+    check(in_place == "error " + std::to_string(ctx.code));
     check(property_code(ctx.code, ctx));
     property_heap_stat(&prop->heap, &after);
     check(after.gap == before.gap && after.free_data_bytes == before.free_data_bytes &&
@@ -128,6 +143,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     return 0;
   }
   check(consumed <= length);
+  check(in_place == write_xml(prop, top) + " consumed " + std::to_string(consumed));
   check_exact_size(input, length, flags);
   check_round_trip(prop, top);
   return 0;

@@ -658,6 +658,22 @@ int32_t recognise(property_istream *in, int32_t form, uint32_t mode, Format *for
   return 0;
 }
 
+// Input from a memory stream is all there already: the XML reader reads
+// it in place from the first byte the ring has not handed out, and the
+// stream moves past what it took, as it would have through the ring.
+property_node read_xml(property_error_context *ctx, property prop, property_istream *in,
+                       uint32_t *consumed) {
+  property_mem_stream *s = in->read == mem_read ? mem_stream_of("mem_read", in->context) : nullptr;
+  if (!s) return property_read_xml(ctx, prop, in, consumed);
+  uint32_t start = s->position - in->count;
+  uint32_t taken = 0;
+  property_node top = property_read_xml_in_place(ctx, prop, s->data + start, s->size - start, &taken);
+  property_istream_consume(in, in->count);
+  s->position = start + taken;
+  if (consumed) *consumed = taken;
+  return top;
+}
+
 property_node read_tree(property_error_context *ctx, property prop, uint32_t mode, bool meta,
                         uint32_t *consumed) {
   property_istream *in = input_of(prop);
@@ -669,7 +685,7 @@ property_node read_tree(property_error_context *ctx, property prop, uint32_t mod
   if (meta) return property_error_set(ctx, prop_error(KZM_PROP_NOT_SUPPORTED)), nullptr;
   if (format == Format::kUnknown)
     return property_error_set(ctx, prop_error(KZM_PROP_UNKNOWN_FORMAT)), nullptr;
-  if (format == Format::kXml) return property_read_xml(ctx, prop, in, consumed);
+  if (format == Format::kXml) return read_xml(ctx, prop, in, consumed);
   return property_read_json(ctx, prop, in, consumed);
 }
 

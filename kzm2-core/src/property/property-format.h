@@ -46,6 +46,11 @@ int32_t property_write_xml(property_error_context *ctx, property_node node, prop
                            uint32_t flags);
 property_node property_read_xml(property_error_context *ctx, property prop, property_istream *in,
                                 uint32_t *consumed);
+/* The same tree or error as property_read_xml over a stream of the same
+ * bytes, read in place: the bytes stay put until the call returns. */
+property_node property_read_xml_in_place(property_error_context *ctx, property prop,
+                                         const uint8_t *bytes, uint32_t size,
+                                         uint32_t *consumed);
 /* 0 or a code. */
 int32_t property_memsize_xml(property_error_context *ctx, int32_t extended, property_istream *in,
                              uint32_t *nodes, uint32_t *value_bytes, uint32_t *name_bytes);

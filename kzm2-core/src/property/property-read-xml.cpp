@@ -428,28 +428,41 @@ void settle_flags(property prop, uint32_t encoding) {
   prop->flags = (prop->flags & ~cleared) | (encoding & PROP_FLAG_ENCODING);
 }
 
-}  // namespace
-
-extern "C" {
-
-property_node property_read_xml(property_error_context *ctx, property prop, property_istream *in,
-                                uint32_t *consumed) {
+property_node read_through(property_error_context *ctx, property prop, xml_lex *lex,
+                           uint32_t *consumed) {
   Reader reader{};
   Reader *r = &reader;
   r->prop = prop;
   r->heap = &prop->heap;
   r->mode = node_mode(property_heap_anchor(r->heap));
   r->append = (prop->flags & PROP_FLAG_APPEND) != 0;
-  xml_lex lex;
-  xml_lex_init(&lex, in);
-  if (xml_parse_document(ctx, &kReadEvents, &lex, r) < 0) {
+  if (xml_parse_document(ctx, &kReadEvents, lex, r) < 0) {
     release_all(r);
     return nullptr;
   }
   name_release(r->heap, &r->name);
-  settle_flags(prop, lex.encoding);
-  if (consumed) *consumed = lex.consumed;
+  settle_flags(prop, lex->encoding);
+  if (consumed) *consumed = lex->consumed;
   return r->root;
+}
+
+}  // namespace
+
+extern "C" {
+
+property_node property_read_xml(property_error_context *ctx, property prop, property_istream *in,
+                                uint32_t *consumed) {
+  xml_lex lex;
+  xml_lex_init(&lex, in);
+  return read_through(ctx, prop, &lex, consumed);
+}
+
+property_node property_read_xml_in_place(property_error_context *ctx, property prop,
+                                         const uint8_t *bytes, uint32_t size,
+                                         uint32_t *consumed) {
+  xml_lex lex;
+  xml_lex_init_memory(&lex, bytes, size);
+  return read_through(ctx, prop, &lex, consumed);
 }
 
 int32_t property_xml_detect(property_istream *in) {

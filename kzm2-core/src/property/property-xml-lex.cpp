@@ -1,6 +1,7 @@
 // XML lexer: character classes, encoding checks and the token readers of
-// the property XML parser. Reads through the input stream's look-ahead and
-// takes bytes only once they belong to a token.
+// the property XML parser. Reads through the input stream's look-ahead, or
+// in place over an input held in memory, and takes bytes only once they
+// belong to a token.
 #include <cstring>
 
 #include "kzm-error.h"
@@ -130,9 +131,10 @@ int32_t check_euc_jp(const uint8_t *bytes, int32_t length) {
 
 // ---- helpers ----
 
+template <class In>
 int32_t lex_getc(xml_lex *lex) {
-  int32_t c = xml_lex_peek(lex, 0);
-  if (c >= 0) xml_lex_take(lex, 1);
+  int32_t c = In::peek(lex, 0);
+  if (c >= 0) In::take(lex, 1);
   return c;
 }
 
@@ -154,16 +156,17 @@ int32_t store_reference_value(uint32_t value, char *out) {
   return 2;
 }
 
+template <class In>
 int32_t read_numeric_reference(xml_lex *lex, char *out) {
   int32_t base = 10;
-  int32_t c = lex_getc(lex);
+  int32_t c = lex_getc<In>(lex);
   if (c == 'x') {
     base = 16;
-    c = lex_getc(lex);
+    c = lex_getc<In>(lex);
   }
   uint32_t value = 0;
   int32_t digits = 0;
-  for (; c != ';'; c = lex_getc(lex)) {
+  for (; c != ';'; c = lex_getc<In>(lex)) {
     if (c < 0) return c;
     int32_t worth = digit_worth(c, base);
     if (worth < 0) return kToken;
@@ -175,6 +178,7 @@ int32_t read_numeric_reference(xml_lex *lex, char *out) {
   return store_reference_value(value, out);
 }
 
+template <class In>
 int32_t read_named_reference(xml_lex *lex, char *out) {
   static const struct {
     const char *name;
@@ -182,7 +186,7 @@ int32_t read_named_reference(xml_lex *lex, char *out) {
   } kEntities[] = {{"amp", '&'}, {"apos", '\''}, {"gt", '>'}, {"lt", '<'}, {"quot", '"'}};
   char name[5];
   int32_t length = 0;
-  for (int32_t c = lex_getc(lex); c != ';'; c = lex_getc(lex)) {
+  for (int32_t c = lex_getc<In>(lex); c != ';'; c = lex_getc<In>(lex)) {
     if (c < 0) return c;
     if (length == 4) return kToken;
     name[length++] = (char)c;
@@ -198,18 +202,22 @@ int32_t read_named_reference(xml_lex *lex, char *out) {
 }
 
 // After the '&' has been taken: the one or two bytes of the reference.
+template <class In>
 int32_t read_reference(xml_lex *lex, char *out) {
-  int32_t c = xml_lex_peek(lex, 0);
+  int32_t c = In::peek(lex, 0);
   if (c < 0) return c;
-  if (c != '#') return read_named_reference(lex, out);
-  xml_lex_take(lex, 1);
-  return read_numeric_reference(lex, out);
+  if (c != '#') return read_named_reference<In>(lex, out);
+  In::take(lex, 1);
+  return read_numeric_reference<In>(lex, out);
 }
 
-// Takes most of the untaken tail once it grows, keeping kKeepBack bytes.
+// Takes most of the untaken tail once it grows, keeping kKeepBack bytes:
+// the ring must not fill up with bytes a piece has already copied. An
+// input read in place has no such bound.
+template <class In>
 void commit_some(xml_lex *lex, uint32_t *untaken) {
-  if (*untaken < kCommitAt) return;
-  xml_lex_take(lex, *untaken - kKeepBack);
+  if (!In::bounded || *untaken < kCommitAt) return;
+  In::take(lex, *untaken - kKeepBack);
   *untaken = kKeepBack;
 }
 
@@ -236,12 +244,13 @@ const int32_t kCopyAgain = 256;
 // untaken ones, up to the next commit point and the end of the piece. The
 // byte after them (peeked, so buffered from then on), kCopyAgain, or a
 // stream error.
+template <class In>
 int32_t copy_run(xml_lex *lex, char *buffer, int32_t *n, uint32_t *untaken, uint32_t classes,
                  uint8_t *seen) {
   uint32_t run;
-  const uint8_t *bytes = property_istream_run(lex->stream, *untaken, &run);
-  uint32_t limit = kCommitAt - *untaken;
-  if (limit > (uint32_t)(XML_TEXT_PIECE - *n)) limit = (uint32_t)(XML_TEXT_PIECE - *n);
+  const uint8_t *bytes = In::run(lex, *untaken, &run);
+  uint32_t limit = (uint32_t)(XML_TEXT_PIECE - *n);
+  if (In::bounded && limit > kCommitAt - *untaken) limit = kCommitAt - *untaken;
   if (run > limit) run = limit;
   uint32_t i = class_run(bytes, run, classes, seen);
   std::memcpy(buffer + *n, bytes, i);
@@ -249,7 +258,7 @@ int32_t copy_run(xml_lex *lex, char *buffer, int32_t *n, uint32_t *untaken, uint
   *untaken += i;
   if (i < run) return bytes[i];
   if (i > 0) return kCopyAgain;
-  return xml_lex_peek(lex, *untaken);
+  return In::peek(lex, *untaken);
 }
 
 uint8_t high_bytes(const char *bytes, int32_t length) {
@@ -260,6 +269,7 @@ uint8_t high_bytes(const char *bytes, int32_t length) {
 // character cut by the end of a full piece is left in the input when all
 // its bytes are still untaken; anywhere else an incomplete character is
 // invalid.
+template <class In>
 int32_t finish_piece(xml_lex *lex, char *buffer, int32_t n, uint32_t untaken, bool full,
                      uint8_t seen) {
   int32_t whole = seen & XML_CLASS_HIGH ? lex->check((const uint8_t *)buffer, n) : n;
@@ -270,15 +280,16 @@ int32_t finish_piece(xml_lex *lex, char *buffer, int32_t n, uint32_t untaken, bo
     untaken -= cut;
     n = whole;
   }
-  xml_lex_take(lex, untaken);
+  In::take(lex, untaken);
   buffer[n] = 0;
   return n;
 }
 
 // 1 when "]]>" starts at offset, 0 when not, or a stream error.
+template <class In>
 int32_t cdata_end_at(xml_lex *lex, uint32_t offset) {
   for (uint32_t k = 0; k < 3; ++k) {
-    int32_t c = xml_lex_peek(lex, offset + k);
+    int32_t c = In::peek(lex, offset + k);
     if (c == kEof) return 0;
     if (c < 0) return c;
     if (c != "]]>"[k]) return 0;
@@ -319,8 +330,16 @@ constinit const xml_class_table xml_lex_classes = class_table();
 void xml_lex_init(xml_lex *lex, property_istream *stream) {
   lex->check = check_any;
   lex->stream = stream;
+  lex->bytes = nullptr;
+  lex->size = 0;
   lex->encoding = 0;
   lex->consumed = 0;
+}
+
+void xml_lex_init_memory(xml_lex *lex, const uint8_t *bytes, uint32_t size) {
+  xml_lex_init(lex, nullptr);
+  lex->bytes = bytes;
+  lex->size = size;
 }
 
 int32_t xml_lex_set_encoding(xml_lex *lex, uint32_t code) {
@@ -339,44 +358,49 @@ int32_t xml_lex_set_encoding(xml_lex *lex, uint32_t code) {
   return 0;
 }
 
+}  // extern "C"
+
+template <class In>
 int32_t xml_lex_skip_space(xml_lex *lex) {
   int32_t taken = 0;
   for (;;) {
     uint32_t run;
-    const uint8_t *bytes = property_istream_run(lex->stream, 0, &run);
+    const uint8_t *bytes = In::run(lex, 0, &run);
     if (run == 0) {
-      int32_t c = xml_lex_peek(lex, 0);
+      int32_t c = In::peek(lex, 0);
       if (c == kEof) return taken ? taken : kEof;
       if (c < 0) return c;
       continue;
     }
     uint32_t i = 0;
     while (i < run && (kClasses.bits[bytes[i]] & XML_CLASS_SPACE)) ++i;
-    xml_lex_take(lex, i);
+    In::take(lex, i);
     taken += (int32_t)i;
     if (i < run) return taken;
   }
 }
 
+template <class In>
 int32_t xml_lex_match_slow(xml_lex *lex, const char *literal, uint32_t length) {
   for (uint32_t i = 0; i < length; ++i) {
-    int32_t c = xml_lex_peek(lex, i);
+    int32_t c = In::peek(lex, i);
     if (c == kEof && i > 0) return 0;
     if (c < 0) return c;
     if (c != (uint8_t)literal[i]) return 0;
   }
-  xml_lex_take(lex, length);
+  In::take(lex, length);
   return 1;
 }
 
+template <class In>
 int32_t xml_lex_name_piece(xml_lex *lex, char *buffer, int32_t first) {
   int32_t n = 0;
   uint8_t seen = 0;
   while (n < XML_NAME_PIECE) {
     uint32_t run;
-    const uint8_t *bytes = property_istream_run(lex->stream, (uint32_t)n, &run);
+    const uint8_t *bytes = In::run(lex, (uint32_t)n, &run);
     if (run == 0) {
-      int32_t c = xml_lex_peek(lex, (uint32_t)n);
+      int32_t c = In::peek(lex, (uint32_t)n);
       if (c == kEof && (n > 0 || !first)) break;
       if (c < 0) return c;
       continue;
@@ -394,10 +418,11 @@ int32_t xml_lex_name_piece(xml_lex *lex, char *buffer, int32_t first) {
   }
   if (n == 0) return 0;
   if ((seen & XML_CLASS_HIGH) && lex->check((const uint8_t *)buffer, n) != n) return kToken;
-  xml_lex_take(lex, (uint32_t)n);
+  In::take(lex, (uint32_t)n);
   return n;
 }
 
+template <class In>
 int32_t xml_lex_text_piece(xml_lex *lex, char *buffer, uint32_t classes, int32_t *ended) {
   int32_t n = 0;
   uint32_t untaken = 0;
@@ -409,8 +434,8 @@ int32_t xml_lex_text_piece(xml_lex *lex, char *buffer, uint32_t classes, int32_t
       full = true;
       break;
     }
-    commit_some(lex, &untaken);
-    int32_t c = copy_run(lex, buffer, &n, &untaken, classes, &seen);
+    commit_some<In>(lex, &untaken);
+    int32_t c = copy_run<In>(lex, buffer, &n, &untaken, classes, &seen);
     if (c == kCopyAgain) continue;
     if (c < 0) return c;
     uint8_t cls = kClasses.bits[c];
@@ -424,26 +449,27 @@ int32_t xml_lex_text_piece(xml_lex *lex, char *buffer, uint32_t classes, int32_t
       full = true;
       break;
     }
-    xml_lex_take(lex, untaken + 1);
+    In::take(lex, untaken + 1);
     untaken = 0;
-    int32_t r = read_reference(lex, buffer + n);
+    int32_t r = read_reference<In>(lex, buffer + n);
     if (r < 0) return r;
     seen |= high_bytes(buffer + n, r);
     n += r;
   }
-  return finish_piece(lex, buffer, n, untaken, full, seen);
+  return finish_piece<In>(lex, buffer, n, untaken, full, seen);
 }
 
+template <class In>
 int32_t xml_lex_cdata_piece(xml_lex *lex, char *buffer, int32_t *ended) {
   int32_t n = 0;
   uint32_t untaken = 0;
   *ended = 0;
   while (n < XML_TEXT_PIECE) {
-    commit_some(lex, &untaken);
-    int32_t c = xml_lex_peek(lex, untaken);
+    commit_some<In>(lex, &untaken);
+    int32_t c = In::peek(lex, untaken);
     if (c < 0) return c;
     if (c == ']') {
-      int32_t end = cdata_end_at(lex, untaken);
+      int32_t end = cdata_end_at<In>(lex, untaken);
       if (end < 0) return end;
       if (end) {
         *ended = 1;
@@ -461,15 +487,16 @@ int32_t xml_lex_cdata_piece(xml_lex *lex, char *buffer, int32_t *ended) {
     --n;
     --untaken;
   }
-  int32_t r = finish_piece(lex, buffer, n, untaken, full, high_bytes(buffer, n));
-  if (r >= 0 && *ended) xml_lex_take(lex, 3);
+  int32_t r = finish_piece<In>(lex, buffer, n, untaken, full, high_bytes(buffer, n));
+  if (r >= 0 && *ended) In::take(lex, 3);
   return r;
 }
 
+template <class In>
 int32_t xml_lex_skip_comment(xml_lex *lex) {
   int32_t dashes = 0;
   for (;;) {
-    int32_t c = lex_getc(lex);
+    int32_t c = lex_getc<In>(lex);
     if (c < 0) return c;
     if (c == '-') {
       if (++dashes == 3) return kSyntax;
@@ -481,32 +508,34 @@ int32_t xml_lex_skip_comment(xml_lex *lex) {
   }
 }
 
+template <class In>
 int32_t xml_lex_skip_pi(xml_lex *lex) {
   for (;;) {
-    int32_t c = lex_getc(lex);
+    int32_t c = lex_getc<In>(lex);
     if (c < 0) return c;
     if (c != '?') continue;
-    c = lex_getc(lex);
+    c = lex_getc<In>(lex);
     if (c < 0) return c;
     return c == '>' ? 0 : kSyntax;
   }
 }
 
+template <class In>
 int32_t xml_lex_skip_doctype(xml_lex *lex) {
   int32_t nesting = 1;
   for (;;) {
-    int32_t c = lex_getc(lex);
+    int32_t c = lex_getc<In>(lex);
     if (c < 0) return c;
     if (c == '"' || c == '\'') {
       int32_t quote = c;
       do {
-        c = lex_getc(lex);
+        c = lex_getc<In>(lex);
         if (c < 0) return c;
       } while (c != quote);
     } else if (c == '<') {
-      int32_t comment = xml_lex_match(lex, "!--");
+      int32_t comment = xml_lex_match<In>(lex, "!--");
       if (comment < 0) return comment;
-      int32_t r = comment ? xml_lex_skip_comment(lex) : (++nesting, 0);
+      int32_t r = comment ? xml_lex_skip_comment<In>(lex) : (++nesting, 0);
       if (r < 0) return r;
     } else if (c == '>') {
       if (nesting == 1) return 0;
@@ -515,4 +544,15 @@ int32_t xml_lex_skip_doctype(xml_lex *lex) {
   }
 }
 
-}  // extern "C"
+#define XML_LEX_STEPS(In)                                                                  \
+  template int32_t xml_lex_skip_space<In>(xml_lex *);                                      \
+  template int32_t xml_lex_match_slow<In>(xml_lex *, const char *, uint32_t);              \
+  template int32_t xml_lex_name_piece<In>(xml_lex *, char *, int32_t);                     \
+  template int32_t xml_lex_text_piece<In>(xml_lex *, char *, uint32_t, int32_t *);         \
+  template int32_t xml_lex_cdata_piece<In>(xml_lex *, char *, int32_t *);                  \
+  template int32_t xml_lex_skip_comment<In>(xml_lex *);                                    \
+  template int32_t xml_lex_skip_pi<In>(xml_lex *);                                         \
+  template int32_t xml_lex_skip_doctype<In>(xml_lex *);
+XML_LEX_STEPS(xml_ring_input)
+XML_LEX_STEPS(xml_memory_input)
+

@@ -20,6 +20,7 @@ const uint32_t kEncodingNameMax = 16;
 
 enum State { kStart, kAfterStartTag, kAfterEndTag, kAfterData };
 
+template <class In>
 struct Parser {
   property_error_context *ctx;
   const xml_events *events;
@@ -38,24 +39,28 @@ struct Parser {
     if (try_result_ < 0) return try_result_; \
   } while (0)
 
-int32_t after_event(Parser *p) { return p->ctx->code < 0 ? p->ctx->code : 0; }
+template <class In>
+int32_t after_event(Parser<In> *p) { return p->ctx->code < 0 ? p->ctx->code : 0; }
 
-int32_t piece_event(Parser *p, xml_piece_event event, int32_t depth, const char *piece,
+template <class In>
+int32_t piece_event(Parser<In> *p, xml_piece_event event, int32_t depth, const char *piece,
                     int32_t length, int32_t offset) {
   if (event) event(p->ctx, p->user, depth, piece, length, offset);
   return after_event(p);
 }
 
-int32_t end_event(Parser *p, xml_end_event event, int32_t depth, int32_t length) {
+template <class In>
+int32_t end_event(Parser<In> *p, xml_end_event event, int32_t depth, int32_t length) {
   if (event) event(p->ctx, p->user, depth, length);
   return after_event(p);
 }
 
 // A whole name through its piece events; its length, 0 when none is here.
-int32_t read_name(Parser *p, xml_piece_event piece, xml_end_event end) {
+template <class In>
+int32_t read_name(Parser<In> *p, xml_piece_event piece, xml_end_event end) {
   int32_t total = 0;
   for (;;) {
-    int32_t n = xml_lex_name_piece(p->lex, p->name, total == 0);
+    int32_t n = xml_lex_name_piece<In>(p->lex, p->name, total == 0);
     if (n < 0) return n;
     if (n == 0) break;
     TRY(piece_event(p, piece, p->depth, p->name, n, total));
@@ -66,22 +71,24 @@ int32_t read_name(Parser *p, xml_piece_event piece, xml_end_event end) {
   return total;
 }
 
-int32_t expect(Parser *p, const char *literal) {
-  int32_t r = xml_lex_match(p->lex, literal);
+template <class In>
+int32_t expect(Parser<In> *p, const char *literal) {
+  int32_t r = xml_lex_match<In>(p->lex, literal);
   if (r < 0) return r;
   return r ? 0 : kSyntax;
 }
 
 // From the quote on: the value's pieces and its end, then the same quote.
-int32_t read_attribute_value(Parser *p) {
-  int32_t quote = xml_lex_peek(p->lex, 0);
+template <class In>
+int32_t read_attribute_value(Parser<In> *p) {
+  int32_t quote = In::peek(p->lex, 0);
   if (quote < 0) return quote;
   if (quote != '"' && quote != '\'') return kSyntax;
-  xml_lex_take(p->lex, 1);
+  In::take(p->lex, 1);
   uint32_t classes = XML_CLASS_DATA | (quote == '"' ? XML_CLASS_SQUOTE : XML_CLASS_DQUOTE);
   int32_t total = 0;
   for (int32_t ended = 0; !ended;) {
-    int32_t n = xml_lex_text_piece(p->lex, p->text, classes, &ended);
+    int32_t n = xml_lex_text_piece<In>(p->lex, p->text, classes, &ended);
     if (n < 0) return n;
     if (n > 0 || total == 0)
       TRY(piece_event(p, p->events->attr_value_piece, p->depth, p->text, n, total));
@@ -92,17 +99,19 @@ int32_t read_attribute_value(Parser *p) {
   return expect(p, quote == '"' ? "\"" : "'");
 }
 
-int32_t skip_space(Parser *p) {
+template <class In>
+int32_t skip_space(Parser<In> *p) {
   // Most names and values are followed by no white space: one look at the
   // buffered byte settles that.
   uint32_t run;
-  const uint8_t *next = property_istream_run(p->lex->stream, 0, &run);
+  const uint8_t *next = In::run(p->lex, 0, &run);
   if (run && !(xml_lex_class(*next) & XML_CLASS_SPACE)) return 0;
-  int32_t r = xml_lex_skip_space(p->lex);
+  int32_t r = xml_lex_skip_space<In>(p->lex);
   return r < 0 ? r : 0;
 }
 
-int32_t skip_equals(Parser *p) {
+template <class In>
+int32_t skip_equals(Parser<In> *p) {
   TRY(skip_space(p));
   TRY(expect(p, "="));
   return skip_space(p);
@@ -110,16 +119,18 @@ int32_t skip_equals(Parser *p) {
 
 // Whether the next byte, when buffered, settles that no name starts
 // there: most start tags end this way after their last attribute.
-bool no_name_next(Parser *p) {
+template <class In>
+bool no_name_next(Parser<In> *p) {
   uint32_t run;
-  const uint8_t *next = property_istream_run(p->lex->stream, 0, &run);
+  const uint8_t *next = In::run(p->lex, 0, &run);
   if (run == 0) return false;
   uint8_t cls = xml_lex_class(*next);
   return !(cls & (XML_CLASS_NAME_START | XML_CLASS_HIGH | XML_CLASS_FORBIDDEN));
 }
 
 // 1 after an attribute, 0 when none follows.
-int32_t read_attribute(Parser *p) {
+template <class In>
+int32_t read_attribute(Parser<In> *p) {
   if (no_name_next(p)) return 0;
   int32_t length = read_name(p, p->events->attr_name_piece, p->events->attr_name_end);
   if (length <= 0) return length;
@@ -132,27 +143,28 @@ int32_t read_attribute(Parser *p) {
 
 // A pseudo-attribute of the declaration: 1 with its name and value (both
 // cut to their first piece), 0 when none follows.
-int32_t read_pseudo_attribute(Parser *p, char *name, int32_t *name_length, char *value,
+template <class In>
+int32_t read_pseudo_attribute(Parser<In> *p, char *name, int32_t *name_length, char *value,
                               int32_t *value_length) {
-  int32_t n = xml_lex_name_piece(p->lex, name, 1);
+  int32_t n = xml_lex_name_piece<In>(p->lex, name, 1);
   if (n <= 0) return n;
   *name_length = n;
   while (n == XML_NAME_PIECE) {
-    n = xml_lex_name_piece(p->lex, p->name, 0);
+    n = xml_lex_name_piece<In>(p->lex, p->name, 0);
     if (n < 0) return n;
     *name_length += n;
   }
   TRY(skip_equals(p));
-  int32_t quote = xml_lex_peek(p->lex, 0);
+  int32_t quote = In::peek(p->lex, 0);
   if (quote < 0) return quote;
   if (quote != '"' && quote != '\'') return kSyntax;
-  xml_lex_take(p->lex, 1);
+  In::take(p->lex, 1);
   uint32_t classes = XML_CLASS_DATA | (quote == '"' ? XML_CLASS_SQUOTE : XML_CLASS_DQUOTE);
   int32_t ended = 0;
-  int32_t length = xml_lex_text_piece(p->lex, value, classes, &ended);
+  int32_t length = xml_lex_text_piece<In>(p->lex, value, classes, &ended);
   if (length < 0) return length;
   if (length > 0 && !ended) {
-    int32_t more = xml_lex_text_piece(p->lex, p->text, classes, &ended);
+    int32_t more = xml_lex_text_piece<In>(p->lex, p->text, classes, &ended);
     if (more < 0) return more;
     if (more > 0) return kSyntax; // a value must fit one piece
   }
@@ -167,7 +179,8 @@ bool name_is(const char *name, int32_t length, const char *wanted) {
 
 // The error keeps the unknown name inside the context itself, so that it
 // stays valid until the error is reported after the parse.
-int32_t unknown_encoding(Parser *p, const char *name) {
+template <class In>
+int32_t unknown_encoding(Parser<In> *p, const char *name) {
   property_error_context *ctx = p->ctx;
   property_error_set(ctx, prop_error(KZM_PROP_XML_ENCODING), "");
   char *copy = ctx->args.store + sizeof(const char *);
@@ -176,7 +189,8 @@ int32_t unknown_encoding(Parser *p, const char *name) {
   return ctx->code;
 }
 
-int32_t read_encoding(Parser *p, const char *value, int32_t length) {
+template <class In>
+int32_t read_encoding(Parser<In> *p, const char *value, int32_t length) {
   if ((uint32_t)length > kEncodingNameMax) return kSyntax;
   char name[kEncodingNameMax + 1];
   std::memcpy(name, value, (size_t)length);
@@ -187,7 +201,8 @@ int32_t read_encoding(Parser *p, const char *value, int32_t length) {
 }
 
 // After "<?xml".
-int32_t read_declaration(Parser *p) {
+template <class In>
+int32_t read_declaration(Parser<In> *p) {
   char name[XML_NAME_PIECE];
   char value[XML_TEXT_PIECE + 1];
   int32_t name_length = 0, value_length = 0;
@@ -215,38 +230,41 @@ int32_t read_declaration(Parser *p) {
 
 // White space, comments and processing instructions; stops quietly at the
 // end of input so that the caller decides what that means.
-int32_t read_misc(Parser *p) {
+template <class In>
+int32_t read_misc(Parser<In> *p) {
   for (;;) {
-    int32_t r = xml_lex_skip_space(p->lex);
+    int32_t r = xml_lex_skip_space<In>(p->lex);
     if (r == kEof) return 0;
     if (r < 0) return r;
-    r = xml_lex_match(p->lex, "<!--");
+    r = xml_lex_match<In>(p->lex, "<!--");
     if (r == kEof) return 0;
     if (r < 0) return r;
     if (r) {
-      TRY(xml_lex_skip_comment(p->lex));
+      TRY(xml_lex_skip_comment<In>(p->lex));
       continue;
     }
-    r = xml_lex_match(p->lex, "<?");
+    r = xml_lex_match<In>(p->lex, "<?");
     if (r < 0) return r;
     if (!r) return 0;
-    TRY(xml_lex_skip_pi(p->lex));
+    TRY(xml_lex_skip_pi<In>(p->lex));
   }
 }
 
-int32_t read_epilogue(Parser *p) {
+template <class In>
+int32_t read_epilogue(Parser<In> *p) {
   TRY(read_misc(p));
-  int32_t c = xml_lex_peek(p->lex, 0);
+  int32_t c = In::peek(p->lex, 0);
   if (c == kEof) return 0;
   if (c < 0) return c;
   if (c != 0) return kToken;
-  xml_lex_take(p->lex, 1);
+  In::take(p->lex, 1);
   return 0;
 }
 
 // ---- element content ----
 
-int32_t end_data(Parser *p) {
+template <class In>
+int32_t end_data(Parser<In> *p) {
   if (p->state == kAfterStartTag) {
     p->text[0] = 0;
     TRY(piece_event(p, p->events->chardata_piece, -1, p->text, 0, 0));
@@ -259,15 +277,17 @@ int32_t end_data(Parser *p) {
 }
 
 // 1 when the root element is complete.
-int32_t close_element(Parser *p) {
+template <class In>
+int32_t close_element(Parser<In> *p) {
   --p->depth;
   if (p->depth < 0) return 1;
   p->state = kAfterEndTag;
   return 0;
 }
 
-int32_t read_start_tag(Parser *p) {
-  xml_lex_take(p->lex, 1); // '<'
+template <class In>
+int32_t read_start_tag(Parser<In> *p) {
+  In::take(p->lex, 1); // '<'
   if (p->state == kAfterData) {
     TRY(end_event(p, p->events->chardata_end, -1, p->total));
     p->total = 0;
@@ -283,7 +303,7 @@ int32_t read_start_tag(Parser *p) {
     if (r == 0) break;
     TRY(skip_space(p));
   }
-  int32_t empty = xml_lex_match(p->lex, "/>");
+  int32_t empty = xml_lex_match<In>(p->lex, "/>");
   if (empty < 0) return empty;
   if (empty) {
     TRY(end_event(p, p->events->stag_end, p->depth, length));
@@ -299,8 +319,9 @@ int32_t read_start_tag(Parser *p) {
   return 0;
 }
 
-int32_t read_end_tag(Parser *p) {
-  xml_lex_take(p->lex, 2); // "</"
+template <class In>
+int32_t read_end_tag(Parser<In> *p) {
+  In::take(p->lex, 2); // "</"
   TRY(end_data(p));
   int32_t length = read_name(p, p->events->etag_name_piece, nullptr);
   if (length < 0) return length;
@@ -311,11 +332,12 @@ int32_t read_end_tag(Parser *p) {
   return close_element(p);
 }
 
-int32_t read_cdata(Parser *p) {
+template <class In>
+int32_t read_cdata(Parser<In> *p) {
   bool report = p->state != kAfterEndTag;
   int32_t offset = 0;
   for (int32_t ended = 0; !ended;) {
-    int32_t n = xml_lex_cdata_piece(p->lex, p->text, &ended);
+    int32_t n = xml_lex_cdata_piece<In>(p->lex, p->text, &ended);
     if (n < 0) return n;
     if (report && n > 0)
       TRY(piece_event(p, p->events->chardata_piece, -1, p->text, n, offset));
@@ -328,11 +350,12 @@ int32_t read_cdata(Parser *p) {
   return 0;
 }
 
-int32_t read_data(Parser *p) {
+template <class In>
+int32_t read_data(Parser<In> *p) {
   bool report = p->state != kAfterEndTag;
   int32_t offset = 0;
   for (int32_t ended = 0; !ended;) {
-    int32_t n = xml_lex_text_piece(p->lex, p->text, kDataClasses, &ended);
+    int32_t n = xml_lex_text_piece<In>(p->lex, p->text, kDataClasses, &ended);
     if (n < 0) return n;
     if (report && (n > 0 || offset == 0))
       TRY(piece_event(p, p->events->chardata_piece, -1, p->text, n, offset));
@@ -350,20 +373,22 @@ int32_t read_data(Parser *p) {
 }
 
 // After '<' while inside the root: CDATA, a comment or an error.
-int32_t read_markup(Parser *p) {
-  xml_lex_take(p->lex, 1); // '<'
-  int32_t r = xml_lex_match(p->lex, "![CDATA[");
+template <class In>
+int32_t read_markup(Parser<In> *p) {
+  In::take(p->lex, 1); // '<'
+  int32_t r = xml_lex_match<In>(p->lex, "![CDATA[");
   if (r < 0) return r;
   if (r) return read_cdata(p);
-  r = xml_lex_match(p->lex, "!--");
+  r = xml_lex_match<In>(p->lex, "!--");
   if (r < 0) return r;
-  if (r) return xml_lex_skip_comment(p->lex);
+  if (r) return xml_lex_skip_comment<In>(p->lex);
   return kSyntax;
 }
 
-int32_t read_content(Parser *p) {
+template <class In>
+int32_t read_content(Parser<In> *p) {
   for (;;) {
-    int32_t c = xml_lex_peek(p->lex, 0);
+    int32_t c = In::peek(p->lex, 0);
     if (c < 0) return c;
     int32_t done = 0;
     if (c != '<') {
@@ -371,7 +396,7 @@ int32_t read_content(Parser *p) {
       TRY(read_data(p));
       continue;
     }
-    int32_t next = xml_lex_peek(p->lex, 1);
+    int32_t next = In::peek(p->lex, 1);
     if (next < 0) return next;
     uint8_t cls = xml_lex_class((uint8_t)next);
     if (cls & (XML_CLASS_NAME_START | XML_CLASS_HIGH)) done = read_start_tag(p);
@@ -383,23 +408,30 @@ int32_t read_content(Parser *p) {
   }
 }
 
-int32_t read_document(Parser *p) {
-  int32_t r = xml_lex_match(p->lex, "\xef\xbb\xbf");
+template <class In>
+int32_t read_document(Parser<In> *p) {
+  int32_t r = xml_lex_match<In>(p->lex, "\xef\xbb\xbf");
   if (r < 0) return r;
-  r = xml_lex_match(p->lex, "<?xml");
+  r = xml_lex_match<In>(p->lex, "<?xml");
   if (r < 0) return r;
   if (r) TRY(read_declaration(p));
   TRY(read_misc(p));
   for (;;) {
-    r = xml_lex_match(p->lex, "<!DOCTYPE");
+    r = xml_lex_match<In>(p->lex, "<!DOCTYPE");
     if (r == kEof) break;
     if (r < 0) return r;
     if (!r) break;
-    TRY(xml_lex_skip_doctype(p->lex));
+    TRY(xml_lex_skip_doctype<In>(p->lex));
     TRY(read_misc(p));
   }
   TRY(read_content(p));
   return read_epilogue(p);
+}
+
+template <class In>
+int32_t parse(property_error_context *ctx, const xml_events *events, xml_lex *lex, void *user) {
+  Parser<In> parser = {ctx, events, lex, user, -1, kStart, 0, {}, {}};
+  return read_document(&parser);
 }
 
 }  // namespace
@@ -408,8 +440,8 @@ extern "C" {
 
 int32_t xml_parse_document(property_error_context *ctx, const xml_events *events, xml_lex *lex,
                            void *user) {
-  Parser parser = {ctx, events, lex, user, -1, kStart, 0, {}, {}};
-  int32_t r = read_document(&parser);
+  int32_t r = lex->stream ? parse<xml_ring_input>(ctx, events, lex, user)
+                          : parse<xml_memory_input>(ctx, events, lex, user);
   if (r >= 0) return 0;
   if (ctx->code != r) property_error_set(ctx, r);
   return r;

@@ -56,6 +56,24 @@ class XmlFormat : public ::testing::Test {
     return property_read_xml(&ctx, doc->prop, &in, &consumed);
   }
 
+  property_node read_in_place(const std::string &text) {
+    ctx = property_error_context{};
+    ctx.name = "read";
+    consumed = 0;
+    return property_read_xml_in_place(&ctx, doc->prop,
+                                      reinterpret_cast<const uint8_t *>(text.data()),
+                                      (uint32_t)text.size(), &consumed);
+  }
+
+  // What a read into a fresh document gives: the tree, the bytes consumed,
+  // the flags it settled and the heap it left, or the error and its culprit.
+  std::string outcome(property_node top) {
+    property prop = doc->prop;
+    std::string flags = " flags " + std::to_string(prop->flags) + " " + heap_state(prop);
+    if (!top) return "error " + std::to_string(ctx.code & 0xffff) + " " + arg() + flags;
+    return dump_tree(top) + " consumed " + std::to_string(consumed) + flags;
+  }
+
   // The error's argument as the message would show it.
   std::string arg() const {
     switch (ctx.code & 0xffff) {
@@ -776,6 +794,36 @@ TEST_F(XmlFormat, WriteReadWriteGivesIdenticalBytes) {
     EXPECT_EQ(dump_tree(first), dump_tree(second));
     // Without a declaration the encoding is not read back: write with the first one.
     EXPECT_EQ(once, write(second, out_flags));
+  }
+}
+
+// Reading in place and reading through the stream, in any piece size, give
+// the same tree or the same refusal, valid documents and broken ones alike.
+TEST_F(XmlFormat, InPlaceReadGivesWhatTheStreamGives) {
+  std::vector<Refusal> cases = refusals();
+  for (const char *text : {kExample, kRich}) {
+    cases.push_back({0, text, 0, ""});
+    cases.push_back({kExtend, text, 0, ""});
+  }
+  const std::string prefixes[] = {
+      "", "<?xml version='1.0' encoding='Shift_JIS'?>",
+      "\xef\xbb\xbf<!-- lead --><?pi x?><!DOCTYPE r [<!ENTITY e \"<>\">]>"};
+  const std::string bodies[] = {
+      "<r a='1' b=\"&lt;&#x41;\"><c __type='str'>x<![CDATA[]]]>y]]>z</c></r>" + std::string(1, '\0') +
+          "tail",
+      "<r><c>\x82\xa0</c></r>", "<r><c>\x82</c></r>", "<r>" + std::string(1100, 'x') + "</r>",
+      "<r><c __type='u8' __count='3'>1 2 3</c><c/></r>", "<r", "<r a='1", "<r>&bogus;</r>",
+      "<r></r><r/>", "<r>\x01</r>"};
+  for (const std::string &prefix : prefixes)
+    for (const std::string &body : bodies) cases.push_back({PROP_FLAG_APPEND, prefix + body, 0, ""});
+  for (const Refusal &c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 60));
+    make(c.flags | kUtf8, 64 * 1024);
+    const std::string in_place = outcome(read_in_place(c.text));
+    for (uint32_t piece : {1u, 7u, 0xffffffffu}) {
+      make(c.flags | kUtf8, 64 * 1024);
+      EXPECT_EQ(in_place, outcome(read(c.text, piece))) << "piece " << piece;
+    }
   }
 }
 

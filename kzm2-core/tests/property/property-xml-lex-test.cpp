@@ -1,5 +1,6 @@
 // Streaming XML parser: event traces of small documents, pieces, references,
-// encodings, skipped constructs and every error with a minimal bad input.
+// encodings, skipped constructs and every error with a minimal bad input,
+// each read both through the input stream and in place.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -84,7 +85,27 @@ struct Parsed {
   property_istream stream;
 };
 
-// Parses input served in pieces of `piece` bytes.
+// The same input read in place must give what the stream gave: the same
+// events, the same result and code, as far into the input.
+void expect_same_in_place(const Parsed &streamed, const std::string &input, int32_t fail_at) {
+  Trace trace;
+  trace.fail_at = fail_at;
+  property_error_context ctx = {"read", 0, {}};
+  xml_lex lex;
+  xml_lex_init_memory(&lex, reinterpret_cast<const uint8_t *>(input.data()),
+                      (uint32_t)input.size());
+  int32_t result = xml_parse_document(&ctx, &kEvents, &lex, &trace);
+  EXPECT_EQ(streamed.result, result) << "in place";
+  EXPECT_EQ(streamed.ctx.code, ctx.code) << "in place";
+  EXPECT_EQ(streamed.trace.text, trace.text) << "in place";
+  EXPECT_EQ(streamed.trace.pieces, trace.pieces) << "in place";
+  EXPECT_EQ(streamed.trace.depths, trace.depths) << "in place";
+  EXPECT_EQ(streamed.lex.encoding, lex.encoding) << "in place";
+  if (result == 0) EXPECT_EQ(streamed.lex.consumed, lex.consumed) << "in place";
+}
+
+// Parses input served in pieces of `piece` bytes, and checks that reading
+// it in place agrees.
 void parse(Parsed *out, const std::string &input, uint32_t piece = 0xffffffff,
            int32_t fail_at = -1) {
   out->source = MemorySource();
@@ -96,6 +117,7 @@ void parse(Parsed *out, const std::string &input, uint32_t piece = 0xffffffff,
   property_istream_init(&out->stream, MemorySource::read, out->source.bind(3));
   xml_lex_init(&out->lex, &out->stream);
   out->result = xml_parse_document(&out->ctx, &kEvents, &out->lex, &out->trace);
+  expect_same_in_place(*out, input, fail_at);
 }
 
 struct Case {
