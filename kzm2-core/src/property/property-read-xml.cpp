@@ -8,6 +8,7 @@
 #include "property/property-format.h"
 #include "property/property-size.h"
 #include "property/property-text.h"
+#include "property/property-xml-grammar.h"
 #include "property/property-xml-parser.h"
 
 namespace {
@@ -410,10 +411,19 @@ void read_etag_end(Ctx *ctx, void *user, int32_t, int32_t length) {
   r->current = r->current == r->root ? nullptr : node_parent(r->mode, r->current);
 }
 
-const xml_events kReadEvents = {
-    read_stag_name_piece, read_stag_name_end,  read_stag_end,       read_attr_name_piece,
-    read_attr_name_end,   read_xml_attr_value, read_attr_value_end, read_etag_name_piece,
-    read_etag_end,        read_chardata_piece, read_chardata_end,
+// The reader's events, fixed when the grammar is compiled for them.
+struct ReadEvents {
+  static constexpr xml_piece_event stag_name_piece = read_stag_name_piece;
+  static constexpr xml_end_event stag_name_end = read_stag_name_end;
+  static constexpr xml_end_event stag_end = read_stag_end;
+  static constexpr xml_piece_event attr_name_piece = read_attr_name_piece;
+  static constexpr xml_end_event attr_name_end = read_attr_name_end;
+  static constexpr xml_piece_event attr_value_piece = read_xml_attr_value;
+  static constexpr xml_end_event attr_value_end = read_attr_value_end;
+  static constexpr xml_piece_event etag_name_piece = read_etag_name_piece;
+  static constexpr xml_end_event etag_end = read_etag_end;
+  static constexpr xml_piece_event chardata_piece = read_chardata_piece;
+  static constexpr xml_end_event chardata_end = read_chardata_end;
 };
 
 void release_all(Reader *r) {
@@ -436,7 +446,8 @@ property_node read_through(property_error_context *ctx, property prop, xml_lex *
   r->heap = &prop->heap;
   r->mode = node_mode(property_heap_anchor(r->heap));
   r->append = (prop->flags & PROP_FLAG_APPEND) != 0;
-  if (xml_parse_document(ctx, &kReadEvents, lex, r) < 0) {
+  const ReadEvents events;
+  if (xml_grammar::parse_document(ctx, &events, lex, r) < 0) {
     release_all(r);
     return nullptr;
   }
