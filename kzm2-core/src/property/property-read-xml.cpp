@@ -108,11 +108,6 @@ int32_t name_take(Ctx *ctx, property_heap *heap, uint32_t mode, NameCollector *c
   return 0;
 }
 
-bool has_name(const NameCollector *c, const char *name) {
-  uint32_t n = (uint32_t)std::strlen(name);
-  return c->length == n && std::memcmp(collected_text(c), name, n) == 0;
-}
-
 enum AttrKind { kAttrNone, kAttrOrdinary, kAttrType, kAttrSize, kAttrCount };
 
 // Whitespace-only text of an element without a type is held back: most of
@@ -291,22 +286,41 @@ void read_attr_value_end(Ctx *, void *user, int32_t, int32_t) {
   r->attr = nullptr;
 }
 
+// A reserved attribute's name is shorter than a piece, so its first piece
+// is all of it.
+AttrKind reserved_kind(const char *piece, int32_t length) {
+  static const struct {
+    const char *name;
+    int32_t length;
+    AttrKind kind;
+  } kReserved[] = {{"__type", 6, kAttrType}, {"__size", 6, kAttrSize}, {"__count", 7, kAttrCount}};
+  for (const auto &reserved : kReserved)
+    if (length == reserved.length && std::memcmp(piece, reserved.name, (size_t)length) == 0)
+      return reserved.kind;
+  return kAttrNone;
+}
+
+// Most attributes of a typed document are reserved ones: those are told
+// from their one piece and never collected as a name.
 void read_attr_name_piece(Ctx *ctx, void *user, int32_t, const char *piece, int32_t length,
                           int32_t offset) {
-  collect(ctx, reader_of(user), piece, length, offset, KZM_PROP_XML_ATTRNAME);
+  Reader *r = reader_of(user);
+  if (offset == 0 && length > 1 && piece[0] == '_' && piece[1] == '_') {
+    r->attr_kind = reserved_kind(piece, length);
+    if (r->attr_kind != kAttrNone) return;
+  }
+  collect(ctx, r, piece, length, offset, KZM_PROP_XML_ATTRNAME);
 }
 
 void read_attr_name_end(Ctx *ctx, void *user, int32_t, int32_t) {
   Reader *r = reader_of(user);
+  if (r->attr_kind != kAttrNone) return;
   NameCollector *c = &r->name;
   if (c->length < 2 || c->first[0] != '_' || c->first[1] != '_') {
     r->attr_kind = kAttrOrdinary;
     return;
   }
-  if (has_name(c, "__type")) r->attr_kind = kAttrType;
-  else if (has_name(c, "__size")) r->attr_kind = kAttrSize;
-  else if (has_name(c, "__count")) r->attr_kind = kAttrCount;
-  else name_error(ctx, KZM_PROP_XML_RESERVED, collected_text(c), c->length);
+  name_error(ctx, KZM_PROP_XML_RESERVED, collected_text(c), c->length);
   name_release(r->heap, c);
 }
 
