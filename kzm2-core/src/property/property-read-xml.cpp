@@ -287,16 +287,11 @@ void read_attr_value_end(Ctx *, void *user, int32_t, int32_t) {
 }
 
 // A reserved attribute's name is shorter than a piece, so its first piece
-// is all of it.
+// is all of it. Comparisons of known lengths, which need no library call.
 AttrKind reserved_kind(const char *piece, int32_t length) {
-  static const struct {
-    const char *name;
-    int32_t length;
-    AttrKind kind;
-  } kReserved[] = {{"__type", 6, kAttrType}, {"__size", 6, kAttrSize}, {"__count", 7, kAttrCount}};
-  for (const auto &reserved : kReserved)
-    if (length == reserved.length && std::memcmp(piece, reserved.name, (size_t)length) == 0)
-      return reserved.kind;
+  if (length == 6 && std::memcmp(piece, "__type", 6) == 0) return kAttrType;
+  if (length == 6 && std::memcmp(piece, "__size", 6) == 0) return kAttrSize;
+  if (length == 7 && std::memcmp(piece, "__count", 7) == 0) return kAttrCount;
   return kAttrNone;
 }
 
