@@ -388,6 +388,20 @@ int32_t etag_piece_compact(Ctx *ctx, Reader *r, const char *piece, uint32_t leng
   return 0;
 }
 
+// Element names are a few bytes long: a word at a time, then byte by
+// byte, costs less than the library's comparison finding its way to them.
+bool same_bytes(const char *a, const char *b, uint32_t n) {
+  for (; n >= 8; a += 8, b += 8, n -= 8) {
+    uint64_t x, y;
+    std::memcpy(&x, a, 8);
+    std::memcpy(&y, b, 8);
+    if (x != y) return false;
+  }
+  for (uint32_t i = 0; i < n; ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
 // A piece equal to its part of the open element's name is a valid name,
 // as that one is: only a mismatch needs the name check, which decides the
 // error.
@@ -395,7 +409,7 @@ int32_t etag_piece_extended(Ctx *ctx, Reader *r, const char *piece, uint32_t len
                             int32_t offset) {
   uint32_t end = (uint32_t)offset + length;
   const property_nodename *name = &r->current->name;
-  if (end <= name->ext.length && std::memcmp(nodename_text(name) + offset, piece, length) == 0)
+  if (end <= name->ext.length && same_bytes(nodename_text(name) + offset, piece, length))
     return 0;
   if (!extended_piece(piece, length) || end > PROPERTY_EXTENDED_NAME_MAX)
     return name_error(ctx, KZM_PROP_XML_NODENAME, piece, length);
