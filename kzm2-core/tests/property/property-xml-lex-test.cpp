@@ -101,7 +101,9 @@ void expect_same_in_place(const Parsed &streamed, const std::string &input, int3
   EXPECT_EQ(streamed.trace.pieces, trace.pieces) << "in place";
   EXPECT_EQ(streamed.trace.depths, trace.depths) << "in place";
   EXPECT_EQ(streamed.lex.encoding, lex.encoding) << "in place";
-  if (result == 0) EXPECT_EQ(streamed.lex.consumed, lex.consumed) << "in place";
+  if (result == 0) {
+    EXPECT_EQ(streamed.lex.consumed, lex.consumed) << "in place";
+  }
 }
 
 // Parses input served in pieces of `piece` bytes, and checks that reading
