@@ -568,6 +568,40 @@ TEST_F(PropertyDocumentBooted, MemoryReadAndWrite) {
             nullptr);
 }
 
+// A memory read takes XML in place after the format test looked at it
+// through the stream: it must start where the stream stood, however much
+// of the text the look-ahead had already pulled in.
+TEST_F(PropertyDocumentBooted, MemoryReadOfXmlGivesWhatACallbackReadGives) {
+  std::string items;
+  for (int i = 0; i < 40; ++i) items += "<i __type=\"s32\">" + std::to_string(i) + "</i>";
+  const std::string texts[] = {
+      kXml,
+      "\xef\xbb\xbf" + std::string(kXml) + "<!-- after -->",
+      std::string(kXml) + std::string(1, '\0') + "junk",
+      "<r>" + items + "</r>",
+      "<r>" + items + "<a></r>",
+  };
+  for (const std::string &text : texts) {
+    SCOPED_TRACE(text.substr(0, 40));
+    PropDoc through(kAppendFlags);
+    int32_t rc = read_text(through.prop, nullptr, text, 7);
+    std::vector<uint64_t> buffer(2048);
+    property copy = property_mem_read(text.data(), (uint32_t)text.size(), kAppendFlags,
+                                      buffer.data(), (uint32_t)buffer.size() * 8);
+    if (rc < 0) {
+      EXPECT_EQ(copy, nullptr);
+      char expected[80];
+      std_snprintf(expected, sizeof expected, "W:prop: read error by mem[%p:%u](%08x)",
+                   (const void *)text.data(), (unsigned)text.size(), (uint32_t)rc);
+      EXPECT_TRUE(has(expected)) << logged();
+      continue;
+    }
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(dump_tree(node_first_child(0, property_heap_anchor(&copy->heap))),
+              dump_tree(through.root()));
+  }
+}
+
 TEST_F(PropertyDocumentBooted, ClockSettingsFileRoundTrip) {
   ASSERT_GT(kzm_fs_mount("/dev/nvram", folder_.c_str(), "fs", ""), 0);
   kzm_time_settings saved = {-18000, 45};
