@@ -241,9 +241,9 @@ uint32_t class_run(const uint8_t *bytes, uint32_t length, uint32_t classes, uint
 const int32_t kCopyAgain = 256;
 
 // Copies the buffered bytes of the accepted classes that follow the
-// untaken ones, up to the next commit point and the end of the piece. The
-// byte after them (peeked, so buffered from then on), kCopyAgain, or a
-// stream error.
+// untaken ones, up to the next commit point of a ring and the end of the
+// piece. The byte after them (peeked, so buffered from then on),
+// kCopyAgain, or a stream error.
 template <class In>
 int32_t copy_run(xml_lex *lex, char *buffer, int32_t *n, uint32_t *untaken, uint32_t classes,
                  uint8_t *seen) {
