@@ -56,6 +56,8 @@ class DemoMusicSelector {
 
 // Made on first use from the location's special kind and the database.
 DemoMusicSelector *GetDemoMusicSelector();
+// The slot holds a selector: between demo scenes, a mode is on.
+bool HasDemoMusicSelector();
 // Empties the slot; the caller deletes the selector.
 void ClearDemoMusicSelector();
 // The demo scene's end: with the mode off the selector is deleted, else it

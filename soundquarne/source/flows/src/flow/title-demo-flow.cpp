@@ -1,12 +1,14 @@
 // CTitleDemoFlow: the attract rotation. The title (12) sits between the
 // other scenes, the network check (42) after each of them; the scene shown
 // before the title decides what follows it. A scene's non-zero result is
-// the next id (INT_MAX: the flow returns it, card entry follows).
+// the next id (INT_MAX: the flow returns it, card entry follows). While
+// the demo chooser outlives a demo game, demo games follow one another.
 #include "app-flow.h"
 #include "flow/flow-ids.h"
 #include "gamedata-manager.h"
 #include "gamehelper-cabinet.h"
 #include "gamehelper-extend.h"
+#include "play-demo-selector.h"
 #include "ui-network-info.h"
 
 namespace {
@@ -14,6 +16,12 @@ namespace {
 bool HasInformationPage() { return GetExtendType5Entry(0) != nullptr; }
 
 bool IsDemoScene(int32_t id) { return id == kDemoGameSceneId || id == kDemoTutorialSceneId; }
+
+// The chooser stays only while its mode is on, so the next demo game
+// plays its selection; the tournament mode shows no demo.
+bool RepeatsDemoGame(int32_t finished) {
+  return finished == kDemoGameSceneId && HasDemoMusicSelector() && !IsVorsenMode();
+}
 
 }  // namespace
 
@@ -32,6 +40,7 @@ int32_t CTitleDemoFlow::GetNextProcessId(int32_t finished, intptr_t result) {
   }
   if (result != 0) return (int32_t)result;
   if (finished == kTitleSceneId) return ChooseAfterTitle();
+  if (RepeatsDemoGame(finished)) return kDemoGameSceneId;
   if (finished != kNetworkCheckSceneId) return kNetworkCheckSceneId;
   if (!first_pass_) return kTitleSceneId;
   first_pass_ = false;

@@ -7,6 +7,7 @@
 #include "gamedata-player.h"
 #include "gamehelper-extend.h"
 #include "kzm-property.h"
+#include "play-demo-selector.h"
 
 namespace flow_test {
 namespace {
@@ -15,6 +16,9 @@ struct AttractCase {
   const char *name;
   bool information_page;
   bool tournament;
+  // The demo games that end with the demo chooser still there (its mode
+  // on); the next one lets it go.
+  int chooser_kept;
   std::vector<std::string> choices;
 };
 
@@ -22,6 +26,7 @@ const AttractCase kAttractCases[] = {
     {"WithInformationPage",
      true,
      false,
+     0,
      {"4: -1 returned 0 -> 42", "4: 42 returned 0 -> 13", "4: 13 returned 0 -> 42",
       "4: 42 returned 0 -> 12", "4: 12 returned 0 -> 20", "4: 20 returned 0 -> 42",
       "4: 42 returned 0 -> 12", "4: 12 returned 0 -> 19", "4: 19 returned 0 -> 42",
@@ -30,6 +35,7 @@ const AttractCase kAttractCases[] = {
     {"WithoutInformationPage",
      false,
      false,
+     0,
      {"4: -1 returned 0 -> 42", "4: 42 returned 0 -> 13", "4: 13 returned 0 -> 42",
       "4: 42 returned 0 -> 12", "4: 12 returned 0 -> 20", "4: 20 returned 0 -> 42",
       "4: 42 returned 0 -> 12", "4: 12 returned 0 -> 19", "4: 19 returned 0 -> 42",
@@ -38,12 +44,29 @@ const AttractCase kAttractCases[] = {
     {"TournamentSkipsTheDemos",
      true,
      true,
+     0,
      {"4: -1 returned 0 -> 42", "4: 42 returned 0 -> 13", "4: 13 returned 0 -> 42",
       "4: 42 returned 0 -> 12", "4: 12 returned 0 -> 42", "4: 42 returned 0 -> 12",
       "4: 12 returned 0 -> 42", "4: 42 returned 0 -> 12", "4: 12 returned 0 -> 37",
       "4: 37 returned 0 -> 42", "4: 42 returned 0 -> 12", "4: 12 returned 0 -> 13",
       "4: 13 returned 0 -> 42", "4: 42 returned 0 -> 12"}},
+    {"ChooserRepeatsTheDemoGame",
+     true,
+     false,
+     2,
+     {"4: -1 returned 0 -> 42", "4: 42 returned 0 -> 13", "4: 13 returned 0 -> 42",
+      "4: 42 returned 0 -> 12", "4: 12 returned 0 -> 20", "4: 20 returned 0 -> 42",
+      "4: 42 returned 0 -> 12", "4: 12 returned 0 -> 19", "4: 19 returned 0 -> 19",
+      "4: 19 returned 0 -> 19", "4: 19 returned 0 -> 42", "4: 42 returned 0 -> 12",
+      "4: 12 returned 0 -> 37", "4: 37 returned 0 -> 42"}},
 };
+
+// As a demo game ends: the chooser it made stays while its mode is on.
+void EndDemoGame(bool chooserKept) {
+  GetDemoMusicSelector();
+  SetDemoSelectorMode(chooserKept ? 1 : kDemoModeOff);
+  ReleaseDemoMusicSelectorUnlessKept();
+}
 
 const char kInformationPage[] =
     "<common><extend><info><extend_id __type=\"u32\">1</extend_id>"
@@ -71,6 +94,7 @@ class OtherFlowTest : public FlowTest {
   }
   void TearDown() override {
     dispatcher_.reset();
+    EndDemoGame(false);
     DestroyAllGameData();
     FlowTest::TearDown();
   }
@@ -90,7 +114,10 @@ TEST_P(AttractFlowTest, Rotation) {
   const AttractCase &c = GetParam();
   if (c.information_page) AddInformationPage();
   if (c.tournament) GetCabinetSettingGameData()->GetGameSettings()->operationMode = 2;
-  for (int i = 0; i < 20; ++i) QueueEach({42, 13, 12, 20, 19, 37});
+  for (int i = 0; i < 20; ++i) {
+    QueueEach({42, 13, 12, 20, 37});
+    Queue(19, {0, 1, [kept = i < c.chooser_kept] { EndDemoGame(kept); }});
+  }
   StartFlow(kTitleDemoFlowId, 50);
   std::vector<std::string> choices = Choices(kTitleDemoFlowId);
   ASSERT_GE(choices.size(), c.choices.size());

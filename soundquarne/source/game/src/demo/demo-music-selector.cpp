@@ -12,7 +12,9 @@
 
 namespace {
 
-enum { kButtonService = 1, kButtonFxLeft = 8, kButtonFxRight = 9, kStatusSize = 512, kSelectorPriority = 200 };
+// The 2D engine draws its highest level first: the status takes the
+// front-most, over the play screen.
+enum { kButtonService = 1, kButtonFxLeft = 8, kButtonFxRight = 9, kStatusSize = 512, kSelectorPriority = 0 };
 enum { kLastWalkDifficulty = 3 };
 
 const char *const kModeNames[kDemoModes] = {"", "LOAD", "20SEC", "FULL"};
@@ -163,6 +165,8 @@ DemoMusicSelector *GetDemoMusicSelector() {
   if (!g_selector) g_selector = new DemoMusicSelector(GetSpecialLocationKind(), GameDataDemoMusicList());
   return g_selector;
 }
+
+bool HasDemoMusicSelector() { return g_selector != nullptr; }
 
 void ClearDemoMusicSelector() { g_selector = nullptr; }
 

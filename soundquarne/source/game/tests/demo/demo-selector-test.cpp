@@ -82,9 +82,11 @@ TEST_F(demo_Selector, ModeKeepsTheSelectorAcrossDemoScenes) {
   GetDemoMusicSelector()->selectedMusicId = 42;
   SetDemoSelectorMode(1);
   ReleaseDemoMusicSelectorUnlessKept();  // the demo scene ends with a mode on
+  EXPECT_TRUE(HasDemoMusicSelector());
   EXPECT_EQ(GetDemoMusicSelector()->selectedMusicId, 42);
   SetDemoSelectorMode(kDemoModeOff);
   ReleaseDemoMusicSelectorUnlessKept();
+  EXPECT_FALSE(HasDemoMusicSelector());
   EXPECT_EQ(GetDemoMusicSelector()->selectedMusicId, 1);
   ReleaseDemoMusicSelectorUnlessKept();
 }

@@ -1,7 +1,8 @@
 // The demo plays: a chart played by the auto-play under the play-now panel
 // (19) or the explanation movie (20), ended after its length, by a credit
 // change, START or a card; a passer-by may take over when the online
-// service allows it. A demo records no stage.
+// service allows it. A demo records no stage. At a developer's location
+// the demo chooser may steer the demo game's music and difficulty.
 #include <chrono>
 #include <climits>
 
@@ -19,6 +20,7 @@
 #include "kzm-log.h"
 #include "ovm-serv.h"
 #include "play-auto-play.h"
+#include "play-demo-selector.h"
 #include "play-scene.h"
 #include "play-work.h"
 #include "scene-attract.h"
@@ -77,8 +79,8 @@ class CDemoGameBase : public CGameScene {
   }
 
  protected:
-  // The play request of difficulty 0 of a music, or false without one.
-  bool PrepareRequest(int32_t index, int32_t stage);
+  // The play request of a music's difficulty, or false without a music.
+  bool PrepareRequest(int32_t index, int32_t difficulty, int32_t stage);
   void InitDemo();
   int32_t PlayTick() const { return m_pGameSceneWork ? m_pGameSceneWork->playTick : -1; }
   void FadeMusicAt(int32_t position) {
@@ -105,15 +107,15 @@ class CDemoGameBase : public CGameScene {
   bool cardEnding_ = false;
 };
 
-bool CDemoGameBase::PrepareRequest(int32_t index, int32_t stage) {
+bool CDemoGameBase::PrepareRequest(int32_t index, int32_t difficulty, int32_t stage) {
   CMusicInfoGameData *musics = GetMusicInfo();
   music_ = musics && index >= 0 ? musics->GetMusicByIndex(index) : nullptr;
   if (!music_) {
     demoState_ = kEnd;
     return false;
   }
-  SetupPlayMusicRecord(&request_, music_->music_id, GetSoundFilePath(music_, 0), GetChartFilePath(music_, 0), stage,
-                       0, false, kDemoPlayMode, 0, 0);
+  SetupPlayMusicRecord(&request_, music_->music_id, GetSoundFilePath(music_, difficulty),
+                       GetChartFilePath(music_, difficulty), stage, difficulty, false, kDemoPlayMode, 0, 0);
   return true;
 }
 
@@ -193,11 +195,25 @@ void CDemoGameBase::OnDetachScene() {
   TLSoundLib2017::CtrlSound::Get().StopAll();
 }
 
+// With the chooser's mode on, its selection instead of the demo's own
+// choice; a selection that cannot play leaves no music (-1).
+int32_t ApplyDemoChooser(int32_t index, int32_t *difficulty) {
+  CMusicInfoGameData *musics = GetMusicInfo();
+  const MusicInfoData *chosen = musics ? musics->GetMusicByIndex(index) : nullptr;
+  int32_t musicId = chosen ? chosen->music_id : -1;
+  if (!ApplyDemoMusicSelection(GetDemoMusicSelector(), &musicId, difficulty)) return index;
+  int32_t selected = musics ? musics->IndexOfMusic(musicId) : -1;
+  if (selected >= 0 && GameDataDemoMusicList().IsPlayable(selected, *difficulty)) return selected;
+  log_warning(kDemoModule, "demo chooser: music %d difficulty %d is not playable", musicId, *difficulty);
+  return -1;
+}
+
 class CDemoGameScene : public CDemoGameBase {
  public:
   bool OnAttachScene(intptr_t) override {
-    int32_t index = ChooseDemoIndex(GetDemoKinds(), &g_demoCounters);
-    if (!PrepareRequest(index, g_demoCounters.calls % 3)) {
+    int32_t difficulty = 0;
+    int32_t index = ApplyDemoChooser(ChooseDemoIndex(GetDemoKinds(), &g_demoCounters), &difficulty);
+    if (!PrepareRequest(index, difficulty, g_demoCounters.calls % 3)) {
       log_info(kDemoModule, "no demo track");
       return true;
     }
@@ -215,15 +231,19 @@ class CDemoGameScene : public CDemoGameBase {
     panel_.Step();
     FadeMusicAt(PlayTick());
     CDemoGameBase::MoveMain(first);
+    GetDemoMusicSelector()->Update();
   }
   void OnRender() override {
     CDemoGameBase::OnRender();
-    if (music_ && demoState_ <= kClosing) panel_.Draw();
+    if (!music_ || demoState_ > kClosing) return;
+    panel_.Draw();
+    GetDemoMusicSelector()->Draw();
   }
   void OnDetachScene() override {
     panel_.Release();
     CDemoGameBase::OnDetachScene();
     GraphicUtility::ReleasePackage(kPlayNowPackage, false);
+    ReleaseDemoMusicSelectorUnlessKept();
   }
 
  private:
@@ -237,7 +257,7 @@ class CDemoTutorialScene : public CDemoGameBase {
     CMusicInfoGameData *musics = GetMusicInfo();
     const MusicInfoData *chosen = musics && index >= 0 ? musics->GetMusicByIndex(index) : nullptr;
     log_info(kDemoModule, "dtm%d", chosen ? chosen->music_id : -1);
-    if (!PrepareRequest(index, (g_tutorialCounter >> 1) & 1)) {
+    if (!PrepareRequest(index, 0, (g_tutorialCounter >> 1) & 1)) {
       log_info(kDemoModule, "no demo tutorial track");
       return true;
     }

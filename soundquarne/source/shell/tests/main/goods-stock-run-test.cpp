@@ -65,12 +65,6 @@ std::string GoodsAnswerRows() {
          "</answers>";
 }
 
-int Count(const std::string &text, const std::string &part) {
-  int n = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-  return n;
-}
-
 // The board: linked, its time, the server's endpoint and a token a day long.
 std::string GoodsBoardScript(const std::string &url) {
   const int64_t now = static_cast<int64_t>(std::time(nullptr));
@@ -133,7 +127,7 @@ TEST_F(GoodsStockRunTest, TheSelectedPrizesPictureStandsAboveTheListAndASavedCha
       ASSERT_EQ(pwio_host_script_add(kGoodsSaveKeys), PWIO_OK);
       saving = true;
     }
-    if (saving && Count(Logged(), kListShown) >= 2) break;
+    if (saving && app_test::CountOccurrences(Logged(), kListShown) >= 2) break;
   }
   app.Term();
   SetApp(nullptr);
@@ -145,7 +139,7 @@ TEST_F(GoodsStockRunTest, TheSelectedPrizesPictureStandsAboveTheListAndASavedCha
   for (const char *field : {"\"factory_id\":3", "\"goods_id\":1", "\"num\":1"})
     EXPECT_NE(saves[0].find(field), std::string::npos) << field << " in " << saves[0];
   EXPECT_EQ(saves[0].find("\"goods_id\":2"), std::string::npos) << "the unchanged prize stays out: " << saves[0];
-  EXPECT_EQ(Count(Logged(), kListShown), 2) << "the accepted save loads the list again";
+  EXPECT_EQ(app_test::CountOccurrences(Logged(), kListShown), 2) << "the accepted save loads the list again";
   picture_check::Picture picture;
   std::string error;
   ASSERT_TRUE(picture_check::ReadPng(kGoodsPicture, &picture, &error)) << error;

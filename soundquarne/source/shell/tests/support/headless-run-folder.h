@@ -88,6 +88,13 @@ inline std::string StartPresses(int first, int limit) {
   return lines;
 }
 
+// How often the part appears in the text (a log's lines, usually).
+inline int CountOccurrences(const std::string &text, const std::string &part) {
+  int n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
 // The lines appear in the log in this order.
 inline void ExpectLoggedInOrder(const std::string &log, const std::vector<std::string> &lines) {
   size_t at = 0;
