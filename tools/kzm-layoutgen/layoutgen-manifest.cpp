@@ -92,6 +92,10 @@ bool read_placeholder(const AttrReader &r, Placeholder *out) {
   if (r.node.Attr("scale") && !r.Floats("scale", scale, 2)) return false;
   if (scale[0] <= 0 || scale[1] <= 0) return r.Fail("scale is two numbers above 0");
   out->scale_x = scale[0], out->scale_y = scale[1];
+  std::string origin = "corner";
+  if (!r.Text("origin", &origin, false)) return false;
+  if (origin != "corner" && origin != "centre") return r.Fail("origin is corner or centre");
+  out->centred = origin == "centre";
   const std::string &p = out->path;
   if (p.empty() || p.front() == '/' || p.back() == '/' || p.find("//") != std::string::npos)
     return r.Fail("path '" + p + "' is clip names between '/'");
