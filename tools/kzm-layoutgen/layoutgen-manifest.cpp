@@ -51,7 +51,8 @@ bool read_image(const AttrReader &r, Image *out) {
   if (fill == "solid") out->fill = Fill::Solid;
   else if (fill == "gradient") out->fill = Fill::Gradient;
   else if (fill == "checker") out->fill = Fill::Checker;
-  else return r.Fail("fill is solid, gradient or checker");
+  else if (fill == "frame") out->fill = Fill::Frame;
+  else return r.Fail("fill is solid, gradient, checker or frame");
   return read_colours(r, out) && r.Text("caption", &out->caption, false);
 }
 

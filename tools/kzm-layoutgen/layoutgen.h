@@ -17,7 +17,8 @@ namespace layoutgen {
 
 // ---- manifests ----
 
-enum class Fill { Solid, Gradient, Checker };
+// A frame is its border alone, clear inside: it rings what lies under it.
+enum class Fill { Solid, Gradient, Checker, Frame };
 
 struct Image {
   std::string name;

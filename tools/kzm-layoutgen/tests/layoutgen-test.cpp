@@ -227,6 +227,12 @@ TEST_F(LayoutgenTest, ImagesAreFilledBorderedAndCaptioned) {
   ASSERT_TRUE(layoutgen::DrawImage(im, kFont, &b, &error));
   EXPECT_NE(a.pixels, b.pixels);
   EXPECT_FALSE(layoutgen::DrawImage(im, "/nonexistent.ttf", &b, &error));
+  // A frame is its border alone: clear inside, caption and all.
+  im.fill = layoutgen::Fill::Frame;
+  ASSERT_TRUE(layoutgen::DrawImage(im, kFont, &b, &error)) << error;
+  EXPECT_EQ(b.pixels[3], 255) << "the border";
+  for (int y = 2; y < 30; y++)
+    for (int x = 2; x < 62; x++) ASSERT_EQ(b.pixels[(y * 64 + x) * 4 + 3], 0) << x << "," << y;
 }
 
 TEST_F(LayoutgenTest, GivenColoursReplaceTheHashedOnes) {
