@@ -1,9 +1,10 @@
 // The checks: every file the table names loads into the 2D engine's
 // slots (released again at once: 256 slots hold fewer than the table);
 // each manifest package keeps its movies, their labels at the manifest's
-// frames and in its order, placeholders that resolve with a size, and its
-// images by name. A file is loaded once for all of it: loading decodes
-// every texture, most of the checker's time.
+// frames and in its order, placeholders that resolve with a size (a
+// centred one standing at its box's middle), and its images by name. A
+// file is loaded once for all of it: loading decodes every texture, most
+// of the checker's time.
 #include <cstdio>
 #include <map>
 #include <set>
@@ -16,7 +17,15 @@ namespace layoutcheck {
 
 namespace {
 
-constexpr uint32_t kGetBounds = 0x1017;
+constexpr uint32_t kGetBounds = 0x1017, kGetPosition = 0x1008;
+
+// Whether a centred placeholder's clip stands at its box's middle in its
+// movie, to half a pixel; where it stands goes to `at`.
+bool stands_where_centred(ixa_mc_id clip, const layoutgen::Placeholder &p, float at[2]) {
+  if (ixa_mc_get(clip, kGetPosition, at) != 0) return false;
+  const float dx = at[0] - (p.x + (float)p.width / 2), dy = at[1] - (p.y + (float)p.height / 2);
+  return dx * dx + dy * dy <= 0.25f;
+}
 
 std::string where(const layoutgen::Package &p, const std::string &path) {
   return p.id >= 0 ? "id " + std::to_string(p.id) + " (" + path + ")" : path;
@@ -47,6 +56,11 @@ void check_movie(const std::string &at, int32_t package, const layoutgen::Movie 
       char size[64];
       std::snprintf(size, sizeof size, "%g x %g", rect[1] - rect[0], rect[3] - rect[2]);
       faults->push_back(at + ": movie '" + m.name + "': placeholder '" + p.path + "' is " + size);
+    } else if (float stands[2] = {0, 0}; p.centred && !stands_where_centred(clip, p, stands)) {
+      char place[64];
+      std::snprintf(place, sizeof place, "%g, %g", stands[0], stands[1]);
+      faults->push_back(at + ": movie '" + m.name + "': centred placeholder '" + p.path + "' stands at " + place +
+                        ", not its box's middle");
     }
   }
   ReleaseLayers();

@@ -1,8 +1,9 @@
 // Pictures drawn from code: a fill in two palette colours picked by the
 // FNV-1a hash of the image's name (a checker's second squares near the
-// first), a darker border, and the caption (a word filling the box, or
-// else the name, small) centred on a soft shadow, shrunk until it fits;
-// a number set's glyph is drawn alone on a dark shade of the fill.
+// first; a frame none, clear inside), a darker border, and the caption (a
+// word filling the box, or else the name, small) centred on a soft
+// shadow, shrunk until it fits; a number set's glyph is drawn alone on a
+// dark shade of the fill.
 #include <algorithm>
 
 #include "layoutgen.h"
@@ -30,11 +31,13 @@ void put(Rgba *out, int x, int y, const uint8_t rgb[3], uint8_t alpha) {
 }
 
 void fill(const Image &image, const uint8_t *base, const uint8_t *accent, Rgba *out) {
+  if (image.fill == Fill::Frame) return;  // left clear
   for (int y = 0; y < out->height; y++)
     for (int x = 0; x < out->width; x++) {
       uint8_t rgb[3];
       for (int c = 0; c < 3; c++) {
         switch (image.fill) {
+          case Fill::Frame:
           case Fill::Solid: rgb[c] = base[c]; break;
           case Fill::Gradient:
             rgb[c] = (uint8_t)((base[c] * (out->height - 1 - y) + accent[c] * y) / std::max(1, out->height - 1));

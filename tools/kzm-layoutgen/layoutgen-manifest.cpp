@@ -51,7 +51,8 @@ bool read_image(const AttrReader &r, Image *out) {
   if (fill == "solid") out->fill = Fill::Solid;
   else if (fill == "gradient") out->fill = Fill::Gradient;
   else if (fill == "checker") out->fill = Fill::Checker;
-  else return r.Fail("fill is solid, gradient or checker");
+  else if (fill == "frame") out->fill = Fill::Frame;
+  else return r.Fail("fill is solid, gradient, checker or frame");
   return read_colours(r, out) && r.Text("caption", &out->caption, false);
 }
 
@@ -92,6 +93,10 @@ bool read_placeholder(const AttrReader &r, Placeholder *out) {
   if (r.node.Attr("scale") && !r.Floats("scale", scale, 2)) return false;
   if (scale[0] <= 0 || scale[1] <= 0) return r.Fail("scale is two numbers above 0");
   out->scale_x = scale[0], out->scale_y = scale[1];
+  std::string origin = "corner";
+  if (!r.Text("origin", &origin, false)) return false;
+  if (origin != "corner" && origin != "centre") return r.Fail("origin is corner or centre");
+  out->centred = origin == "centre";
   const std::string &p = out->path;
   if (p.empty() || p.front() == '/' || p.back() == '/' || p.find("//") != std::string::npos)
     return r.Fail("path '" + p + "' is clip names between '/'");

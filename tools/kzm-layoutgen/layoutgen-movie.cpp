@@ -16,7 +16,7 @@ enum : uint8_t { kCallFunction = 30, kPop = 13 };
 enum : int32_t { kMethodStop = 1088, kMethodGotoAndPlay = 1090 };
 enum : uint32_t {
   kPlaceMove = 0x1, kPlaceCharacter = 0x2, kPlaceMatrix = 0x4, kPlaceColour = 0x8, kPlaceName = 0x20,
-  kPlaceScale = 0x100, kPlaceTranslate = 0x400, kPlaceMultiply = 0x800
+  kPlaceScale = 0x100, kPlaceTranslate = 0x400, kPlaceMultiply = 0x800, kPlacePivot = 0x1000000
 };
 // Primitive flags: positions, texture coordinates, one constant colour,
 // coordinates over the bitmap (which the loader moves onto its part of
@@ -128,8 +128,18 @@ void node_origin(const ClipNode &node, float parent_x, float parent_y, float *x,
   *y = node.rect ? node.rect->y : parent_y;
 }
 
+// A centred placeholder's clip stands at its box's middle with its origin
+// (the pivot, in the clip's own units) there, so that its box is drawn
+// where a cornered one's is.
 ixaw::Place node_place(uint16_t depth, uint16_t id, const std::string &name, const ClipNode &node, float x, float y) {
-  ixaw::Place place = named_place(depth, id, name, x, y);
+  const bool centred = node.rect && node.rect->centred;
+  const float half_w = centred ? (float)node.rect->width / 2 : 0, half_h = centred ? (float)node.rect->height / 2 : 0;
+  ixaw::Place place = named_place(depth, id, name, x + half_w, y + half_h);
+  if (centred) {
+    place.flags |= kPlacePivot;
+    place.offset3d[0] = (int32_t)std::lround(half_w / node.rect->scale_x * 20);
+    place.offset3d[1] = (int32_t)std::lround(half_h / node.rect->scale_y * 20);
+  }
   if (!node.rect || (node.rect->scale_x == 1 && node.rect->scale_y == 1)) return place;
   place.flags |= kPlaceMatrix | kPlaceScale;
   place.scale[0] = (int32_t)(node.rect->scale_x * 1024), place.scale[1] = (int32_t)(node.rect->scale_y * 1024);

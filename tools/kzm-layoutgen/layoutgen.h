@@ -17,7 +17,8 @@ namespace layoutgen {
 
 // ---- manifests ----
 
-enum class Fill { Solid, Gradient, Checker };
+// A frame is its border alone, clear inside: it rings what lies under it.
+enum class Fill { Solid, Gradient, Checker, Frame };
 
 struct Image {
   std::string name;
@@ -61,12 +62,15 @@ struct Picture {
 // placeholder's clip is placed at that scale, so a bitmap set on it (a
 // jacket of its own fixed size) shows at that share; the rectangle still
 // covers the given size on screen. Placeholders under a scaled one are
-// scaled with it.
+// scaled with it. A centred one's clip has its origin in its box's middle,
+// where the game centres a text it places there; otherwise the origin is
+// the box's top left corner, where a bitmap set on the clip starts.
 struct Placeholder {
   std::string path;
   float x = 0, y = 0;
   int width = 0, height = 0;
   float scale_x = 1, scale_y = 1;
+  bool centred = false;
 };
 
 // Another movie of the same package placed inside, as a named clip.

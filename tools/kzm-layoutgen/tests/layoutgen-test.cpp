@@ -56,6 +56,7 @@ TEST_F(LayoutgenTest, ManifestReadsPackagesImagesAndMovies) {
       <picture image="bg" at="10 20" scale="2 3" alpha="0 1" tween="in"/>
       <placeholder path="a_usr/b_usr" at="5 6" size="100 50"/>
       <placeholder path="jk_usr" at="0 0" size="54 54" scale="0.18 0.18"/>
+      <placeholder path="name_usr" at="0 0" size="40 20" origin="centre"/>
     </movie></package></graphics>)");
   std::vector<layoutgen::Package> out;
   std::string error;
@@ -77,6 +78,8 @@ TEST_F(LayoutgenTest, ManifestReadsPackagesImagesAndMovies) {
   EXPECT_EQ(m.placeholders.at(0).width, 100);
   EXPECT_EQ(m.placeholders.at(0).scale_x, 1.0f);
   EXPECT_EQ(m.placeholders.at(1).scale_y, 0.18f);
+  EXPECT_FALSE(m.placeholders.at(1).centred);
+  EXPECT_TRUE(m.placeholders.at(2).centred);
 }
 
 TEST_F(LayoutgenTest, BadManifestsAreRefusedNamingTheNode) {
@@ -107,6 +110,8 @@ TEST_F(LayoutgenTest, BadManifestsAreRefusedNamingTheNode) {
        "path 'a//b' is clip names between '/'"},
       {R"(<package id="1"><movie name="m" size="8 8"><label name="l"/><placeholder path="a" size="1 1" scale="0 1"/></movie></package>)",
        "scale is two numbers above 0"},
+      {R"(<package id="1"><movie name="m" size="8 8"><label name="l"/><placeholder path="a" size="1 1" origin="middle"/></movie></package>)",
+       "origin is corner or centre"},
       {R"(<package id="1"><sound name="s"/></package>)", "sound 's': unknown element"},
   };
   for (const Case &c : cases) {
@@ -222,6 +227,12 @@ TEST_F(LayoutgenTest, ImagesAreFilledBorderedAndCaptioned) {
   ASSERT_TRUE(layoutgen::DrawImage(im, kFont, &b, &error));
   EXPECT_NE(a.pixels, b.pixels);
   EXPECT_FALSE(layoutgen::DrawImage(im, "/nonexistent.ttf", &b, &error));
+  // A frame is its border alone: clear inside, caption and all.
+  im.fill = layoutgen::Fill::Frame;
+  ASSERT_TRUE(layoutgen::DrawImage(im, kFont, &b, &error)) << error;
+  EXPECT_EQ(b.pixels[3], 255) << "the border";
+  for (int y = 2; y < 30; y++)
+    for (int x = 2; x < 62; x++) ASSERT_EQ(b.pixels[(y * 64 + x) * 4 + 3], 0) << x << "," << y;
 }
 
 TEST_F(LayoutgenTest, GivenColoursReplaceTheHashedOnes) {

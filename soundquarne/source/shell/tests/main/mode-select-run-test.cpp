@@ -7,7 +7,8 @@
 // (none where nothing was paid), and the entry goes on to my room and the
 // end; the payment plates' frame shows the panels, the cursor and the plates where
 // the manifest puts them, and the first plate's price drawn from its markup
-// on the plate, left of the anchor it is right-aligned at. Without a coin every START on the plate is
+// on the plate, left of the anchor it is right-aligned at; no plate shows a
+// word of its own beside the texts printed on it. Without a coin every START on the plate is
 // refused with the buzzer and the mode select stays: nothing is charged,
 // queued or reported, and the entry does not go on. In the paid matching
 // mode a matching that fails is started again until the exit ends it; on
@@ -471,6 +472,39 @@ void ExpectPriceLeftOfItsAnchor(const picture_check::Picture &picture, const pic
   EXPECT_LT(leftmost, anchorX - 10) << "the price has glyphs";
 }
 
+// The plates carry only the texts the game prints on them: where no text
+// of theirs lies, a plate shows its fill alone, with no word of its own
+// under the printed ones or showing past another plate in front of it.
+// Each part names its plate's region, the region whose corner is where
+// the plate's movie stands on the screen (none: the payment plates'
+// place), and the plate's rows and columns that no printed text reaches.
+void ExpectPlatesWithoutWordsOfTheirOwn(const picture_check::Picture &picture, const picture_check::Layout &layout) {
+  struct Part {
+    const char *plate, *movie_at;
+    picture_check::Rect free;  // in the plate's own coordinates
+  };
+  // The not-selectable note is one line across the middle of its plate;
+  // the payment plate's title and description rows and price stand apart;
+  // on the second panel's price plate only its left part, under the first
+  // payment plate, holds a price.
+  const Part parts[] = {{"panel3/panel_none_usr/none_plate", "mode_select/panel_03_usr", {6, 4, 588, 18}},
+                        {"panel3/panel_none_usr/none_plate", "mode_select/panel_03_usr", {6, 58, 588, 18}},
+                        {"tessum_credit/fuda_01_usr/payment_plate", nullptr, {6, 52, 188, 22}},
+                        {"panel2/pay_usr/pay_plate", "mode_select/panel_02_usr", {190, 4, 104, 62}}};
+  constexpr int kFillTolerance = 40;
+  for (const Part &part : parts) {
+    picture_check::Rect plate, movie = {kPlatesX, kPlatesY, 0, 0};
+    std::string error;
+    ASSERT_TRUE(picture_check::FindRegion(layout, part.plate, &plate, &error)) << error;
+    if (part.movie_at != nullptr) ASSERT_TRUE(picture_check::FindRegion(layout, part.movie_at, &movie, &error)) << error;
+    const picture_check::Rect free = {movie.x + plate.x + part.free.x, movie.y + plate.y + part.free.y, part.free.width,
+                                      part.free.height};
+    const uint32_t fill = picture_check::MeanColour(picture, free);
+    EXPECT_LT(picture_check::Coverage(picture, free, fill, kFillTolerance), 0.02)
+        << part.plate << " at " << free.x << "," << free.y << ": letters where the plate shows its fill";
+  }
+}
+
 TEST_F(ModeSelectRunTest, APaidPlayIsCommittedWithItsPlayStartAndCoinEvent) {
   const Seen seen = Run(2, {{41, 0, 0}, {30, 0, 0}, {8, 100000, 0}}, "StubScene: process 8 CAUTION");
   ExpectInOrder({"StubScene: process 22 CARD_ENTRY_JOIN_SCENE", "StubScene: process 27 CARD_ENTRY_INFORMATION_SCENE",
@@ -513,6 +547,7 @@ TEST_F(ModeSelectRunTest, APaidPlayIsCommittedWithItsPlayStartAndCoinEvent) {
                                    plates))
     ADD_FAILURE() << failure;
   ExpectPriceLeftOfItsAnchor(picture, layout);
+  ExpectPlatesWithoutWordsOfTheirOwn(picture, layout);
 }
 
 // Booted in the test's process the core has no sockets for the shop's

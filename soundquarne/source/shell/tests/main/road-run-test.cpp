@@ -510,6 +510,55 @@ void ExpectFirstPlateLetters(const std::string &png) {
   }
 }
 
+// The information panel's names stand in the middles of their boxes, on
+// the panel's dark ground: the title clear of the mini jackets left of it,
+// the effector and the illustrator above the grid. Each text's ink lies
+// in both halves of its box, across and down.
+void ExpectPanelNamesInTheirBoxes(const std::string &png) {
+  constexpr int kInkTolerance = 8;
+  constexpr double kInk = 0.01;
+  picture_check::Picture picture;
+  picture_check::Layout layout;
+  std::string error;
+  ASSERT_TRUE(picture_check::ReadPng(png, &picture, &error)) << error;
+  ASSERT_TRUE(picture_check::ReadLayout(APP_CONTENT_GRAPHICS_SOURCES, &layout, &error)) << error;
+  for (const char *name : {"title_selected_usr", "artist_selected_usr", "effect_usr", "illust_usr"}) {
+    picture_check::Rect box;
+    ASSERT_TRUE(picture_check::FindRegion(layout, std::string("ms_sel/ms_sel_usr/") + name, &box, &error)) << error;
+    const int halfWidth = box.width / 2, halfHeight = box.height / 2;
+    const struct {
+      const char *half;
+      picture_check::Rect rect;
+    } halves[] = {{"left", {box.x, box.y, halfWidth, box.height}},
+                  {"right", {box.x + halfWidth, box.y, box.width - halfWidth, box.height}},
+                  {"top", {box.x, box.y, box.width, halfHeight}},
+                  {"bottom", {box.x, box.y + halfHeight, box.width, box.height - halfHeight}}};
+    for (const auto &half : halves)
+      EXPECT_GT(picture_check::Coverage(picture, half.rect, app_test::kBlack, kInkTolerance), kInk)
+          << png << ": " << name << ": no ink in its box's " << half.half << " half";
+  }
+}
+
+// The panel's clear mark and grade show their words, whose letters stand
+// taller than the 16 pixels a picture's name label has at most: rows of
+// the region that hold light letter pixels.
+void ExpectMarksAsWords(const std::string &png, const std::vector<std::string> &regions) {
+  constexpr int kNameLabelHeight = 16, kLetterTolerance = 55;
+  picture_check::Picture picture;
+  picture_check::Layout layout;
+  std::string error;
+  ASSERT_TRUE(picture_check::ReadPng(png, &picture, &error)) << error;
+  ASSERT_TRUE(picture_check::ReadLayout(APP_CONTENT_GRAPHICS_SOURCES, &layout, &error)) << error;
+  for (const std::string &region : regions) {
+    picture_check::Rect box;
+    ASSERT_TRUE(picture_check::FindRegion(layout, region, &box, &error)) << error;
+    int lettered = 0;
+    for (int y = box.y; y < box.y + box.height; ++y)
+      lettered += picture_check::Coverage(picture, {box.x, y, box.width, 1}, app_test::kWhite, kLetterTolerance) < 1;
+    EXPECT_GT(lettered, kNameLabelHeight) << png << ": " << region << ": letters " << lettered << " rows high";
+  }
+}
+
 // The road's pictures, for the README's strip, when KZM_ROAD_PICTURES
 // names a folder.
 void KeepRoadPictures(const std::vector<std::string> &pictures) {
@@ -563,9 +612,10 @@ constexpr int32_t kRequestRunning = 1;
 // stage's play, result and track save under the name the partner board
 // gave, the total result, the card out's save and the game over, back to
 // the attract loop; the server keeps the stages' results. The screens
-// draw their markup texts as markup, and a jacket without its music is
+// draw their markup texts as markup, the music select's panel its names
+// in the middles of their boxes, and a jacket without its music is
 // warned of once. The same player's second road finds the best kept on
-// the music select's panel.
+// the music select's panel, its clear mark and grade in words.
 TEST_F(RoadRunTest, AnIdentifiedPlayerWalksEveryStageAndTheStagesAreKept) {
   std::filesystem::remove(FiguresPath("pictured"));
   Boot(true);
@@ -611,6 +661,7 @@ TEST_F(RoadRunTest, AnIdentifiedPlayerWalksEveryStageAndTheStagesAreKept) {
   ExpectFirstPlateLetters("3-mode-select.png");
   // No best yet: the score's ten-millions digit stays empty.
   ExpectPictureParts("4-music-select.png", {app_test::Differing(kBestDigit, app_test::kBlack, 0, 0.05)});
+  ExpectPanelNamesInTheirBoxes("4-music-select.png");
   ExpectPictureParts("9-game-over.png", {app_test::DrawnAsMade("game_over_all/go_floor_pic")});
   ExpectResultFigures("6-result.png", stages[0].score, FirstTrackTallies(walker_->Server().RequestLog()));
   // The coins' credits, then what the credit's price left.
@@ -633,6 +684,8 @@ TEST_F(RoadRunTest, AnIdentifiedPlayerWalksEveryStageAndTheStagesAreKept) {
             std::vector<std::string>(kStandardStages, "DEMO"));
   ExpectJacketWarningsOnce(again);
   ExpectPictureParts("4b-music-select-again.png", {app_test::Differing(kBestDigit, app_test::kBlack, 0.3, 1)});
+  ExpectMarksAsWords("4b-music-select-again.png",
+                     {"ms_sel/ms_sel_usr/data_usr/medal_usr", "ms_sel/ms_sel_usr/data_usr/grade_usr"});
   ExpectFooterCredits("4b-music-select-again.png", credits_at_["4b-music-select-again.png"]);
   KeepRoadPictures(pictures_);
 }

@@ -229,7 +229,8 @@ class ListPictureTest : public ::testing::Test {
   }
 
   // Every slot of the three visible rows holds its picture where its cell
-  // stands; the fourth row, faded below the band, and empty slots stay dark.
+  // stands (a chart's genre inside its frame); the fourth row, faded below
+  // the band, and empty slots stay dark.
   Shown CheckSlots(const picture_check::Picture &picture) {
     Shown shown;
     for (int32_t s = 0; s < 12; ++s) {
@@ -253,10 +254,13 @@ class ListPictureTest : public ::testing::Test {
       }
       ++shown.charts;
       int32_t ones = list_->GetMusicPanel(s).GetContent().level_number % 10;
-      Expect(picture,
-             {{"s_frame/jacket_usr", Measure::Coverage, kBlack, 8, 0.9, 1},
-              {"s_frame/diff_2_usr", Measure::Mean, ImageColour("ms_diff_num_s" + std::to_string(ones)), 24}},
-             At(x, y), where);
+      std::vector<Check> parts = {{"s_frame/jacket_usr", Measure::Coverage, kBlack, 8, 0.9, 1},
+                                  {"s_frame/diff_2_usr", Measure::Mean, ImageColour("ms_diff_num_s" + std::to_string(ones)), 24}};
+      // The genre's picture shows inside the ring of its frame.
+      const MusicInfoData *music = FindMusicInfo(entry.selection.music_id);
+      if (const char *genre = music ? music->GetGenreLayerName(0) : nullptr)
+        parts.push_back({"s_frame/genre_usr", Measure::Mean, ImageColour(genre), 24});
+      Expect(picture, parts, At(x, y), where);
     }
     return shown;
   }
