@@ -56,6 +56,11 @@ void node_switch(heap_node_ref *node, void *on) {
     __atomic_store_n(&node->hook.enabled, (uint8_t)(on != nullptr), __ATOMIC_RELAXED);
 }
 
+// Linked and switched on: the node's step runs.
+bool node_runs(const kzm_heap_hook *node) {
+  return node->next && __atomic_load_n(&node->enabled, __ATOMIC_RELAXED);
+}
+
 // ---- exclusive lock ----
 
 void op_lock(kzm_heap_hook *node, void *request) {
@@ -92,19 +97,25 @@ void op_debug_free(kzm_heap_hook *node, void *request) {
 
 // ---- zero-fill and clear-on-free ----
 
-void op_zero_alloc(kzm_heap_hook *node, void *request) {
-  kzm_heap_hook_pass(node, request);
-  kzm_heap_alloc_req *r = alloc_req(request);
+void zero_fresh(const kzm_heap_alloc_req *r) {
   if (r->result && !r->old) std::memset(r->result, 0, r->result_size);
 }
 
-// Asks the node's own heap: a block of another heap must not be cleared.
-void op_clear_free(kzm_heap_hook *node, void *request) {
-  kzm_heap_free_req *r = free_req(request);
+void op_zero_alloc(kzm_heap_hook *node, void *request) {
+  kzm_heap_hook_pass(node, request);
+  zero_fresh(alloc_req(request));
+}
+
+// Asks the heap itself: a block of another heap must not be cleared.
+void clear_freed(kzm_gheap *heap, const kzm_heap_free_req *r) {
   if (r->block) {
-    int32_t size = kzm_gheap_run_ctl(heap_of(node), KZM_HEAP_CTL_GET_SIZE, r->block);
+    int32_t size = kzm_gheap_run_ctl(heap, KZM_HEAP_CTL_GET_SIZE, r->block);
     if (size > 0) std::memset(r->block, 0, (size_t)size);
   }
+}
+
+void op_clear_free(kzm_heap_hook *node, void *request) {
+  clear_freed(heap_of(node), free_req(request));
   kzm_heap_hook_pass(node, request);
 }
 
@@ -149,20 +160,25 @@ void stat_max_request(heap_stat_data *s, uint32_t size) {
   stat_unlock(s);
 }
 
-void op_stat_alloc(kzm_heap_hook *node, void *request) {
-  kzm_heap_hook_pass(node, request);
-  kzm_heap_alloc_req *r = alloc_req(request);
+void stat_alloc_done(heap_stat_data *s, const kzm_heap_alloc_req *r) {
   if (!r->result) return;
-  heap_stat_data *s = stat_of(node);
   stat_count(s, r->thread_slot, true, r->old != nullptr);
   stat_max_request(s, r->size);
 }
 
+void stat_free_done(heap_stat_data *s, const kzm_heap_free_req *r) {
+  if (r->status < 0 || !r->block) return;
+  stat_count(s, r->thread_slot, false, true);
+}
+
+void op_stat_alloc(kzm_heap_hook *node, void *request) {
+  kzm_heap_hook_pass(node, request);
+  stat_alloc_done(stat_of(node), alloc_req(request));
+}
+
 void op_stat_free(kzm_heap_hook *node, void *request) {
   kzm_heap_hook_pass(node, request);
-  kzm_heap_free_req *r = free_req(request);
-  if (r->status < 0 || !r->block) return;
-  stat_count(stat_of(node), r->thread_slot, false, true);
+  stat_free_done(stat_of(node), free_req(request));
 }
 
 struct stat_totals {
@@ -229,41 +245,47 @@ void op_trace_free(kzm_heap_hook *node, void *request) {
 
 // ---- size-class base ----
 
-heap_gheap_base *base_of(kzm_heap_hook *node) { return (heap_gheap_base *)heap_of(node)->base; }
+heap_gheap_base *size_class_base(kzm_gheap *heap) { return (heap_gheap_base *)heap->base; }
+heap_gheap_base *base_of(kzm_heap_hook *node) { return size_class_base(heap_of(node)); }
 
-mm_cache *caller_cache(heap_gheap_base *base, int32_t thread_slot, uint32_t *slot) {
+// The cache is the caller's alone only under a registered slot: callers
+// without one share slot 0 while the thread layer is down. A binned block
+// holds its bin's link, so no block is binned while frees must clear.
+mm_caller caller_of(kzm_gheap *heap, int32_t thread_slot) {
+  heap_gheap_base *base = size_class_base(heap);
   int32_t s = kzm_heap_caller_slot(thread_slot);
-  if (s < 0 || (uint32_t)s > base->last_cache) return nullptr;
-  *slot = (uint32_t)s;
-  return &base->caches[s];
+  if (s < 0 || (uint32_t)s > base->last_cache) return {0, nullptr, 0};
+  bool own = thread_slot >= 0 && !node_runs(&heap->clear_free.hook);
+  return {(uint32_t)s, &base->caches[s], (uint8_t)own};
 }
 
-void op_base_alloc(kzm_heap_hook *node, void *request) {
-  kzm_heap_alloc_req *r = alloc_req(request);
-  heap_gheap_base *base = base_of(node);
-  uint32_t slot = 0;
-  mm_cache *cache = caller_cache(base, r->thread_slot, &slot);
+void base_alloc(kzm_gheap *heap, kzm_heap_alloc_req *r) {
+  heap_gheap_base *base = size_class_base(heap);
+  mm_caller caller = caller_of(heap, r->thread_slot);
   r->result_size = r->size;
-  if (cache && !r->old)
-    r->result = memory_manager_alloc_aligned(base->mm, slot, cache, &r->result_size, r->align);
-  else if (cache)
-    r->result = memory_manager_realloc(base->mm, slot, cache, r->old, &r->result_size, r->align);
+  if (caller.cache && !r->old)
+    r->result = memory_manager_alloc_aligned(base->mm, &caller, &r->result_size, r->align);
+  else if (caller.cache)
+    r->result = memory_manager_realloc(base->mm, &caller, r->old, &r->result_size, r->align);
   const kzm_heap_fallback *fb = base->fallback;
   if (!r->result && !r->old && fb && fb->alloc) {
     r->result = fb->alloc(fb->user, r->size);
     if (r->result) r->result_size = r->size;
   }
+}
+
+void op_base_alloc(kzm_heap_hook *node, void *request) {
+  base_alloc(heap_of(node), alloc_req(request));
   kzm_heap_hook_pass(node, request);
 }
 
-void op_base_free(kzm_heap_hook *node, void *request) {
-  kzm_heap_free_req *r = free_req(request);
-  heap_gheap_base *base = base_of(node);
-  uint32_t slot = 0;
-  if (!caller_cache(base, r->thread_slot, &slot)) {
+void base_free(kzm_gheap *heap, kzm_heap_free_req *r) {
+  heap_gheap_base *base = size_class_base(heap);
+  mm_caller caller = caller_of(heap, r->thread_slot);
+  if (!caller.cache) {
     r->status = r->final_status = kOther;
   } else {
-    int64_t freed = memory_manager_free(base->mm, r->block);
+    int64_t freed = memory_manager_free(base->mm, &caller, r->block);
     r->status = r->final_status = freed < 0 ? (int32_t)(freed >> 32) : 0;
     if (r->status == kInvalid) {
       const kzm_heap_fallback *fb = base->fallback;
@@ -271,13 +293,16 @@ void op_base_free(kzm_heap_hook *node, void *request) {
       r->final_status = 0;
     }
   }
+}
+
+void op_base_free(kzm_heap_hook *node, void *request) {
+  base_free(heap_of(node), free_req(request));
   kzm_heap_hook_pass(node, request);
 }
 
 void op_base_ctl(kzm_heap_hook *node, void *request) {
   kzm_heap_ctl_req *r = ctl_req(request);
   heap_gheap_base *base = base_of(node);
-  uint32_t slot = 0;
   if (r->command == KZM_HEAP_CTL_GET_STAT && r->arg) {
     uint64_t free = 0, largest = 0;
     uint32_t pages = 0;
@@ -289,8 +314,8 @@ void op_base_ctl(kzm_heap_hook *node, void *request) {
   } else if (r->command == KZM_HEAP_CTL_GET_SIZE) {
     r->result = (int32_t)memory_manager_block_size(base->mm, r->arg);
   } else if (r->command == KZM_HEAP_CTL_FLUSH) {
-    if (mm_cache *cache = caller_cache(base, kzm_thread_get_slot(), &slot))
-      memory_manager_flush(base->mm, cache);
+    mm_caller caller = caller_of(heap_of(node), thread_caller_slot());
+    if (caller.cache) memory_manager_flush(base->mm, &caller);
   } else if (r->command == KZM_HEAP_CTL_DUMP) {
     memory_manager_dump(base->mm, nullptr);
   }
@@ -379,6 +404,24 @@ void link_standard_nodes(kzm_gheap *heap, const kzm_heap_config *config) {
     kzm_heap_hook_link(&heap->alloc_chain, &heap->debug_alloc.hook);
     kzm_heap_hook_link(&heap->free_chain, &heap->debug_free.hook);
   }
+}
+
+// A size-class heap without lock, trace and debug nodes runs its chains' steps
+// in their order directly: the zero-fill or clearing, the base, the count.
+bool runs_direct(const kzm_heap_config *config, uint8_t type, const kzm_gheap *heap) {
+  return type && !heap->exclusive && !config->verbose && !config->debug;
+}
+
+void run_alloc_direct(kzm_gheap *heap, kzm_heap_alloc_req *r) {
+  base_alloc(heap, r);
+  if (node_runs(&heap->stat_alloc.hook)) stat_alloc_done(&heap->stat, r);
+  if (node_runs(&heap->zero_alloc.hook)) zero_fresh(r);
+}
+
+void run_free_direct(kzm_gheap *heap, kzm_heap_free_req *r) {
+  if (node_runs(&heap->clear_free.hook)) clear_freed(heap, r);
+  base_free(heap, r);
+  if (node_runs(&heap->stat_free.hook)) stat_free_done(&heap->stat, r);
 }
 
 void finish_chain(kzm_heap_hook *sentinel) {
@@ -484,6 +527,7 @@ int32_t kzm_gheap_build(const kzm_heap_config *config, void *memory, size_t size
     return status;
   }
   link_standard_nodes(heap, config);
+  heap->direct = runs_direct(config, type, heap);
   *out = heap;
   return 0;
 }
@@ -497,16 +541,18 @@ void kzm_gheap_finish(kzm_gheap *heap) {
 void *kzm_gheap_run_alloc(kzm_gheap *heap, const char *tag, void *old, uint32_t size,
                           uint32_t align, const char *file, int32_t line, const char *info) {
   kzm_heap_alloc_req r = {tag,  file,    info, line, old, size,
-                          align, nullptr, 0,    kzm_thread_get_slot()};
-  kzm_heap_hook_pass(&heap->alloc_chain, &r);
+                          align, nullptr, 0,    thread_caller_slot()};
+  if (heap->direct) run_alloc_direct(heap, &r);
+  else kzm_heap_hook_pass(&heap->alloc_chain, &r);
   return r.result;
 }
 
 int32_t kzm_gheap_run_free(kzm_gheap *heap, const char *tag, void *block, const char *file,
                            int32_t line, const char *info) {
   if (!block) return 0;
-  kzm_heap_free_req r = {tag, file, info, line, block, 0, 0, kzm_thread_get_slot()};
-  kzm_heap_hook_pass(&heap->free_chain, &r);
+  kzm_heap_free_req r = {tag, file, info, line, block, 0, 0, thread_caller_slot()};
+  if (heap->direct) run_free_direct(heap, &r);
+  else kzm_heap_hook_pass(&heap->free_chain, &r);
   return r.status;
 }
 

@@ -1,6 +1,9 @@
 // Size-class memory manager: 4096-byte pages handed out as page blocks or as
 // groups of 31 equal units owned by one thread cache. Every structure is
 // guarded by a spin lock; the lock order is class e, class 7, page level.
+// A thread that frees a unit block of its own cache keeps it in a bin of
+// that cache, still marked in its group but counted free, and hands it out
+// again without a lock or a search: only that thread touches its bins.
 #include <cstring>
 
 #include "kzm-error.h"
@@ -48,6 +51,7 @@ struct mm_group {
   uint8_t used;
   uint8_t longest;
   uint8_t shift;
+  uint32_t cached;         // bit 31 - u: unit u belongs to a binned block
   uint32_t nested;         // bit u: unit u lies in a nested group
   uint32_t nested_starts;  // bit u: a nested group starts at unit u
   mm_class *owner;
@@ -240,10 +244,21 @@ void release_pages(mm_manager *mm, uint32_t k, uint32_t n) {
 
 // ---- groups ----
 
+// The marks are read by a group's owner without its lock while another
+// thread's free may change them under it, so they are read and written
+// whole.
+uint32_t load(const uint32_t &w) { return __atomic_load_n(&w, __ATOMIC_RELAXED); }
+void store(uint32_t &w, uint32_t value) { __atomic_store_n(&w, value, __ATOMIC_RELAXED); }
+
 uint32_t unit_bit(uint32_t u) { return 1u << (31 - u); }
 
+// Units u to u + n - 1.
+uint32_t unit_bits(uint32_t u, uint32_t n) {
+  return (uint32_t)(((1ull << n) - 1) << (32 - u - n));
+}
+
 uint32_t free_units(const mm_group *g) {
-  uint64_t starts = g->starts & ~kGuardBit, ends = g->ends & ~kGuardBit;
+  uint64_t starts = load(g->starts) & ~kGuardBit, ends = load(g->ends) & ~kGuardBit;
   uint32_t used = (uint32_t)(2 * starts - ends);
   return ~used & ~kGuardBit;
 }
@@ -279,7 +294,7 @@ int32_t first_fit(uint32_t free, uint32_t n) {
 
 // Length of the block that starts at unit u.
 uint32_t block_length(const mm_group *g, uint32_t u) {
-  uint32_t ends = g->ends & (uint32_t)((1ull << (32 - u)) - 1);
+  uint32_t ends = load(g->ends) & (uint32_t)((1ull << (32 - u)) - 1);
   uint32_t last = (uint32_t)__builtin_clz(ends);
   return last - u + 1;
 }
@@ -317,16 +332,16 @@ void group_unlist(mm_manager *mm, mm_class *c, mm_group *g) {
 // Marks n units at the group's first fit; the group is unlisted.
 uint32_t group_take(mm_group *g, uint32_t n) {
   uint32_t u = (uint32_t)first_fit(free_units(g), n);
-  g->starts |= unit_bit(u);
-  g->ends |= unit_bit(u + n - 1);
+  store(g->starts, g->starts | unit_bit(u));
+  store(g->ends, g->ends | unit_bit(u + n - 1));
   g->used = (uint8_t)(g->used + n);
   g->longest = (uint8_t)longest_run(free_units(g));
   return u;
 }
 
 void group_give(mm_group *g, uint32_t u, uint32_t length) {
-  g->starts &= ~unit_bit(u);
-  g->ends &= ~unit_bit(u + length - 1);
+  store(g->starts, g->starts & ~unit_bit(u));
+  store(g->ends, g->ends & ~unit_bit(u + length - 1));
   g->used = (uint8_t)(g->used - length);
   g->longest = (uint8_t)longest_run(free_units(g));
 }
@@ -469,7 +484,9 @@ form aligned_form(uint32_t s, uint32_t a) {
   return {7, (uint32_t)units};
 }
 
-form form_of(uint32_t size, uint32_t align) {
+// Inline, as is the search for a block: the bins made them most of a
+// request's work.
+[[gnu::always_inline]] inline form form_of(uint32_t size, uint32_t align) {
   return align ? aligned_form(size, align) : plain_form(size);
 }
 
@@ -494,7 +511,7 @@ int32_t unit_of(mm_group *g, const char *p, uint32_t *unit) {
   return 0;
 }
 
-int32_t locate(mm_manager *mm, const void *block, located *at) {
+[[gnu::always_inline]] inline int32_t locate(mm_manager *mm, const void *block, located *at) {
   const char *p = (const char *)block;
   if (p < first_page(mm) || p >= page_at(mm, mm->nr_pages)) return kInvalid;
   uint32_t k = index_of(mm, p);
@@ -517,7 +534,10 @@ int32_t locate(mm_manager *mm, const void *block, located *at) {
   return unit_of(g, p, &at->unit);
 }
 
-bool has_start(const mm_group *g, uint32_t u) { return g->starts & unit_bit(u); }
+// A block that waits in a bin is no block to its callers.
+bool has_start(const mm_group *g, uint32_t u) {
+  return (load(g->starts) & ~load(g->cached)) & unit_bit(u);
+}
 
 // Size of a located block without any lock; 0 when it is none.
 uint32_t located_size(mm_manager *mm, const located &at) {
@@ -559,6 +579,73 @@ int64_t free_units_of(mm_manager *mm, mm_group *g, uint32_t u) {
   return result;
 }
 
+// ---- bins ----
+
+// Bin of a unit form, or -1 for the forms without one.
+int32_t bin_of(uint32_t cls, uint32_t n) {
+  if (cls == 3) return n <= 15 ? (int32_t)n - 1 : -1;
+  if (cls == kPageClass) return n <= 8 ? (int32_t)(14 + n) : -1;
+  return -1;
+}
+
+// Entries name groups by 128-byte steps in 27 bits: a manager of more
+// pages bins nothing.
+constexpr uint32_t kBinnedPages = (1u << 27) / (kPage / 128);
+
+uint32_t bin_entry(mm_manager *mm, const mm_group *g, uint32_t u) {
+  return (uint32_t)(((const char *)g - first_page(mm)) / 128) << 5 | u;
+}
+mm_group *binned_group(mm_manager *mm, uint32_t entry) {
+  return (mm_group *)(first_page(mm) + (size_t)(entry >> 5) * 128);
+}
+uint32_t binned_unit(uint32_t entry) { return entry & 31; }
+
+// Owner only: unlinks the bin's first block, no longer counted free, and
+// returns its entry.
+uint32_t bin_pop(mm_manager *mm, mm_cache *cache, uint32_t b) {
+  uint32_t entry = cache->bins[b];
+  mm_group *g = binned_group(mm, entry);
+  uint32_t u = binned_unit(entry);
+  std::memcpy(&cache->bins[b], unit_address(g, u), sizeof entry);
+  --cache->bin_count[b];
+  store(g->cached, g->cached & ~unit_bits(u, block_length(g, u)));
+  return entry;
+}
+
+// Owner only: a block of form f from its bin, or null.
+void *bin_take(mm_manager *mm, mm_cache *cache, form f) {
+  int32_t b = bin_of(f.cls, f.n);
+  if (b < 0 || cache->bin_count[b] == 0) return nullptr;
+  uint32_t entry = bin_pop(mm, cache, (uint32_t)b);
+  return unit_address(binned_group(mm, entry), binned_unit(entry));
+}
+
+// The freeing thread's own block goes into its bin while the bin has
+// room; anything else, a block that is none included, takes the locked way.
+bool bin_put(mm_manager *mm, mm_cache *cache, mm_group *g, uint32_t u, int64_t *freed) {
+  if (mm->nr_pages > kBinnedPages || g->owner != &cache->classes[g->shift] || !has_start(g, u))
+    return false;
+  uint32_t length = block_length(g, u);
+  int32_t b = bin_of(g->shift, length);
+  if (b < 0 || cache->bin_count[b] == MM_BIN_DEPTH) return false;
+  store(g->cached, g->cached | unit_bits(u, length));
+  std::memcpy(unit_address(g, u), &cache->bins[b], sizeof cache->bins[b]);
+  cache->bins[b] = bin_entry(mm, g, u);
+  ++cache->bin_count[b];
+  *freed = (int64_t)length << g->shift;
+  return true;
+}
+
+// Owner only: every binned block back into its group.
+void bins_drain(mm_manager *mm, mm_cache *cache) {
+  for (uint32_t b = 0; b < MM_NR_BIN; ++b) {
+    while (cache->bin_count[b]) {
+      uint32_t entry = bin_pop(mm, cache, b);
+      free_units_of(mm, binned_group(mm, entry), binned_unit(entry));
+    }
+  }
+}
+
 // ---- reclaim ----
 
 mm_group *detach_empty(mm_manager *mm, mm_class *c) {
@@ -584,7 +671,9 @@ void release_nested(mm_manager *mm, mm_class *c7, mm_group *g) {
   spin_unlock(&c7->lock);
 }
 
-void reclaim(mm_manager *mm, mm_cache *cache) {
+void reclaim(mm_manager *mm, const mm_caller *caller) {
+  mm_cache *cache = caller->cache;
+  if (caller->own) bins_drain(mm, cache);
   mm_class *c7 = &cache->classes[kPageClass];
   for (uint32_t e = 0; e < kPageClass; ++e) {
     for (mm_group *g = detach_empty(mm, &cache->classes[e]); g;) {
@@ -610,11 +699,15 @@ struct totals {
   uint64_t largest;
 };
 
+// Binned units count as free, as they were before their owner binned them.
 void count_group(totals *t, const mm_group *g, uint32_t hosted) {
   uint64_t unit = 1ull << g->shift;
-  t->used += (g->used - hosted) * unit;
-  t->free += (kUnits - g->used) * unit;
-  if (g->longest * unit > t->largest) t->largest = g->longest * unit;
+  uint32_t cached = load(g->cached);
+  uint32_t binned = (uint32_t)__builtin_popcount(cached);
+  uint32_t longest = cached ? longest_run(free_units(g) | cached) : g->longest;
+  t->used += (g->used - hosted - binned) * unit;
+  t->free += (kUnits - g->used + binned) * unit;
+  if (longest * unit > t->largest) t->largest = longest * unit;
 }
 
 void count_free(totals *t, uint64_t bytes) {
@@ -671,12 +764,13 @@ totals sum_pages(mm_manager *mm) {
   return t;
 }
 
-// Units that host a nested group read in lower case.
+// Units that host a nested group read in lower case; binned ones as free.
 void unit_map(const mm_group *g, char (&map)[kUnits + 1]) {
   bool inside = false;
+  uint32_t live = ~load(g->cached);
   for (uint32_t u = 0; u < kUnits; ++u) {
     const char *chars = (g->nested >> u & 1) ? "o<>=-" : "O[]#-";
-    bool start = g->starts & unit_bit(u), end = g->ends & unit_bit(u);
+    bool start = g->starts & live & unit_bit(u), end = g->ends & live & unit_bit(u);
     if (start) inside = true;
     map[u] = !inside        ? chars[4]
              : start && end ? chars[0]
@@ -745,25 +839,26 @@ uint32_t memory_manager_round(uint32_t size, uint32_t align) {
   return granted(form_of(size, align));
 }
 
-void *memory_manager_alloc_aligned(mm_manager *mm, uint32_t slot, mm_cache *cache, uint32_t *size,
+void *memory_manager_alloc_aligned(mm_manager *mm, const mm_caller *caller, uint32_t *size,
                                    uint32_t align) {
   if (*size > kLargestRequest || align > kPage) return nullptr;
   form f = form_of(*size, align);
-  void *block = alloc_form(mm, slot, cache, f);
+  void *block = caller->own ? bin_take(mm, caller->cache, f) : nullptr;
+  if (!block) block = alloc_form(mm, caller->slot, caller->cache, f);
   if (!block) {
-    reclaim(mm, cache);
-    block = alloc_form(mm, slot, cache, f);
+    reclaim(mm, caller);
+    block = alloc_form(mm, caller->slot, caller->cache, f);
   }
   if (block) *size = granted(f);
   return block;
 }
 
-void *memory_manager_alloc(mm_manager *mm, uint32_t slot, mm_cache *cache, uint32_t *size) {
-  return memory_manager_alloc_aligned(mm, slot, cache, size, 0);
+void *memory_manager_alloc(mm_manager *mm, const mm_caller *caller, uint32_t *size) {
+  return memory_manager_alloc_aligned(mm, caller, size, 0);
 }
 
 // The block is kept only when it also meets the requested alignment.
-void *memory_manager_realloc(mm_manager *mm, uint32_t slot, mm_cache *cache, void *block,
+void *memory_manager_realloc(mm_manager *mm, const mm_caller *caller, void *block,
                              uint32_t *size, uint32_t align) {
   located at;
   if (locate(mm, block, &at) != 0) return nullptr;
@@ -776,24 +871,26 @@ void *memory_manager_realloc(mm_manager *mm, uint32_t slot, mm_cache *cache, voi
     return block;
   }
   uint32_t want = *size;
-  void *moved = memory_manager_alloc_aligned(mm, slot, cache, &want, align);
+  void *moved = memory_manager_alloc_aligned(mm, caller, &want, align);
   if (!moved) {
     if (old_size < new_size || !aligned) return nullptr;
     *size = old_size;
     return block;
   }
   std::memcpy(moved, block, old_size < want ? old_size : want);
-  memory_manager_free(mm, block);
+  memory_manager_free(mm, caller, block);
   *size = want;
   return moved;
 }
 
-int64_t memory_manager_free(mm_manager *mm, void *block) {
+int64_t memory_manager_free(mm_manager *mm, const mm_caller *caller, void *block) {
   if (!block) return 0;
   located at;
   int32_t status = locate(mm, block, &at);
   if (status != 0) return error_result(status);
   if (!at.group) return free_pages(mm, at.page);
+  int64_t freed = 0;
+  if (caller->own && bin_put(mm, caller->cache, at.group, at.unit, &freed)) return freed;
   return free_units_of(mm, at.group, at.unit);
 }
 
@@ -803,7 +900,7 @@ uint32_t memory_manager_block_size(mm_manager *mm, const void *block) {
   return located_size(mm, at);
 }
 
-void memory_manager_flush(mm_manager *mm, mm_cache *cache) { reclaim(mm, cache); }
+void memory_manager_flush(mm_manager *mm, const mm_caller *caller) { reclaim(mm, caller); }
 
 void memory_manager_stat(mm_manager *mm, uint64_t *free, uint64_t *largest, uint32_t *pages) {
   spin_lock(&mm->lock, mm->spin);

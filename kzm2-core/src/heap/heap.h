@@ -32,25 +32,46 @@ typedef struct mm_class {
   uint8_t index;
 } mm_class;
 
+/* Bins of the commonest unit forms (8-byte units: 1 to 15; 128-byte
+ * units: 1 to 8): blocks their owner freed, kept marked in their groups and
+ * handed out again without a lock. A bin is a list through its blocks'
+ * first bytes; the heads are small, as every cache is taken from the
+ * heap's area. */
+#define MM_NR_BIN 23u
+#define MM_BIN_DEPTH 8u
+
 typedef struct mm_cache {
   mm_class classes[MM_NR_CLASS];
+  uint32_t bins[MM_NR_BIN]; /* first block: its group's number << 5 | its first unit */
+  uint8_t bin_count[MM_NR_BIN];
 } mm_cache;
+
+/* Who asks: the heap slot, its cache (NULL for none) and whether the
+ * cache is the caller's alone (a registered thread's slot) and freed
+ * blocks need not read as cleared, which lets its bins be used. */
+typedef struct mm_caller {
+  uint32_t slot;
+  mm_cache *cache;
+  uint8_t own;
+} mm_caller;
 
 typedef struct mm_manager mm_manager;
 
 void memory_manager_cache_init(mm_cache *cache);
 /* Manages the whole pages of [start, start + size); NULL when none fits. */
 mm_manager *memory_manager_create(void *start, size_t size);
-/* *size is the request in and the granted size out. */
-void *memory_manager_alloc(mm_manager *mm, uint32_t slot, mm_cache *cache, uint32_t *size);
-void *memory_manager_alloc_aligned(mm_manager *mm, uint32_t slot, mm_cache *cache, uint32_t *size,
+/* *size is the request in and the granted size out; the caller has a cache. */
+void *memory_manager_alloc(mm_manager *mm, const mm_caller *caller, uint32_t *size);
+void *memory_manager_alloc_aligned(mm_manager *mm, const mm_caller *caller, uint32_t *size,
                                    uint32_t align);
-void *memory_manager_realloc(mm_manager *mm, uint32_t slot, mm_cache *cache, void *block,
+void *memory_manager_realloc(mm_manager *mm, const mm_caller *caller, void *block,
                              uint32_t *size, uint32_t align);
 /* Freed bytes in the low half, or a negative error code in the high half. */
-int64_t memory_manager_free(mm_manager *mm, void *block);
+int64_t memory_manager_free(mm_manager *mm, const mm_caller *caller, void *block);
 uint32_t memory_manager_block_size(mm_manager *mm, const void *block);
-void memory_manager_flush(mm_manager *mm, mm_cache *cache);
+/* Gives the caller's binned blocks back to their groups, then its empty
+ * groups and pages. */
+void memory_manager_flush(mm_manager *mm, const mm_caller *caller);
 void memory_manager_stat(mm_manager *mm, uint64_t *free, uint64_t *largest, uint32_t *pages);
 void memory_manager_dump(mm_manager *mm, log_logger logger);
 /* Granted size of a request, the same rules as the allocation. */
@@ -194,6 +215,7 @@ struct kzm_gheap {
   heap_node_ref trace_free;
   heap_conventional_base conventional;
   uint8_t exclusive;
+  uint8_t direct; /* the chains hold only zero-fill, clearing, base and statistics */
 };
 
 /* Builds a heap over memory: type nonzero a size-class base, else the

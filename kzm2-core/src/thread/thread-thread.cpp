@@ -171,10 +171,7 @@ thread_task *thread_lookup(const char *from, int32_t tid) {
   return (thread_task *)object;
 }
 
-int32_t kzm_thread_get_slot(void) {
-  thread_record *rec = (thread_record *)sysdep_tls_get();
-  return rec ? (int32_t)rec->slot : -1;
-}
+int32_t kzm_thread_get_slot(void) { return thread_caller_slot(); }
 
 int32_t kzm_thread_caller_id(void) {
   thread_record *rec = (thread_record *)sysdep_tls_get();

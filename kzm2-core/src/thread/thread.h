@@ -125,6 +125,12 @@ inline thread_record *thread_get_self(const char *from, const char *module) {
   thread_record *rec = (thread_record *)sysdep_tls_get();
   return rec ? rec : thread_unregistered(from, module);
 }
+/* The caller's slot, -1 for an unregistered caller. Inline: every heap
+ * request asks. */
+inline int32_t thread_caller_slot(void) {
+  thread_record *rec = (thread_record *)sysdep_tls_get();
+  return rec ? (int32_t)rec->slot : -1;
+}
 /* Task of a live thread id; logs the lookup warnings with from. */
 thread_task *thread_lookup(const char *from, int32_t tid);
 const char *thread_priority_name(uint32_t priority);

@@ -58,6 +58,71 @@ TEST(HeapHookChain, RunsByDescendingPriorityNewestFirstAndSkipsDisabled) {
 
 // ---- size-class heaps over caller memory ----
 
+kzm_heap_stat stat_of(kzm_gheap *heap) {
+  kzm_heap_stat stat;
+  std::memset(&stat, 0x5a, sizeof stat);
+  EXPECT_EQ(kzm_gheap_ctl(heap, KZM_HEAP_CTL_GET_STAT, &stat), 0);
+  return stat;
+}
+
+// Bounded random work against a shadow model: every live block keeps its
+// own byte pattern and none overlaps another; once all is freed and
+// flushed the heap is as empty as it began.
+void random_work_matches_a_shadow_model(kzm_gheap *heap, const HeapArena &arena) {
+  kzm_heap_stat empty = stat_of(heap);
+  struct Live {
+    unsigned char *p;
+    uint32_t size;
+    unsigned char fill;
+  };
+  std::vector<Live> live;
+  uint32_t seed = 12345;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u, seed >> 8; };
+  auto check = [](const Live &b) {
+    for (uint32_t i = 0; i < b.size; ++i)
+      if (b.p[i] != b.fill) return false;
+    return true;
+  };
+  for (int step = 0; step < 6000; ++step) {
+    uint32_t pick = next() % 100;
+    uint32_t size = next() % 4 == 0 ? next() % 20000 : next() % 300;
+    uint32_t align = next() % 4 == 0 ? 16 : 0;
+    if (pick < 45 || live.empty()) {
+      auto *p = static_cast<unsigned char *>(kzm_gheap_alloc(heap, nullptr, size, align));
+      if (!p) continue;
+      ASSERT_TRUE(arena.contains(p));
+      ASSERT_GE((uint32_t)kzm_gheap_ctl(heap, KZM_HEAP_CTL_GET_SIZE, p), size ? size : 1);
+      ASSERT_EQ((uintptr_t)p % (align ? align : 1), 0u);
+      Live b{p, size, (unsigned char)(step | 1)};
+      std::memset(p, b.fill, size);
+      live.push_back(b);
+    } else if (pick < 80) {
+      size_t i = next() % live.size();
+      ASSERT_TRUE(check(live[i])) << step;
+      ASSERT_EQ(kzm_gheap_free(heap, live[i].p), 0);
+      live[i] = live.back();
+      live.pop_back();
+    } else {
+      size_t i = next() % live.size();
+      ASSERT_TRUE(check(live[i])) << step;
+      auto *p = static_cast<unsigned char *>(kzm_gheap_alloc(heap, live[i].p, size, align));
+      if (!p) continue;
+      uint32_t keep = size < live[i].size ? size : live[i].size;
+      for (uint32_t k = 0; k < keep; ++k) ASSERT_EQ(p[k], live[i].fill) << step;
+      live[i] = {p, size, (unsigned char)(step | 1)};
+      std::memset(p, live[i].fill, size);
+    }
+  }
+  for (const Live &b : live) {
+    ASSERT_TRUE(check(b));
+    ASSERT_EQ(kzm_gheap_free(heap, b.p), 0);
+  }
+  EXPECT_EQ(kzm_gheap_ctl(heap, KZM_HEAP_CTL_FLUSH), 0);
+  kzm_heap_stat end = stat_of(heap);
+  EXPECT_EQ(end.free, empty.free);
+  EXPECT_EQ(end.largest_free, empty.largest_free);
+}
+
 class GheapTest : public ::testing::Test {
  protected:
   void Create(const kzm_heap_config &config, size_t size = 1 << 20) {
@@ -71,12 +136,7 @@ class GheapTest : public ::testing::Test {
   uint32_t SizeOf(void *block) {
     return (uint32_t)kzm_gheap_ctl(heap_, KZM_HEAP_CTL_GET_SIZE, block);
   }
-  kzm_heap_stat Stat() {
-    kzm_heap_stat stat;
-    std::memset(&stat, 0x5a, sizeof stat);
-    EXPECT_EQ(kzm_gheap_ctl(heap_, KZM_HEAP_CTL_GET_STAT, &stat), 0);
-    return stat;
-  }
+  kzm_heap_stat Stat() { return stat_of(heap_); }
 
   std::unique_ptr<HeapArena> arena_;
   kzm_gheap *heap_ = nullptr;
@@ -349,62 +409,10 @@ TEST_F(GheapTest, ExclusiveModeSerialisesWithNestedLocking) {
   EXPECT_EQ(kzm_gheap_free(heap_, p), 0);
 }
 
-// Bounded random work against a shadow model: every live block keeps its
-// own byte pattern and none overlaps another.
+// Without a thread layer every caller shares slot 0, whose bins stay unused.
 TEST_F(GheapTest, RandomWorkMatchesAShadowModel) {
   Create(heap_settings(), 4 << 20);
-  kzm_heap_stat empty = Stat();
-  struct Live {
-    unsigned char *p;
-    uint32_t size;
-    unsigned char fill;
-  };
-  std::vector<Live> live;
-  uint32_t seed = 12345;
-  auto next = [&seed] { return seed = seed * 1103515245u + 12345u, seed >> 8; };
-  auto check = [](const Live &b) {
-    for (uint32_t i = 0; i < b.size; ++i)
-      if (b.p[i] != b.fill) return false;
-    return true;
-  };
-  for (int step = 0; step < 6000; ++step) {
-    uint32_t pick = next() % 100;
-    uint32_t size = next() % 4 == 0 ? next() % 20000 : next() % 300;
-    uint32_t align = next() % 4 == 0 ? 16 : 0;
-    if (pick < 45 || live.empty()) {
-      auto *p = static_cast<unsigned char *>(kzm_gheap_alloc(heap_, nullptr, size, align));
-      if (!p) continue;
-      ASSERT_TRUE(arena_->contains(p));
-      ASSERT_GE(SizeOf(p), size ? size : 1);
-      ASSERT_EQ((uintptr_t)p % (align ? align : 1), 0u);
-      Live b{p, size, (unsigned char)(step | 1)};
-      std::memset(p, b.fill, size);
-      live.push_back(b);
-    } else if (pick < 80) {
-      size_t i = next() % live.size();
-      ASSERT_TRUE(check(live[i])) << step;
-      ASSERT_EQ(kzm_gheap_free(heap_, live[i].p), 0);
-      live[i] = live.back();
-      live.pop_back();
-    } else {
-      size_t i = next() % live.size();
-      ASSERT_TRUE(check(live[i])) << step;
-      auto *p = static_cast<unsigned char *>(kzm_gheap_alloc(heap_, live[i].p, size, align));
-      if (!p) continue;
-      uint32_t keep = size < live[i].size ? size : live[i].size;
-      for (uint32_t k = 0; k < keep; ++k) ASSERT_EQ(p[k], live[i].fill) << step;
-      live[i] = {p, size, (unsigned char)(step | 1)};
-      std::memset(p, live[i].fill, size);
-    }
-  }
-  for (const Live &b : live) {
-    ASSERT_TRUE(check(b));
-    ASSERT_EQ(kzm_gheap_free(heap_, b.p), 0);
-  }
-  EXPECT_EQ(kzm_gheap_ctl(heap_, KZM_HEAP_CTL_FLUSH), 0);
-  kzm_heap_stat end = Stat();
-  EXPECT_EQ(end.free, empty.free);
-  EXPECT_EQ(end.largest_free, empty.largest_free);
+  random_work_matches_a_shadow_model(heap_, *arena_);
 }
 
 // ---- threads and heap slots ----
@@ -430,6 +438,68 @@ class GheapThreadTest : public ThreadBootTest {
   kzm_heap_config config_;
   kzm_gheap *heap_ = nullptr;
 };
+
+// A registered thread keeps the blocks it frees in its bins.
+TEST_F(GheapThreadTest, RandomWorkThroughTheBinsMatchesAShadowModel) {
+  MakeHeap();
+  random_work_matches_a_shadow_model(heap_, arena_);
+}
+
+// A binned block is free to every question and the next request of its
+// form gets it back; the bins give their blocks back to a flush.
+TEST_F(GheapThreadTest, BinnedBlocksCountAsFreeAndComeBackFirst) {
+  MakeHeap();
+  kzm_heap_stat empty = stat_of(heap_);
+  struct Form {
+    uint32_t size, align;
+  } forms[] = {{8, 0}, {24, 0}, {120, 0}, {300, 0}, {1024, 0}, {24, 8}};
+  std::vector<void *> blocks;
+  for (const Form &f : forms) blocks.push_back(kzm_gheap_alloc(heap_, nullptr, f.size, f.align));
+  for (void *p : blocks) ASSERT_NE(p, nullptr);
+  // A page block's free makes the statistics walk the pages afresh.
+  void *pages = kzm_gheap_alloc(heap_, nullptr, 2 * 4096, 0);
+  for (void *p : blocks) EXPECT_EQ(kzm_gheap_free(heap_, p), 0);
+  EXPECT_EQ(kzm_gheap_free(heap_, pages), 0);
+  EXPECT_EQ(stat_of(heap_).free, empty.free) << "binned units are free units";
+  for (size_t i = 0; i < blocks.size(); ++i) {
+    EXPECT_EQ(kzm_gheap_ctl(heap_, KZM_HEAP_CTL_GET_SIZE, blocks[i]), 0) << forms[i].size;
+    EXPECT_EQ(kzm_gheap_free(heap_, blocks[i]), heap_error(KZM_HEAP_UNALLOCATE)) << forms[i].size;
+  }
+  for (size_t i = blocks.size(); i-- > 0;)
+    EXPECT_EQ(kzm_gheap_alloc(heap_, nullptr, forms[i].size, forms[i].align), blocks[i])
+        << forms[i].size;
+  for (void *p : blocks) EXPECT_EQ(kzm_gheap_free(heap_, p), 0);
+  EXPECT_EQ(kzm_gheap_ctl(heap_, KZM_HEAP_CTL_FLUSH), 0);
+  EXPECT_EQ(stat_of(heap_).largest_free, empty.largest_free) << "every page merged back";
+}
+
+// A bin links its blocks through their first bytes: none is binned while
+// frees must leave blocks cleared.
+TEST_F(GheapThreadTest, ClearOnFreeKeepsEveryFreedBlockCleared) {
+  config_.free_clean = 1;
+  MakeHeap();
+  unsigned char *blocks[2];
+  for (unsigned char *&p : blocks) {
+    p = static_cast<unsigned char *>(kzm_gheap_alloc(heap_, nullptr, 100, 0));
+    ASSERT_NE(p, nullptr);
+    std::memset(p, 0xcd, 104);
+  }
+  for (unsigned char *p : blocks) EXPECT_EQ(kzm_gheap_free(heap_, p), 0);
+  for (unsigned char *p : blocks)
+    for (int i = 0; i < 104; ++i) ASSERT_EQ(p[i], 0) << i;
+}
+
+// When the pages run out, the blocks waiting in the bins are what a
+// reclaim has to give back first.
+TEST_F(GheapThreadTest, ExhaustionTakesBackTheBinnedBlocks) {
+  MakeHeap();
+  kzm_heap_stat empty = stat_of(heap_);
+  std::vector<void *> blocks;  // 8 units of 128 bytes, three to a page group
+  while (void *p = kzm_gheap_alloc(heap_, nullptr, 1024, 0)) blocks.push_back(p);
+  ASSERT_GT(blocks.size(), 8u);
+  for (void *p : blocks) EXPECT_EQ(kzm_gheap_free(heap_, p), 0);
+  EXPECT_NE(kzm_gheap_alloc(heap_, nullptr, empty.total, 0), nullptr) << "all pages in one block";
+}
 
 struct cross_free {
   kzm_gheap *heap;
