@@ -184,6 +184,9 @@ void MenuTest::SetUp() {
   MountStore();
   GetApplicationConfig().Clear();
   prints_.clear();
+  // The last case's lines may still wait in the log's queue: they are
+  // flushed before the log is emptied, never into this case's log.
+  log_ctl(nullptr, LOG_CTL_FLUSH);
   p.logged.clear();
 }
 
