@@ -6,6 +6,7 @@
 // memory of each (the document with the records) and the ratios.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -27,6 +28,7 @@ constexpr size_t kHeapSize = 96u << 20;
 constexpr int kMusics = 1536;
 
 std::string g_root, g_file;
+size_t g_text_size;
 double g_ms[2];
 size_t g_peak[2];
 
@@ -130,7 +132,8 @@ void BM_MusicDbInitialize(benchmark::State &state) {
     if (db.GetMusicCount() != kMusics) return state.SkipWithError("music file not loaded");
   }
   clock.stop(state.iterations());
-  // The loader holds the document (sized by the same query) and the list.
+  // The loader holds the document (sized by the same query) and the list;
+  // while it reads, the document and the file's text, read whole.
   int32_t fd = kzm_fs_open("/data/others/music_db.xml", 1, 0644);  // read only
   uint32_t nodes = 0, values = 0, names = 0;
   int32_t document = property_read_query_memsize_long(
@@ -139,7 +142,8 @@ void BM_MusicDbInitialize(benchmark::State &state) {
       },
       (uint32_t)fd, &nodes, &values, &names);
   kzm_fs_close(fd);
-  g_peak[0] = (size_t)(document > 0 ? document : 0) + kMusics * sizeof(MusicInfoData);
+  g_peak[0] = (size_t)(document > 0 ? document : 0) +
+              std::max(g_text_size, kMusics * sizeof(MusicInfoData));
 }
 BENCHMARK(BM_MusicDbInitialize)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
@@ -175,7 +179,9 @@ int main(int argc, char **argv) {
   g_root = bench_boot_in_temp_root("gamedata-music-db", kHeapSize);
   std::filesystem::create_directories(g_root + "/data/others");
   g_file = g_root + "/data/others/music_db.xml";
-  std::ofstream(g_file, std::ios::binary) << music_db_generated(kMusics);
+  const std::string text = music_db_generated(kMusics);
+  g_text_size = text.size();
+  std::ofstream(g_file, std::ios::binary) << text;
   benchmark::RunSpecifiedBenchmarks();
   bench_shutdown_temp_root(g_root);
   benchmark::Shutdown();

@@ -6,10 +6,13 @@
 #include "kzm-desc.h"
 #include "kzm-error.h"
 #include "kzm-log.h"
+#include "kzm-memfs.h"
 #include "kzm-std-number.h"
 #include "kzm-vfs.h"
 #include "boot/boot-config.h"
+#include "vfs/drivers/vfs-memfs.h"
 #include "property/property-format.h"
+#include "property/property-held-file.h"
 #include "property/property.h"
 
 namespace {
@@ -658,18 +661,67 @@ int32_t recognise(property_istream *in, int32_t form, uint32_t mode, Format *for
   return 0;
 }
 
-// Input from a memory stream is all there already: the XML reader reads
-// it in place from the first byte the ring has not handed out, and the
-// stream moves past what it took, as it would have through the ring.
+// The XML read over bytes that start with the ring's unread ones and hold
+// all that the input has after them; the ring is left empty.
+property_node read_held(property_error_context *ctx, property prop, property_istream *in,
+                        const uint8_t *bytes, uint32_t size, uint32_t *taken) {
+  property_node top = property_read_xml_in_place(ctx, prop, bytes, size, taken);
+  property_istream_consume(in, in->count);
+  return top;
+}
+
+property_node read_mem_stream(property_error_context *ctx, property prop, property_istream *in,
+                              property_mem_stream *s, uint32_t *taken) {
+  uint32_t start = s->position - in->count;
+  property_node top = read_held(ctx, prop, in, s->data + start, s->size - start, taken);
+  s->position = start + *taken;
+  return top;
+}
+
+property_node read_memfs(property_error_context *ctx, property prop, property_istream *in,
+                         const uint8_t *after, uint32_t rest, uint32_t *taken) {
+  uint32_t count = in->count;
+  property_node top = read_held(ctx, prop, in, after - count, count + rest, taken);
+  kzm_memfs_seek(in->context, (int32_t)(*taken - count), 1);
+  return top;
+}
+
+// False when the file stays with the ring.
+bool read_file(property_error_context *ctx, property prop, property_istream *in,
+               property_node *top, uint32_t *taken) {
+  property_held_file held;
+  int32_t fd = (int32_t)in->context;
+  int32_t rc = property_held_file_take(in, fd, &held);
+  if (rc == 0) return false;
+  if (rc < 0) return property_error_set(ctx, rc), true;
+  *top = read_held(ctx, prop, in, held.bytes, held.size, taken);
+  property_held_file_release(fd, &held, *taken);
+  return true;
+}
+
+// Input from a memory stream or a memory file is all there already, and a
+// file can be read whole: the XML reader reads it in place from the first
+// byte the ring has not handed out, and the input moves just past what it
+// took, as though the ring had not read ahead. False for other input.
+bool read_in_place(property_error_context *ctx, property prop, property_istream *in,
+                   property_node *top, uint32_t *taken) {
+  if (in->read == mem_read) {
+    property_mem_stream *s = mem_stream_of("mem_read", in->context);
+    if (s) *top = read_mem_stream(ctx, prop, in, s, taken);
+    return s != nullptr;
+  }
+  uint32_t rest = 0;
+  const uint8_t *after = in->read == kzm_memfs_read ? kzm_memfs_rest(in->context, &rest) : nullptr;
+  if (after) return *top = read_memfs(ctx, prop, in, after, rest, taken), true;
+  return in->read == kzm_boot_read_file && read_file(ctx, prop, in, top, taken);
+}
+
 property_node read_xml(property_error_context *ctx, property prop, property_istream *in,
                        uint32_t *consumed) {
-  property_mem_stream *s = in->read == mem_read ? mem_stream_of("mem_read", in->context) : nullptr;
-  if (!s) return property_read_xml(ctx, prop, in, consumed);
-  uint32_t start = s->position - in->count;
+  property_node top = nullptr;
   uint32_t taken = 0;
-  property_node top = property_read_xml_in_place(ctx, prop, s->data + start, s->size - start, &taken);
-  property_istream_consume(in, in->count);
-  s->position = start + taken;
+  if (!read_in_place(ctx, prop, in, &top, &taken))
+    return property_read_xml(ctx, prop, in, consumed);
   if (consumed) *consumed = taken;
   return top;
 }

@@ -10,11 +10,14 @@
 #include <vector>
 
 #include "kzm-fs.h"
+#include "kzm-memfs.h"
 #include "kzm-printf.h"
 #include "kzm-time.h"
 #include "kzm-vfs.h"
 #include "logger/logger-fixture.h"
 #include "time/time-api.h"
+#include "boot/boot-config.h"
+#include "property/property-held-file.h"
 #include "property/property-fixture.h"
 #include "property/property-io-fixture.h"
 
@@ -599,6 +602,63 @@ TEST_F(PropertyDocumentBooted, MemoryReadOfXmlGivesWhatACallbackReadGives) {
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(dump_tree(node_first_child(0, property_heap_anchor(&copy->heap))),
               dump_tree(through.root()));
+  }
+}
+
+// What a read into a fresh document gives: the bytes consumed or the
+// error, the flags it settled and the tree.
+std::string outcome(const PropDoc &doc, int32_t rc) {
+  return std::to_string(rc) + " flags " + std::to_string(doc.prop->flags) + " " +
+         dump_tree(doc.root());
+}
+
+// A file, a memory file and a stream of the same bytes give the same tree
+// or the same error and consume the same bytes: a file read whole and
+// parsed in place, one that the ring already holds, one cut short, and one
+// over the bound that is read through the ring.
+TEST_F(PropertyDocumentBooted, FileAndMemoryFileReadsGiveWhatTheStreamGives) {
+  std::string items;
+  for (int i = 0; i < 200; ++i) items += "<i __type=\"s32\">" + std::to_string(i) + "</i>";
+  const std::string long_xml = "<r v=\"2\">" + items + "<s>" + std::string(700, 'x') + "</s></r>";
+  const std::string over(PROPERTY_HELD_FILE_BOUND + 1 - long_xml.size(), '\0');
+  const std::string texts[] = {
+      kXml,
+      long_xml,
+      "\xef\xbb\xbf<?xml version='1.0' encoding='Shift_JIS'?><!-- lead -->" + long_xml +
+          std::string(1, '\0') + "junk",
+      long_xml.substr(0, long_xml.size() - 40),
+      "<r>" + items + "<a></r>",
+      "<r>" + items + "</r><r/>",
+      long_xml + over,
+  };
+  std::vector<uint64_t> buffer(64 * 1024);
+  for (const std::string &text : texts) {
+    SCOPED_TRACE(text.substr(0, 40) + " size " + std::to_string(text.size()));
+    PropDoc through(kAppendFlags);
+    const std::string expected = outcome(through, read_text(through.prop, nullptr, text, 7));
+    WriteHostFile("case.xml", text);
+
+    PropDoc from_file(kAppendFlags);
+    int32_t fd = kzm_fs_open("/host/case.xml", KZM_O_RDONLY, 0644);
+    ASSERT_GT(fd, 0);
+    int32_t rc = property_read(from_file.prop, nullptr, kzm_boot_read_file, (uint32_t)fd);
+    EXPECT_EQ(outcome(from_file, rc), expected) << "file";
+    kzm_fs_close(fd);
+
+    PropDoc from_memfs(kAppendFlags);
+    int32_t id = kzm_memfs_open(const_cast<char *>(text.data()), (int32_t)text.size());
+    ASSERT_GT(id, 0);
+    rc = property_read(from_memfs.prop, nullptr, kzm_memfs_read, (uint32_t)id);
+    EXPECT_EQ(outcome(from_memfs, rc), expected) << "memory file";
+    // The memory file stands just past what the read consumed.
+    EXPECT_EQ(kzm_memfs_seek((uint32_t)id, 0, 1), rc < 0 ? 0 : rc);
+    kzm_memfs_close((uint32_t)id);
+
+    property doc = property_file_read("/host/case.xml", kAppendFlags, buffer.data(),
+                                      (uint32_t)buffer.size() * 8);
+    EXPECT_EQ(doc ? dump_tree(node_first_child(0, property_heap_anchor(&doc->heap))) : "-",
+              dump_tree(through.root()))
+        << "property_file_read";
   }
 }
 

@@ -8,6 +8,7 @@
 #include "kzm-error.h"
 #include "kzm-heap.h"
 #include "kzm-log.h"
+#include "vfs/drivers/vfs-memfs.h"
 
 namespace {
 
@@ -26,17 +27,20 @@ int32_t release(void *object) {
   return 0;
 }
 
+memfs_file *live_file(uint32_t id) {
+  void *object = nullptr;
+  if (KZM_DESC_TYPE(id) != KZM_DTYPE_MEMFS || !kzm_desc_lookup(id, &object)) return nullptr;
+  return static_cast<memfs_file *>(object);
+}
+
 memfs_file *file_of(const char *op, uint32_t id) {
   if (KZM_DESC_TYPE(id) != KZM_DTYPE_MEMFS) {
     log_warning("memfs", "%s: desc %08x != KZM_DTYPE_MEMFS", op, id);
     return nullptr;
   }
-  void *object = nullptr;
-  if (!kzm_desc_lookup(id, &object) || !object) {
-    log_warning("memfs", "%s: invalid desc %08x", op, id);
-    return nullptr;
-  }
-  return static_cast<memfs_file *>(object);
+  memfs_file *f = live_file(id);
+  if (!f) log_warning("memfs", "%s: invalid desc %08x", op, id);
+  return f;
 }
 
 // Bytes a transfer of count moves from the position; counts are signed.
@@ -95,6 +99,13 @@ int32_t kzm_memfs_write(uint32_t id, const void *buffer, uint32_t size, void *) 
   if (n > 0) std::memcpy(f->data + f->position, buffer, (size_t)n);
   f->position += n;
   return n;
+}
+
+const uint8_t *kzm_memfs_rest(uint32_t id, uint32_t *size) {
+  memfs_file *f = live_file(id);
+  if (!f) return nullptr;
+  *size = (uint32_t)(f->capacity - f->position);
+  return f->data + f->position;
 }
 
 int32_t kzm_memfs_seek(uint32_t id, int32_t offset, int32_t whence) {
