@@ -3,8 +3,9 @@
 // A load claims the slot (loading) before it names it and counts the load
 // before the slot shows as loaded, so a search from another thread never
 // finds a slot half made; emptying a claimed slot for its load keeps it
-// claimed. The mounts and the copies in memory are made on the caller's
-// thread, the utility library's reads and releases on the main thread.
+// claimed. The mounts, the copies in memory and the decoding of the
+// package's images are done on the caller's thread, the utility library's
+// reads and releases on the main thread.
 #include <cstdio>
 #include <cstring>
 
@@ -86,9 +87,10 @@ struct PackageRead {
   int32_t streams;
 };
 
-PackageRead ReadPackageOnMainThread(const char *name, const char *mountPoint) {
+PackageRead ReadPackageOnMainThread(const char *name, const char *mountPoint,
+                                    const ixau_ngp_prepared *prepared) {
   PackageRead read = {0, 0};
-  int32_t id = ReadPackage(name, mountPoint);
+  int32_t id = ReadPackage(name, mountPoint, prepared);
   if (id < 0 || !IsPackageId(static_cast<uint32_t>(id))) return read;
   read.id = static_cast<uint32_t>(id);
   // The lookup finishes each texture's pending upload now.
@@ -133,8 +135,14 @@ bool PackageSlot::LoadPackageFile(int32_t number, const char *base, const char *
       MountPackagePath(&mounts.image, mountPoint, source, "imagefs", nullptr) <= 0) {
     OutputErrorLog(kSlotTag, "kzm_fs_mountに失敗しました。mountpoint = %s", mountPoint);
   } else {
+    // The images are decoded here, on the loading thread: the main thread's
+    // part is handing their rows to the device.
+    ixau_ngp_prepared *prepared = ixau_ngp_prepare(mountPoint);
     PackageRead read = {0, 0};
-    RunOnPlayerThread([&read, name, &mountPoint] { read = ReadPackageOnMainThread(name, mountPoint); });
+    RunOnPlayerThread([&read, name, &mountPoint, prepared] {
+      read = ReadPackageOnMainThread(name, mountPoint, prepared);
+    });
+    ixau_ngp_free_prepared(prepared);
     if (read.id == 0) {
       OutputErrorLog(kSlotTag, "ixau_ngp_readに失敗しました。mountpoint = %s", mountPoint);
     } else {
