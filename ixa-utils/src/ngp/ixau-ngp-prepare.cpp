@@ -21,7 +21,11 @@ struct ixau_ngp_prepared {
     std::string path;
     std::vector<uint8_t> rows;
   };
+  struct texture {
+    int32_t format, width, height;
+  };
   std::vector<image> images;
+  std::vector<texture> textures;  // those with a prepared image, in list order
 };
 
 namespace {
@@ -44,20 +48,23 @@ texture_shape shape_of(property prop, property_node node) {
   return {format < 0 ? 0 : format, size[0], size[1]};
 }
 
-void prepare_image(ixau_ngp_prepared *prepared, property prop, property_node node, const texture_shape &shape,
+// True when the image was prepared.
+bool prepare_image(ixau_ngp_prepared *prepared, property prop, property_node node, const texture_shape &shape,
                    ixau_image_stream *stream, ixau_ngp_path *path) {
   char name[kNameText];
   ixau_ngp_attribute(prop, node, "name", name, sizeof name);
   uint16_t rect[4] = {0, 0, 0, 0};
   property_node_refer(prop, node, "imgrect", IXAU_PROP_4U16, rect, sizeof rect);
   uint32_t bytes = ixau_ngp_image_bytes(shape.format, shape.width, shape.height, rect);
-  if (bytes == 0) return;
+  if (bytes == 0) return false;
   ixau_ngp_prepared::image image;
   image.path = ixau_ngp_path_item(path, "tex", name);
   image.rows.resize(bytes);
-  if (ixau_ngp_decode_image(stream, shape.format, shape.width, shape.height, image.path.c_str(), rect,
-                            image.rows.data()))
-    prepared->images.push_back(std::move(image));
+  if (!ixau_ngp_decode_image(stream, shape.format, shape.width, shape.height, image.path.c_str(), rect,
+                             image.rows.data()))
+    return false;
+  prepared->images.push_back(std::move(image));
+  return true;
 }
 
 void prepare_list(ixau_ngp_prepared *prepared, property prop, ixau_ngp_path *path, bool swap) {
@@ -71,8 +78,11 @@ void prepare_list(ixau_ngp_prepared *prepared, property prop, ixau_ngp_path *pat
   ixau_each_named(prop, root, "texture", [&](property_node node) {
     texture_shape shape = shape_of(prop, node);
     if (!ixau_texture_format_is_supported(shape.format)) return;
-    ixau_each_named(prop, node, "image",
-               [&](property_node image) { prepare_image(prepared, prop, image, shape, &stream, path); });
+    bool any = false;
+    ixau_each_named(prop, node, "image", [&](property_node image) {
+      any = prepare_image(prepared, prop, image, shape, &stream, path) || any;
+    });
+    if (any) prepared->textures.push_back({shape.format, (int32_t)shape.width, (int32_t)shape.height});
   });
   if (stream.kzmlz) cstream_destroy(stream.kzmlz);
   ixau_free(stream.buffer);
@@ -109,6 +119,16 @@ int32_t ixau_ngp_read_prepared(const char *name, const char *dir, int32_t flags,
   int32_t id = ixau_ngp_read(name, dir, flags);
   g_reading = nullptr;
   return id;
+}
+
+int32_t ixau_ngp_prepared_texture(const ixau_ngp_prepared *prepared, int32_t index, int32_t *format, int32_t *width,
+                               int32_t *height) {
+  if (!prepared || index < 0 || (size_t)index >= prepared->textures.size()) return 0;
+  const ixau_ngp_prepared::texture &texture = prepared->textures[(size_t)index];
+  *format = texture.format;
+  *width = texture.width;
+  *height = texture.height;
+  return 1;
 }
 
 void ixau_ngp_free_prepared(ixau_ngp_prepared *prepared) { delete prepared; }
