@@ -128,10 +128,13 @@ TL2D::PackageSlot *AwaitLoad(const PendingLoad &load) {
   return load.index == kNoLoadRequest ? load.answer : WaitForEntry(load.index, load.request);
 }
 
-TL2D::PackageSlot *RequestPackageLoad(const IfsLoadRequest &request, bool noWait) {
-  PendingLoad load = QueueLoad(request, noWait);
+TL2D::PackageSlot *AnswerLoad(const PendingLoad &load, bool noWait) {
   if (noWait && load.index != kNoLoadRequest) return TL2D::GetPackageSlotTable()->GetSlot(0);
   return AwaitLoad(load);
+}
+
+TL2D::PackageSlot *RequestPackageLoad(const IfsLoadRequest &request, bool noWait) {
+  return AnswerLoad(QueueLoad(request, noWait), noWait);
 }
 
 }  // namespace GraphicUtility

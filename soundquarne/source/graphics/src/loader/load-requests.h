@@ -71,8 +71,10 @@ struct PendingLoad {
 PendingLoad QueueLoad(const IfsLoadRequest &request, bool noWait);
 // Waits until the loader served the load: the slot, or null.
 TL2D::PackageSlot *AwaitLoad(const PendingLoad &load);
-// QueueLoad, then AwaitLoad; with noWait the first slot of the table tells
-// only that the request was queued.
+// AwaitLoad, or with noWait the first slot of the table, which tells only
+// that the request was queued.
+TL2D::PackageSlot *AnswerLoad(const PendingLoad &load, bool noWait);
+// QueueLoad, then AnswerLoad.
 TL2D::PackageSlot *RequestPackageLoad(const IfsLoadRequest &request, bool noWait);
 // The release of one entry: asks the loader thread to release it and
 // waits until it did. The releases of many entries ask for them together.

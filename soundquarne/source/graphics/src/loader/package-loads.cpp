@@ -37,9 +37,7 @@ PendingLoad QueuePackageLoad(int32_t id, int32_t stage, bool noWait, int32_t key
 }  // namespace
 
 TL2D::PackageSlot *LoadPackage(int32_t id, int32_t stage, bool noWait, int32_t key) {
-  PendingLoad load = QueuePackageLoad(id, stage, noWait, key);
-  if (noWait && load.index != kNoLoadRequest) return TL2D::GetPackageSlotTable()->GetSlot(0);
-  return AwaitLoad(load);
+  return AnswerLoad(QueuePackageLoad(id, stage, noWait, key), noWait);
 }
 
 TL2D::PackageSlot *LoadPackageByPath(const char *path, int32_t stage, int32_t, int32_t key) {
