@@ -239,8 +239,8 @@ void PrintFigures(int64_t scale_percent, const SoakFigures &soak) {
                 soak.last->threads);
   std::printf("graphics objects alive at exit: %ld\n", soak.alive_at_exit);
   for (const auto &[scene, times] : soak.frame_ms)
-    std::printf("process %d: %zu frames, p50 %.2f ms, p99 %.2f ms\n", scene, times.size(), times.Percentile(0.5),
-                times.Percentile(0.99));
+    std::printf("process %d: %zu frames, p50 %.2f ms, p99 %.2f ms, slowest %.2f ms\n", scene, times.size(),
+                times.Percentile(0.5), times.Percentile(0.99), times.Percentile(1));
 }
 
 }  // namespace

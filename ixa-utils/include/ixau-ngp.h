@@ -20,6 +20,22 @@ enum { IXAU_NGP_INFO_ONLY = 0x1 };
 /* Reads the package in `dir` as `name`: its id, or a negative status. */
 int32_t ixau_ngp_read(const char *name, const char *dir, int32_t flags);
 int32_t ixau_ngp_get_kind(const char *dir);
+
+/* The images of a package directory's texture list decoded into memory,
+ * so that the read (on the library's thread) only hands their rows to the
+ * host. Any thread: it reads files and nothing of the library's state.
+ * Null when the directory holds no texture list; an image that does not
+ * decode is left to the read, which reports it. */
+typedef struct ixau_ngp_prepared ixau_ngp_prepared;
+ixau_ngp_prepared *ixau_ngp_prepare(const char *dir);
+/* ixau_ngp_read taking the prepared images (null: none) for its files. */
+int32_t ixau_ngp_read_prepared(const char *name, const char *dir, int32_t flags, const ixau_ngp_prepared *prepared);
+/* The format and size of the n-th texture (in list order) that a prepared
+ * image fills, so that the host can make ready for it: 1, or 0 past the
+ * last. */
+int32_t ixau_ngp_prepared_texture(const ixau_ngp_prepared *prepared, int32_t index, int32_t *format, int32_t *width,
+                               int32_t *height);
+void ixau_ngp_free_prepared(ixau_ngp_prepared *prepared);
 int32_t ixau_ngp_get_list_size(const char *dir);
 int32_t ixau_ngp_read_list(void *buffer, int32_t size, const char *dir);
 int32_t ixau_ngp_split_list(char *text);

@@ -25,6 +25,7 @@ struct placement {
   uint32_t done;         // rows placed (or counted) so far
   bool upload;
   bool swap;
+  uint8_t *keep;  // when set, the rows go here instead (height * lsize bytes)
 };
 
 // Rows decoded into `strip`: whole rows only, never past the image.
@@ -33,7 +34,11 @@ bool emit(placement &p, uint8_t *strip, uint32_t bytes) {
   if (bytes % p.lsize) return false;
   uint32_t lines = bytes / p.lsize;
   if (lines > p.height - p.done) return false;
-  if (p.upload) {
+  if (p.keep) {
+    uint8_t *rows = p.keep + (size_t)p.done * p.lsize;
+    memcpy(rows, strip, bytes);
+    if (p.swap) ixau_swap_pixels(rows, p.format, (int32_t)bytes);
+  } else if (p.upload) {
     if (p.swap) ixau_swap_pixels(strip, p.format, (int32_t)bytes);
     ixau_set_current_texture(p.texture);
     ixau_render_set_texture_image(p.texture->handle, p.format, (int32_t)p.texture->width,
@@ -111,13 +116,15 @@ uint32_t big_endian(const uint8_t *at) {
 // opened first and its size then read from the open file.
 bool stream_pass(placement &p, ixau_image_stream *stream, const char *path) {
   int32_t fd = kzm_fs_open(path, KZM_O_RDONLY, 0644);
+  // Rows decoded beforehand fail quietly: the read decodes them again and
+  // says why.
   if (fd <= 0) {
-    ixau_log_warning(ixau_module_ngp, "binary file[%s] open failed[%#x].", path, (unsigned)fd);
+    if (!p.keep) ixau_log_warning(ixau_module_ngp, "binary file[%s] open failed[%#x].", path, (unsigned)fd);
     return false;
   }
   kzm_stat st;
   if (kzm_fs_fstat(fd, &st) <= 0) {
-    ixau_log_warning(ixau_module_ngp, "binary file[%s] get stat failed.", path);
+    if (!p.keep) ixau_log_warning(ixau_module_ngp, "binary file[%s] get stat failed.", path);
     kzm_fs_close(fd);
     return false;
   }
@@ -141,7 +148,7 @@ bool stream_pass(placement &p, ixau_image_stream *stream, const char *path) {
                                                    : stream_kzmlz(p, fd, stream->buffer, compressed, stream->kzmlz));
   }
   kzm_fs_close(fd);
-  if (!ok) ixau_log_warning(ixau_module_ngp, "binary file[%s] read failed[%#x].", path, (unsigned)p.done);
+  if (!ok && !p.keep) ixau_log_warning(ixau_module_ngp, "binary file[%s] read failed[%#x].", path, (unsigned)p.done);
   return ok;
 }
 
@@ -160,26 +167,58 @@ uint32_t calc_line(uint32_t buffer, int32_t format, uint32_t height, uint32_t ls
   return lines < height ? lines : height;
 }
 
-bool ixau_ngp_stream_image(ixau_image_stream *stream, ixau_texture_record *texture, const char *path,
-                           const char *name, const uint16_t rect[4]) {
-  placement p = {};
-  p.texture = texture;
-  p.format = (int32_t)texture->format;
+namespace {
+
+// The image's rectangle (half pixels: left, right, top, bottom) inside a
+// texture of the format and size; false when it does not fit.
+bool place(placement &p, int32_t format, uint32_t texture_width, uint32_t texture_height, const uint16_t rect[4]) {
+  p.format = format;
   p.x = rect[0] / 2u;
   p.y = rect[2] / 2u;
   p.width = rect[1] > rect[0] ? (rect[1] - rect[0]) / 2u : 0;
   p.height = rect[3] > rect[2] ? (rect[3] - rect[2]) / 2u : 0;
   p.lsize = p.width ? calc_lsize(p.format, p.width) : 0;
   uint32_t unit = (uint32_t)ixau_texture_get_height_unit(p.format);
-  bool fits = texture->handle && p.lsize && p.height && p.x + p.width <= texture->width &&
-              p.y + p.height <= texture->height && p.height % unit == 0 && p.x % unit == 0 && p.y % unit == 0 &&
-              (uint64_t)p.lsize * unit <= HALF;
+  bool fits = p.lsize && p.height && p.x + p.width <= texture_width && p.y + p.height <= texture_height &&
+              p.height % unit == 0 && p.x % unit == 0 && p.y % unit == 0 && (uint64_t)p.lsize * unit <= HALF;
+  p.strip_lines = fits ? calc_line(HALF, p.format, p.height, p.lsize) : 0;
+  return fits;
+}
+
+}  // namespace
+
+uint32_t ixau_ngp_image_bytes(int32_t format, uint32_t texture_width, uint32_t texture_height,
+                              const uint16_t rect[4]) {
+  placement p = {};
+  return place(p, format, texture_width, texture_height, rect) ? p.height * p.lsize : 0;
+}
+
+bool ixau_ngp_decode_image(ixau_image_stream *stream, int32_t format, uint32_t texture_width,
+                           uint32_t texture_height, const char *path, const uint16_t rect[4], uint8_t *rows) {
+  placement p = {};
+  if (!place(p, format, texture_width, texture_height, rect)) return false;
+  p.swap = stream->swap;
+  p.keep = rows;
+  // A file that decodes to more rows than the image fails in emit; one
+  // with fewer here.
+  return stream_pass(p, stream, path);
+}
+
+bool ixau_ngp_stream_image(ixau_image_stream *stream, ixau_texture_record *texture, const char *path,
+                           const char *name, const uint16_t rect[4]) {
+  placement p = {};
+  p.texture = texture;
+  bool fits = place(p, (int32_t)texture->format, texture->width, texture->height, rect) && texture->handle;
   if (!fits) {
     ixau_log_warning(ixau_module_ngp, "image[%s] rect(%d, %d, %d, %d) does not fit texture[%s]", name, rect[0], rect[1],
                      rect[2], rect[3], texture->text);
     return false;
   }
-  p.strip_lines = calc_line(HALF, p.format, p.height, p.lsize);
+  p.upload = true;
+  // Rows decoded beforehand (swapped already) go out in one strip.
+  if (const uint8_t *rows = ixau_ngp_find_prepared(path, p.height * p.lsize))
+    return emit(p, const_cast<uint8_t *>(rows), p.height * p.lsize);
+  p.upload = false;
   p.swap = stream->swap;
   // Compressed data are decoded once to see that they fill the image
   // exactly before any row goes to the host.

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "ixau-ngp-fixture.h"
+#include "kzm-thread.h"
 #include "ngp/ixau-ngp-image.h"
 #include "package/ixau-records.h"
 
@@ -221,6 +222,74 @@ TEST_F(TextureListTest, InformationOnlyMakesNoTextures) {
   ASSERT_GT(id, 0);
   EXPECT_TRUE(textures.live.empty());
   EXPECT_EQ(ixau_package_query(id, IXAU_QUERY_IMAGES), 1);
+}
+
+// The package's images prepared on a platform thread, as the game's
+// loader thread prepares them.
+ixau_ngp_prepared *prepare_elsewhere(const std::string &dir) {
+  struct Job {
+    const char *dir;
+    ixau_ngp_prepared *prepared;
+  } job{dir.c_str(), nullptr};
+  auto run = [](void *arg) -> intptr_t {
+    Job *j = static_cast<Job *>(arg);
+    j->prepared = ixau_ngp_prepare(j->dir);
+    return 0;
+  };
+  int32_t thread = kzm_thread_create(run, &job, 0x40000, 2);
+  EXPECT_GT(thread, 0);
+  if (thread > 0) {
+    kzm_thread_join(thread, nullptr);
+    kzm_thread_destroy(thread);
+  }
+  return job.prepared;
+}
+
+// Decoded on another thread before the read, the images go to the host in
+// one strip each with the pixels of the streamed read; the library's own
+// LZ kind is left to the read, which streams it.
+TEST_F(TextureListTest, ImagesPreparedOnAnotherThreadGoOutWhole) {
+  struct Case {
+    const char *compress;
+    ngppack::Order order;
+    bool whole;
+  } cases[] = {{"none", ngppack::Order::Native, true},
+               {"kzmlz", ngppack::Order::Native, true},
+               {"kzmlz", ngppack::Order::Other, true},
+               {"orglz", ngppack::Order::Native, false}};
+  for (const Case &c : cases) {
+    ngppack::Package p = textured("p", c.compress, "rgb565", 100, 1000, {image("tall", 0, 0, 100, 1000, 9)});
+    p.order = c.order;
+    const std::string dir = write(p);
+    ixau_ngp_prepared *prepared = prepare_elsewhere(dir);
+    ASSERT_NE(prepared, nullptr) << c.compress;
+    int32_t id = ixau_ngp_read_prepared("p", dir.c_str(), 0, prepared);
+    ixau_ngp_free_prepared(prepared);
+    ASSERT_GT(id, 0) << c.compress;
+    const IxauTextureHost::Texture &t = only_texture();
+    EXPECT_EQ(t.pixels, pixels(9, "rgb565", 100, 1000)) << c.compress;
+    EXPECT_EQ(t.strips.size() == 1, c.whole) << c.compress;
+    ixau_package_control(IXAU_PACKAGE_RELEASE, id, nullptr);
+  }
+}
+
+// An image that does not decode beforehand is the read's to report, once,
+// and stays unfilled; a folder without a texture list prepares nothing.
+TEST_F(TextureListTest, APreparedImageThatDoesNotDecodeIsLeftToTheRead) {
+  ngppack::Package p = textured("p", "kzmlz", "rgba8888", 64, 64, {image("a", 0, 0, 64, 64, 5)});
+  p.damage = {{ngppack::ItemPath("tex", "a"), uint64_t{40}, std::nullopt, 0xFF}};
+  const std::string dir = write(p);
+  ixau_ngp_prepared *prepared = prepare_elsewhere(dir);
+  EXPECT_FALSE(host.logged(2, "read failed"));
+  int32_t id = ixau_ngp_read_prepared("p", dir.c_str(), 0, prepared);
+  ixau_ngp_free_prepared(prepared);
+  ASSERT_GT(id, 0);
+  EXPECT_TRUE(only_texture().strips.empty());
+  EXPECT_TRUE(host.logged(2, "read failed"));
+  ngppack::Package bare;
+  bare.name = "bare";
+  EXPECT_EQ(prepare_elsewhere(write(bare)), nullptr);
+  EXPECT_EQ(prepare_elsewhere("/ngp/nothing-here"), nullptr);
 }
 
 TEST(StripTest, LinesPerStrip) {

@@ -28,6 +28,9 @@ std::condition_variable g_jobPosted;
 std::condition_variable g_jobDone;
 PlayerJob *g_firstJob = nullptr;
 PlayerJob *g_lastJob = nullptr;
+// Set by WakePlayerThread until a wait of the main thread sees it: a wake
+// between a waiter's look and its wait is not lost.
+bool g_woken = false;
 // Default-constructed: no main thread.
 std::atomic<std::thread::id> g_playerThread{};
 
@@ -109,9 +112,18 @@ int32_t WaitForPlayerJobs(int32_t msec) {
   {
     std::unique_lock<std::mutex> lock(g_queueMutex);
     g_jobPosted.wait_for(lock, std::chrono::milliseconds(msec),
-                         [] { return g_firstJob != nullptr; });
+                         [] { return g_firstJob != nullptr || g_woken; });
+    g_woken = false;
   }
   return RunJobs(TakeQueue());
+}
+
+void WakePlayerThread() {
+  {
+    std::lock_guard<std::mutex> lock(g_queueMutex);
+    g_woken = true;
+  }
+  g_jobPosted.notify_all();
 }
 
 void CheckPlayerThread(const char *caller) {

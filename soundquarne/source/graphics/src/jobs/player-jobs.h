@@ -32,6 +32,10 @@ void RunOnPlayerThread(F &&function) {
                     static_cast<void *>(&function));
 }
 
+// Ends the main thread's current (or next) WaitForPlayerJobs early: what
+// it waits for has happened.
+void WakePlayerThread();
+
 // Placed before every call into the player and its utilities: in checked
 // (debug) builds a call off the main thread stops the program.
 void CheckPlayerThread(const char *caller);

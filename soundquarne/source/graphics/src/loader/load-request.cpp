@@ -82,34 +82,35 @@ bool CheckPackagePath(const char *path) {
   return false;
 }
 
-TL2D::PackageSlot *RequestPackageLoad(const IfsLoadRequest &request, bool noWait) {
+PendingLoad QueueLoad(const IfsLoadRequest &request, bool noWait) {
+  PendingLoad load = {kNoLoadRequest, request, nullptr};
   // An id the table does not hold names no file; that is no unsafe path.
   if (request.path[0] == '\0') {
     DebugTrace("IXAclLF%s", request.path);
     UnmountRequestMount(request.mount);
-    return nullptr;
+    return load;
   }
   if (!CheckPackagePath(request.path)) {
     UnmountRequestMount(request.mount);
-    return nullptr;
+    return load;
   }
   bool exists = FileExistsBelowGraphics(request.path);
   if (!exists) DebugTrace("IXAclLF%s", request.path);
   LockLoadRequests();
   int32_t index = FindLiveEntry(request);
   bool done = index != kNoLoadRequest && GetLoadRequests()[index].state == kRequestDone;
-  TL2D::PackageSlot *found = done ? FindSlot(request.path) : nullptr;
-  if (!exists || found != nullptr) {
+  load.answer = done ? FindSlot(request.path) : nullptr;
+  if (!exists || load.answer != nullptr) {
     UnlockLoadRequests();
     UnmountRequestMount(request.mount);
-    return found;
+    return load;
   }
   if (index == kNoLoadRequest) {
     index = FindFreeEntry();
     if (index == kNoLoadRequest) {
       UnlockLoadRequests();
       UnmountRequestMount(request.mount);
-      return nullptr;
+      return load;
     }
     GetLoadRequests()[index] = request;
   } else if (request.mount > 0) {
@@ -118,8 +119,22 @@ TL2D::PackageSlot *RequestPackageLoad(const IfsLoadRequest &request, bool noWait
   }
   if (!noWait) GetLoadRequests()[index].state = kRequestUrgent;
   UnlockLoadRequests();
-  if (noWait) return TL2D::GetPackageSlotTable()->GetSlot(0);
-  return WaitForEntry(index, request);
+  AskLoader();
+  load.index = index;
+  return load;
+}
+
+TL2D::PackageSlot *AwaitLoad(const PendingLoad &load) {
+  return load.index == kNoLoadRequest ? load.answer : WaitForEntry(load.index, load.request);
+}
+
+TL2D::PackageSlot *AnswerLoad(const PendingLoad &load, bool noWait) {
+  if (noWait && load.index != kNoLoadRequest) return TL2D::GetPackageSlotTable()->GetSlot(0);
+  return AwaitLoad(load);
+}
+
+TL2D::PackageSlot *RequestPackageLoad(const IfsLoadRequest &request, bool noWait) {
+  return AnswerLoad(QueueLoad(request, noWait), noWait);
 }
 
 }  // namespace GraphicUtility

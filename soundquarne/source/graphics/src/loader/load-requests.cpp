@@ -2,9 +2,12 @@
 #include "loader/load-requests.h"
 
 #include <atomic>
+#include <chrono>
 #include <climits>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 
 #include "jobs/player-jobs.h"
 #include "kzm-log.h"
@@ -17,6 +20,13 @@ namespace {
 IfsLoadRequest g_loadRequests[kLoadRequestCount];
 int32_t g_loadRequestMutex = 0;
 std::atomic<AttachedSceneIdFunction> g_attachedSceneId{nullptr};
+// The loader sleeps until asked or its poll time passed; waiters sleep
+// until something was served. A flag keeps an ask made while the loader
+// works.
+std::mutex g_signalMutex;
+std::condition_variable g_workAsked;
+std::condition_variable g_served;
+bool g_asked = false;
 
 }  // namespace
 
@@ -65,10 +75,31 @@ int32_t ResolveRequestKey(int32_t key) {
 }
 
 void PauseWhileWaiting() {
-  if (TL2D::IsOnPlayerThread())
+  if (TL2D::IsOnPlayerThread()) {
     TL2D::WaitForPlayerJobs(kLoaderPollMsec);
-  else
-    kzm_thread_delay(kLoaderPollMsec);
+    return;
+  }
+  std::unique_lock<std::mutex> lock(g_signalMutex);
+  g_served.wait_for(lock, std::chrono::milliseconds(kLoaderPollMsec));
+}
+
+void AskLoader() {
+  {
+    std::lock_guard<std::mutex> lock(g_signalMutex);
+    g_asked = true;
+  }
+  g_workAsked.notify_one();
+}
+
+void WaitUntilLoaderAsked() {
+  std::unique_lock<std::mutex> lock(g_signalMutex);
+  g_workAsked.wait_for(lock, std::chrono::milliseconds(kLoaderPollMsec), [] { return g_asked; });
+  g_asked = false;
+}
+
+void TellWaitersServed() {
+  TL2D::WakePlayerThread();
+  g_served.notify_all();
 }
 
 void InitPackageLoader() {

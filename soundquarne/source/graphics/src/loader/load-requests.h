@@ -59,15 +59,37 @@ void ReleaseLoadRequestEntry(int32_t index);
 // a refused path is logged once.
 bool CheckPackagePath(const char *path);
 
-// Every load passes here: the slot, or null. With noWait the first slot of
-// the table tells only that the request was queued.
+// A load asked for: the entry it waits for, or kNoLoadRequest when it was
+// answered at once (the answer: a slot, or null).
+struct PendingLoad {
+  int32_t index;
+  IfsLoadRequest request;
+  TL2D::PackageSlot *answer;
+};
+// Every load passes here: stores (or finds) the request's entry and asks
+// the loader; loads queued one after the other are served together.
+PendingLoad QueueLoad(const IfsLoadRequest &request, bool noWait);
+// Waits until the loader served the load: the slot, or null.
+TL2D::PackageSlot *AwaitLoad(const PendingLoad &load);
+// AwaitLoad, or with noWait the first slot of the table, which tells only
+// that the request was queued.
+TL2D::PackageSlot *AnswerLoad(const PendingLoad &load, bool noWait);
+// QueueLoad, then AnswerLoad.
 TL2D::PackageSlot *RequestPackageLoad(const IfsLoadRequest &request, bool noWait);
 // The release of one entry: asks the loader thread to release it and
 // waits until it did. The releases of many entries ask for them together.
 bool ReleaseLoadRequest(int32_t index, bool force);
 
-// One pause of a waiting caller: the main thread runs its jobs meanwhile.
+// One pause of a waiting caller, until the loader served an entry or the
+// poll time passed: the main thread runs its jobs meanwhile.
 void PauseWhileWaiting();
+// A caller stored or changed an entry: the loader looks at once.
+void AskLoader();
+// The loader's pause between cycles with nothing to do: until asked, or
+// the poll time passed.
+void WaitUntilLoaderAsked();
+// The loader changed an entry's state: the waiting callers look again.
+void TellWaitersServed();
 
 // The loader thread.
 bool StartLoaderThread();

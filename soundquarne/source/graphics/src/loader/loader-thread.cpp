@@ -1,11 +1,14 @@
-// The loader thread: every 10 ms the releases asked for and at most one
-// load, urgent loads before queued ones. A release is cheap, and a scene's
-// come together: one a cycle kept the detaching scene's frame waiting for
-// as many cycles as it had packages. Entries whose package went by other
-// means are cleared once a cycle, before its scans. The table's mutex is
-// held for the scans and the state changes, never for the loads, so callers
-// can queue meanwhile; the player's part of a load runs as a main-thread
-// job (the slot table posts it).
+// The loader thread: a cycle serves the releases asked for and then one
+// load, urgent loads before queued ones, and cycles follow each other while
+// there is work; with none the thread sleeps until a caller asks (or 10 ms
+// passed). A release is cheap, and a scene's come together: one a cycle
+// kept the detaching scene's frame waiting for as many cycles as it had
+// packages, and a sleep after every load did the same to the attaching
+// scene's loads, even those whose package was in a slot already. Entries
+// whose package went by other means are cleared once a cycle, before its
+// scans. The table's mutex is held for the scans and the state changes,
+// never for the loads, so callers can queue meanwhile; the player's part of
+// a load runs as a main-thread job (the slot table posts it).
 #include <atomic>
 
 #include "app-debug-trace.h"
@@ -68,40 +71,43 @@ void LoadEntry(int32_t index, const IfsLoadRequest &request) {
   // A release asked for meanwhile is served next.
   if (entry->state != kRequestRelease) entry->state = kRequestDone;
   UnlockLoadRequests();
+  TellWaitersServed();
 }
 
-void RunReleases() {
-  for (;;) {
+// True when it released any.
+bool RunReleases() {
+  for (bool served = false;; served = true) {
     LockLoadRequests();
     const int32_t index = ScanForWork(kRequestRelease);
     UnlockLoadRequests();
-    if (index == kNoLoadRequest) return;
+    if (index == kNoLoadRequest) return served;
     ReleaseLoadRequestEntry(index);
   }
 }
 
-void RunLoaderCycle() {
+// True when it released or loaded anything.
+bool RunLoaderCycle() {
   LockLoadRequests();
   ClearEntriesWithoutSlot();
   UnlockLoadRequests();
-  RunReleases();
+  bool served = RunReleases();
   LockLoadRequests();
   int32_t index = ScanForWork(kRequestUrgent);
   if (index == kNoLoadRequest) index = ScanForWork(kRequestQueued);
   IfsLoadRequest request;
   if (index != kNoLoadRequest) request = GetLoadRequests()[index];
   UnlockLoadRequests();
-  if (index == kNoLoadRequest) return;
+  if (index == kNoLoadRequest) return served;
   if (request.state == kRequestRelease)
     ReleaseLoadRequestEntry(index);
   else
     LoadEntry(index, request);
+  return true;
 }
 
 intptr_t IfsLoaderThread(void *) {
   while (!g_loaderStop.load()) {
-    RunLoaderCycle();
-    kzm_thread_delay(kLoaderPollMsec);
+    if (!RunLoaderCycle()) WaitUntilLoaderAsked();
   }
   g_loaderEnded.store(true);
   return 0;
@@ -120,6 +126,7 @@ void ReleaseLoadRequestEntry(int32_t index) {
   LockLoadRequests();
   ClearLoadRequest(&GetLoadRequests()[index]);
   UnlockLoadRequests();
+  TellWaitersServed();
   log_info(kLoaderModule, "ReleasingIFS finish @Thread: %s", request.path);
 }
 
@@ -140,6 +147,7 @@ bool StartLoaderThread() {
 void StopLoaderThread() {
   if (g_loaderThread <= 0) return;
   g_loaderStop.store(true);
+  AskLoader();
   while (!g_loaderEnded.load()) PauseWhileWaiting();
   kzm_thread_join(g_loaderThread, nullptr);
   // The id is freed too: the table of thread ids is small, and a loader

@@ -1,5 +1,6 @@
 // Loads by id, by path, by list, by stage and from the load groups of a
 // text. Every load is a request to the loader thread.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -10,25 +11,33 @@ namespace GraphicUtility {
 namespace {
 
 constexpr int32_t kTextPathBytes = 256;
+// Loads of a list asked for at once, so that the loader serves them one
+// after the other; a longer list goes in groups of this many.
+constexpr int32_t kLoadsAskedTogether = 16;
 
-}  // namespace
-
-TL2D::PackageSlot *LoadPackage(int32_t id, int32_t stage, bool noWait, int32_t key) {
+// The load of a table id asked for.
+PendingLoad QueuePackageLoad(int32_t id, int32_t stage, bool noWait, int32_t key) {
+  PendingLoad load = {kNoLoadRequest, {}, nullptr};
   if (id < 0 || id >= kGraphicPackageCount) {
     DebugTrace("IXApsIf%d", id);
     WriteDebugDump();
-    return nullptr;
+    return load;
   }
   if (stage == kStageFromTable) stage = GetGraphicPackageStage(id);
   key = ResolveRequestKey(key);
   GraphicPackagePath path = GetGraphicPackagePath(id);
   // Shared packages: whoever holds the file, every caller gets it.
   if (stage < kFirstScenePackageStage && key < kCurrentSceneKey) {
-    TL2D::PackageSlot *slot = TL2D::GetPackageSlotTable()->FindPackageByName(path.text);
-    if (slot != nullptr) return slot;
+    load.answer = TL2D::GetPackageSlotTable()->FindPackageByName(path.text);
+    if (load.answer != nullptr) return load;
   }
-  IfsLoadRequest request = MakeLoadRequest(path.text, stage, key, GetGraphicPackageTextureMode(id));
-  return RequestPackageLoad(request, noWait);
+  return QueueLoad(MakeLoadRequest(path.text, stage, key, GetGraphicPackageTextureMode(id)), noWait);
+}
+
+}  // namespace
+
+TL2D::PackageSlot *LoadPackage(int32_t id, int32_t stage, bool noWait, int32_t key) {
+  return AnswerLoad(QueuePackageLoad(id, stage, noWait, key), noWait);
 }
 
 TL2D::PackageSlot *LoadPackageByPath(const char *path, int32_t stage, int32_t, int32_t key) {
@@ -39,8 +48,14 @@ TL2D::PackageSlot *LoadPackageByPath(const char *path, int32_t stage, int32_t, i
 
 bool LoadPackages(const int32_t *ids, int32_t count) {
   bool all = true;
-  for (int32_t i = 0; ids != nullptr && i < count; i++)
-    if (LoadPackage(ids[i], kStageFromTable, false, kCurrentSceneKey) == nullptr) all = false;
+  PendingLoad loads[kLoadsAskedTogether];
+  for (int32_t first = 0; ids != nullptr && first < count; first += kLoadsAskedTogether) {
+    const int32_t group = std::min(kLoadsAskedTogether, count - first);
+    for (int32_t i = 0; i < group; i++)
+      loads[i] = QueuePackageLoad(ids[first + i], kStageFromTable, false, kCurrentSceneKey);
+    for (int32_t i = 0; i < group; i++)
+      if (AwaitLoad(loads[i]) == nullptr) all = false;
+  }
   return all;
 }
 

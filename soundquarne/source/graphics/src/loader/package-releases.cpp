@@ -50,6 +50,7 @@ void ReleaseTogether(const EntrySet &entries, bool force) {
     if (entries[i] && entry.state != kRequestFree) entry.state = kRequestRelease;
   }
   UnlockLoadRequests();
+  AskLoader();
   while (AnyReleasePending(entries)) PauseWhileWaiting();
 }
 

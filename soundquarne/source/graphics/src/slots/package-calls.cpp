@@ -12,9 +12,9 @@ int32_t AsId(uint32_t id) { return static_cast<int32_t>(id); }
 
 }  // namespace
 
-int32_t ReadPackage(const char *name, const char *mountPoint) {
+int32_t ReadPackage(const char *name, const char *mountPoint, const ixau_ngp_prepared *prepared) {
   CheckPlayerThread("ixau_ngp_read");
-  return ixau_ngp_read(name, mountPoint, 0);
+  return ixau_ngp_read_prepared(name, mountPoint, 0, prepared);
 }
 
 int32_t ReleasePackage(uint32_t id) {

@@ -9,8 +9,9 @@
 
 namespace TL2D {
 
-// The package id, or a negative status.
-int32_t ReadPackage(const char *name, const char *mountPoint);
+// The package id, or a negative status; the images prepared off the main
+// thread (or null) stand in for their files.
+int32_t ReadPackage(const char *name, const char *mountPoint, const ixau_ngp_prepared *prepared);
 int32_t ReleasePackage(uint32_t id);
 int32_t EnterPackageStreams(uint32_t id);
 int32_t QueryPackage(uint32_t id, int32_t type);

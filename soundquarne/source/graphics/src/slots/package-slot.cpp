@@ -3,14 +3,16 @@
 // A load claims the slot (loading) before it names it and counts the load
 // before the slot shows as loaded, so a search from another thread never
 // finds a slot half made; emptying a claimed slot for its load keeps it
-// claimed. The mounts and the copies in memory are made on the caller's
-// thread, the utility library's reads and releases on the main thread.
+// claimed. The mounts, the copies in memory and the decoding of the
+// package's images are done on the caller's thread, the utility library's
+// reads and releases on the main thread.
 #include <cstdio>
 #include <cstring>
 
 #include "jobs/player-jobs.h"
 #include "slots/package-calls.h"
 #include "slots/package-mounts.h"
+#include "texture/texture-uploads.h"
 #include "tl2d-common.h"
 #include "tl2d-layer-pool.h"
 #include "tl2d-log.h"
@@ -86,9 +88,32 @@ struct PackageRead {
   int32_t streams;
 };
 
-PackageRead ReadPackageOnMainThread(const char *name, const char *mountPoint) {
+// What the loading thread made ready for a read: the package's images
+// decoded, and the staging copies of the textures they fill.
+struct ReadyForRead {
+  ixau_ngp_prepared *images;
+  StagingSet *stagings;
+};
+
+// The stagings only serve textures made in the default mode; the others
+// are written in place.
+ReadyForRead MakeReady(const char *mountPoint) {
+  ReadyForRead ready = {ixau_ngp_prepare(mountPoint), nullptr};
+  if (GetTextureCreationMode() == kTextureModeDefault)
+    ready.stagings = MakeStagings(GetTextureDevice(), ready.images);
+  return ready;
+}
+
+void FreeReady(const ReadyForRead &ready) {
+  FreeStagings(ready.stagings);
+  ixau_ngp_free_prepared(ready.images);
+}
+
+PackageRead ReadPackageOnMainThread(const char *name, const char *mountPoint, const ReadyForRead &ready) {
   PackageRead read = {0, 0};
-  int32_t id = ReadPackage(name, mountPoint);
+  UseStagings(ready.stagings);
+  int32_t id = ReadPackage(name, mountPoint, ready.images);
+  UseStagings(nullptr);
   if (id < 0 || !IsPackageId(static_cast<uint32_t>(id))) return read;
   read.id = static_cast<uint32_t>(id);
   // The lookup finishes each texture's pending upload now.
@@ -133,8 +158,14 @@ bool PackageSlot::LoadPackageFile(int32_t number, const char *base, const char *
       MountPackagePath(&mounts.image, mountPoint, source, "imagefs", nullptr) <= 0) {
     OutputErrorLog(kSlotTag, "kzm_fs_mountに失敗しました。mountpoint = %s", mountPoint);
   } else {
+    // The images are decoded and their stagings made here, on the loading
+    // thread: the main thread's part is handing their rows to the device.
+    ReadyForRead ready = MakeReady(mountPoint);
     PackageRead read = {0, 0};
-    RunOnPlayerThread([&read, name, &mountPoint] { read = ReadPackageOnMainThread(name, mountPoint); });
+    RunOnPlayerThread([&read, name, &mountPoint, &ready] {
+      read = ReadPackageOnMainThread(name, mountPoint, ready);
+    });
+    FreeReady(ready);
     if (read.id == 0) {
       OutputErrorLog(kSlotTag, "ixau_ngp_readに失敗しました。mountpoint = %s", mountPoint);
     } else {

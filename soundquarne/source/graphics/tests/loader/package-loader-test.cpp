@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <fstream>
 
 #include "app-numbers.h"
 #include "kzm-thread.h"
@@ -234,6 +235,47 @@ TEST_F(LoaderTest, TheReleasesOfOneCallAreAskedForTogether) {
     EXPECT_FALSE(GraphicUtility::IsPackageLoaded(6));
     EXPECT_EQ(CountEntriesOf("scene.ifs") + CountEntriesOf("other.ifs"), 0);
   }
+}
+
+struct ListLoader {
+  std::atomic<bool> done{false};
+  bool loaded = false;
+};
+
+intptr_t LoadBothScenePackages(void *arg) {
+  static const int32_t kBoth[] = {5, 6};
+  ListLoader *loader = static_cast<ListLoader *>(arg);
+  loader->loaded = GraphicUtility::LoadPackages(kBoth, 2);
+  loader->done.store(true);
+  return 0;
+}
+
+// The loader's first load waits for its read on the main thread, which
+// runs none until it has seen the second load asked for too: loads of a
+// list asked and waited for one by one held the attaching scene's frame
+// for a loader cycle apiece. The list's packages take their slots in its
+// order. A package that cannot be read is reported failed and leaves no
+// slot.
+TEST_F(LoaderTest, TheLoadsOfOneListAreAskedForTogetherAndServedInOrder) {
+  ListLoader loader;
+  int32_t thread = kzm_thread_create(&LoadBothScenePackages, &loader, 0x40000, 2);
+  ASSERT_GT(thread, 0);
+  while (!TL2D::HasPlayerJobs()) kzm_thread_delay(1);
+  EXPECT_EQ(StateOf("scene.ifs"), GraphicUtility::kRequestUrgent);
+  EXPECT_EQ(StateOf("other.ifs"), GraphicUtility::kRequestUrgent);
+  while (!loader.done.load()) TL2D::WaitForPlayerJobs(5);
+  kzm_thread_join(thread, nullptr);
+  EXPECT_TRUE(loader.loaded);
+  TL2D::PackageSlot *first = FindLoadedGraphicPackage(5), *second = FindLoadedGraphicPackage(6);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_LT(first->GetPackageNumber(), second->GetPackageNumber());
+  EXPECT_TRUE(GraphicUtility::IsBitmapLoaded("other-bitmap"));
+
+  std::ofstream(HostPath("broken.ifs"), std::ios::binary) << "not an image file";
+  EXPECT_EQ(GraphicUtility::LoadPackageByPath("broken.ifs", 5, 0, kSceneA), nullptr);
+  EXPECT_FALSE(GraphicUtility::IsPackageFileLoaded("broken.ifs"));
+  EXPECT_TRUE(TraceHas("IXAclLFbroken.ifs"));
 }
 
 TEST_F(LoaderTest, TerminationStopsTheThreadAndAFreshStartServesAgain) {

@@ -46,6 +46,30 @@ TEST_F(PackageSlotsTest, LoadsAreCountedUntilTheLastUnload) {
   EXPECT_EQ(log.Count("ixau_create_stream_call_all"), 0);
 }
 
+// The staging copy of a default-pool texture is made before the read
+// (on the loading thread, where the images are decoded) and the read's
+// write takes it: the read makes none. A texture written in place needs
+// none.
+TEST_F(PackageSlotsTest, TheReadTakesTheStagingMadeBeforeIt) {
+  struct Case {
+    int32_t mode;
+    std::vector<std::string> creations;  // the pools of the textures made, in order
+  } cases[] = {{TL2D::kTextureModeDefault, {"SYSTEMMEM", "DEFAULT"}},
+               {TL2D::kTextureModeDynamic, {"DEFAULT"}}};
+  Write({MakeGraphicsPackage("a", "bitmap-a")});
+  for (const Case &c : cases) {
+    TL2D::SetTextureCreationMode(c.mode);
+    lines.clear();
+    TL2D::PackageSlot *slot = Load("a.ifs");
+    ASSERT_NE(slot, nullptr) << c.mode;
+    std::vector<std::string> creations;
+    for (const std::string &line : lines)
+      if (line.rfind("CreateTexture", 0) == 0) creations.push_back(line.substr(line.rfind(' ') + 1));
+    EXPECT_EQ(creations, c.creations) << c.mode;
+    EXPECT_EQ(slot->UpdatePackageLoadCounter(true), 0);
+  }
+}
+
 TEST_F(PackageSlotsTest, AnUncountedSlotIsFreedByItsFirstUnload) {
   Write({MakeGraphicsPackage("a", "bitmap-a")});
   TL2D::PackageSlot *slot = Load("a.ifs");
