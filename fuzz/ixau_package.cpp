@@ -5,10 +5,11 @@
 // the animation-data list with the data "title", its byte-order list and
 // the geometry and vector files of its shape 1, and the font list, the
 // font texture list, the vector data of font "f" and the texture block
-// "k". The folder is read fully and then information-only; every shape
-// the read entered is drawn into the null host under a rotating matrix
-// inside a mask and hit-tested, every host strip must lie inside its
-// texture, and term must leave nothing behind.
+// "k". The folder is read fully, then information-only, then fully with
+// its images decoded beforehand; every shape the read entered is drawn
+// into the null host under a rotating matrix inside a mask and
+// hit-tested, every host strip must lie inside its texture, and term must
+// leave nothing behind.
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -135,11 +136,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   static bool ready = boot();
   check(ready);
   write_files(data, size);
-  for (int32_t flags : {0, (int32_t)IXAU_NGP_INFO_ONLY}) {
+  // The third pass reads with the images decoded beforehand, as the
+  // loading thread hands them over.
+  const struct {
+    int32_t flags;
+    bool prepared;
+  } passes[] = {{0, false}, {IXAU_NGP_INFO_ONLY, false}, {0, true}};
+  for (const auto &pass : passes) {
     ixau_init(nullptr, &table);
     for (int32_t level = 1; level <= 4; level++) ixau_command(IXAU_CMD_SET_LOG_HOOK, level, &quiet);
     ixau_render_install(&host);
-    int32_t id = ixau_ngp_read("fuzz", "/pkg", flags);
+    ixau_ngp_prepared *prepared = pass.prepared ? ixau_ngp_prepare("/pkg") : nullptr;
+    int32_t id = ixau_ngp_read_prepared("fuzz", "/pkg", pass.flags, prepared);
+    ixau_ngp_free_prepared(prepared);
     for (int32_t i = 0; id > 0 && i < ixau_package_query(id, IXAU_QUERY_SHAPES); i++) {
       ixau_shape_info shape;
       if (ixau_shape_get_info_by_index(&shape, id, i) == 0) ixau_null_host::draw_and_hit_test(shape.shape_id, i % 4);
