@@ -525,17 +525,8 @@ void ExpectPanelNamesInTheirBoxes(const std::string &png) {
   for (const char *name : {"title_selected_usr", "artist_selected_usr", "effect_usr", "illust_usr"}) {
     picture_check::Rect box;
     ASSERT_TRUE(picture_check::FindRegion(layout, std::string("ms_sel/ms_sel_usr/") + name, &box, &error)) << error;
-    const int halfWidth = box.width / 2, halfHeight = box.height / 2;
-    const struct {
-      const char *half;
-      picture_check::Rect rect;
-    } halves[] = {{"left", {box.x, box.y, halfWidth, box.height}},
-                  {"right", {box.x + halfWidth, box.y, box.width - halfWidth, box.height}},
-                  {"top", {box.x, box.y, box.width, halfHeight}},
-                  {"bottom", {box.x, box.y + halfHeight, box.width, box.height - halfHeight}}};
-    for (const auto &half : halves)
-      EXPECT_GT(picture_check::Coverage(picture, half.rect, app_test::kBlack, kInkTolerance), kInk)
-          << png << ": " << name << ": no ink in its box's " << half.half << " half";
+    for (const std::string &half : picture_check::InklessHalves(picture, box, app_test::kBlack, kInkTolerance, kInk))
+      ADD_FAILURE() << png << ": " << name << ": no ink in its box's " << half << " half";
   }
 }
 

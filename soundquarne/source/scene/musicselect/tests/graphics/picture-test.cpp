@@ -6,7 +6,8 @@
 // round the cursor's cell, and neither an empty slot nor the fourth row,
 // faded out below the band, is drawn. The MIX information panel at rest
 // shows the composed jacket of a three-part MIX and the jacket and level
-// of each part, and no fourth part. The MIX ID input, come in, shows its
+// of each part, and no fourth part, its title, artist and id in the
+// middles of their boxes. The MIX ID input, come in, shows its
 // twelve digits in their slots and the cursor marks on the first only.
 // A folder plate shows its texts and, for a folder that cannot be
 // opened, the grey frame. The purchase window of a chart for sale shows
@@ -209,6 +210,22 @@ class ListPictureTest : public ::testing::Test {
               const picture_check::Options &at, const std::string &where) {
     for (const std::string &failure : picture_check::CheckRegions(picture, layout_, checks, at))
       ADD_FAILURE() << where << ": " << failure;
+  }
+  // A text centred on its place stands in its box's middle: its ink, what
+  // differs from the ground it is printed on, lies in both halves of its
+  // box, across and down.
+  void ExpectTextsInTheirBoxes(const picture_check::Picture &picture, const std::vector<std::string> &texts,
+                               const picture_check::Options &at, uint32_t ground) {
+    constexpr int kInkTolerance = 12;
+    constexpr double kInk = 0.002;
+    for (const std::string &text : texts) {
+      picture_check::Rect box;
+      std::string error;
+      ASSERT_TRUE(picture_check::FindRegion(layout_, text, &box, &error)) << error;
+      box.x += at.origin_x, box.y += at.origin_y;
+      for (const std::string &half : picture_check::InklessHalves(picture, box, ground, kInkTolerance, kInk))
+        ADD_FAILURE() << text << ": no ink in its box's " << half << " half";
+    }
   }
   // A jacket covering its place and texts drawn in theirs, of one movie.
   void ExpectJacketAndTexts(const picture_check::Picture &picture, const std::string &jacket,
@@ -666,6 +683,14 @@ TEST_F(ListPictureTest, MixPanelShowsTheComposedJacketAndItsParts) {
   ASSERT_NO_FATAL_FAILURE(ReadBack(&picture));
   ExpectJacketAndTexts(picture, "sel_frame_mix/jacket_selected_usr", {"sel_frame_mix/title_selected_usr"},
                        At(0, -120), "composed jacket");
+  // The MIX's title, artist and id on the panel's board, each in the middle
+  // of its box; the board is one colour where no text lies, as between the
+  // rate and the composed jacket.
+  const uint32_t board = picture_check::MeanColour(picture, {810, 395 - 120, 4, 4});
+  ExpectTextsInTheirBoxes(picture,
+                          {"sel_frame_mix/title_selected_usr", "sel_frame_mix/artist_selected_usr",
+                           "sel_frame_mix/id_usr"},
+                          At(0, -120), board);
   for (int32_t part = 0; part < 3; ++part) {
     std::string where = "part " + std::to_string(part + 1);
     picture_check::Options at = At(20.0f + 210.0f * (float)part, 640);
