@@ -2,7 +2,8 @@
 // (headless, over Mesa) on the demo music database under the title order,
 // in the ALL folder and at the top level: sixty frames after the open
 // every visible cell holds its picture where the manifest places it (a
-// chart's jacket and level digit, a folder's plate), the cursor card is lit
+// chart's jacket, level digit and genre, whose picture says what it stands
+// for rather than its name, a folder's plate), the cursor card is lit
 // round the cursor's cell, and neither an empty slot nor the fourth row,
 // faded out below the band, is drawn. The MIX information panel at rest
 // shows the composed jacket of a three-part MIX and the jacket and level
@@ -19,6 +20,7 @@
 // come in, shows each track's jacket and difficulty marks in its cell, the
 // closed gate's plain base in the centre and the cursor's frame round the
 // first cell.
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -66,7 +68,7 @@ constexpr int32_t kFramesAfterOpen = 60;
 
 // What the slots showed: charts, plates and dark places.
 struct Shown {
-  int32_t charts = 0, plates = 0, dark = 0;
+  int32_t charts = 0, plates = 0, dark = 0, genres = 0;
 };
 
 // The game's font files, by the text library's list, for the names the
@@ -275,11 +277,54 @@ class ListPictureTest : public ::testing::Test {
                                   {"s_frame/diff_2_usr", Measure::Mean, ImageColour("ms_diff_num_s" + std::to_string(ones)), 24}};
       // The genre's picture shows inside the ring of its frame.
       const MusicInfoData *music = FindMusicInfo(entry.selection.music_id);
-      if (const char *genre = music ? music->GetGenreLayerName(0) : nullptr)
+      if (const char *genre = music ? music->GetGenreLayerName(0) : nullptr) {
         parts.push_back({"s_frame/genre_usr", Measure::Mean, ImageColour(genre), 24});
+        ++shown.genres;
+        ExpectNotItsName(picture, "s_frame/genre_usr", genre, At(x, y), where);
+      }
       Expect(picture, parts, At(x, y), where);
     }
     return shown;
+  }
+  // How far the frame's pixels inside a region's border lie from a
+  // drawing of its image: the mean difference of their channels.
+  static double Distance(const picture_check::Picture &picture, const picture_check::Rect &box,
+                         const layoutgen::Rgba &drawing) {
+    constexpr int kInset = 3;
+    uint64_t sum = 0, count = 0;
+    for (int y = kInset; y < box.height - kInset; ++y)
+      for (int x = kInset; x < box.width - kInset; ++x) {
+        const uint32_t shown = picture.pixels[(size_t)(box.y + y) * picture.width + box.x + x];
+        for (int c = 0; c < 3; ++c) {
+          const int drawn = drawing.pixels[((size_t)y * drawing.width + x) * 4 + c];
+          sum += std::abs((int)(shown >> (16 - 8 * c) & 0xff) - drawn);
+        }
+        count += 3;
+      }
+    return count ? (double)sum / (double)count : 0;
+  }
+  // A picture says what it stands for, not its own name: its place looks
+  // like its image as made, and clearly less like the name label the
+  // generator draws for a picture without a word.
+  void ExpectNotItsName(const picture_check::Picture &picture, const std::string &region, const std::string &name,
+                        const picture_check::Options &at, const std::string &where) {
+    constexpr double kCloser = 4;
+    picture_check::Rect box;
+    std::string error;
+    ASSERT_TRUE(picture_check::FindRegion(layout_, region, &box, &error)) << error;
+    box.x += at.origin_x, box.y += at.origin_y;
+    const layoutgen::Image *image = nullptr;
+    for (const layoutgen::Image &candidate : layout_.packages[0].images)
+      if (candidate.name == name) image = &candidate;
+    ASSERT_NE(image, nullptr) << name;
+    layoutgen::Image labelled = *image;
+    labelled.caption.clear();
+    layoutgen::Rgba made, label;
+    ASSERT_TRUE(layoutgen::DrawImage(*image, kCaptionFont, &made, &error)) << error;
+    ASSERT_TRUE(layoutgen::DrawImage(labelled, kCaptionFont, &label, &error)) << error;
+    ASSERT_TRUE(made.width == box.width && made.height == box.height) << name << " is not its place's size";
+    EXPECT_GT(Distance(picture, box, label), Distance(picture, box, made) + kCloser)
+        << where << ": " << region << " shows its name " << name;
   }
   // The card's four edges on the cursor's cell's border, their pictures as
   // drawn (the card's movie corner is 18 left and 40 above the cell).
@@ -306,6 +351,7 @@ TEST_F(ListPictureTest, VisibleCellsHoldTheirPicturesAndTheCursorCardIsLit) {
     bool expand;  // the ALL folder opened, else the top level
     bool charts, plates, dark;
   } cases[] = {{true, true, false, false}, {false, false, true, true}};
+  int32_t genres = 0;
   for (const Case &c : cases) {
     SCOPED_TRACE(c.expand ? "ALL" : "top level");
     const MusicInfoData *first = GetMusicInfo()->GetMusicByIndex(0);
@@ -322,8 +368,10 @@ TEST_F(ListPictureTest, VisibleCellsHoldTheirPicturesAndTheCursorCardIsLit) {
     EXPECT_EQ(shown.charts > 0, c.charts);
     EXPECT_EQ(shown.plates > 0, c.plates);
     EXPECT_EQ(shown.dark > 3, c.dark);  // the fourth row is always dark
+    genres += shown.genres;
     CheckCursorCard(picture);
   }
+  EXPECT_GT(genres, 0) << "no chart of a genre shown";
 }
 
 // The information panel on its scene layer: each of the five plates shows
