@@ -8,7 +8,8 @@
 // faded out below the band, is drawn. The MIX information panel at rest
 // shows the composed jacket of a three-part MIX and the jacket and level
 // of each part, and no fourth part, its title, artist and id in the
-// middles of their boxes. The MIX ID input, come in, shows its
+// middles of their boxes, as the MIX window's names on the option panel.
+// The MIX ID input, come in, shows its
 // twelve digits in their slots and the cursor marks on the first only.
 // A folder plate shows its texts and, for a folder that cannot be
 // opened, the grey frame. The purchase window of a chart for sale shows
@@ -753,6 +754,40 @@ TEST_F(ListPictureTest, MixPanelShowsTheComposedJacketAndItsParts) {
   // The fourth group is hidden: no level where its digits stand (its jacket's
   // place lies under the third part's full-size jacket).
   Expect(picture, {{"level_s/level_0_usr", Measure::Coverage, kBlack, 8, 0, 0.01}}, At(660, 810), "part 4");
+}
+
+// The option panel of a MIX, come in: its MIX window's title and artist
+// in the middles of their boxes, on the window's board.
+TEST_F(ListPictureTest, TheMixWindowsNamesStandInTheirBoxes) {
+  GridData::ReadDocument(
+      "<player><automation><mix_id __type=\"s32\">5</mix_id><mix_code __type=\"str\">123456789012</mix_code>"
+      "<mix_name __type=\"str\">Mixed</mix_name><player_name __type=\"str\">PLAYER</player_name>"
+      "<generate_param __type=\"str\">{\"musics\":[{\"id\":" +
+          std::to_string(GetMusicInfo()->GetMusicByIndex(0)->GetMusicId()) +
+          ",\"grade\":0}]}</generate_param></automation></player>",
+      [](property_node top) { GetAutomationTrackGameData()->ReadAnswer(top); });
+  MusicSelectComponent::COptionPanel panel;
+  panel.Setup();
+  MusicSelection selected = MakeSelection(kGeneratedMusicId, 0, MixId{5});
+  panel.SetMode(5);
+  panel.Open(&selected);
+  for (int32_t f = 0; f < 40; ++f) {
+    tl2d_test::AskForRead(device_, f, 40, LastFrame::Read);
+    panel.Move();
+    panel.Render();
+    Frame();
+  }
+  ASSERT_TRUE(panel.IsOpen());
+  picture_check::Picture picture;
+  ASSERT_NO_FATAL_FAILURE(ReadBack(&picture));
+  picture_check::Rect window;
+  std::string error;
+  ASSERT_TRUE(picture_check::FindRegion(layout_, "option_all/option1_usr", &window, &error)) << error;
+  // The board where no text lies: left of the names' boxes.
+  const uint32_t board = picture_check::MeanColour(picture, {window.x + 12, window.y + 30, 4, 4});
+  ExpectTextsInTheirBoxes(picture, {"option_ap_mixkyoku/title_selected_usr", "option_ap_mixkyoku/artist_selected_usr"},
+                          At((float)window.x, (float)window.y), board);
+  panel.Release();
 }
 
 TEST_F(ListPictureTest, MixIdInputShowsItsDigitsAndTheCursor) {
