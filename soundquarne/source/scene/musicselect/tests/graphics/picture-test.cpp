@@ -214,6 +214,32 @@ class ListPictureTest : public ::testing::Test {
     for (const std::string &failure : picture_check::CheckRegions(picture, layout_, checks, at))
       ADD_FAILURE() << where << ": " << failure;
   }
+  // The MIX number 5 of the automation store, made of the musics `ids`.
+  static void ReadMix(const std::vector<int32_t> &ids) {
+    std::string musics;
+    for (int32_t id : ids) musics += (musics.empty() ? "" : ",") + std::string("{\"id\":") + std::to_string(id) + ",\"grade\":0}";
+    GridData::ReadDocument(
+        "<player><automation><mix_id __type=\"s32\">5</mix_id><mix_code __type=\"str\">123456789012</mix_code>"
+        "<mix_name __type=\"str\">Mixed</mix_name><player_name __type=\"str\">PLAYER</player_name>"
+        "<generate_param __type=\"str\">{\"musics\":[" + musics + "]}</generate_param></automation></player>",
+        [](property_node top) { GetAutomationTrackGameData()->ReadAnswer(top); });
+  }
+  // The option panel opened in `mode` on the selection, which it keeps,
+  // and come in, read back on its last frame.
+  void OpenOptionPanel(MusicSelectComponent::COptionPanel *panel, const MusicSelection *selected, int32_t mode,
+                       picture_check::Picture *picture) {
+    panel->Setup();
+    panel->SetMode(mode);
+    panel->Open(selected);
+    for (int32_t f = 0; f < 40; ++f) {
+      tl2d_test::AskForRead(device_, f, 40, LastFrame::Read);
+      panel->Move();
+      panel->Render();
+      Frame();
+    }
+    ASSERT_TRUE(panel->IsOpen());
+    ASSERT_NO_FATAL_FAILURE(ReadBack(picture));
+  }
   // A text centred on its place stands in its box's middle: its ink, what
   // differs from the ground it is printed on, lies in both halves of its
   // box, across and down.
@@ -709,13 +735,7 @@ TEST_F(ListPictureTest, MixPanelShowsTheComposedJacketAndItsParts) {
     ASSERT_NE(music, nullptr);
     ids[i] = music->GetMusicId();
   }
-  GridData::ReadDocument(
-      "<player><automation><mix_id __type=\"s32\">5</mix_id><mix_code __type=\"str\">123456789012</mix_code>"
-      "<mix_name __type=\"str\">Mixed</mix_name><player_name __type=\"str\">PLAYER</player_name>"
-      "<generate_param __type=\"str\">{\"musics\":[{\"id\":" + std::to_string(ids[0]) + ",\"grade\":0},{\"id\":" +
-          std::to_string(ids[1]) + ",\"grade\":0},{\"id\":" + std::to_string(ids[2]) +
-          ",\"grade\":0}]}</generate_param></automation></player>",
-      [](property_node top) { GetAutomationTrackGameData()->ReadAnswer(top); });
+  ReadMix({ids[0], ids[1], ids[2]});
   MusicFontUtility::PreloadAllCharacters();
   CAutomationMusicInfo mix;
   mix.SetMusic(MakeSelection(kGeneratedMusicId, 0, MixId{5}));
@@ -759,27 +779,11 @@ TEST_F(ListPictureTest, MixPanelShowsTheComposedJacketAndItsParts) {
 // The option panel of a MIX, come in: its MIX window's title and artist
 // in the middles of their boxes, on the window's board.
 TEST_F(ListPictureTest, TheMixWindowsNamesStandInTheirBoxes) {
-  GridData::ReadDocument(
-      "<player><automation><mix_id __type=\"s32\">5</mix_id><mix_code __type=\"str\">123456789012</mix_code>"
-      "<mix_name __type=\"str\">Mixed</mix_name><player_name __type=\"str\">PLAYER</player_name>"
-      "<generate_param __type=\"str\">{\"musics\":[{\"id\":" +
-          std::to_string(GetMusicInfo()->GetMusicByIndex(0)->GetMusicId()) +
-          ",\"grade\":0}]}</generate_param></automation></player>",
-      [](property_node top) { GetAutomationTrackGameData()->ReadAnswer(top); });
+  ReadMix({GetMusicInfo()->GetMusicByIndex(0)->GetMusicId()});
   MusicSelectComponent::COptionPanel panel;
-  panel.Setup();
-  MusicSelection selected = MakeSelection(kGeneratedMusicId, 0, MixId{5});
-  panel.SetMode(5);
-  panel.Open(&selected);
-  for (int32_t f = 0; f < 40; ++f) {
-    tl2d_test::AskForRead(device_, f, 40, LastFrame::Read);
-    panel.Move();
-    panel.Render();
-    Frame();
-  }
-  ASSERT_TRUE(panel.IsOpen());
+  const MusicSelection selected = MakeSelection(kGeneratedMusicId, 0, MixId{5});
   picture_check::Picture picture;
-  ASSERT_NO_FATAL_FAILURE(ReadBack(&picture));
+  ASSERT_NO_FATAL_FAILURE(OpenOptionPanel(&panel, &selected, 5, &picture));
   picture_check::Rect window;
   std::string error;
   ASSERT_TRUE(picture_check::FindRegion(layout_, "option_all/option1_usr", &window, &error)) << error;
@@ -944,19 +948,9 @@ TEST_F(ListPictureTest, OptionIconsKeepTheirPicturesOnceTheColumnLoops) {
   int32_t kind = music->GetDifficultyKind(0);
   ASSERT_TRUE(kind >= 0 && kind < 8);
   MusicSelectComponent::COptionPanel panel;
-  panel.Setup();
-  MusicSelection selected = MakeSelection(music->GetMusicId(), 0);
-  panel.SetMode(kOptionModeDecision);
-  panel.Open(&selected);
-  for (int32_t f = 0; f < 40; ++f) {
-    tl2d_test::AskForRead(device_, f, 40, LastFrame::Read);
-    panel.Move();
-    panel.Render();
-    Frame();
-  }
-  ASSERT_TRUE(panel.IsOpen());
+  const MusicSelection selected = MakeSelection(music->GetMusicId(), 0);
   picture_check::Picture picture;
-  ASSERT_NO_FATAL_FAILURE(ReadBack(&picture));
+  ASSERT_NO_FATAL_FAILURE(OpenOptionPanel(&panel, &selected, kOptionModeDecision, &picture));
   struct Slot {
     const char *movie;
     std::vector<std::pair<const char *, std::string>> parts;  // placeholder, picture
