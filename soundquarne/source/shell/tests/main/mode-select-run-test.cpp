@@ -498,7 +498,9 @@ void ExpectPlatesWithoutWordsOfTheirOwn(const picture_check::Picture &picture, c
     picture_check::Rect plate, movie = plates;
     std::string error;
     ASSERT_TRUE(picture_check::FindRegion(layout, part.plate, &plate, &error)) << error;
-    if (part.movie_at != nullptr) ASSERT_TRUE(picture_check::FindRegion(layout, part.movie_at, &movie, &error)) << error;
+    if (part.movie_at != nullptr) {
+      ASSERT_TRUE(picture_check::FindRegion(layout, part.movie_at, &movie, &error)) << error;
+    }
     const picture_check::Rect free = {movie.x + plate.x + part.free.x, movie.y + plate.y + part.free.y, part.free.width,
                                       part.free.height};
     const uint32_t fill = picture_check::MeanColour(picture, free);
@@ -531,7 +533,9 @@ void ExpectPlatesApartOnTheScreen(const picture_check::Picture &picture, const p
     picture_check::Rect plate, movie = plates;
     std::string error;
     ASSERT_TRUE(picture_check::FindRegion(layout, part.plate, &plate, &error)) << error;
-    if (!part.movie_at.empty()) ASSERT_TRUE(picture_check::FindRegion(layout, part.movie_at, &movie, &error)) << error;
+    if (!part.movie_at.empty()) {
+      ASSERT_TRUE(picture_check::FindRegion(layout, part.movie_at, &movie, &error)) << error;
+    }
     const picture_check::Rect on = {movie.x + plate.x, movie.y + plate.y, plate.width, plate.height};
     for (size_t other = 0; other < placed.size(); ++other) {
       const picture_check::Rect &o = placed[other];
