@@ -56,6 +56,11 @@ uint32_t MeanColour(const Picture &picture, const Rect &rect);
 // The share of the rectangle's pixels (clipped to the picture) whose
 // colour differs from `background` by more than `tolerance` in a channel.
 double Coverage(const Picture &picture, const Rect &rect, uint32_t background, int tolerance);
+// The halves of the rectangle ("left", "right", "top", "bottom") where
+// less than `min_share` of the pixels differ from `background`: where a
+// text centred in its box leaves no ink.
+std::vector<std::string> InklessHalves(const Picture &picture, const Rect &rect, uint32_t background, int tolerance,
+                                       double min_share);
 
 enum class Measure { Mean, Coverage };
 

@@ -270,6 +270,24 @@ TEST_F(PictureCheckTest, PrintedTextIsReadAmongItsCandidates) {
   }
 }
 
+// A box whose ink lies only in its top left quarter has none in its right
+// and bottom halves; one inked at its middle none missing.
+TEST(InklessHalvesTest, NameTheHalvesWithoutInk) {
+  struct Case {
+    int ink_x, ink_y;
+    std::vector<std::string> inkless;
+  } cases[] = {{2, 2, {"right", "bottom"}}, {12, 12, {"left", "top"}}, {7, 7, {}}};
+  for (const Case &c : cases) {
+    picture_check::Picture picture;
+    picture.width = picture.height = 16;
+    picture.pixels.assign(16 * 16, kBlack);
+    for (int y = c.ink_y; y < c.ink_y + 2; ++y)
+      for (int x = c.ink_x; x < c.ink_x + 2; ++x) picture.pixels[(size_t)y * 16 + x] = kSlot;
+    EXPECT_EQ(picture_check::InklessHalves(picture, {0, 0, 16, 16}, kBlack, 8, 0), c.inkless)
+        << c.ink_x << "," << c.ink_y;
+  }
+}
+
 TEST_F(PictureCheckTest, FilesThatAreNoPictureAreRefusedByName) {
   std::ofstream(dir_ + "/cut.png") << "\x89PNG\r\n\x1a\n";
   for (const std::string name : {"missing.png", "cut.png", "screen.xml"}) {

@@ -74,7 +74,7 @@ constexpr int kLevelPlateWidth = 96, kLevelPlateHeight = 24;
 constexpr int kInquireTextX = 160, kInquireTextY = 860, kStripesX = 90, kStripesY = 700;
 // The mode select's cursor clips: the first panel's, and the step to the
 // next panel's.
-constexpr int kCursorX = 80, kFirstCursorY = 410, kCursorStep = 260;
+constexpr int kCursorX = 80, kFirstCursorY = 290, kCursorStep = 210;
 
 class EntryPictureTest : public tl2d_test::GlEngineTest {
  protected:

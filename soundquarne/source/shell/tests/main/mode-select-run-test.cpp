@@ -8,7 +8,8 @@
 // end; the payment plates' frame shows the panels, the cursor and the plates where
 // the manifest puts them, and the first plate's price drawn from its markup
 // on the plate, left of the anchor it is right-aligned at; no plate shows a
-// word of its own beside the texts printed on it. Without a coin every START on the plate is
+// word of its own beside the texts printed on it, none lies over another
+// and none past the screen's edge. Without a coin every START on the plate is
 // refused with the buzzer and the mode select stays: nothing is charged,
 // queued or reported, and the entry does not go on. In the paid matching
 // mode a matching that fails is started again until the exit ends it; on
@@ -66,7 +67,9 @@
 #include "support/board-answer.h"
 #include "support/entry-credit.h"
 #include "support/headless-run-folder.h"
+#include "support/payment-plates.h"
 #include "support/platform-fixture.h"
+#include "support/region-checks.h"
 #include "wbq-host.h"
 #include "wbq.h"
 
@@ -77,8 +80,6 @@ namespace {
 constexpr int kModeSelectFrameLimit = 48000;
 constexpr uint32_t kIdle = 0xffff;
 const char kPlatesPicture[] = "mode-select-plates.png";
-// The payment plates lie on the first panel's "tessum_credit_usr".
-constexpr int kPlatesX = 90, kPlatesY = 660;
 // The partner's card player, and the partner's price of the standard
 // start (its first price number) on the partner plate.
 constexpr uint32_t kPartnerPlayerId = 20002;
@@ -450,14 +451,15 @@ double WhiteShare(const picture_check::Picture &picture, const picture_check::Re
 // placeholder's box, centred on the box's top: on the rows of its line it
 // is drawn left of that anchor, inside the plate, and nothing white is to
 // the right of the anchor on the plate.
-void ExpectPriceLeftOfItsAnchor(const picture_check::Picture &picture, const picture_check::Layout &layout) {
+void ExpectPriceLeftOfItsAnchor(const picture_check::Picture &picture, const picture_check::Layout &layout,
+                                const picture_check::Rect &plates) {
   picture_check::Rect plate, price;
   std::string error;
   ASSERT_TRUE(picture_check::FindRegion(layout, "tessum_credit/fuda_01_usr/payment_plate", &plate, &error)) << error;
   ASSERT_TRUE(picture_check::FindRegion(layout, "tessum_credit/fuda_01_usr/credit_usr", &price, &error)) << error;
   constexpr int kPlateBorder = 4, kGlyphSpill = 2;
-  const int anchorX = kPlatesX + price.x + price.width, anchorY = kPlatesY + price.y;
-  const int left = kPlatesX + plate.x + kPlateBorder, right = kPlatesX + plate.x + plate.width - kPlateBorder;
+  const int anchorX = plates.x + price.x + price.width, anchorY = plates.y + price.y;
+  const int left = plates.x + plate.x + kPlateBorder, right = plates.x + plate.x + plate.width - kPlateBorder;
   const int top = anchorY - price.height / 2;
   const picture_check::Rect ink = {left, top, anchorX - left, price.height};
   const picture_check::Rect past = {anchorX + kGlyphSpill, top, right - anchorX - kGlyphSpill, price.height};
@@ -466,7 +468,7 @@ void ExpectPriceLeftOfItsAnchor(const picture_check::Picture &picture, const pic
   // Its leftmost glyph column lies on the plate.
   int leftmost = anchorX;
   for (int y = top; y < top + price.height; ++y)
-    for (int x = kPlatesX - 60; x < anchorX; ++x)
+    for (int x = std::max(0, plates.x - 60); x < anchorX; ++x)
       if (WhiteShare(picture, {x, y, 1, 1}) == 1 && x < leftmost) leftmost = x;
   EXPECT_GE(leftmost, left) << "the price starts on the plate";
   EXPECT_LT(leftmost, anchorX - 10) << "the price has glyphs";
@@ -478,30 +480,76 @@ void ExpectPriceLeftOfItsAnchor(const picture_check::Picture &picture, const pic
 // Each part names its plate's region, the region whose corner is where
 // the plate's movie stands on the screen (none: the payment plates'
 // place), and the plate's rows and columns that no printed text reaches.
-void ExpectPlatesWithoutWordsOfTheirOwn(const picture_check::Picture &picture, const picture_check::Layout &layout) {
+void ExpectPlatesWithoutWordsOfTheirOwn(const picture_check::Picture &picture, const picture_check::Layout &layout,
+                                        const picture_check::Rect &plates) {
   struct Part {
     const char *plate, *movie_at;
     picture_check::Rect free;  // in the plate's own coordinates
   };
   // The not-selectable note is one line across the middle of its plate;
   // the payment plate's title and description rows and price stand apart;
-  // on the second panel's price plate only its left part, under the first
-  // payment plate, holds a price.
-  const Part parts[] = {{"panel3/panel_none_usr/none_plate", "mode_select/panel_03_usr", {6, 4, 588, 18}},
-                        {"panel3/panel_none_usr/none_plate", "mode_select/panel_03_usr", {6, 58, 588, 18}},
+  // on the second panel's price plate only its left part holds a price.
+  const Part parts[] = {{"panel3/panel_none_usr/none_plate", "mode_select/panel_03_usr", {6, 4, 528, 18}},
+                        {"panel3/panel_none_usr/none_plate", "mode_select/panel_03_usr", {6, 58, 528, 18}},
                         {"tessum_credit/fuda_01_usr/payment_plate", nullptr, {6, 52, 188, 22}},
                         {"panel2/pay_usr/pay_plate", "mode_select/panel_02_usr", {190, 4, 104, 62}}};
   constexpr int kFillTolerance = 40;
   for (const Part &part : parts) {
-    picture_check::Rect plate, movie = {kPlatesX, kPlatesY, 0, 0};
+    picture_check::Rect plate, movie = plates;
     std::string error;
     ASSERT_TRUE(picture_check::FindRegion(layout, part.plate, &plate, &error)) << error;
-    if (part.movie_at != nullptr) ASSERT_TRUE(picture_check::FindRegion(layout, part.movie_at, &movie, &error)) << error;
+    if (part.movie_at != nullptr) {
+      ASSERT_TRUE(picture_check::FindRegion(layout, part.movie_at, &movie, &error)) << error;
+    }
     const picture_check::Rect free = {movie.x + plate.x + part.free.x, movie.y + plate.y + part.free.y, part.free.width,
                                       part.free.height};
     const uint32_t fill = picture_check::MeanColour(picture, free);
     EXPECT_LT(picture_check::Coverage(picture, free, fill, kFillTolerance), 0.02)
         << part.plate << " at " << free.x << "," << free.y << ": letters where the plate shows its fill";
+  }
+}
+
+// The plates lie apart and on the screen: no panel's note or price plate
+// and no payment plate lies over another, and each plate that nothing is
+// printed on (the not-selectable panels' price plates, the back position)
+// shows whole, as drawn, inside the screen.
+void ExpectPlatesApartOnTheScreen(const picture_check::Picture &picture, const picture_check::Layout &layout,
+                                  const picture_check::Rect &plates) {
+  struct Part {
+    std::string plate, movie_at;  // movie_at empty: the payment plates' place
+    bool blank;
+  };
+  std::vector<Part> parts;
+  for (int panel = 1; panel <= 5; ++panel) {
+    const std::string movie = "panel" + std::to_string(panel), at = "mode_select/panel_0" + std::to_string(panel) + "_usr";
+    parts.push_back({movie + "/pay_usr/pay_plate", at, panel >= 3});
+    parts.push_back({movie + "/panel_none_usr/none_plate", at, false});
+  }
+  for (int plate = 1; plate <= 4; ++plate)
+    parts.push_back({"tessum_credit/fuda_0" + std::to_string(plate) + "_usr/payment_plate", "", false});
+  parts.push_back({"tessum_credit/fuda_05_usr/payment_back", "", true});
+  std::vector<picture_check::Rect> placed;
+  for (const Part &part : parts) {
+    picture_check::Rect plate, movie = plates;
+    std::string error;
+    ASSERT_TRUE(picture_check::FindRegion(layout, part.plate, &plate, &error)) << error;
+    if (!part.movie_at.empty()) {
+      ASSERT_TRUE(picture_check::FindRegion(layout, part.movie_at, &movie, &error)) << error;
+    }
+    const picture_check::Rect on = {movie.x + plate.x, movie.y + plate.y, plate.width, plate.height};
+    for (size_t other = 0; other < placed.size(); ++other) {
+      const picture_check::Rect &o = placed[other];
+      EXPECT_FALSE(on.x < o.x + o.width && o.x < on.x + on.width && on.y < o.y + o.height && o.y < on.y + on.height)
+          << part.plate << " lies over " << parts[other].plate;
+    }
+    placed.push_back(on);
+    EXPECT_TRUE(on.x >= 0 && on.y >= 0 && on.x + on.width <= picture.width && on.y + on.height <= picture.height)
+        << part.plate << " at " << on.x << "," << on.y << ": past the screen's edge";
+    if (!part.blank) continue;
+    picture_check::Options at;
+    at.origin_x = movie.x, at.origin_y = movie.y;
+    for (const std::string &failure : picture_check::CheckRegions(picture, layout, {app_test::DrawnAsMade(part.plate)}, at))
+      ADD_FAILURE() << failure;
   }
 }
 
@@ -540,14 +588,17 @@ TEST_F(ModeSelectRunTest, APaidPlayIsCommittedWithItsPlayStartAndCoinEvent) {
   for (const std::string &failure :
        picture_check::CheckRegions(picture, layout, {lit("mode_select/panel_01_usr"), lit("mode_select/panel_02_usr")}))
     ADD_FAILURE() << failure;
-  picture_check::Options plates;
-  plates.origin_x = kPlatesX, plates.origin_y = kPlatesY;
+  picture_check::Rect plates;
+  ASSERT_TRUE(app_test::FirstPanelPlatesOrigin(layout, &plates, &error)) << error;
+  picture_check::Options platesAt;
+  platesAt.origin_x = plates.x, platesAt.origin_y = plates.y;
   for (const std::string &failure :
        picture_check::CheckRegions(picture, layout, {lit("tessum_credit/fuda_01_usr/payment_plate"), lit("tessum_credit/fuda_05_usr/payment_back")},
-                                   plates))
+                                   platesAt))
     ADD_FAILURE() << failure;
-  ExpectPriceLeftOfItsAnchor(picture, layout);
-  ExpectPlatesWithoutWordsOfTheirOwn(picture, layout);
+  ExpectPriceLeftOfItsAnchor(picture, layout, plates);
+  ExpectPlatesWithoutWordsOfTheirOwn(picture, layout, plates);
+  ExpectPlatesApartOnTheScreen(picture, layout, plates);
 }
 
 // Booted in the test's process the core has no sockets for the shop's

@@ -32,6 +32,7 @@
 #include "play-auto-play.h"
 #include "pwio-host.h"
 #include "support/headless-run-folder.h"
+#include "support/payment-plates.h"
 #include "support/platform-fixture.h"
 #include "support/region-checks.h"
 #include "support/road-walk.h"
@@ -487,7 +488,7 @@ void ExpectCodeLineMarkupDrawn(const std::string &png) {
 // line's band differs from a strip of the plate beside it where no text
 // lies (the plate's gradient changes little over those rows).
 void ExpectFirstPlateLetters(const std::string &png) {
-  constexpr int kPlatesX = 90, kPlatesY = 660, kLineHeight = 30, kStripHeight = 8;
+  constexpr int kLineHeight = 30, kStripHeight = 8;
   struct Line {
     const char *region;
     int strip_from_band;  // where the empty strip starts, from the band's top
@@ -499,11 +500,13 @@ void ExpectFirstPlateLetters(const std::string &png) {
   std::string error;
   ASSERT_TRUE(picture_check::ReadPng(png, &picture, &error)) << error;
   ASSERT_TRUE(picture_check::ReadLayout(APP_CONTENT_GRAPHICS_SOURCES, &layout, &error)) << error;
+  picture_check::Rect plates;
+  ASSERT_TRUE(app_test::FirstPanelPlatesOrigin(layout, &plates, &error)) << error;
   for (const Line &line : lines) {
     picture_check::Rect rect;
     ASSERT_TRUE(picture_check::FindRegion(layout, line.region, &rect, &error)) << error;
     // The lines are centred on their boxes' tops.
-    const picture_check::Rect band = {kPlatesX + rect.x, kPlatesY + rect.y - kLineHeight / 2, rect.width, kLineHeight};
+    const picture_check::Rect band = {plates.x + rect.x, plates.y + rect.y - kLineHeight / 2, rect.width, kLineHeight};
     const picture_check::Rect strip = {band.x, band.y + line.strip_from_band, band.width, kStripHeight};
     const uint32_t plate = picture_check::MeanColour(picture, strip);
     EXPECT_GT(picture_check::Coverage(picture, band, plate, 40), 0.05) << png << ": " << line.region;
@@ -525,17 +528,8 @@ void ExpectPanelNamesInTheirBoxes(const std::string &png) {
   for (const char *name : {"title_selected_usr", "artist_selected_usr", "effect_usr", "illust_usr"}) {
     picture_check::Rect box;
     ASSERT_TRUE(picture_check::FindRegion(layout, std::string("ms_sel/ms_sel_usr/") + name, &box, &error)) << error;
-    const int halfWidth = box.width / 2, halfHeight = box.height / 2;
-    const struct {
-      const char *half;
-      picture_check::Rect rect;
-    } halves[] = {{"left", {box.x, box.y, halfWidth, box.height}},
-                  {"right", {box.x + halfWidth, box.y, box.width - halfWidth, box.height}},
-                  {"top", {box.x, box.y, box.width, halfHeight}},
-                  {"bottom", {box.x, box.y + halfHeight, box.width, box.height - halfHeight}}};
-    for (const auto &half : halves)
-      EXPECT_GT(picture_check::Coverage(picture, half.rect, app_test::kBlack, kInkTolerance), kInk)
-          << png << ": " << name << ": no ink in its box's " << half.half << " half";
+    for (const std::string &half : picture_check::InklessHalves(picture, box, app_test::kBlack, kInkTolerance, kInk))
+      ADD_FAILURE() << png << ": " << name << ": no ink in its box's " << half << " half";
   }
 }
 

@@ -89,6 +89,22 @@ double Coverage(const Picture &picture, const Rect &rect, uint32_t background, i
   return (double)differ / (double)count;
 }
 
+std::vector<std::string> InklessHalves(const Picture &picture, const Rect &rect, uint32_t background, int tolerance,
+                                       double min_share) {
+  const int halfWidth = rect.width / 2, halfHeight = rect.height / 2;
+  const struct {
+    const char *name;
+    Rect half;
+  } halves[] = {{"left", {rect.x, rect.y, halfWidth, rect.height}},
+                {"right", {rect.x + halfWidth, rect.y, rect.width - halfWidth, rect.height}},
+                {"top", {rect.x, rect.y, rect.width, halfHeight}},
+                {"bottom", {rect.x, rect.y + halfHeight, rect.width, rect.height - halfHeight}}};
+  std::vector<std::string> inkless;
+  for (const auto &half : halves)
+    if (Coverage(picture, half.half, background, tolerance) <= min_share) inkless.push_back(half.name);
+  return inkless;
+}
+
 std::vector<std::string> CheckRegions(const Picture &picture, const Layout &layout,
                                       const std::vector<Check> &checks, const Options &options) {
   std::vector<std::string> failures;

@@ -2,11 +2,14 @@
 // (headless, over Mesa) on the demo music database under the title order,
 // in the ALL folder and at the top level: sixty frames after the open
 // every visible cell holds its picture where the manifest places it (a
-// chart's jacket and level digit, a folder's plate), the cursor card is lit
+// chart's jacket, level digit and genre, whose picture says what it stands
+// for rather than its name, a folder's plate), the cursor card is lit
 // round the cursor's cell, and neither an empty slot nor the fourth row,
 // faded out below the band, is drawn. The MIX information panel at rest
 // shows the composed jacket of a three-part MIX and the jacket and level
-// of each part, and no fourth part. The MIX ID input, come in, shows its
+// of each part, and no fourth part, its title, artist and id in the
+// middles of their boxes, as the MIX window's names on the option panel.
+// The MIX ID input, come in, shows its
 // twelve digits in their slots and the cursor marks on the first only.
 // A folder plate shows its texts and, for a folder that cannot be
 // opened, the grey frame. The purchase window of a chart for sale shows
@@ -18,6 +21,7 @@
 // come in, shows each track's jacket and difficulty marks in its cell, the
 // closed gate's plain base in the centre and the cursor's frame round the
 // first cell.
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -65,7 +69,7 @@ constexpr int32_t kFramesAfterOpen = 60;
 
 // What the slots showed: charts, plates and dark places.
 struct Shown {
-  int32_t charts = 0, plates = 0, dark = 0;
+  int32_t charts = 0, plates = 0, dark = 0, genres = 0;
 };
 
 // The game's font files, by the text library's list, for the names the
@@ -210,6 +214,48 @@ class ListPictureTest : public ::testing::Test {
     for (const std::string &failure : picture_check::CheckRegions(picture, layout_, checks, at))
       ADD_FAILURE() << where << ": " << failure;
   }
+  // The MIX number 5 of the automation store, made of the musics `ids`.
+  static void ReadMix(const std::vector<int32_t> &ids) {
+    std::string musics;
+    for (int32_t id : ids) musics += (musics.empty() ? "" : ",") + std::string("{\"id\":") + std::to_string(id) + ",\"grade\":0}";
+    GridData::ReadDocument(
+        "<player><automation><mix_id __type=\"s32\">5</mix_id><mix_code __type=\"str\">123456789012</mix_code>"
+        "<mix_name __type=\"str\">Mixed</mix_name><player_name __type=\"str\">PLAYER</player_name>"
+        "<generate_param __type=\"str\">{\"musics\":[" + musics + "]}</generate_param></automation></player>",
+        [](property_node top) { GetAutomationTrackGameData()->ReadAnswer(top); });
+  }
+  // The option panel opened in `mode` on the selection, which it keeps,
+  // and come in, read back on its last frame.
+  void OpenOptionPanel(MusicSelectComponent::COptionPanel *panel, const MusicSelection *selected, int32_t mode,
+                       picture_check::Picture *picture) {
+    panel->Setup();
+    panel->SetMode(mode);
+    panel->Open(selected);
+    for (int32_t f = 0; f < 40; ++f) {
+      tl2d_test::AskForRead(device_, f, 40, LastFrame::Read);
+      panel->Move();
+      panel->Render();
+      Frame();
+    }
+    ASSERT_TRUE(panel->IsOpen());
+    ASSERT_NO_FATAL_FAILURE(ReadBack(picture));
+  }
+  // A text centred on its place stands in its box's middle: its ink, what
+  // differs from the ground it is printed on, lies in both halves of its
+  // box, across and down.
+  void ExpectTextsInTheirBoxes(const picture_check::Picture &picture, const std::vector<std::string> &texts,
+                               const picture_check::Options &at, uint32_t ground) {
+    constexpr int kInkTolerance = 12;
+    constexpr double kInk = 0.002;
+    for (const std::string &text : texts) {
+      picture_check::Rect box;
+      std::string error;
+      ASSERT_TRUE(picture_check::FindRegion(layout_, text, &box, &error)) << error;
+      box.x += at.origin_x, box.y += at.origin_y;
+      for (const std::string &half : picture_check::InklessHalves(picture, box, ground, kInkTolerance, kInk))
+        ADD_FAILURE() << text << ": no ink in its box's " << half << " half";
+    }
+  }
   // A jacket covering its place and texts drawn in theirs, of one movie.
   void ExpectJacketAndTexts(const picture_check::Picture &picture, const std::string &jacket,
                             const std::vector<std::string> &texts, const picture_check::Options &at,
@@ -258,11 +304,54 @@ class ListPictureTest : public ::testing::Test {
                                   {"s_frame/diff_2_usr", Measure::Mean, ImageColour("ms_diff_num_s" + std::to_string(ones)), 24}};
       // The genre's picture shows inside the ring of its frame.
       const MusicInfoData *music = FindMusicInfo(entry.selection.music_id);
-      if (const char *genre = music ? music->GetGenreLayerName(0) : nullptr)
+      if (const char *genre = music ? music->GetGenreLayerName(0) : nullptr) {
         parts.push_back({"s_frame/genre_usr", Measure::Mean, ImageColour(genre), 24});
+        ++shown.genres;
+        ExpectNotItsName(picture, "s_frame/genre_usr", genre, At(x, y), where);
+      }
       Expect(picture, parts, At(x, y), where);
     }
     return shown;
+  }
+  // How far the frame's pixels inside a region's border lie from a
+  // drawing of its image: the mean difference of their channels.
+  static double Distance(const picture_check::Picture &picture, const picture_check::Rect &box,
+                         const layoutgen::Rgba &drawing) {
+    constexpr int kInset = 3;
+    uint64_t sum = 0, count = 0;
+    for (int y = kInset; y < box.height - kInset; ++y)
+      for (int x = kInset; x < box.width - kInset; ++x) {
+        const uint32_t shown = picture.pixels[(size_t)(box.y + y) * picture.width + box.x + x];
+        for (int c = 0; c < 3; ++c) {
+          const int drawn = drawing.pixels[((size_t)y * drawing.width + x) * 4 + c];
+          sum += std::abs((int)(shown >> (16 - 8 * c) & 0xff) - drawn);
+        }
+        count += 3;
+      }
+    return count ? (double)sum / (double)count : 0;
+  }
+  // A picture says what it stands for, not its own name: its place looks
+  // like its image as made, and clearly less like the name label the
+  // generator draws for a picture without a word.
+  void ExpectNotItsName(const picture_check::Picture &picture, const std::string &region, const std::string &name,
+                        const picture_check::Options &at, const std::string &where) {
+    constexpr double kCloser = 4;
+    picture_check::Rect box;
+    std::string error;
+    ASSERT_TRUE(picture_check::FindRegion(layout_, region, &box, &error)) << error;
+    box.x += at.origin_x, box.y += at.origin_y;
+    const layoutgen::Image *image = nullptr;
+    for (const layoutgen::Image &candidate : layout_.packages[0].images)
+      if (candidate.name == name) image = &candidate;
+    ASSERT_NE(image, nullptr) << name;
+    layoutgen::Image labelled = *image;
+    labelled.caption.clear();
+    layoutgen::Rgba made, label;
+    ASSERT_TRUE(layoutgen::DrawImage(*image, kCaptionFont, &made, &error)) << error;
+    ASSERT_TRUE(layoutgen::DrawImage(labelled, kCaptionFont, &label, &error)) << error;
+    ASSERT_TRUE(made.width == box.width && made.height == box.height) << name << " is not its place's size";
+    EXPECT_GT(Distance(picture, box, label), Distance(picture, box, made) + kCloser)
+        << where << ": " << region << " shows its name " << name;
   }
   // The card's four edges on the cursor's cell's border, their pictures as
   // drawn (the card's movie corner is 18 left and 40 above the cell).
@@ -289,6 +378,7 @@ TEST_F(ListPictureTest, VisibleCellsHoldTheirPicturesAndTheCursorCardIsLit) {
     bool expand;  // the ALL folder opened, else the top level
     bool charts, plates, dark;
   } cases[] = {{true, true, false, false}, {false, false, true, true}};
+  int32_t genres = 0;
   for (const Case &c : cases) {
     SCOPED_TRACE(c.expand ? "ALL" : "top level");
     const MusicInfoData *first = GetMusicInfo()->GetMusicByIndex(0);
@@ -305,8 +395,10 @@ TEST_F(ListPictureTest, VisibleCellsHoldTheirPicturesAndTheCursorCardIsLit) {
     EXPECT_EQ(shown.charts > 0, c.charts);
     EXPECT_EQ(shown.plates > 0, c.plates);
     EXPECT_EQ(shown.dark > 3, c.dark);  // the fourth row is always dark
+    genres += shown.genres;
     CheckCursorCard(picture);
   }
+  EXPECT_GT(genres, 0) << "no chart of a genre shown";
 }
 
 // The information panel on its scene layer: each of the five plates shows
@@ -643,13 +735,7 @@ TEST_F(ListPictureTest, MixPanelShowsTheComposedJacketAndItsParts) {
     ASSERT_NE(music, nullptr);
     ids[i] = music->GetMusicId();
   }
-  GridData::ReadDocument(
-      "<player><automation><mix_id __type=\"s32\">5</mix_id><mix_code __type=\"str\">123456789012</mix_code>"
-      "<mix_name __type=\"str\">Mixed</mix_name><player_name __type=\"str\">PLAYER</player_name>"
-      "<generate_param __type=\"str\">{\"musics\":[{\"id\":" + std::to_string(ids[0]) + ",\"grade\":0},{\"id\":" +
-          std::to_string(ids[1]) + ",\"grade\":0},{\"id\":" + std::to_string(ids[2]) +
-          ",\"grade\":0}]}</generate_param></automation></player>",
-      [](property_node top) { GetAutomationTrackGameData()->ReadAnswer(top); });
+  ReadMix({ids[0], ids[1], ids[2]});
   MusicFontUtility::PreloadAllCharacters();
   CAutomationMusicInfo mix;
   mix.SetMusic(MakeSelection(kGeneratedMusicId, 0, MixId{5}));
@@ -666,6 +752,14 @@ TEST_F(ListPictureTest, MixPanelShowsTheComposedJacketAndItsParts) {
   ASSERT_NO_FATAL_FAILURE(ReadBack(&picture));
   ExpectJacketAndTexts(picture, "sel_frame_mix/jacket_selected_usr", {"sel_frame_mix/title_selected_usr"},
                        At(0, -120), "composed jacket");
+  // The MIX's title, artist and id on the panel's board, each in the middle
+  // of its box; the board is one colour where no text lies, as between the
+  // rate and the composed jacket.
+  const uint32_t board = picture_check::MeanColour(picture, {810, 395 - 120, 4, 4});
+  ExpectTextsInTheirBoxes(picture,
+                          {"sel_frame_mix/title_selected_usr", "sel_frame_mix/artist_selected_usr",
+                           "sel_frame_mix/id_usr"},
+                          At(0, -120), board);
   for (int32_t part = 0; part < 3; ++part) {
     std::string where = "part " + std::to_string(part + 1);
     picture_check::Options at = At(20.0f + 210.0f * (float)part, 640);
@@ -680,6 +774,24 @@ TEST_F(ListPictureTest, MixPanelShowsTheComposedJacketAndItsParts) {
   // The fourth group is hidden: no level where its digits stand (its jacket's
   // place lies under the third part's full-size jacket).
   Expect(picture, {{"level_s/level_0_usr", Measure::Coverage, kBlack, 8, 0, 0.01}}, At(660, 810), "part 4");
+}
+
+// The option panel of a MIX, come in: its MIX window's title and artist
+// in the middles of their boxes, on the window's board.
+TEST_F(ListPictureTest, TheMixWindowsNamesStandInTheirBoxes) {
+  ReadMix({GetMusicInfo()->GetMusicByIndex(0)->GetMusicId()});
+  MusicSelectComponent::COptionPanel panel;
+  const MusicSelection selected = MakeSelection(kGeneratedMusicId, 0, MixId{5});
+  picture_check::Picture picture;
+  ASSERT_NO_FATAL_FAILURE(OpenOptionPanel(&panel, &selected, 5, &picture));
+  picture_check::Rect window;
+  std::string error;
+  ASSERT_TRUE(picture_check::FindRegion(layout_, "option_all/option1_usr", &window, &error)) << error;
+  // The board where no text lies: left of the names' boxes.
+  const uint32_t board = picture_check::MeanColour(picture, {window.x + 12, window.y + 30, 4, 4});
+  ExpectTextsInTheirBoxes(picture, {"option_ap_mixkyoku/title_selected_usr", "option_ap_mixkyoku/artist_selected_usr"},
+                          At((float)window.x, (float)window.y), board);
+  panel.Release();
 }
 
 TEST_F(ListPictureTest, MixIdInputShowsItsDigitsAndTheCursor) {
@@ -836,19 +948,9 @@ TEST_F(ListPictureTest, OptionIconsKeepTheirPicturesOnceTheColumnLoops) {
   int32_t kind = music->GetDifficultyKind(0);
   ASSERT_TRUE(kind >= 0 && kind < 8);
   MusicSelectComponent::COptionPanel panel;
-  panel.Setup();
-  MusicSelection selected = MakeSelection(music->GetMusicId(), 0);
-  panel.SetMode(kOptionModeDecision);
-  panel.Open(&selected);
-  for (int32_t f = 0; f < 40; ++f) {
-    tl2d_test::AskForRead(device_, f, 40, LastFrame::Read);
-    panel.Move();
-    panel.Render();
-    Frame();
-  }
-  ASSERT_TRUE(panel.IsOpen());
+  const MusicSelection selected = MakeSelection(music->GetMusicId(), 0);
   picture_check::Picture picture;
-  ASSERT_NO_FATAL_FAILURE(ReadBack(&picture));
+  ASSERT_NO_FATAL_FAILURE(OpenOptionPanel(&panel, &selected, kOptionModeDecision, &picture));
   struct Slot {
     const char *movie;
     std::vector<std::pair<const char *, std::string>> parts;  // placeholder, picture
