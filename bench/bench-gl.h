@@ -27,7 +27,7 @@ inline GLuint bench_gl_program(const char *vertex, const char *pixel) {
 // The rival of the graphics frames: alpha-blended textured quads of one
 // side drawn as plain GL 3.3 into an FBO of the screen's size, one draw
 // call a quad as the engine's layers make, placed over the screen in a
-// fixed scatter; Frame waits for the drawing.
+// fixed scatter or each covering it whole; a frame waits for the drawing.
 struct bench_gl_quads {
   int width, height, side;
   GLuint program = 0, vao = 0, vbo = 0, fbo = 0, colour = 0, texture = 0;
@@ -79,7 +79,22 @@ void main() { o_col = texture(s0, v_tex) * vec4(1.0, 1.0, 1.0, 0.5); }
   bench_gl_quads(const bench_gl_quads &) = delete;
   bench_gl_quads &operator=(const bench_gl_quads &) = delete;
 
+  // Quads of the loop's side in its scatter, one draw call each.
   void Frame(int quads) {
+    Begin();
+    for (int i = 0; i < quads; i++)
+      Quad((float)((i * 37) % (width - side)), (float)((i * 53) % (height - side)), (float)side, (float)side);
+    glFinish();
+  }
+  // Quads each covering the whole FBO, the texture stretched over it.
+  void FullScreenFrame(int quads) {
+    Begin();
+    for (int i = 0; i < quads; i++) Quad(0, 0, (float)width, (float)height);
+    glFinish();
+  }
+
+ private:
+  void Begin() {
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glViewport(0, 0, width, height);
     glClearColor(0.125f, 0.1875f, 0.25f, 1.0f);
@@ -95,14 +110,11 @@ void main() { o_col = texture(s0, v_tex) * vec4(1.0, 1.0, 1.0, 0.5); }
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), (const void *)(2 * sizeof(float)));
-    for (int i = 0; i < quads; i++) {
-      float x = (float)((i * 37) % (width - side)), y = (float)((i * 53) % (height - side));
-      float s = (float)side;
-      const float quad[16] = {x, y, 0, 0, x + s, y, 1, 0, x, y + s, 0, 1, x + s, y + s, 1, 1};
-      glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STREAM_DRAW);
-      glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    }
-    glFinish();
+  }
+  void Quad(float x, float y, float w, float h) {
+    const float quad[16] = {x, y, 0, 0, x + w, y, 1, 0, x, y + h, 0, 1, x + w, y + h, 1, 1};
+    glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
   }
 };
 

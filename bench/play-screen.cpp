@@ -4,10 +4,12 @@
 // into their targets, the beds, the effect layers and the lanes picture,
 // then the screen's layers) into a 1080 x 1920 back buffer, at render
 // scale 1 and 0.5. The rival is a plain GL 3.3 loop in the same kind of
-// context drawing as many alpha-blended textured quads as the play's frame
-// drew triangles in pairs, into an FBO of the drawn size. Each reports
-// frames per second; the plain loop also the play's fps over its own
-// ("play_over_plain").
+// context drawing as many alpha-blended textured full-screen quads as the
+// play's timed frames covered the screen on average (the area of every
+// triangle drawn, off-screen parts and all, over the screen's, rounded
+// up), into an FBO of the drawn size: the play's fill in one draw call a
+// screen. Each reports frames per second; the plain loop also the play's
+// fps over its own ("play_over_plain").
 // Meant to be run with LP_NUM_THREADS=2.
 #include <benchmark/benchmark.h>
 
@@ -30,15 +32,17 @@ constexpr int kScreenWidth = 1080, kScreenHeight = 1920;
 // Frames before the timing: the load, the HUD's intro, and the
 // rasteriser compiling each new state combination once.
 constexpr int kWarmFrames = 240;
+// The side of the loop's texture, stretched over each quad.
 constexpr int kQuadSide = 64;
 
 double Seconds(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
-// By render scale in percent: the quads and the fps of the play's frames.
+// By render scale in percent: the full-screen quads and the fps of the
+// play's frames.
 struct PlayFigures {
-  int quads = 0;
+  int screens = 0;
   double fps = 0;
 };
 PlayFigures &Figures(int percent) {
@@ -60,23 +64,24 @@ void BM_PlayScreen(benchmark::State &state) {
   std::string error;
   if (!session.Open(options, &error)) return state.SkipWithError(error.c_str());
   for (int f = 0; f < kWarmFrames; ++f) session.Step();
-  TL2D::RenderStatistics drawn = TL2D::GetPreviousRenderStatistics();
-  int64_t frames = 0;
+  int64_t frames = 0, area = 0;
   auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     if (session.Step()) {
       state.SkipWithError("the dense chart ended before the timing did");
       break;
     }
+    area += TL2D::GetPreviousRenderStatistics().triangleArea;
     ++frames;
   }
   double seconds = Seconds(start);
   session.Close();
   state.SetItemsProcessed(frames);
   PlayFigures &figures = Figures(percent);
-  figures.quads = drawn.triangles / 2;
+  const int64_t screen = (int64_t)kScreenWidth * kScreenHeight;
+  figures.screens = frames > 0 ? (int)((area / frames + screen - 1) / screen) : 0;
   figures.fps = seconds > 0 ? (double)frames / seconds : 0;
-  state.counters["quads"] = figures.quads;
+  state.counters["screens"] = figures.screens;
   state.counters["fps"] = benchmark::Counter((double)frames, benchmark::Counter::kIsRate);
 }
 
@@ -84,7 +89,7 @@ void BM_PlayScreen(benchmark::State &state) {
 void BM_PlainGlQuads(benchmark::State &state) {
   int percent = (int)state.range(0);
   PlayFigures &figures = Figures(percent);
-  if (figures.quads == 0) return state.SkipWithError("the play's frame ran first and drew nothing");
+  if (figures.screens == 0) return state.SkipWithError("the play's frame ran first and drew nothing");
   d3d9lite::DeviceConfig config;
   config.executor = d3d9lite::ExecutorKind::Gl;
   config.provider = d3d9lite::WindowProvider::Surfaceless;
@@ -94,10 +99,10 @@ void BM_PlainGlQuads(benchmark::State &state) {
   {
     bench_gl_quads loop(kScreenWidth * percent / 100, kScreenHeight * percent / 100,
                         kQuadSide * percent / 100);
-    loop.Frame(figures.quads);
+    loop.FullScreenFrame(figures.screens);
     auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
-      loop.Frame(figures.quads);
+      loop.FullScreenFrame(figures.screens);
       ++frames;
     }
     double seconds = Seconds(start);
@@ -106,7 +111,7 @@ void BM_PlainGlQuads(benchmark::State &state) {
   }
   device->Release();
   state.SetItemsProcessed(frames);
-  state.counters["quads"] = figures.quads;
+  state.counters["screens"] = figures.screens;
   state.counters["fps"] = benchmark::Counter((double)frames, benchmark::Counter::kIsRate);
 }
 

@@ -797,6 +797,17 @@ void dump_group(mm_manager *mm, log_logger logger, mm_group *g, uint32_t slot) {
   }
 }
 
+// Zeroes the pages by writing only those that hold something: a fresh
+// anonymous mapping reads as the kernel's shared zero page, and writing it
+// would make the whole heap resident before anything is allocated.
+void clear_pages(char *first, uint64_t pages) {
+  static const char kZeroPage[kPage] = {};
+  for (uint64_t k = 0; k < pages; ++k) {
+    char *page = first + k * kPage;
+    if (std::memcmp(page, kZeroPage, kPage) != 0) std::memset(page, 0, kPage);
+  }
+}
+
 }  // namespace
 
 extern "C" {
@@ -829,7 +840,7 @@ mm_manager *memory_manager_create(void *start, size_t size) {
   mm->spin = spin_count();
   mm->nr_pages = (uint32_t)pages;
   for (uint32_t k = 0; k <= mm->nr_pages; ++k) set_word(mm, k, kWordMark);
-  std::memset(first_page(mm), 0, (size_t)pages * kPage);
+  clear_pages(first_page(mm), pages);
   mm->high = mm->nr_pages;
   region_store(mm);
   return mm;

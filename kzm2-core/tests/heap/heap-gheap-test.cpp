@@ -2,10 +2,13 @@
 // caller memory and the global heap.
 #include <gtest/gtest.h>
 #include <sched.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,6 +23,12 @@
 #include "heap/heap-boot.h"
 
 namespace {
+
+long ResidentKiB() {
+  long pages = 0, resident = 0;
+  std::ifstream("/proc/self/statm") >> pages >> resident;
+  return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
 
 // ---- hook chains ----
 
@@ -230,6 +239,43 @@ TEST(GheapCreate, RefusesAreasTooSmall) {
   EXPECT_EQ(kzm_gheap_create(&config, arena.data(), 4096), nullptr);
   EXPECT_EQ(kzm_gheap_create(&config, nullptr, arena.size()), nullptr);
   EXPECT_NE(kzm_gheap_create(&config, arena.data(), arena.size()), nullptr);
+}
+
+// Garbage in every third page at a place of its own and in the last byte
+// of the last page: the whole-page blocks of the manager made over it read
+// zero past what a free run keeps at its start (its links and its count).
+TEST(MemoryManagerCreate, ClearsEveryPageThatHoldsSomething) {
+  constexpr size_t kPages = 16, kRunHeader = 2 * sizeof(void *) + sizeof(uint32_t);
+  HeapArena arena((kPages + 1) * MM_PAGE_SIZE);
+  std::memset(arena.data(), 0, arena.size());
+  for (size_t page = 0; page < kPages; page += 3)
+    arena.data()[(page + 1) * MM_PAGE_SIZE + kRunHeader + page * 251] = 0x5a;
+  arena.data()[arena.size() - 1] = 0x5a;
+  mm_manager *mm = memory_manager_create(arena.data(), arena.size());
+  ASSERT_NE(mm, nullptr);
+  mm_cache cache;
+  memory_manager_cache_init(&cache);
+  int blocks = 0;
+  for (;;) {
+    uint32_t size = MM_PAGE_SIZE;
+    const char *block = static_cast<const char *>(memory_manager_alloc(mm, 0, &cache, &size));
+    if (!block) break;
+    ++blocks;
+    for (uint32_t at = kRunHeader; at < size; ++at) ASSERT_EQ(block[at], 0) << "block " << blocks << " byte " << at;
+  }
+  EXPECT_GE(blocks, static_cast<int>(kPages) - 2);
+}
+
+// A manager over a fresh mapping leaves its pages to the kernel's zero
+// page until they are handed out: the heap is not resident at its making.
+TEST(MemoryManagerCreate, LeavesTheUntouchedPagesOfAFreshMappingUnbacked) {
+  constexpr size_t kSize = 64u << 20;
+  void *area = mmap(nullptr, kSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  ASSERT_NE(area, MAP_FAILED);
+  const long before = ResidentKiB();
+  ASSERT_NE(memory_manager_create(area, kSize), nullptr);
+  EXPECT_LT(ResidentKiB() - before, 8 << 10) << "KiB made resident by the manager's making";
+  munmap(area, kSize);
 }
 
 struct fallback_counter {

@@ -123,12 +123,15 @@ size_t RoadWalker::RequestsBefore() const { return walk_->requests_before; }
 
 bool RoadWalker::Boot(bool gl, const RoadLog &log, std::string *error) {
   log_ = log;
-  // The caller's choice of drawing stands over the headless run's.
+  // The caller's choice of drawing and of the silent sound's clock stands
+  // over the headless run's.
   const bool drawPicturedOnly = config_.draw_pictured_only;
   const float renderScale = config_.render_scale;
+  const std::string nullClock = config_.sound.nullClock;
   if (!PrepareRoadData(&config_, error)) return false;
   config_.draw_pictured_only = drawPicturedOnly;
   config_.render_scale = renderScale;
+  config_.sound.nullClock = nullClock;
   config_.recording_executor = !gl;
   // Paced, so that the simulated board answers before the link gives up.
   config_.boot_pass_ms = kBootPassMs;

@@ -58,8 +58,8 @@ class RoadWalker {
   // The module booted once, in the working folder, for the roads that
   // follow: drawn with GL on Mesa, or on the recording executor; only the
   // frames pictured drawn unless the config says otherwise
-  // (draw_pictured_only, which may change between roads); false with the
-  // reason.
+  // (draw_pictured_only, which may change between roads), the silent
+  // sound on the clock unless it says "manual"; false with the reason.
   bool Boot(bool gl, const RoadLog &log, std::string *error);
   void ShutDown();
   bool Booted() const { return app_ != nullptr; }
