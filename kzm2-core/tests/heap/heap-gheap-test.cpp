@@ -255,10 +255,11 @@ TEST(MemoryManagerCreate, ClearsEveryPageThatHoldsSomething) {
   ASSERT_NE(mm, nullptr);
   mm_cache cache;
   memory_manager_cache_init(&cache);
+  const mm_caller caller = {0, &cache, 0};
   int blocks = 0;
   for (;;) {
     uint32_t size = MM_PAGE_SIZE;
-    const char *block = static_cast<const char *>(memory_manager_alloc(mm, 0, &cache, &size));
+    const char *block = static_cast<const char *>(memory_manager_alloc(mm, &caller, &size));
     if (!block) break;
     ++blocks;
     for (uint32_t at = kRunHeader; at < size; ++at) ASSERT_EQ(block[at], 0) << "block " << blocks << " byte " << at;
