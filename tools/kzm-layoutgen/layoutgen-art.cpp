@@ -1,9 +1,9 @@
 // Pictures drawn from code: a fill in two palette colours picked by the
 // FNV-1a hash of the image's name (a checker's second squares near the
-// first; a frame none, clear inside), a darker border, and the caption (a
-// word filling the box, or else the name, small) centred on a soft
-// shadow, shrunk until it fits; a number set's glyph is drawn alone on a
-// dark shade of the fill.
+// first; a frame and a clear picture none), a darker border, and, but on
+// a frame, which is its border alone, the caption (a word filling the
+// box, or else the name, small) centred on a soft shadow, shrunk until it
+// fits; a number set's glyph is drawn alone on a dark shade of the fill.
 #include <algorithm>
 
 #include "layoutgen.h"
@@ -31,13 +31,14 @@ void put(Rgba *out, int x, int y, const uint8_t rgb[3], uint8_t alpha) {
 }
 
 void fill(const Image &image, const uint8_t *base, const uint8_t *accent, Rgba *out) {
-  if (image.fill == Fill::Frame) return;  // left clear
+  if (image.fill == Fill::Frame || image.fill == Fill::Clear) return;  // left clear
   for (int y = 0; y < out->height; y++)
     for (int x = 0; x < out->width; x++) {
       uint8_t rgb[3];
       for (int c = 0; c < 3; c++) {
         switch (image.fill) {
           case Fill::Frame:
+          case Fill::Clear:
           case Fill::Solid: rgb[c] = base[c]; break;
           case Fill::Gradient:
             rgb[c] = (uint8_t)((base[c] * (out->height - 1 - y) + accent[c] * y) / std::max(1, out->height - 1));
@@ -61,7 +62,8 @@ void border(int width, const uint8_t *base, Rgba *out) {
 }
 
 // Coverage over the picture: a black shadow one pixel down and right,
-// then the white text.
+// then the white text. Laid over what is there, so that on a clear
+// ground the letters and their shadow are all that shows.
 void compose(const Rgba &text, int left, int top, Rgba *out) {
   for (int pass = 0; pass < 2; pass++) {
     int shift = pass == 0 ? 1 : 0;
@@ -72,7 +74,10 @@ void compose(const Rgba &text, int left, int top, Rgba *out) {
         if (tx < 0 || ty < 0 || tx >= out->width || ty >= out->height) continue;
         uint32_t a = text.pixels[((size_t)y * text.width + x) * 4 + 3];
         uint8_t *p = &out->pixels[((size_t)ty * out->width + tx) * 4];
-        for (int c = 0; c < 3; c++) p[c] = (uint8_t)((p[c] * (255 - a) + ink * a) / 255);
+        uint32_t under = p[3] * (255 - a), alpha = a * 255 + under;
+        if (alpha == 0) continue;
+        for (int c = 0; c < 3; c++) p[c] = (uint8_t)((ink * a * 255 + p[c] * under) / alpha);
+        p[3] = (uint8_t)(alpha / 255);
       }
   }
 }
@@ -165,17 +170,26 @@ bool DrawImage(const Image &image, const std::string &font, Rgba *out, std::stri
   if (image.has_colours) std::copy(image.colour, image.colour + 3, base), std::copy(image.accent, image.accent + 3, accent);
   fill(image, base, accent, out);
   border(image.border, base, out);
+  if (image.fill == Fill::Frame) return true;
+  Rgba text;
+  int size = 0;
+  if (!FitCaption(image, font, &text, &size, error)) return false;
+  if (size > 0) compose(text, (image.width - text.width) / 2, (image.height - text.height) / 2, out);
+  return true;
+}
+
+bool FitCaption(const Image &image, const std::string &font, Rgba *text, int *pixel_height, std::string *error) {
+  *pixel_height = 0;
   int room_w = image.width - 2 * image.border - 4, room_h = image.height - 2 * image.border - 2;
   if (room_w < 4 || room_h < 4) return true;
   const std::string &caption = image.caption.empty() ? image.name : image.caption;
   int size = image.caption.empty() ? std::min(room_h, kNameHeight) : room_h;
-  Rgba text;
   for (;;) {
-    if (!BakeCaption(caption, font, size, &text, error)) return false;
-    if ((text.width <= room_w && text.height <= room_h + 2) || size <= 6) break;
-    size = std::max(6, size * std::min(room_w, text.width) / std::max(1, text.width) - 1);
+    if (!BakeCaption(caption, font, size, text, error)) return false;
+    if ((text->width <= room_w && text->height <= room_h + 2) || size <= 6) break;
+    size = std::max(6, size * std::min(room_w, text->width) / std::max(1, text->width) - 1);
   }
-  compose(text, (image.width - text.width) / 2, (image.height - text.height) / 2, out);
+  *pixel_height = size;
   return true;
 }
 

@@ -52,7 +52,8 @@ bool read_image(const AttrReader &r, Image *out) {
   else if (fill == "gradient") out->fill = Fill::Gradient;
   else if (fill == "checker") out->fill = Fill::Checker;
   else if (fill == "frame") out->fill = Fill::Frame;
-  else return r.Fail("fill is solid, gradient, checker or frame");
+  else if (fill == "clear") out->fill = Fill::Clear;
+  else return r.Fail("fill is solid, gradient, checker, frame or clear");
   return read_colours(r, out) && r.Text("caption", &out->caption, false);
 }
 

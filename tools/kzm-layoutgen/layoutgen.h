@@ -18,7 +18,8 @@ namespace layoutgen {
 // ---- manifests ----
 
 // A frame is its border alone, clear inside: it rings what lies under it.
-enum class Fill { Solid, Gradient, Checker, Frame };
+// A clear picture has no ground: its caption stands on what lies under it.
+enum class Fill { Solid, Gradient, Checker, Frame, Clear };
 
 struct Image {
   std::string name;
@@ -158,6 +159,10 @@ uint32_t Fnv1a(const std::string &text);
 // The picture of an image: its fill in palette colours chosen by the
 // name's hash, the border, and the caption centred and shrunk to fit.
 bool DrawImage(const Image &image, const std::string &font, Rgba *out, std::string *error);
+// The caption's text baked at the pixel height it is drawn at, the largest
+// that fits inside the border (the name's small one without a caption);
+// *pixel_height 0 and nothing baked where the box leaves no room for it.
+bool FitCaption(const Image &image, const std::string &font, Rgba *text, int *pixel_height, std::string *error);
 // Bakes white text on transparent into `out` (cleared to its size) at the
 // pixel height; false when the font cannot be read.
 bool BakeCaption(const std::string &text, const std::string &font, int pixel_height, Rgba *out,

@@ -233,6 +233,16 @@ TEST_F(LayoutgenTest, ImagesAreFilledBorderedAndCaptioned) {
   EXPECT_EQ(b.pixels[3], 255) << "the border";
   for (int y = 2; y < 30; y++)
     for (int x = 2; x < 62; x++) ASSERT_EQ(b.pixels[(y * 64 + x) * 4 + 3], 0) << x << "," << y;
+  // A clear picture is its caption alone: opaque white strokes, clear
+  // around them.
+  im.fill = layoutgen::Fill::Clear;
+  im.border = 0;
+  ASSERT_TRUE(layoutgen::DrawImage(im, kFont, &b, &error)) << error;
+  EXPECT_EQ(b.pixels[3], 0) << "the corner";
+  int strokes = 0;
+  for (size_t i = 0; i < b.pixels.size(); i += 4)
+    strokes += b.pixels[i + 3] == 255 && b.pixels[i] > 200 && b.pixels[i + 1] > 200 && b.pixels[i + 2] > 200;
+  EXPECT_GT(strokes, 10);
 }
 
 TEST_F(LayoutgenTest, GivenColoursReplaceTheHashedOnes) {

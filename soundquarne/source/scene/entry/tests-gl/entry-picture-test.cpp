@@ -75,6 +75,17 @@ constexpr int kInquireTextX = 160, kInquireTextY = 860, kStripesX = 90, kStripes
 // The mode select's cursor clips: the first panel's, and the step to the
 // next panel's.
 constexpr int kCursorX = 80, kFirstCursorY = 290, kCursorStep = 210;
+// Each mode panel's name picture and the word on it, panel 1 first; the
+// panels' clips stand at (kPanelX, kFirstPanelY) and one cursor step apart.
+constexpr struct {
+  const char *image, *word;
+} kModeNames[] = {{"mode_name_standard", "STANDARD"},
+                  {"mode_name_matching", "MATCHING"},
+                  {"mode_name_mix", "MIX"},
+                  {"mode_name_blaster", "BLASTER"},
+                  {"mode_name_skill", "SKILL ANALYZER"}};
+constexpr int32_t kModeNameCount = sizeof kModeNames / sizeof kModeNames[0];
+constexpr int kPanelX = 90, kFirstPanelY = 300;
 
 class EntryPictureTest : public tl2d_test::GlEngineTest {
  protected:
@@ -200,6 +211,35 @@ class EntryPictureTest : public tl2d_test::GlEngineTest {
       if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > tolerance) return false;
     return true;
   }
+  const layoutgen::Image *ManifestImage(const std::string &name) const {
+    for (const layoutgen::Package &package : layout_.packages)
+      for (const layoutgen::Image &image : package.images)
+        if (image.name == name) return &image;
+    return nullptr;
+  }
+  // Which mode's name the panel's name box shows, read at the size the
+  // generator drew that panel's word; "" for none.
+  std::string ModeNameShown(const picture_check::Picture &picture, int32_t panel) {
+    const std::string movie = "panel" + std::to_string(panel + 1), image = kModeNames[panel].image;
+    picture_check::Rect box;
+    std::string error, shown;
+    const layoutgen::Image *name = ManifestImage(image);
+    layoutgen::Rgba baked;
+    int em = 0;
+    if (name == nullptr || !picture_check::FindRegion(layout_, movie + "/" + image, &box, &error) ||
+        !layoutgen::FitCaption(*name, picture_check::Options().font, &baked, &em, &error)) {
+      ADD_FAILURE() << image << ": " << error;
+      return "";
+    }
+    // A few pixels round the box, for the filtering at its edges.
+    const picture_check::Rect band = {kPanelX + box.x - 4, kFirstPanelY + kCursorStep * panel + box.y - 4,
+                                      box.width + 8, box.height + 8};
+    std::vector<std::string> words;
+    for (const auto &mode : kModeNames) words.push_back(mode.word);
+    EXPECT_TRUE(picture_check::ReadPrintedText(picture, band, picture_check::Options().font, em, words, &shown, &error))
+        << error;
+    return shown;
+  }
   void Expect(const picture_check::Picture &picture, const std::vector<Check> &checks, int x = 0, int y = 0) {
     entry_test::ExpectRegions(picture, layout_, checks, x, y);
   }
@@ -279,8 +319,9 @@ TEST_F(EntryPictureTest, TheEmoneyWindowShowsTheColourOfItsMessage) {
 }
 
 // The mode panels with the cursor at rest on the first, then turned one
-// panel on: the cursor's picture over the panel it rests on, each panel
-// where the manifest puts it.
+// panel on: each panel where the manifest puts it with its mode's name
+// read in its top band, and the cursor a ring of its border's colour
+// around the panel it rests on, that panel's name showing through inside.
 TEST_F(EntryPictureTest, TheModePanelsAndTheCursorOnThePanelItRestsOn) {
   entry_test::StartEntryCredit("wbq-picture", {}, 2);
   CModeSelectComponent modes;
@@ -292,19 +333,39 @@ TEST_F(EntryPictureTest, TheModePanelsAndTheCursorOnThePanelItRestsOn) {
     // Past the cursor's own opening.
     Frames({&modes}, 20, LastFrame::Read);
   };
-  const Check cursor = {"cursor/mode_cursor", Measure::Mean, std::nullopt, 24};
+  const layoutgen::Image *ring = ManifestImage("mode_cursor");
+  ASSERT_NE(ring, nullptr);
+  layoutgen::Rgba drawn;
+  std::string error;
+  ASSERT_TRUE(layoutgen::DrawImage(*ring, picture_check::Options().font, &drawn, &error)) << error;
+  const uint32_t border = 0xFF000000u | drawn.pixels[0] << 16 | drawn.pixels[1] << 8 | drawn.pixels[2];
+  const int edge = ring->border;
+  // The ring's top, left and right bands (the bottom one holds the key
+  // hint) in the frame, the cursor's clip at (x, y).
+  auto expectRing = [&](const picture_check::Picture &picture, int x, int y) {
+    const picture_check::Rect bands[] = {{x, y, ring->width, edge},
+                                         {x, y, edge, ring->height},
+                                         {x + ring->width - edge, y, edge, ring->height}};
+    for (const picture_check::Rect &band : bands)
+      EXPECT_TRUE(NearColour(picture_check::MeanColour(picture, band), border, 24))
+          << "the cursor's band at " << band.x << "," << band.y << " " << band.width << "x" << band.height;
+  };
   rest();
   ASSERT_EQ(modes.GetCursor(), 0);
   picture_check::Picture picture = ReadBack();
   Expect(picture, {{"mode_select/panel_01_usr", Measure::Coverage, kBlack, 12, 0.9},
                    {"mode_select/panel_02_usr", Measure::Coverage, kBlack, 12, 0.9}});
-  Expect(picture, {cursor}, kCursorX, kFirstCursorY);
+  for (int32_t panel = 0; panel < kModeNameCount; ++panel)
+    EXPECT_EQ(ModeNameShown(picture, panel), kModeNames[panel].word) << "panel " << panel + 1;
+  expectRing(picture, kCursorX, kFirstCursorY);
   modes.SetInput(+1, false, false);
   Frames({&modes}, 1);
   modes.SetInput(0, false, false);
   rest();
   ASSERT_EQ(modes.GetCursor(), 1);
-  Expect(ReadBack(), {cursor}, kCursorX, kFirstCursorY + kCursorStep);
+  picture = ReadBack();
+  expectRing(picture, kCursorX, kFirstCursorY + kCursorStep);
+  EXPECT_EQ(ModeNameShown(picture, 1), kModeNames[1].word) << "inside the cursor";
   modes.Release();
   wbq_term();
 }
