@@ -165,8 +165,11 @@ TEST_F(Printer, MediaErrorStaysUntilAGoodMediaResult) {
   EXPECT_FALSE(printer_->StartDriver());
   EXPECT_EQ(printer_->GetErrorCode(), 1014);
   EXPECT_EQ(printer_->TakePendingError(), 1014);
-  printer_->SetPrinterEnabled(true);
+  // The control changes before the polls start: a poll that read the
+  // check of the old one and the media of the new one would see a good
+  // media and rightly end the media error.
   Control("result check 1003\n");
+  printer_->SetPrinterEnabled(true);
   printer_->RequestStatusPoll();
   ASSERT_TRUE(WaitFor([&] { return printer_->TakePendingError() == 1003; }));
   EXPECT_EQ(printer_->GetErrorCode(), 1014) << "the media check did not run";
