@@ -19,7 +19,6 @@
 #include "app-main.h"
 #include "board-sim-client.h"
 #include "gameserver-process.h"
-#include "music-demo.h"
 #include "ovm-serv.h"
 #include "partner-jrpc.h"
 #include "pwio-host.h"
@@ -115,9 +114,7 @@ class AttractReportRunTest : public app_test::PlatformTest {
 TEST_F(AttractReportRunTest, TheWholeLoopRunsAndTheFirstWarningTalksToTheServer) {
   GameConfig config;
   ASSERT_TRUE(app_test::PrepareHeadlessRunFolder(&config));
-  std::filesystem::create_directory("data/others");
-  std::ofstream("data/others/music_db.xml") << music_db_demo();
-  std::filesystem::create_directory_symlink(std::string(KZM_CONTENT_DATA) + "/music", "data/music");
+  app_test::PlaceDemoMusic();
   std::filesystem::create_directories("debug/dump");
   std::ofstream("debug/dump/exception.txt") << "a\nb\nc\n";
   config.boot_pass_ms = 16;

@@ -17,7 +17,6 @@
 
 #include "app-main.h"
 #include "board-sim-client.h"
-#include "music-demo.h"
 #include "online-client.h"
 #include "picture-check.h"
 #include "play-demo-selector.h"
@@ -101,9 +100,7 @@ class DemoChooserRunTest : public app_test::PlatformTest {
 TEST_F(DemoChooserRunTest, TheChosenMusicAndDifficultyPlayNextAndTheStatusShows) {
   GameConfig config;
   ASSERT_TRUE(app_test::PrepareHeadlessRunFolder(&config));
-  std::filesystem::create_directory("data/others");
-  std::ofstream("data/others/music_db.xml") << music_db_demo();
-  std::filesystem::create_directory_symlink(std::string(KZM_CONTENT_DATA) + "/music", "data/music");
+  app_test::PlaceDemoMusic();
   app_test::LinkPrintFonts();
   config.recording_executor = false;
   UseStubScenes(kToTheDemoGame);

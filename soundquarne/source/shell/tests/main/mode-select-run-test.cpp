@@ -54,7 +54,6 @@
 #include "gamehelper-player.h"
 #include "kzm-net.h"
 #include "match-records.h"
-#include "music-demo.h"
 #include "musicselect-matching-targets.h"
 #include "network-answers.h"
 #include "network-entry.h"
@@ -255,9 +254,7 @@ class ModeSelectRunTest : public app_test::PlatformTest {
     if (peerPort_ != 0) {
       // The music select decides the demo's first music, which plays
       // itself.
-      std::filesystem::create_directory("data/others");
-      std::filesystem::create_directory_symlink(std::string(KZM_CONTENT_DATA) + "/music", "data/music");
-      std::ofstream("data/others/music_db.xml") << music_db_demo();
+      app_test::PlaceDemoMusic();
       config.play_music = 101;
       config.autoplay = true;
       // Nothing is pictured: the play goes unpainted, at its pace.

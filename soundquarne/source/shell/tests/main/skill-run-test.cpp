@@ -32,7 +32,6 @@
 #include "gamedata-manager.h"
 #include "gamedata-skill.h"
 #include "gamehelper-player.h"
-#include "music-demo.h"
 #include "picture-check.h"
 #include "pwio-host.h"
 #include "stub-scene-table.h"
@@ -156,9 +155,7 @@ class SkillRunTest : public app_test::PlatformTest {
     GameConfig config;
     EXPECT_TRUE(app_test::PrepareHeadlessRunFolder(&config));
     app_test::LinkPrintFonts();
-    std::filesystem::create_directory("data/others");
-    std::filesystem::create_directory_symlink(std::string(KZM_CONTENT_DATA) + "/music", "data/music");
-    std::ofstream("data/others/music_db.xml") << music_db_demo();
+    app_test::PlaceDemoMusic();
     config.recording_executor = !turn;
     config.autoplay = true;
     UseStubScenes(peers_ ? kSkillLoginCredit : tutorialAsked_ ? kSkillTutorialCredit : kSkillRunCredit);

@@ -17,7 +17,6 @@
 #include "gamedata-manager.h"
 #include "gamedata-records.h"
 #include "gamedata-stage-result.h"
-#include "music-demo.h"
 #include "play-note-data.h"
 #include "play-timing.h"
 #include "play-work.h"
@@ -180,9 +179,7 @@ int32_t TallyOfLanes(const cGameSceneWork &work, int row) {
 TEST_F(WindowRunTest, PushedKeysJudgeThePlaysChipsAndACloseMidPlayStoresNothing) {
   GameConfig config;
   ASSERT_TRUE(app_test::PrepareHeadlessRunFolder(&config));
-  std::filesystem::create_directory("data/others");
-  std::filesystem::create_directory_symlink(std::string(KZM_CONTENT_DATA) + "/music", "data/music");
-  std::ofstream("data/others/music_db.xml") << music_db_demo();
+  app_test::PlaceDemoMusic();
   config.headless = false;
   config.recording_executor = false;
   config.render_scale = 0.25f;

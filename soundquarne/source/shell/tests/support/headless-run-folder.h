@@ -17,6 +17,9 @@
 #include "app-cabinet-input.h"
 #include "app-game-config.h"
 #include "support/headless-game-config.h"
+#ifdef KZM_CONTENT_DATA
+#include "music-demo.h"
+#endif
 
 namespace app_test {
 
@@ -76,6 +79,16 @@ inline void LinkPrintFonts() {
     list >> source;
     std::filesystem::create_symlink(source, "data/graphics/font/" + name);
   }
+}
+#endif
+
+#ifdef KZM_CONTENT_DATA
+// The demo music database under data/others and the content's music
+// folder linked as data/music: what a run that plays a chart needs.
+inline void PlaceDemoMusic() {
+  std::filesystem::create_directory("data/others");
+  std::ofstream("data/others/music_db.xml") << music_db_demo();
+  std::filesystem::create_directory_symlink(std::string(KZM_CONTENT_DATA) + "/music", "data/music");
 }
 #endif
 
