@@ -19,7 +19,7 @@ struct TypeRow {
       {#c "s64", 8 * c, c, 8, 8}, {#c "u64", 8 * c, c, 8, 9}, {#c "f", 4 * c, c, 4, 14},        \
       {#c "d", 8 * c, c, 8, 15}
 
-const TypeRow kTypes[] = {
+constexpr TypeRow kTypes[] = {
     {nullptr, 0, 0, 0, 1},
     {"void", 0, 0, 0, 1},
     {"s8", 1, 1, 1, 2},
@@ -53,7 +53,7 @@ const TypeRow kTypes[] = {
 };
 #undef VECTORS
 
-const uint32_t kTypeRows = sizeof kTypes / sizeof kTypes[0];
+constexpr uint32_t kTypeRows = sizeof kTypes / sizeof kTypes[0];
 static_assert(sizeof kTypes / sizeof kTypes[0] == 57, "rows 0 to 56");
 
 // Rows 57 to 63 do not exist; they answer like row 0.
@@ -67,42 +67,56 @@ struct NamedType {
   uint32_t type;
 };
 
-const NamedType kAliases[] = {{"b", 52},      {"binary", 10}, {"d", 15},   {"f", 14},
+constexpr NamedType kAliases[] = {{"b", 52},      {"binary", 10}, {"d", 15},   {"f", 14},
                               {"string", 11}, {"vd", 25},     {"vf", 44},  {"vs32", 40},
                               {"vs64", 22},   {"vu32", 41},   {"vu64", 23}};
 
-enum { kLookupNames = 65, kLookupSlots = 128 };
+enum { kLookupSlots = 128, kNameWordBytes = 8 };
 
-uint32_t name_hash(const char *name) {
-  uint32_t h = 2166136261u;
-  for (; *name; ++name) h = (h ^ (uint8_t)*name) * 16777619u;
-  return h;
-}
-
-// strcmp's sense of equal without a library call: the names are a few bytes
-// long and every value of a typed document is looked up by its type name.
-bool same_name(const char *a, const char *b) {
-  while (*a && *a == *b) ++a, ++b;
-  return *a == *b;
-}
-
-// Every name a text may give a type by, in an open-addressed table; the
-// names are distinct, so the first equal one is the only one.
-struct LookupTable {
-  NamedType rows[kLookupNames];
-  uint8_t slots[kLookupSlots]; // row + 1, 0 for free
-  LookupTable() : rows(), slots() {
-    int n = 0;
-    for (uint32_t t = 1; t < kTypeRows; ++t)
-      if (t != PROP_TYPE_ATTR && t != PROP_TYPE_ARRAY) rows[n++] = {kTypes[t].name, t};
-    for (const NamedType &alias : kAliases) rows[n++] = alias;
-    for (int row = 0; row < n; ++row) {
-      uint32_t slot = name_hash(rows[row].name) % kLookupSlots;
-      while (slots[slot]) slot = (slot + 1) % kLookupSlots;
-      slots[slot] = (uint8_t)(row + 1);
-    }
+// A name shorter than a word as the word of its bytes in order, zero
+// after them; 0 for a longer one, as no type is named that long.
+constexpr uint64_t name_word(const char *name) {
+  uint64_t word = 0;
+  for (uint32_t i = 0; i < kNameWordBytes; ++i) {
+    if (!name[i]) return word;
+    word |= (uint64_t)(uint8_t)name[i] << (8 * i);
   }
+  return 0;
+}
+
+constexpr uint32_t word_slot(uint64_t word) {
+  return (uint32_t)((word * 0x9e3779b97f4a7c15ull) >> 57);
+}
+
+struct LookupSlot {
+  uint64_t word; // 0 for free
+  uint32_t type;
 };
+
+// Every name a text may give a type by, open-addressed by its word: every
+// value of a typed document is looked up by its type name, and a word
+// compares in one step. The names are distinct, so the first equal word
+// is the only one.
+struct LookupTable {
+  LookupSlot slots[kLookupSlots];
+};
+
+constexpr void add_name(LookupTable &table, const char *name, uint32_t type) {
+  uint64_t word = name_word(name);
+  uint32_t slot = word_slot(word);
+  while (table.slots[slot].word) slot = (slot + 1) % kLookupSlots;
+  table.slots[slot] = {word, type};
+}
+
+constexpr LookupTable lookup_table() {
+  LookupTable table{};
+  for (uint32_t t = 1; t < kTypeRows; ++t)
+    if (t != PROP_TYPE_ATTR && t != PROP_TYPE_ARRAY) add_name(table, kTypes[t].name, t);
+  for (const NamedType &alias : kAliases) add_name(table, alias.name, alias.type);
+  return table;
+}
+
+constinit const LookupTable kLookup = lookup_table();
 
 }  // namespace
 
@@ -129,13 +143,11 @@ int32_t property_type_value_size(uint32_t type) {
 }
 
 uint32_t property_type_lookup(const char *name) {
-  static const LookupTable table;
   if (!name) return 0;
-  for (uint32_t slot = name_hash(name) % kLookupSlots; table.slots[slot];
-       slot = (slot + 1) % kLookupSlots) {
-    const NamedType &row = table.rows[table.slots[slot] - 1];
-    if (same_name(name, row.name)) return row.type;
-  }
+  uint64_t word = name_word(name);
+  if (word == 0) return 0;
+  for (uint32_t slot = word_slot(word); kLookup.slots[slot].word; slot = (slot + 1) % kLookupSlots)
+    if (kLookup.slots[slot].word == word) return kLookup.slots[slot].type;
   return 0;
 }
 
