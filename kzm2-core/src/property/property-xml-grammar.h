@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "kzm-error.h"
+#include "property/property-xml-lex-steps.h"
 #include "property/property-xml-parser.h"
 
 namespace xml_grammar {
@@ -61,9 +62,62 @@ int32_t end_event(Parser<In, Ev> *p, xml_end_event event, int32_t depth, int32_t
   return after_event(p);
 }
 
+// ---- plain items read in place ----
+
+// Most names and texts of a document read in place are short and hold no
+// byte above 0x7f, no reference and no cut by the end of input: such an
+// item is one piece, which a single scan finds, and the piece steps are
+// left for the rest. Each scan answers 0 where the piece steps decide.
+
+// The length of such a name at bytes (left of them in the input).
+inline uint32_t plain_name(const uint8_t *bytes, uint32_t left) {
+  constexpr uint8_t kNameByte = XML_CLASS_NAME | XML_CLASS_NAME_START;
+  if (left == 0 || !(xml_lex_class(bytes[0]) & XML_CLASS_NAME_START)) return 0;
+  uint32_t limit = left < (uint32_t)XML_NAME_PIECE ? left : (uint32_t)XML_NAME_PIECE;
+  uint32_t i = 1;
+  while (i < limit && (xml_lex_class(bytes[i]) & kNameByte)) ++i;
+  if (i == limit || (xml_lex_class(bytes[i]) & (XML_CLASS_HIGH | XML_CLASS_FORBIDDEN))) return 0;
+  return i;
+}
+
+// The length of such a text of the classes, up to the byte `stop` (which
+// must be of none of them).
+inline uint32_t plain_text(const uint8_t *bytes, uint32_t left, uint32_t classes, uint8_t stop) {
+  uint32_t limit = left < (uint32_t)XML_TEXT_PIECE ? left : (uint32_t)XML_TEXT_PIECE;
+  uint32_t i = 0;
+  while (i < limit && bytes[i] < 0x80 && (xml_lex_class(bytes[i]) & classes)) ++i;
+  return i < limit && bytes[i] == stop ? i : 0;
+}
+
+// The plain text before `stop` copied into the text piece, then taken
+// (stop stays): its length, or -1 when it is not plain. An empty text is
+// plain only where `empty` says so.
+template <class In, class Ev>
+int32_t take_plain_text(Parser<In, Ev> *p, uint32_t classes, uint8_t stop, bool empty) {
+  uint32_t left;
+  const uint8_t *bytes = In::run(p->lex, 0, &left);
+  uint32_t n = plain_text(bytes, left, classes, stop);
+  if (n == 0 && !(empty && left > 0 && bytes[0] == stop)) return -1;
+  std::memcpy(p->text, bytes, n);
+  p->text[n] = 0;
+  In::take(p->lex, n);
+  return (int32_t)n;
+}
+
 // A whole name through its piece events; its length, 0 when none is here.
 template <class In, class Ev>
 int32_t read_name(Parser<In, Ev> *p, xml_piece_event piece, xml_end_event end) {
+  if constexpr (In::in_place) {
+    uint32_t left;
+    const uint8_t *bytes = In::run(p->lex, 0, &left);
+    int32_t n = (int32_t)plain_name(bytes, left);
+    if (n > 0) {
+      In::take(p->lex, (uint32_t)n);
+      TRY(piece_event(p, piece, p->depth, (const char *)bytes, n, 0));
+      if (end) TRY(end_event(p, end, p->depth, n));
+      return n;
+    }
+  }
   int32_t total = 0;
   for (;;) {
     int32_t n = xml_lex_name_piece<In>(p->lex, p->name, total == 0);
@@ -92,6 +146,15 @@ int32_t read_attribute_value(Parser<In, Ev> *p) {
   if (quote != '"' && quote != '\'') return kSyntax;
   In::take(p->lex, 1);
   uint32_t classes = XML_CLASS_DATA | (quote == '"' ? XML_CLASS_SQUOTE : XML_CLASS_DQUOTE);
+  if constexpr (In::in_place) {
+    int32_t n = take_plain_text(p, classes, (uint8_t)quote, true);
+    if (n >= 0) {
+      TRY(piece_event(p, p->events->attr_value_piece, p->depth, p->text, n, 0));
+      TRY(end_event(p, p->events->attr_value_end, p->depth, n));
+      In::take(p->lex, 1); // the quote
+      return 0;
+    }
+  }
   int32_t total = 0;
   for (int32_t ended = 0; !ended;) {
     int32_t n = xml_lex_text_piece<In>(p->lex, p->text, classes, &ended);
@@ -360,7 +423,12 @@ template <class In, class Ev>
 int32_t read_data(Parser<In, Ev> *p) {
   bool report = p->state != kAfterEndTag;
   int32_t offset = 0;
-  for (int32_t ended = 0; !ended;) {
+  if constexpr (In::in_place) {
+    int32_t n = take_plain_text(p, kDataClasses, '<', false);
+    if (n > 0 && report) TRY(piece_event(p, p->events->chardata_piece, -1, p->text, n, 0));
+    if (n > 0) offset = n;
+  }
+  for (int32_t ended = offset > 0; !ended;) {
     int32_t n = xml_lex_text_piece<In>(p->lex, p->text, kDataClasses, &ended);
     if (n < 0) return n;
     if (report && (n > 0 || offset == 0))

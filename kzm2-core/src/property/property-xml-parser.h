@@ -104,6 +104,7 @@ struct xml_ring_input {
   /* The ring must not fill up with bytes a piece has copied but not
    * taken: text pieces take what they copied as they go. */
   static const bool bounded = true;
+  static const bool in_place = false;
 };
 
 /* An input held whole in memory, read in place. */
@@ -121,15 +122,18 @@ struct xml_memory_input {
     return lex->bytes + lex->consumed + offset;
   }
   static const bool bounded = false;
+  /* What run() gives stays put until the parse is over: pieces may point
+   * into it. */
+  static const bool in_place = true;
 };
 
 static inline uint8_t xml_lex_class(uint8_t byte) { return xml_lex_classes.bits[byte]; }
 /* Bytes of white space taken; PROP_EOF at the end of input when none. */
 template <class In>
-int32_t xml_lex_skip_space(xml_lex *lex);
+inline int32_t xml_lex_skip_space(xml_lex *lex);
 /* xml_lex_match when the literal is not all buffered in one stretch. */
 template <class In>
-int32_t xml_lex_match_slow(xml_lex *lex, const char *literal, uint32_t length);
+inline int32_t xml_lex_match_slow(xml_lex *lex, const char *literal, uint32_t length);
 /* 1 and the literal taken, 0 (nothing taken), or an error. Inline so that
  * the literal's length and comparison fold into the caller. */
 template <class In>
@@ -145,23 +149,23 @@ inline int32_t xml_lex_match(xml_lex *lex, const char *literal) {
 /* One piece of a name into buffer (64 bytes): its length, 0 for no further
  * name character (with first set: no name at all), or an error. */
 template <class In>
-int32_t xml_lex_name_piece(xml_lex *lex, char *buffer, int32_t first);
+inline int32_t xml_lex_name_piece(xml_lex *lex, char *buffer, int32_t first);
 /* One decoded piece of a value or character data into buffer (512 bytes
  * and the zero byte): its length, 0 when the item is over, or an error.
  * classes: the accepted classes of the mode. *ended once the byte that
  * ends the item has been seen: a further call would give 0. */
 template <class In>
-int32_t xml_lex_text_piece(xml_lex *lex, char *buffer, uint32_t classes, int32_t *ended);
+inline int32_t xml_lex_text_piece(xml_lex *lex, char *buffer, uint32_t classes, int32_t *ended);
 /* One piece of a CDATA section; *ended once its "]]>" has been taken. */
 template <class In>
-int32_t xml_lex_cdata_piece(xml_lex *lex, char *buffer, int32_t *ended);
+inline int32_t xml_lex_cdata_piece(xml_lex *lex, char *buffer, int32_t *ended);
 /* After "<!--", "<?" and "<!DOCTYPE" respectively. */
 template <class In>
-int32_t xml_lex_skip_comment(xml_lex *lex);
+inline int32_t xml_lex_skip_comment(xml_lex *lex);
 template <class In>
-int32_t xml_lex_skip_pi(xml_lex *lex);
+inline int32_t xml_lex_skip_pi(xml_lex *lex);
 template <class In>
-int32_t xml_lex_skip_doctype(xml_lex *lex);
+inline int32_t xml_lex_skip_doctype(xml_lex *lex);
 
 #endif
 
