@@ -143,19 +143,25 @@ int32_t convert_token(Ctx *ctx, Reader *r) {
 // without the call.
 bool number_space(uint8_t c) { return c <= ' ' && std_isspace(c); }
 
+// Tokens are copied run by run: a number's bytes up to the next space.
 int32_t feed_numbers(Ctx *ctx, Reader *r, const char *piece, uint32_t length) {
-  for (uint32_t i = 0; i < length && piece[i]; ++i) {
-    uint8_t c = (uint8_t)piece[i];
-    if (number_space(c)) {
+  for (uint32_t i = 0; i < length && piece[i];) {
+    if (number_space((uint8_t)piece[i])) {
       int32_t e = convert_token(ctx, r);
       if (e < 0) return e;
+      ++i;
       continue;
     }
+    uint32_t end = i + 1;
+    while (end < length && piece[end] && !number_space((uint8_t)piece[end])) ++end;
     // The work buffer keeps its last byte for the terminator; a longer token
     // is no number of any type.
-    if (r->token_length >= PROPERTY_VALUE_WORK_SIZE - 1)
+    uint32_t run = end - i;
+    if ((uint32_t)r->token_length + run > (uint32_t)PROPERTY_VALUE_WORK_SIZE - 1)
       return property_error_set(ctx, prop_error(KZM_PROP_XML_TOOLONG));
-    r->work[r->token_length++] = (char)c;
+    std::memcpy(r->work + r->token_length, piece + i, run);
+    r->token_length += (int32_t)run;
+    i = end;
   }
   return 0;
 }

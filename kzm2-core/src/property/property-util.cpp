@@ -56,6 +56,24 @@ int compare_folded(const char *name, uint32_t length, const char *accepted) {
   }
 }
 
+// A plain decimal: an optional '-', then digits that start with no zero
+// and are fewer than would overflow. Its value, or -1 for any other text,
+// which the general reading settles.
+int32_t plain_decimal(const char *text, bool *negative, uint64_t *value) {
+  const char *p = text;
+  *negative = *p == '-';
+  if (*negative) ++p;
+  if (*p < '1' || *p > '9') return -1;
+  uint64_t v = 0;
+  for (int digits = 0; *p >= '0' && *p <= '9'; ++p, ++digits) {
+    if (digits == 18) return -1;
+    v = v * 10 + (uint64_t)(*p - '0');
+  }
+  if (*p) return -1;
+  *value = v;
+  return 0;
+}
+
 }  // namespace
 
 extern "C" {
@@ -90,6 +108,13 @@ const char *property_get_encode_name(uint32_t code) { return property_encoding_n
 
 int32_t parse_integer_text(const char *text, uint64_t *value, int32_t is_signed, int64_t minimum,
                            int64_t maximum) {
+  bool plain_negative = false;
+  uint64_t plain = 0;
+  if (plain_decimal(text, &plain_negative, &plain) == 0) {
+    if (!in_range(plain, plain_negative, is_signed, minimum, maximum)) return -1;
+    *value = plain_negative ? 0 - plain : plain;
+    return 0;
+  }
   const char *p = text;
   while (is_space(*p)) ++p;
   if (!*p) return -1;

@@ -168,15 +168,21 @@ int32_t read_attribute_value(Parser<In, Ev> *p) {
   return expect(p, quote == '"' ? "\"" : "'");
 }
 
+template <class In>
+[[gnu::noinline]] int32_t skip_some_space(xml_lex *lex) {
+  int32_t r = xml_lex_skip_space<In>(lex);
+  return r < 0 ? r : 0;
+}
+
+// Most names and values are followed by no white space: one look at the
+// buffered byte settles that, where the caller is, and only white space
+// takes the call.
 template <class In, class Ev>
-int32_t skip_space(Parser<In, Ev> *p) {
-  // Most names and values are followed by no white space: one look at the
-  // buffered byte settles that.
+inline int32_t skip_space(Parser<In, Ev> *p) {
   uint32_t run;
   const uint8_t *next = In::run(p->lex, 0, &run);
   if (run && !(xml_lex_class(*next) & XML_CLASS_SPACE)) return 0;
-  int32_t r = xml_lex_skip_space<In>(p->lex);
-  return r < 0 ? r : 0;
+  return skip_some_space<In>(p->lex);
 }
 
 template <class In, class Ev>

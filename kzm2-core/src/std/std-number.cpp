@@ -152,7 +152,7 @@ double std_strtod(const char *text, char **end) {
   while (is_space(*p)) ++p;
   bool negative = *p == '-';
   if (*p == '-' || *p == '+') ++p;
-  uint64_t high = 0, low = 0;
+  uint64_t taken_value = 0; // 18 digits at most, which a word holds
   int taken = 0, before_point = 0, after_point_taken = 0, digits = 0;
   bool seen_point = false;
   for (;; ++p) {
@@ -164,9 +164,7 @@ double std_strtod(const char *text, char **end) {
     ++digits;
     if (!seen_point) ++before_point;
     if (taken == kMaxTakenDigits) continue;
-    // The last 9 taken digits stay in `low`; earlier ones move to `high`.
-    high = high * 10 + low / 100000000;
-    low = low % 100000000 * 10 + (uint64_t)(*p - '0');
+    taken_value = taken_value * 10 + (uint64_t)(*p - '0');
     ++taken;
     if (seen_point) ++after_point_taken;
   }
@@ -177,6 +175,9 @@ double std_strtod(const char *text, char **end) {
   int adjustment = digits > kMaxTakenDigits ? before_point - kMaxTakenDigits : -after_point_taken;
   if (*p == 'e' || *p == 'E') adjustment += read_exponent(&p);
   if (end) *end = const_cast<char *>(p);
+  // The last 9 taken digits and the ones before them, each exact as a
+  // double, joined in double arithmetic as numbers always were here.
+  uint64_t high = taken_value / 1000000000, low = taken_value % 1000000000;
   double value = scale_pow10((double)high * 1e9 + (double)low, adjustment);
   return negative ? -value : value;
 }

@@ -72,6 +72,17 @@ TEST(PropertyUtil, IntegerAndAddressText) {
       {"18446744073709551616", false, 0, -1, -1, 0},
       {"9223372036854775808", true, INT64_MIN, INT64_MAX, -1, 0},
       {"-9223372036854775808", true, INT64_MIN, INT64_MAX, 0, (uint64_t)INT64_MIN},
+      // Decimals short enough to need no overflow checks, at their limit
+      // and one digit past it, and against the range they are read for.
+      {"999999999999999999", false, 0, -1, 0, 999999999999999999ull},
+      {"-999999999999999999", true, INT64_MIN, INT64_MAX, 0, (uint64_t)-999999999999999999ll},
+      {"1000000000000000000", false, 0, -1, 0, 1000000000000000000ull},
+      {"255", false, 0, 255, 0, 255},
+      {"256", false, 0, 255, -1, 0},
+      {"-5", false, 0, 255, -1, 0},
+      {"-0x10", true, -128, 127, 0, (uint64_t)-16},
+      {"12\t", true, -128, 127, 0, 12},
+      {"0", false, 0, 255, 1, 0},
   };
   for (const Case &c : cases) {
     uint64_t value = 0;
