@@ -68,8 +68,8 @@ struct NamedType {
 };
 
 constexpr NamedType kAliases[] = {{"b", 52},      {"binary", 10}, {"d", 15},   {"f", 14},
-                              {"string", 11}, {"vd", 25},     {"vf", 44},  {"vs32", 40},
-                              {"vs64", 22},   {"vu32", 41},   {"vu64", 23}};
+                                  {"string", 11}, {"vd", 25},     {"vf", 44},  {"vs32", 40},
+                                  {"vs64", 22},   {"vu32", 41},   {"vu64", 23}};
 
 enum { kLookupSlots = 128, kNameWordBytes = 8 };
 

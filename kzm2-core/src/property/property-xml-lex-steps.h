@@ -24,7 +24,6 @@ inline constexpr uint32_t kCommitAt = 64;
 inline constexpr uint8_t kNameChar = XML_CLASS_NAME | XML_CLASS_NAME_START | XML_CLASS_HIGH;
 inline constexpr uint8_t kNameStart = XML_CLASS_NAME_START | XML_CLASS_HIGH;
 
-
 template <class In>
 inline int32_t lex_getc(xml_lex *lex) {
   int32_t c = In::peek(lex, 0);

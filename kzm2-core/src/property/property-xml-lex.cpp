@@ -31,7 +31,6 @@ constexpr xml_class_table class_table() {
   return table;
 }
 
-
 // ---- encoding checks ----
 
 int32_t check_any(const uint8_t *, int32_t length) { return length; }
