@@ -112,20 +112,34 @@ void stamp(const Rgba &text, int left, int top, const uint8_t rgb[3], Rgba *out)
     }
 }
 
+// The text's coverage as the alpha of one colour, on a clear picture.
+void lay(const Rgba &text, int left, int top, const uint8_t rgb[3], Rgba *out) {
+  for (int y = 0; y < text.height; y++)
+    for (int x = 0; x < text.width; x++) {
+      int tx = left + x, ty = top + y;
+      if (tx < 0 || ty < 0 || tx >= out->width || ty >= out->height) continue;
+      put(out, tx, ty, rgb, text.pixels[((size_t)y * text.width + x) * 4 + 3]);
+    }
+}
+
 // One digit or sign of a number set: the glyph in a light tint of the
 // set's colour on a dark shade of its own (so that a region still tells
 // one glyph from another by its colour), every glyph of the set at the
 // size that makes a "0" stand kGlyphPercent of the room, on the same
-// baseline.
+// baseline. A clear set has no ground: its glyphs stand alone, for a game
+// that tints them to the colour it wants.
 bool draw_glyph(const Image &image, const std::string &font, Rgba *out, std::string *error) {
   const uint8_t *set = image.has_colours ? image.colour : kPalette[Fnv1a(image.glyph_set) % kColours];
   const uint8_t *own = image.has_colours ? image.colour : kPalette[Fnv1a(image.name) % kColours];
   uint8_t dark[3], light[3];
   for (int c = 0; c < 3; c++) dark[c] = (uint8_t)(own[c] / 2), light[c] = (uint8_t)(set[c] + (255 - set[c]) * 4 / 5);
-  Image ground = image;
-  ground.fill = Fill::Solid;
-  fill(ground, dark, dark, out);
-  border(image.border, set, out);
+  const bool grounded = image.fill != Fill::Clear;
+  if (grounded) {
+    Image ground = image;
+    ground.fill = Fill::Solid;
+    fill(ground, dark, dark, out);
+    border(image.border, set, out);
+  }
   int room_w = image.width - 2 * image.border - 2, room_h = image.height - 2 * image.border - 2;
   if (room_w < 2 || room_h < 2) return true;
   int size = std::max(4, room_h);
@@ -145,7 +159,8 @@ bool draw_glyph(const Image &image, const std::string &font, Rgba *out, std::str
   Ink zero_ink = ink_of(zero), ink = ink_of(text);
   int top = (image.height - zero_ink.Height()) / 2 - zero_ink.top;
   int left = (image.width - ink.Width()) / 2 - ink.left;
-  stamp(text, left, top, light, out);
+  if (grounded) stamp(text, left, top, light, out);
+  else lay(text, left, top, light, out);
   return true;
 }
 

@@ -320,6 +320,17 @@ TEST_F(LayoutgenTest, GlyphsAreDrawnAloneOnTheirSetsColour) {
     inked_rows += inked;
   }
   EXPECT_GE(inked_rows, 20) << "the digit stands most of the box";
+  // A clear set's glyph has no ground or border: only its strokes are
+  // opaque, for the game to tint.
+  im.fill = layoutgen::Fill::Clear;
+  im.name = "score_8", im.caption = "8";
+  layoutgen::Rgba clear;
+  ASSERT_TRUE(layoutgen::DrawImage(im, kFont, &clear, &error)) << error;
+  int opaque = 0, shown = 0;
+  for (size_t i = 3; i < clear.pixels.size(); i += 4) opaque += clear.pixels[i] == 255, shown += clear.pixels[i] > 0;
+  EXPECT_EQ(px(clear, 0, 0)[3], 0) << "no border";
+  EXPECT_GT(opaque, 24) << "the strokes";
+  EXPECT_LT(shown, 24 * 32 / 2) << "clear around them";
 }
 
 }  // namespace

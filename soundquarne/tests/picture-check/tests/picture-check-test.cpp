@@ -40,6 +40,16 @@ constexpr char kManifest[] = R"(<graphics><package id="26">
   <image name="n_8" size="12 16" fill="solid" border="1"/>
   <image name="n_9" size="12 16" fill="solid" border="1"/>
   <image name="n_plus" size="12 16" fill="solid" border="1"/>
+  <image name="k_0" size="12 16" fill="clear"/>
+  <image name="k_1" size="12 16" fill="clear"/>
+  <image name="k_2" size="12 16" fill="clear"/>
+  <image name="k_3" size="12 16" fill="clear"/>
+  <image name="k_4" size="12 16" fill="clear"/>
+  <image name="k_5" size="12 16" fill="clear"/>
+  <image name="k_6" size="12 16" fill="clear"/>
+  <image name="k_7" size="12 16" fill="clear"/>
+  <image name="k_8" size="12 16" fill="clear"/>
+  <image name="k_9" size="12 16" fill="clear"/>
   <movie name="badge" size="20 20"><label name="in" length="1" end="stop"/><picture image="dot" at="5 5"/></movie>
   <movie name="screen" size="200 300"><label name="in" length="1" end="stop"/>
     <picture image="panel" at="10 20" scale="2 1"/>
@@ -58,6 +68,13 @@ constexpr char kManifest[] = R"(<graphics><package id="26">
 
 class PictureCheckTest : public ::testing::Test {
  protected:
+  // The glyphs of a number set of the manifest as the generator draws
+  // them, by character.
+  static bool DrawSet(const std::string &set, std::map<std::string, layoutgen::Rgba> *out, std::string *error) {
+    for (const layoutgen::Image &image : layout_.packages[0].images)
+      if (image.glyph_set == set && !layoutgen::DrawImage(image, kFont, &(*out)[image.caption], error)) return false;
+    return true;
+  }
   static void SetUpTestSuite() {
     heap_.reset(new uint64_t[kHeapBytes / 8]);
     kzm_boot_mini(nullptr, heap_.get(), (int32_t)kHeapBytes, nullptr, Quiet, nullptr);
@@ -200,10 +217,7 @@ TEST_F(PictureCheckTest, ImagesAreKnownByTheirNameAlone) {
 TEST_F(PictureCheckTest, NumbersAreReadFromTheGlyphsShown) {
   std::map<std::string, layoutgen::Rgba> glyphs;
   std::string error;
-  for (const layoutgen::Image &image : layout_.packages[0].images)
-    if (image.glyph_set == "n_#") {
-      ASSERT_TRUE(layoutgen::DrawImage(image, kFont, &glyphs[image.caption], &error));
-    }
+  ASSERT_TRUE(DrawSet("n_#", &glyphs, &error)) << error;
   ASSERT_EQ(glyphs.size(), 11u) << "ten digits and the plus";
   std::vector<std::string> cells;
   for (int i = 1; i <= 4; i++) cells.push_back("screen/count_usr/n_" + std::to_string(i) + "_usr");
@@ -231,6 +245,43 @@ TEST_F(PictureCheckTest, NumbersAreReadFromTheGlyphsShown) {
   std::string text;
   EXPECT_FALSE(picture_check::ReadRegionGlyphs({}, layout_, "m_#", cells, {}, &text, &error));
   EXPECT_EQ(error, "no number set \"m_#\" in the manifests");
+}
+
+// A clear set's glyphs read by their shape in whatever ink the game tints
+// them, over a ground that changes down the cell: black or white digits
+// read as themselves, a cell of bare ground as a space.
+TEST_F(PictureCheckTest, ClearGlyphsAreReadByTheirShapeInAnyInk) {
+  std::map<std::string, layoutgen::Rgba> glyphs;
+  std::string error;
+  ASSERT_TRUE(DrawSet("k_#", &glyphs, &error)) << error;
+  ASSERT_EQ(glyphs.size(), 10u);
+  struct {
+    const char *shown;
+    int ink;
+  } cases[] = {{"12 3", 0x00}, {"8 06", 0xFF}, {"    ", 0x00}};
+  for (const auto &c : cases) {
+    picture_check::Picture picture;
+    picture.width = 80, picture.height = 24;
+    for (int y = 0; y < 24; y++)
+      for (int x = 0; x < 80; x++) picture.pixels.push_back(0xFF000000u | (uint32_t)(40 + 4 * y) << 8 | (150u + 2 * y));
+    std::vector<picture_check::Rect> cells;
+    for (int i = 0; i < 4; i++) {
+      cells.push_back({4 + 16 * i, 4, 12, 16});
+      if (c.shown[i] == ' ') continue;
+      const layoutgen::Rgba &g = glyphs[std::string(1, c.shown[i])];
+      for (int y = 0; y < g.height; y++)
+        for (int x = 0; x < g.width; x++) {
+          uint32_t &p = picture.pixels[(size_t)(4 + y) * 80 + 4 + 16 * i + x];
+          const uint32_t a = g.pixels[((size_t)y * g.width + x) * 4 + 3];
+          uint32_t mixed = 0xFF000000u;
+          for (int shift : {0, 8, 16}) mixed |= (((p >> shift & 0xFF) * (255 - a) + c.ink * a) / 255) << shift;
+          p = mixed;
+        }
+    }
+    std::string text;
+    ASSERT_TRUE(picture_check::ReadGlyphs(picture, layout_, "k_#", cells, kFont, &text, &error)) << error;
+    EXPECT_EQ(text, c.shown) << "ink " << c.ink;
+  }
 }
 
 // Printed text read back among its candidates wherever it stands in the

@@ -1,7 +1,8 @@
 // The entry's components drawn by the 2D engine on the graphics layer's GL
 // executor (headless, over Mesa) at the portrait screen's size, once open:
-// the frame's title and base, the error window, the PIN panel's lit
-// marks, the inquiry message's text and stripes, the e-money window in its
+// the frame's title and base, the attention window's wait and error
+// words, the PIN panel's lit marks, the inquiry message's text and
+// stripes, the e-money window in its
 // message's colour, the card out's continue prompt with its question and
 // its save window with the saved and the end text, the caution's panel
 // and hand, the matching plates' letters, the name entry's
@@ -9,7 +10,7 @@
 // name, and the registration's terms, its PIN
 // panel confirming, the new-pass guide's question, the news window with
 // a short item and no scroll bar and the player-data screen's name,
-// blocks and booster, its markup texts, its rating, its skill badge, the
+// digits, booster and words, its markup texts, its rating, its skill badge, the
 // appeal card's floor and the empty policy frames, the generator menu's
 // counts, price and cards lie where the content's manifests place them.
 // The texts draw with the game's fonts.
@@ -70,8 +71,10 @@ constexpr int32_t kCardOutTextPackage = 50;
 constexpr int kKeypadX = 90, kKeypadY = 450;
 // The skill level plates that the badges are drawn over.
 constexpr int kLevelPlateWidth = 96, kLevelPlateHeight = 24;
-// Where the inquiry message attaches its text and its stripes.
+// Where the inquiry message attaches its text and its stripes, and the
+// colour of the stripes while no festival is open.
 constexpr int kInquireTextX = 160, kInquireTextY = 860, kStripesX = 90, kStripesY = 700;
+constexpr uint32_t kPinkStripe = 0xFFE070A8u;
 // The mode select's cursor clips: the first panel's, and the step to the
 // next panel's.
 constexpr int kCursorX = 80, kFirstCursorY = 290, kCursorStep = 210;
@@ -217,28 +220,52 @@ class EntryPictureTest : public tl2d_test::GlEngineTest {
         if (image.name == name) return &image;
     return nullptr;
   }
-  // Which mode's name the panel's name box shows, read at the size the
-  // generator drew that panel's word; "" for none.
-  std::string ModeNameShown(const picture_check::Picture &picture, int32_t panel) {
-    const std::string movie = "panel" + std::to_string(panel + 1), image = kModeNames[panel].image;
-    picture_check::Rect box;
+  // A frame read with what the draws print: a printed sprite lives until
+  // the engine's next period, so the frame renders straight after them.
+  void PrintedFrame(const std::vector<CMenuComponentBase *> &components) {
+    tl2d_test::AskForRead(device, 0, 1, LastFrame::Read);
+    for (CMenuComponentBase *component : components) {
+      component->Update();
+      component->Draw();
+    }
+    entry_test::DrawScreen(device);
+  }
+  // Which of the words the frame shows in the box (in the frame), read at
+  // the size the generator drew the image's word; "" for none.
+  static std::string WordShown(const picture_check::Picture &picture, const layoutgen::Image *image,
+                               const picture_check::Rect &box, const std::vector<std::string> &words) {
     std::string error, shown;
-    const layoutgen::Image *name = ManifestImage(image);
     layoutgen::Rgba baked;
     int em = 0;
-    if (name == nullptr || !picture_check::FindRegion(layout_, movie + "/" + image, &box, &error) ||
-        !layoutgen::FitCaption(*name, picture_check::Options().font, &baked, &em, &error)) {
-      ADD_FAILURE() << image << ": " << error;
+    if (image == nullptr || !layoutgen::FitCaption(*image, picture_check::Options().font, &baked, &em, &error)) {
+      ADD_FAILURE() << "no word to read: " << error;
       return "";
     }
     // A few pixels round the box, for the filtering at its edges.
-    const picture_check::Rect band = {kPanelX + box.x - 4, kFirstPanelY + kCursorStep * panel + box.y - 4,
-                                      box.width + 8, box.height + 8};
-    std::vector<std::string> words;
-    for (const auto &mode : kModeNames) words.push_back(mode.word);
+    const picture_check::Rect band = {box.x - 4, box.y - 4, box.width + 8, box.height + 8};
     EXPECT_TRUE(picture_check::ReadPrintedText(picture, band, picture_check::Options().font, em, words, &shown, &error))
         << error;
     return shown;
+  }
+  // The same of the image's own picture in a region of the layout, its
+  // movie at (x, y) of the frame.
+  std::string RegionWordShown(const picture_check::Picture &picture, const std::string &region,
+                              const std::vector<std::string> &words, int x = 0, int y = 0) {
+    picture_check::Rect box;
+    std::string error;
+    if (!picture_check::FindRegion(layout_, region, &box, &error)) {
+      ADD_FAILURE() << error;
+      return "";
+    }
+    return WordShown(picture, ManifestImage(region.substr(region.rfind('/') + 1)),
+                     {x + box.x, y + box.y, box.width, box.height}, words);
+  }
+  // Which mode's name the panel's name box shows.
+  std::string ModeNameShown(const picture_check::Picture &picture, int32_t panel) {
+    std::vector<std::string> words;
+    for (const auto &mode : kModeNames) words.push_back(mode.word);
+    return RegionWordShown(picture, "panel" + std::to_string(panel + 1) + "/" + kModeNames[panel].image, words,
+                           kPanelX, kFirstPanelY + kCursorStep * panel);
   }
   void Expect(const picture_check::Picture &picture, const std::vector<Check> &checks, int x = 0, int y = 0) {
     entry_test::ExpectRegions(picture, layout_, checks, x, y);
@@ -259,6 +286,21 @@ TEST_F(EntryPictureTest, TheFramesTitleAndBaseTheErrorWindowAndThePinMarks) {
   frame.Open();
   Frames({&frame, &error, &pin}, 60);
   ASSERT_TRUE(frame.IsFrameOpened());
+  // The wait while the card is looked up: the warning's word in its
+  // window, once the window has opened.
+  CCardEntryWarning warning;
+  ASSERT_TRUE(warning.Create(kEntryComponentPriority));
+  warning.Open();
+  for (int i = 0; i < 120 && !warning.IsOpen(); ++i) Frames({&frame, &warning}, 1);
+  ASSERT_TRUE(warning.IsOpen());
+  PrintedFrame({&frame, &warning});
+  picture_check::Rect window;
+  std::string why;
+  ASSERT_TRUE(picture_check::FindRegion(layout_, "entry_attention/attention_frame", &window, &why)) << why;
+  EXPECT_EQ(WordShown(ReadBack(), ManifestImage("entry_02check06"), window, {"PLEASE WAIT"}), "PLEASE WAIT");
+  warning.Close();
+  for (int i = 0; i < 120 && !warning.IsClosed(); ++i) Frames({&frame, &warning}, 1);
+  ASSERT_TRUE(warning.IsClosed());
   error.ShowSprite("error_01");
   Frames({&frame, &error, &pin}, 60, LastFrame::Read);
   ASSERT_TRUE(error.IsOpen());
@@ -266,6 +308,9 @@ TEST_F(EntryPictureTest, TheFramesTitleAndBaseTheErrorWindowAndThePinMarks) {
   Expect(picture, {{"top_title_entry/entry_title", Measure::Mean, std::nullopt, 24},
                    {"flame_base/entry_base", Measure::Mean, std::nullopt, 24},
                    {"entry_attention/attention_frame", Measure::Coverage, kBlack, 8, 0.95, 1}});
+  PrintedFrame({&frame, &error, &pin});
+  EXPECT_EQ(WordShown(ReadBack(), ManifestImage("error_01"), window, {"AN ERROR OCCURRED", "PLEASE WAIT"}),
+            "AN ERROR OCCURRED");
 
   error.Close();
   pin.Open();
@@ -294,6 +339,8 @@ TEST_F(EntryPictureTest, TheFramesTitleAndBaseTheErrorWindowAndThePinMarks) {
   picture = ReadBack();
   Expect(picture, {{"text_02/text_02_img", Measure::Mean, std::nullopt, 24}}, kInquireTextX, kInquireTextY);
   Expect(picture, {{"shima_pk/stripe_pink", Measure::Mean, std::nullopt, 24}}, kStripesX, kStripesY);
+  // A plain band, no name printed across it.
+  Expect(picture, {{"shima_pk/stripe_pink", Measure::Coverage, kPinkStripe, 12, 0, 0.002}}, kStripesX, kStripesY);
   inquire.SetMessageKind(1);
   Frames({&frame, &pin, &inquire}, 2, LastFrame::Read);
   EXPECT_TRUE(inquire.IsOpen());
@@ -702,6 +749,38 @@ TEST_F(EntryPictureTest, ThePlayerDatasNameBlocksAndBooster) {
     for (int shift : {0, 8, 16}) difference = std::max(difference, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
     EXPECT_GT(difference, 8) << "drawn only when the player has it";
   }
+  // The currency's digits are black figures on the panel, the booster's
+  // its own light ones; the clips above the blocks stay empty.
+  const auto digits = [&](const std::vector<std::string> &places) {
+    std::string text, why;
+    std::vector<std::string> regions;
+    for (const std::string &place : places) regions.push_back("play_data/" + place);
+    EXPECT_TRUE(picture_check::ReadRegionGlyphs(with, layout_, "booster_#", regions, {}, &text, &why)) << why;
+    return text;
+  };
+  EXPECT_EQ(digits({"pcb_05_usr", "pcb_06_usr", "pcb_07_usr", "pcb_08_usr"}), " 123");
+  EXPECT_EQ(digits({"booster_le_usr/bo_le_100_usr", "booster_le_usr/bo_le_010_usr", "booster_le_usr/bo_le_001_usr"}),
+            "007");
+  // Past the name's end the panel shows, no blank letter box.
+  const layoutgen::Image *panel = ManifestImage("play_data_pic");
+  ASSERT_NE(panel, nullptr);
+  layoutgen::Rgba drawn;
+  std::string why;
+  ASSERT_TRUE(layoutgen::DrawImage(*panel, picture_check::Options().font, &drawn, &why)) << why;
+  picture_check::Rect panelRect, slot;
+  ASSERT_TRUE(picture_check::FindRegion(layout_, "play_data/play_data_pic", &panelRect, &why)) << why;
+  ASSERT_TRUE(picture_check::FindRegion(layout_, "play_data/name_08_usr", &slot, &why)) << why;
+  picture_check::Picture ground{drawn.width, drawn.height, {}};
+  for (size_t i = 0; i < drawn.pixels.size(); i += 4)
+    ground.pixels.push_back(0xFF000000u | drawn.pixels[i] << 16 | drawn.pixels[i + 1] << 8 | drawn.pixels[i + 2]);
+  const picture_check::Rect onPanel = {slot.x - panelRect.x, slot.y - panelRect.y, slot.width, slot.height};
+  EXPECT_LT(picture_check::Coverage(with, slot, picture_check::MeanColour(ground, onPanel), 16), 0.05)
+      << "the eighth letter's slot";
+  // The currency's name beside its digits and the status badge's word.
+  EXPECT_EQ(RegionWordShown(with, "play_data/pcb_label_pic", {"PCB"}), "PCB");
+  picture_check::Rect badge;
+  ASSERT_TRUE(picture_check::FindRegion(layout_, "play_data/status_bg_usr", &badge, &why)) << why;
+  EXPECT_EQ(WordShown(with, ManifestImage("status_01_i_eab"), badge, {"STATUS", "FESTIVAL"}), "STATUS");
   screen.Release();
   DestroyAllGameData();
 }
@@ -783,31 +862,50 @@ TEST_F(EntryPictureTest, ThePlayerDatasRatingAndSkillBadge) {
   ASSERT_TRUE(picture_check::FindRegion(layout_, "play_data/skill_usr", &badge, &error)) << error;
   badge = {badge.x + 1, badge.y + 1, kLevelPlateWidth, kLevelPlateHeight};
   EXPECT_TRUE(NearColour(picture_check::MeanColour(with, badge), plate, 16)) << "the level plate on the badge";
+  const layoutgen::Image *none = nullptr;
+  for (const layoutgen::Package &package : plates.packages)
+    for (const layoutgen::Image &image : package.images)
+      if (image.name == "skill_none") none = &image;
+  EXPECT_EQ(WordShown(with, none, badge, {"NO SKILL"}), "NO SKILL") << "the plate names the missing level";
   screen.Release();
   DestroyAllGameData();
 }
 
 // The floor stands where the appeal card goes (the card's band above the
-// play data's panel), the two policy frames stand on their places with
-// their gauges hidden, and the third place stays empty.
+// play data's panel), the two policy frames ring their places with their
+// gauges hidden and the screen's ground showing inside, and the third
+// place stays empty.
 TEST_F(EntryPictureTest, ThePlayerDatasCardFloorAndEmptyPolicyFrames) {
   CreateAllGameData();
   CCardEntryPlayerData screen;
   ASSERT_TRUE(screen.Create(45));
   const picture_check::Picture picture = OpenedPlayerData(&screen, NamedPlayer());
   std::string error;
-  uint32_t floor = 0, frame = 0;
+  uint32_t floor = 0;
   const std::string font = picture_check::Options().font;
   ASSERT_TRUE(picture_check::NamedImageMean(layout_, "ap_floor_pic", font, &floor, &error)) << error;
-  ASSERT_TRUE(picture_check::NamedImageMean(layout_, "pb_frame_pic", font, &frame, &error)) << error;
+  const layoutgen::Image *ring = ManifestImage("pb_frame_pic");
+  ASSERT_NE(ring, nullptr);
+  layoutgen::Rgba drawn;
+  ASSERT_TRUE(layoutgen::DrawImage(*ring, font, &drawn, &error)) << error;
+  const uint32_t border = 0xFF000000u | drawn.pixels[0] << 16 | drawn.pixels[1] << 8 | drawn.pixels[2];
   picture_check::Rect card;
   ASSERT_TRUE(picture_check::FindRegion(layout_, "play_data/card_usr", &card, &error)) << error;
   // Above the stripes and the panel that the card's lower part lies under.
   card.height = 120;
   EXPECT_TRUE(NearColour(picture_check::MeanColour(picture, card), floor, 12)) << "the floor under the card";
-  Expect(picture, {{"entry_02_id/pb_frame_1_usr", Measure::Mean, frame, 12},
-                   {"entry_02_id/pb_frame_2_a_usr", Measure::Mean, frame, 12},
-                   {"entry_02_id/pb_frame_2_b_usr", Measure::Coverage, kBlack, 8, 0, 0.02}});
+  for (const char *place : {"entry_02_id/pb_frame_1_usr", "entry_02_id/pb_frame_2_a_usr"}) {
+    SCOPED_TRACE(place);
+    picture_check::Rect at;
+    ASSERT_TRUE(picture_check::FindRegion(layout_, place, &at, &error)) << error;
+    const int edge = ring->border;
+    EXPECT_TRUE(NearColour(picture_check::MeanColour(picture, {at.x, at.y, at.width, edge}), border, 16)) << "top";
+    EXPECT_TRUE(NearColour(picture_check::MeanColour(picture, {at.x, at.y, edge, at.height}), border, 16)) << "left";
+    const picture_check::Rect inside = {at.x + edge + 1, at.y + edge + 1, at.width - 2 * edge - 2,
+                                        at.height - 2 * edge - 2};
+    EXPECT_LT(picture_check::Coverage(picture, inside, kBlack, 8), 0.02) << "the ground inside";
+  }
+  Expect(picture, {{"entry_02_id/pb_frame_2_b_usr", Measure::Coverage, kBlack, 8, 0, 0.02}});
   screen.Release();
   DestroyAllGameData();
 }

@@ -74,8 +74,13 @@ TEST_F(TotalPanelPictureTest, ATracksScoreMarkAndLevelThePlayersNameBoostersAndS
                    Shows(slot + "icon_usr", "usr_comp_super"), Shows(slot + "moni_usr/level_usr", kind),
                    Shows(slot + "moni_usr/level_00_usr", "level_no_0" + std::to_string(level / 10) + "_i_eab"),
                    Shows(slot + "moni_usr/level_0_usr", "level_no_0" + std::to_string(level % 10) + "_i_eab"),
-                   Shows("play_data/name_01_usr", "name_moji_g"), Shows("play_data/name_05_usr", "name_moji_t"),
-                   Shows("play_data/booster_pcb_usr/bo_pcb_001_usr", "booster_2")});
+                   Shows("play_data/name_01_usr", "name_moji_g"), Shows("play_data/name_05_usr", "name_moji_t")});
+  // The booster's digits have no ground of their own: read by their shape.
+  std::string booster, why;
+  EXPECT_TRUE(picture_check::ReadRegionGlyphs(picture, layout_, "booster_#", {"play_data/booster_pcb_usr/bo_pcb_001_usr"},
+                                              {}, &booster, &why))
+      << why;
+  EXPECT_EQ(booster, "2");
   // The frame lies behind the play data's picture, in its place over the
   // badge at full strength.
   TL2D::CLayer *frame = panel.GetLayer(0);
