@@ -77,6 +77,41 @@ class ResultGlTest : public tl2d_test::GlEngineTest {
   picture_check::Check Shows(const std::string &region, const std::string &image) {
     return {region, picture_check::Measure::Mean, ImageMean(image), 24};
   }
+  // The image of the package that holds the region's movie (other
+  // packages may have one of the same name); null when there is none.
+  const layoutgen::Image *RegionImage(const std::string &region, const std::string &name) const {
+    const std::string movie = region.substr(0, region.find('/'));
+    for (const layoutgen::Package &package : layout_.packages)
+      for (const layoutgen::Movie &m : package.movies)
+        if (m.name == movie)
+          for (const layoutgen::Image &image : package.images)
+            if (image.name == name) return &image;
+    return nullptr;
+  }
+  // The word the region shows among the captions of the rival images (the
+  // shown one among them), read at the size the generator fitted the
+  // shown image's caption to; "" for none.
+  std::string CaptionShown(const picture_check::Picture &picture, const std::string &region, const std::string &shown,
+                           const std::vector<std::string> &rivals) {
+    const layoutgen::Image *image = RegionImage(region, shown);
+    picture_check::Rect box;
+    layoutgen::Rgba baked;
+    std::string error, word;
+    int em = 0;
+    const std::string font = picture_check::Options().font;
+    if (image == nullptr || !picture_check::FindRegion(layout_, region, &box, &error) ||
+        !layoutgen::FitCaption(*image, font, &baked, &em, &error)) {
+      ADD_FAILURE() << region << ": " << shown << ": " << error;
+      return "";
+    }
+    std::vector<std::string> words;
+    for (const std::string &rival : rivals)
+      if (const layoutgen::Image *other = RegionImage(region, rival)) words.push_back(other->caption);
+    // A few pixels round the box, for the filtering at its edges.
+    const picture_check::Rect band = {box.x - 4, box.y - 4, box.width + 8, box.height + 8};
+    EXPECT_TRUE(picture_check::ReadPrintedText(picture, band, font, em, words, &word, &error)) << error;
+    return word;
+  }
   // Music 1 with levels 12 and 7 on its second and third charts.
   static const MusicInfoData *AddLevelledMusic() {
     MusicInfoData record;

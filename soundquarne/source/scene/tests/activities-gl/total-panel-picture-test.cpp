@@ -2,9 +2,11 @@
 // layer's GL executor (headless, over Mesa) at the portrait screen's size,
 // over the packages of its manifest and the booted store: once its intro
 // and count-up have played, a played track's slot shows its score in its
-// digits, its clear mark and its level, the player's name stands in its
-// letters, the packet boosters in their digits, and the skill frame of a
-// recorded skill level stands over the badge.
+// digits, its clear mark and its level, its title's dark print on a light
+// ground and its level plate, grade and clear mark in their words, the
+// player's name stands in its letters, the packet boosters in their
+// digits, and the skill frame of a recorded skill level stands over the
+// badge.
 #include <gtest/gtest.h>
 
 #include <iterator>
@@ -28,6 +30,36 @@ void TotalPanelPackages(std::vector<layoutgen::Package> *out) { entry_test::Mani
 class TotalPanelPictureTest : public result_gl_test::ResultGlTest {
  protected:
   TotalPanelPictureTest() : ResultGlTest("total-panel-gl", TotalPanelPackages, kTotalPanelManifests) {}
+  // The slot of a comp-super A on the level plate `plate` reads: the
+  // ground under its title is light enough for the title's dark print,
+  // and the plate, the grade and the clear mark show their words, each
+  // read against its rivals (none a part of another: a part reads inside
+  // the whole word).
+  void ExpectSlotRead(const picture_check::Picture &picture, const std::string &slot, const std::string &plate) {
+    constexpr uint32_t kTitleInk = 0xFF4B4B4Bu;
+    constexpr int kTitleContrast = 96;
+    picture_check::Rect song;
+    std::string error;
+    ASSERT_TRUE(picture_check::FindRegion(layout_, slot + "song_usr", &song, &error)) << error;
+    const uint32_t ground = picture_check::MeanColour(picture, song);
+    auto luma = [](uint32_t argb) {
+      return (int)((argb >> 16 & 0xFF) * 3 + (argb >> 8 & 0xFF) * 6 + (argb & 0xFF)) / 10;
+    };
+    EXPECT_GE(luma(ground) - luma(kTitleInk), kTitleContrast)
+        << "the title's ground " << std::hex << (ground & 0xFFFFFFu) << " is too dark for its print";
+    const struct {
+      std::string clip, shown;
+      std::vector<std::string> rivals;
+    } marks[] = {{"moni_usr/level_usr", plate, {plate, "moni_s_01_nov", "moni_s_02_adv", "moni_s_03_exh", "moni_s_04_max"}},
+                 {"grade_usr", "grade_a", {"grade_a", "grade_b", "grade_c", "grade_d", "usr_sps"}},
+                 {"icon_usr", "usr_comp_super", {"usr_comp_super", "usr_comp", "usr_p", "usr_clush"}}};
+    for (const auto &mark : marks) {
+      const layoutgen::Image *image = RegionImage(slot + mark.clip, mark.shown);
+      ASSERT_NE(image, nullptr) << mark.shown;
+      EXPECT_NE(image->caption.find_first_not_of(' '), std::string::npos) << mark.shown << " has no word";
+      EXPECT_EQ(CaptionShown(picture, slot + mark.clip, mark.shown, mark.rivals), image->caption) << mark.clip;
+    }
+  }
 };
 
 TEST_F(TotalPanelPictureTest, ATracksScoreMarkAndLevelThePlayersNameBoostersAndSkillFrame) {
@@ -75,6 +107,7 @@ TEST_F(TotalPanelPictureTest, ATracksScoreMarkAndLevelThePlayersNameBoostersAndS
                    Shows(slot + "moni_usr/level_00_usr", "level_no_0" + std::to_string(level / 10) + "_i_eab"),
                    Shows(slot + "moni_usr/level_0_usr", "level_no_0" + std::to_string(level % 10) + "_i_eab"),
                    Shows("play_data/name_01_usr", "name_moji_g"), Shows("play_data/name_05_usr", "name_moji_t")});
+  ExpectSlotRead(picture, slot, kind);
   // The booster's digits have no ground of their own: read by their shape.
   std::string booster, why;
   EXPECT_TRUE(picture_check::ReadRegionGlyphs(picture, layout_, "booster_#", {"play_data/booster_pcb_usr/bo_pcb_001_usr"},

@@ -1,10 +1,11 @@
 // The result screen's picture at a frame of its main state, checked from
 // the shell script that plays music 101's chart whole (score 10,000,000,
 // max chain 261, no near or error, a full gauge, clear mark 5): the score
-// halves and the gauge percentage read from their digits, the clear mark, the gauge, the grade
-// panel with its icon, the player's side-monitor plate, the jacket, the title and artist, the top frame and the
-// background show where the manifest puts them, and the detail counts (read as the score), full rate
-// bars and the first bonus plate on the detail page.
+// halves and the gauge percentage read from their digits, the clear mark, the gauge, both pages'
+// grade panels with their icons, the player's side-monitor plate, the jacket, the title and artist, the top
+// frame and the background show where the manifest puts them, and the detail counts (read as the score),
+// full rate bars and the first bonus plate with its name in the middle of its box on the detail page, and
+// the player's skill badge kept to its plate.
 //   result-picture-check PICTURE MANIFEST
 // Exits 1 with one line for each region that fails, 2 for bad arguments.
 #include <cstdio>
@@ -23,28 +24,36 @@ constexpr size_t kHeapBytes = 16u << 20;
 const char kMainMovie[] = "result_all3";
 constexpr int kTolerance = 24;
 constexpr int kPlateHeight = 24, kBesideGap = 24;
+constexpr int kInkTolerance = 24;
+constexpr double kInkShare = 0.02, kCrossedShare = 0.01;
 
 void Quiet(const void *, uint32_t, void *) {}
+
+uint32_t Argb(const uint8_t *rgb) { return kOpaque | (uint32_t)rgb[0] << 16 | (uint32_t)rgb[1] << 8 | rgb[2]; }
+
+// An image of the manifest as the generator draws it.
+const layoutgen::Image *DrawnImage(const picture_check::Layout &layout, const std::string &name,
+                                   const std::string &font, layoutgen::Rgba *drawn, std::string *error) {
+  for (const layoutgen::Package &package : layout.packages)
+    for (const layoutgen::Image &image : package.images)
+      if (image.name == name) return layoutgen::DrawImage(image, font, drawn, error) ? &image : nullptr;
+  *error = "no image " + name;
+  return nullptr;
+}
 
 // The mean colour of an image of the manifest as the generator draws it.
 bool ImageColour(const picture_check::Layout &layout, const std::string &name, const std::string &font,
                  uint32_t *argb, std::string *error) {
-  for (const layoutgen::Package &package : layout.packages)
-    for (const layoutgen::Image &image : package.images) {
-      if (image.name != name) continue;
-      layoutgen::Rgba drawn;
-      if (!layoutgen::DrawImage(image, font, &drawn, error)) return false;
-      uint64_t sum[3] = {};
-      size_t count = drawn.pixels.size() / 4;
-      for (size_t i = 0; i < count; ++i)
-        for (int c = 0; c < 3; ++c) sum[c] += drawn.pixels[i * 4 + c];
-      if (count == 0) return false;
-      *argb = kOpaque | (uint32_t)(sum[0] / count) << 16 | (uint32_t)(sum[1] / count) << 8 |
-              (uint32_t)(sum[2] / count);
-      return true;
-    }
-  *error = "no image " + name;
-  return false;
+  layoutgen::Rgba drawn;
+  if (!DrawnImage(layout, name, font, &drawn, error)) return false;
+  uint64_t sum[3] = {};
+  size_t count = drawn.pixels.size() / 4;
+  for (size_t i = 0; i < count; ++i)
+    for (int c = 0; c < 3; ++c) sum[c] += drawn.pixels[i * 4 + c];
+  if (count == 0) return false;
+  const uint8_t mean[3] = {(uint8_t)(sum[0] / count), (uint8_t)(sum[1] / count), (uint8_t)(sum[2] / count)};
+  *argb = Argb(mean);
+  return true;
 }
 
 // A placeholder of a movie (the main one unless named) by its whole path
@@ -90,14 +99,15 @@ std::vector<Expected> ExpectedRegions() {
   std::vector<Expected> all;
   for (const char *page : {"kantan_usr", "syousai_usr"})
     all.push_back({std::string(page) + "/hantei_usr", "hantei_per_pic"});
-  // A first S: the detail page's grade panel shows its icon once the
-  // reveal is over (the simple page's lies under the shine).
-  all.push_back({"syousai_usr/grade_usr", "grade_s_i_eab", "bg_grade_single", "grade_icon_usr"});
+  // A first S: both pages' grade panels show the icon once the reveal is
+  // over, the simple page's inside the new grade's shine.
+  for (const char *page : {"kantan_usr", "syousai_usr"})
+    all.push_back({std::string(page) + "/grade_usr", "grade_s_i_eab", "bg_grade_single", "grade_icon_usr"});
   // The player's side-monitor plate carries the perfect medal.
   all.push_back({"moni_side_result_usr", "medal_p_pic", "moni_side_result", "medal_usr"});
-  // Every note critical: the three rate bars stand full.
-  for (const char *bar : {"btn_usr", "long_usr", "vol_usr"})
-    all.push_back({std::string("syousai_usr/rate_usr/") + bar, "rate_bar_pic"});
+  // Every note critical: the three rate bars stand full, each its own.
+  for (const char *bar : {"btn", "long", "vol"})
+    all.push_back({std::string("syousai_usr/rate_usr/") + bar + "_usr", std::string("rate_") + bar + "_pic"});
   return all;
 }
 
@@ -131,6 +141,60 @@ std::vector<Figure> ExpectedFigures() {
   all.push_back({"the near count", "num_s_#", Cells(counts + "near_", 1, 4), "0000"});
   all.push_back({"the error count", "num_s_#", Cells(counts + "error_", 1, 4), "0000"});
   return all;
+}
+
+// The bonus names stand within their plates: where the first plate meets
+// the second, their borders run unbroken under the names' boxes (a name
+// laid about its box's corner would cross them), and the first name's
+// ink is in its box.
+int CheckBonusNames(const picture_check::Picture &picture, const picture_check::Layout &layout,
+                    const std::string &font) {
+  picture_check::Rect plate, text;
+  layoutgen::Rgba drawn;
+  std::string error;
+  const layoutgen::Image *image = DrawnImage(layout, "bonus_pic", font, &drawn, &error);
+  if (!FindPlaceholder(layout, "syousai_usr/bonus_usr/bonus_usr", &plate) ||
+      !FindPlaceholder(layout, "bonus_text_usr", &text, "b_bonus_fuda") || image == nullptr) {
+    std::fprintf(stderr, "the bonus plates: %s\n", error.empty() ? "no such placeholder" : error.c_str());
+    return 1;
+  }
+  // The border at the image's corner, the ground in its middle.
+  const uint32_t border = Argb(drawn.pixels.data());
+  const uint32_t ground = Argb(&drawn.pixels[(drawn.height / 2 * drawn.width + drawn.width / 2) * 4]);
+  const int edge = image->border, x = plate.x + text.x;
+  const picture_check::Rect meeting = {x, plate.y + drawn.height - edge, text.width, 2 * edge};
+  const picture_check::Rect name = {x, plate.y + text.y, text.width, text.height};
+  int failed = 0;
+  double crossed = picture_check::Coverage(picture, meeting, border, kInkTolerance);
+  if (crossed > kCrossedShare) {
+    std::printf("the bonus names: %.3f of the plates' meeting borders is crossed by them\n", crossed);
+    ++failed;
+  }
+  double ink = picture_check::Coverage(picture, name, ground, kInkTolerance);
+  if (ink < kInkShare) {
+    std::printf("the first bonus name: %.3f of its box is ink, expected %.2f\n", ink, kInkShare);
+    ++failed;
+  }
+  return failed;
+}
+
+// The player's plate carries its skill badge at its rank place: none of
+// the badge reaches below the plate.
+int CheckBadgeInPlate(const picture_check::Picture &picture, const picture_check::Layout &layout,
+                      const std::string &font) {
+  picture_check::Rect plate;
+  uint32_t badge = 0;
+  std::string error;
+  if (!FindPlaceholder(layout, "moni_side_result_usr", &plate) ||
+      !ImageColour(layout, "b00_skill", font, &badge, &error)) {
+    std::fprintf(stderr, "the skill badge: %s\n", error.empty() ? "no such placeholder" : error.c_str());
+    return 1;
+  }
+  const picture_check::Rect below = {plate.x, plate.y + plate.height, plate.width / 2, plate.height / 2};
+  double share = 1 - picture_check::Coverage(picture, below, badge, kTolerance);
+  if (share < 0.5) return 0;
+  std::printf("the skill badge: %.2f of the band below the plate shows it\n", share);
+  return 1;
 }
 
 }  // namespace
@@ -213,6 +277,7 @@ int main(int argc, char **argv) {
     std::printf("%s: %.2f of it differs from beside it, expected half at least\n", b.what, share);
     ++failed;
   }
+  failed += CheckBonusNames(picture, layout, options.font) + CheckBadgeInPlate(picture, layout, options.font);
   std::vector<std::string> failures = picture_check::CheckRegions(picture, layout, checks, options);
   for (const std::string &failure : failures) std::printf("%s\n", failure.c_str());
   return failures.empty() && failed == 0 ? 0 : 1;
