@@ -10,6 +10,10 @@
 // demo's unlock events name the dates of 4010 and 4012) and one card per
 // generator and series.
 std::string appeal_card_file_demo();
+// The pictures of those cards, "<texture>.png" in DIR (the game's
+// "/data/graphics/ap_card"): 150 x 192, each card's title and illustrator
+// over a ground of its own. 0 on success, else -1 with *error set.
+int appeal_card_pictures_demo_write(const std::string &dir, std::string *error);
 // The "<appealcard>" group of the common answer (without the answer's
 // root): corrections of two known cards and one card no record holds.
 std::string appeal_card_answer_demo();
