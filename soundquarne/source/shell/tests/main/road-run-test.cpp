@@ -533,6 +533,21 @@ void ExpectPanelNamesInTheirBoxes(const std::string &png) {
   }
 }
 
+// Nothing the screens over the menus' backdrop draw is plain white wider
+// than a text's strokes: such an area is a backdrop or a picture gone
+// glaring, under which the texts are lost.
+void ExpectNoPlainWhite(const std::vector<std::string> &pngs) {
+  constexpr int kSide = 48, kTolerance = 8;
+  for (const std::string &png : pngs) {
+    picture_check::Picture picture;
+    std::string error;
+    ASSERT_TRUE(picture_check::ReadPng(png, &picture, &error)) << error;
+    picture_check::Rect white;
+    if (picture_check::FindSolidSquare(picture, app_test::kWhite, kTolerance, kSide, &white))
+      ADD_FAILURE() << png << ": plain white at " << white.x << "," << white.y;
+  }
+}
+
 // The panel's clear mark and grade show their words, whose letters stand
 // taller than the 16 pixels a picture's name label has at most: rows of
 // the region that hold light letter pixels.
@@ -658,6 +673,8 @@ TEST_F(RoadRunTest, AnIdentifiedPlayerWalksEveryStageAndTheStagesAreKept) {
   ExpectPanelNamesInTheirBoxes("4-music-select.png");
   ExpectPictureParts("9-game-over.png", {app_test::DrawnAsMade("game_over_all/go_floor_pic")});
   ExpectResultFigures("6-result.png", stages[0].score, FirstTrackTallies(walker_->Server().RequestLog()));
+  ExpectNoPlainWhite({"2-card-entry.png", "2b-player-data.png", "3-mode-select.png", "6-result.png",
+                      "7-total-result.png", "8a-continue.png", "8-card-out.png"});
   // The coins' credits, then what the credit's price left.
   for (const char *png : {"1-title.png", "2-card-entry.png", "4-music-select.png"})
     ExpectFooterCredits(png, credits_at_[png]);
