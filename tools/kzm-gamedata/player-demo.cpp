@@ -94,7 +94,8 @@ int appeal_card_pictures_demo_write(const std::string &dir, std::string *error) 
       middle += kTitleStep;
     }
     std::string illustrator;
-    for (const std::string &words : face_lines(card.illustrator)) illustrator += (illustrator.empty() ? "" : " ") + words;
+    for (const std::string &words : face_lines(card.illustrator))
+      illustrator += (illustrator.empty() ? "" : " ") + words;
     lines.push_back({illustrator, kIllustratorEm, kHeight * 4 / 5});
     if (!write_demo_picture(dir + "/" + card.texture + ".png", kWidth, kHeight, card.id, card.rarity, lines, error))
       return -1;

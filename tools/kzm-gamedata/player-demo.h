@@ -1,6 +1,7 @@
-// The demo files and answers of the player's side: the appeal-card file and
-// the common answer's corrections of it, and the title parts file. Each
-// depends on nothing but this code.
+// The demo files and answers of the player's side: the appeal-card file,
+// its cards' pictures and the common answer's corrections of it, and the
+// title parts file. Each depends on nothing but this code (the pictures
+// also on the jackets' painter and its font).
 #ifndef KZM_GAMEDATA_PLAYER_DEMO_H
 #define KZM_GAMEDATA_PLAYER_DEMO_H
 

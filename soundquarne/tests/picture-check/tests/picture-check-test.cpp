@@ -303,10 +303,13 @@ TEST(FindSolidSquareTest, FindsOnlyAWholeSquareOfTheColour) {
     picture.width = picture.height = 20;
     picture.pixels.assign(20 * 20, kBlack);
     for (int y = 3; y < 3 + c.height; ++y)
-      for (int x = 5; x < 5 + c.width; ++x) picture.pixels[(size_t)y * 20 + x] = x - 5 == c.dark_column ? kBlack : kWhite;
+      for (int x = 5; x < 5 + c.width; ++x)
+        picture.pixels[(size_t)y * 20 + x] = x - 5 == c.dark_column ? kBlack : kWhite;
     picture_check::Rect found;
     ASSERT_EQ(picture_check::FindSolidSquare(picture, kWhite, 8, kSide, &found), c.found) << c.width << "x" << c.height;
-    if (c.found) EXPECT_EQ(std::vector<int>({found.x, found.y, found.width}), std::vector<int>({5, 3, kSide}));
+    if (c.found) {
+      EXPECT_EQ(std::vector<int>({found.x, found.y, found.width}), std::vector<int>({5, 3, kSide}));
+    }
   }
 }
 
