@@ -14,12 +14,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The model generator writes its models under the same folder.
+// The model generator writes its models under the same folder, and the
+// game data tool the appeal cards' pictures.
 std::string Digest(const std::string &folder) {
   std::map<std::string, std::string> files;
   for (auto it = fs::recursive_directory_iterator(folder); it != fs::end(it); ++it) {
     const fs::directory_entry &e = *it;
-    if (e.path() == fs::path(folder) / "live2d") {
+    if (e.path() == fs::path(folder) / "live2d" || e.path() == fs::path(folder) / "ap_card") {
       it.disable_recursion_pending();
       continue;
     }

@@ -34,57 +34,49 @@ const char kFont[] = "/usr/share/fonts/truetype/vlgothic/VL-Gothic-Regular.ttf";
 // The title stands this share of the side high, the artist half as high.
 constexpr int kTitleShare = 9;
 
-// A diagonal gradient in a colour of the music, brighter per number.
-void paint_ground(std::vector<png_byte> *rgb, int side, int id, int number) {
-  for (int y = 0; y < side; y++)
-    for (int x = 0; x < side; x++) {
-      int t = (x + y) * 255 / (2 * side);
-      png_byte *p = &(*rgb)[((size_t)y * side + x) * 3];
+// A diagonal gradient in a colour of the id, brighter per number.
+void paint_ground(std::vector<png_byte> *rgb, int width, int height, int id, int number) {
+  for (int y = 0; y < height; y++)
+    for (int x = 0; x < width; x++) {
+      int t = (x + y) * 255 / (width + height);
+      png_byte *p = &(*rgb)[((size_t)y * width + x) * 3];
       p[0] = (png_byte)((id * 37 + t) & 0xFF);
       p[1] = (png_byte)((id * 11 + number * 40 + t / 2) & 0xFF);
       p[2] = (png_byte)((255 - t + number * 13) & 0xFF);
     }
 }
 
-// A line of text across the jacket, centred on `middle`, white over a dark
-// band so that it reads on any ground; shrunk until it fits.
-bool paint_line(std::vector<png_byte> *rgb, int side, const std::string &text, int height, int middle,
-                std::string *error) {
+// A line of text across the picture, white over a dark band so that it
+// reads on any ground; shrunk until it fits.
+bool paint_line(std::vector<png_byte> *rgb, int width, int height, const PictureLine &line, std::string *error) {
   layoutgen::Rgba baked;
+  int em = line.em;
   for (;;) {
-    if (!layoutgen::BakeCaption(text, kFont, height, &baked, error)) return false;
-    if (baked.width <= side * 9 / 10 || height <= 6) break;
-    height = std::max(6, height * side * 9 / 10 / baked.width);
+    if (!layoutgen::BakeCaption(line.text, kFont, em, &baked, error)) return false;
+    if (baked.width <= width * 9 / 10 || em <= 6) break;
+    em = std::max(6, em * width * 9 / 10 / baked.width);
   }
-  int top = middle - baked.height / 2, left = (side - baked.width) / 2;
-  for (int y = std::max(0, top - 2); y < std::min(side, top + baked.height + 2); y++)
-    for (int x = 0; x < side; x++)
+  int top = line.middle - baked.height / 2, left = (width - baked.width) / 2;
+  for (int y = std::max(0, top - 2); y < std::min(height, top + baked.height + 2); y++)
+    for (int x = 0; x < width; x++)
       for (int c = 0; c < 3; c++) {
-        png_byte &p = (*rgb)[((size_t)y * side + x) * 3 + c];
+        png_byte &p = (*rgb)[((size_t)y * width + x) * 3 + c];
         p = (png_byte)(p / 4);
       }
   for (int y = 0; y < baked.height; y++)
     for (int x = 0; x < baked.width; x++) {
       int tx = left + x, ty = top + y;
-      if (tx < 0 || ty < 0 || tx >= side || ty >= side) continue;
+      if (tx < 0 || ty < 0 || tx >= width || ty >= height) continue;
       unsigned a = baked.pixels[((size_t)y * baked.width + x) * 4 + 3];
       for (int c = 0; c < 3; c++) {
-        png_byte &p = (*rgb)[((size_t)ty * side + tx) * 3 + c];
+        png_byte &p = (*rgb)[((size_t)ty * width + tx) * 3 + c];
         p = (png_byte)((p * (255 - a) + 255 * a) / 255);
       }
     }
   return true;
 }
 
-bool write_jacket_png(const std::string &path, int side, int id, int number, const JacketText &text,
-                      std::string *error) {
-  std::vector<png_byte> rgb((size_t)side * side * 3);
-  paint_ground(&rgb, side, id, number);
-  const char *title = text.title_of(id);
-  int height = std::max(6, side * kTitleShare / 100);
-  if ((title && !paint_line(&rgb, side, title, height, side * 2 / 5, error)) ||
-      !paint_line(&rgb, side, text.artist, height / 2, side * 3 / 5, error))
-    return false;
+bool write_png(const std::string &path, const std::vector<png_byte> &rgb, int width, int height, std::string *error) {
   FILE *f = std::fopen(path.c_str(), "wb");
   if (!f) return *error = "cannot write " + path, false;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -95,16 +87,26 @@ bool write_jacket_png(const std::string &path, int side, int id, int number, con
     ok = false;
   } else if (ok) {
     png_init_io(png, f);
-    png_set_IHDR(png, info, (png_uint_32)side, (png_uint_32)side, 8, PNG_COLOR_TYPE_RGB,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, (png_uint_32)width, (png_uint_32)height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
-    for (int y = 0; y < side; y++) png_write_row(png, &rgb[(size_t)y * side * 3]);
+    for (int y = 0; y < height; y++) png_write_row(png, &rgb[(size_t)y * width * 3]);
     png_write_end(png, nullptr);
   }
   png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
   if (std::fclose(f) != 0) ok = false;
-  if (!ok) return *error = "cannot write the jacket " + path, false;
+  if (!ok) return *error = "cannot write the picture " + path, false;
   return true;
+}
+
+bool write_jacket_png(const std::string &path, int side, int id, int number, const JacketText &text,
+                      std::string *error) {
+  const char *title = text.title_of(id);
+  int height = std::max(6, side * kTitleShare / 100);
+  std::vector<PictureLine> lines;
+  if (title) lines.push_back({title, height, side * 2 / 5});
+  lines.push_back({text.artist, height / 2, side * 3 / 5});
+  return write_demo_picture(path, side, side, id, number, lines, error);
 }
 
 std::filesystem::path folder_of(const std::string &music_dir, const JacketMusic &music) {
@@ -140,6 +142,15 @@ bool write_full_jackets(const std::string &music_dir, const JacketMusic &music, 
 }
 
 }  // namespace
+
+bool write_demo_picture(const std::string &path, int width, int height, int id, int number,
+                        const std::vector<PictureLine> &lines, std::string *error) {
+  std::vector<png_byte> rgb((size_t)width * height * 3);
+  paint_ground(&rgb, width, height, id, number);
+  for (const PictureLine &line : lines)
+    if (!paint_line(&rgb, width, height, line, error)) return false;
+  return write_png(path, rgb, width, height, error);
+}
 
 int gamedata_demo_write_content_jackets(const std::string &music_dir, const JacketText &text,
                                         std::string *error) {

@@ -11,6 +11,7 @@
 #define KZM_GAMEDATA_JACKET_DEMO_H
 
 #include <string>
+#include <vector>
 
 // What a jacket shows: the title of a music id (nullptr: none) and the
 // artist.
@@ -18,6 +19,18 @@ struct JacketText {
   const char *(*title_of)(int id);
   const char *artist;
 };
+
+// One line of text on a demo picture: the em in pixels and the row of
+// its middle; a line too wide for the picture is drawn smaller.
+struct PictureLine {
+  std::string text;
+  int em, middle;
+};
+// A demo picture as the jackets are drawn, width x height, on a ground in
+// a colour of `id` and `number`, each line white over a dark band: false
+// with *error set when it cannot be written.
+bool write_demo_picture(const std::string &path, int width, int height, int id, int number,
+                        const std::vector<PictureLine> &lines, std::string *error);
 
 // 0 on success, else -1 with *error set.
 int gamedata_demo_write_jackets(const std::string &music_dir, const JacketText &text, std::string *error);

@@ -2,8 +2,12 @@
 // the same as stored bytes and as converted service texts.
 #include "player-demo.h"
 
+#include <filesystem>
 #include <sstream>
 #include <string>
+#include <vector>
+
+#include "jacket-demo.h"
 
 namespace {
 
@@ -42,6 +46,17 @@ void card_element(std::ostringstream &x, const DemoCard &c) {
     << c.sort_no << "</sort_no></info></card>";
 }
 
+// A card face's text cut at its line breaks.
+std::vector<std::string> face_lines(const std::string &text) {
+  const std::string lineBreak = "[br:0]";
+  std::vector<std::string> lines;
+  size_t from = 0;
+  for (size_t at; (at = text.find(lineBreak, from)) != std::string::npos; from = at + lineBreak.size())
+    lines.push_back(text.substr(from, at - from));
+  lines.push_back(text.substr(from));
+  return lines;
+}
+
 struct DemoPart {
   int id;
   const char *word;
@@ -62,6 +77,30 @@ std::string appeal_card_file_demo() {
   for (const DemoCard &card : kCards) card_element(x, card);
   x << "</appeal_card_data>\n";
   return x.str();
+}
+
+int appeal_card_pictures_demo_write(const std::string &dir, std::string *error) {
+  constexpr int kWidth = 150, kHeight = 192, kTitleEm = 24, kTitleStep = 30, kIllustratorEm = 14;
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (ec) return *error = "cannot create " + dir, -1;
+  for (const DemoCard &card : kCards) {
+    // The title's lines about the upper middle, the illustrator on one low.
+    const std::vector<std::string> title = face_lines(card.title);
+    std::vector<PictureLine> lines;
+    int middle = kHeight * 2 / 5 - static_cast<int>(title.size() - 1) * kTitleStep / 2;
+    for (const std::string &words : title) {
+      lines.push_back({words, kTitleEm, middle});
+      middle += kTitleStep;
+    }
+    std::string illustrator;
+    for (const std::string &words : face_lines(card.illustrator))
+      illustrator += (illustrator.empty() ? "" : " ") + words;
+    lines.push_back({illustrator, kIllustratorEm, kHeight * 4 / 5});
+    if (!write_demo_picture(dir + "/" + card.texture + ".png", kWidth, kHeight, card.id, card.rarity, lines, error))
+      return -1;
+  }
+  return 0;
 }
 
 std::string appeal_card_answer_demo() {

@@ -1,6 +1,7 @@
-// The demo files and answers of the player's side: the appeal-card file and
-// the common answer's corrections of it, and the title parts file. Each
-// depends on nothing but this code.
+// The demo files and answers of the player's side: the appeal-card file,
+// its cards' pictures and the common answer's corrections of it, and the
+// title parts file. Each depends on nothing but this code (the pictures
+// also on the jackets' painter and its font).
 #ifndef KZM_GAMEDATA_PLAYER_DEMO_H
 #define KZM_GAMEDATA_PLAYER_DEMO_H
 
@@ -10,6 +11,10 @@
 // demo's unlock events name the dates of 4010 and 4012) and one card per
 // generator and series.
 std::string appeal_card_file_demo();
+// The pictures of those cards, "<texture>.png" in DIR (the game's
+// "/data/graphics/ap_card"): 150 x 192, each card's title and illustrator
+// over a ground of its own. 0 on success, else -1 with *error set.
+int appeal_card_pictures_demo_write(const std::string &dir, std::string *error);
 // The "<appealcard>" group of the common answer (without the answer's
 // root): corrections of two known cards and one card no record holds.
 std::string appeal_card_answer_demo();

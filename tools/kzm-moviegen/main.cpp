@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "movie-pattern.h"
 #include "movie-writer.h"
 #include "staged-output.h"
 
@@ -79,19 +80,27 @@ bool ReadList(const char *path, std::string *list) {
 struct Movie {
   std::string name;
   int32_t seconds;
+  int32_t light = moviegen::kLightLuma;
 };
 
+// A number of the list in [low, high]; false when it is none.
+bool ReadBounded(const std::string &digits, int32_t low, int32_t high, int32_t *value) {
+  const auto [past, fault] = std::from_chars(digits.data(), digits.data() + digits.size(), *value);
+  return fault == std::errc() && *value >= low && *value <= high;
+}
+
 // The movies the list names; false with the reason when one is out of
-// bounds or there is none.
+// bounds or there is none. A movie's "light" is its light bars' luma, the
+// pattern's own when it has none.
 bool ParseList(const std::string &list, std::vector<Movie> *movies, std::string *error) {
-  const std::regex entry(R"re(<movie\s+name="([A-Za-z0-9_.\-]+)"\s+seconds="([0-9]+)"\s*/>)re");
+  const std::regex entry(
+      R"re(<movie\s+name="([A-Za-z0-9_.\-]+)"\s+seconds="([0-9]+)"(?:\s+light="([0-9]+)")?\s*/>)re");
   for (std::sregex_iterator it(list.begin(), list.end(), entry), end; it != end; ++it) {
     Movie movie{(*it)[1], 0};
-    const std::string digits = (*it)[2];
-    const auto [past, fault] = std::from_chars(digits.data(), digits.data() + digits.size(), movie.seconds);
-    if (movie.name == "." || movie.name == ".." || fault != std::errc() || movie.seconds < 1 ||
-        movie.seconds > kMaxSeconds)
+    if (movie.name == "." || movie.name == ".." || !ReadBounded((*it)[2], 1, kMaxSeconds, &movie.seconds))
       return *error = movie.name + ": a movie needs a plain file name and 1 to 60 seconds", false;
+    if ((*it)[3].matched && !ReadBounded((*it)[3], moviegen::kDarkLuma + 1, moviegen::kLightLuma, &movie.light))
+      return *error = movie.name + ": a movie's light bars need a luma of 17 to 235", false;
     movies->push_back(movie);
   }
   if (movies->empty()) *error = "names no movie";
@@ -102,6 +111,7 @@ bool WriteMovies(const std::vector<Movie> &movies, const std::filesystem::path &
   for (const Movie &movie : movies) {
     moviegen::MovieSpec spec;
     spec.frames = movie.seconds * spec.rate;
+    spec.light_luma = static_cast<uint8_t>(movie.light);
     if (!moviegen::WriteMovie((to / movie.name).string(), spec, error))
       return *error = movie.name + ": " + *error, false;
   }

@@ -12,10 +12,10 @@ constexpr int32_t kDarkBelow = 85;
 
 }  // namespace
 
-uint8_t PatternLuma(int32_t frame, int32_t x, int32_t width) {
+uint8_t PatternLuma(int32_t frame, int32_t x, int32_t width, uint8_t light) {
   const int32_t bar = x * kPatternBars / width;
-  const bool light = ((frame >> (kPatternBars - 1 - bar)) & 1) != 0;
-  return light ? kLightLuma : kDarkLuma;
+  const bool lit = ((frame >> (kPatternBars - 1 - bar)) & 1) != 0;
+  return lit ? light : kDarkLuma;
 }
 
 int32_t ReadPatternNumber(const uint8_t *bgrxRow, int32_t width) {

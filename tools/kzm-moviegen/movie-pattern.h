@@ -14,8 +14,9 @@ constexpr int32_t kPatternBars = 8;
 constexpr uint8_t kLightLuma = 235;
 constexpr uint8_t kDarkLuma = 16;
 
-// The luma of column x of frame n in a picture `width` wide.
-uint8_t PatternLuma(int32_t frame, int32_t x, int32_t width);
+// The luma of column x of frame n in a picture `width` wide, its light
+// bars at `light`.
+uint8_t PatternLuma(int32_t frame, int32_t x, int32_t width, uint8_t light = kLightLuma);
 
 // The frame number read back from one row of BGRX pixels: each bar's
 // middle pixel, light above the half-way grey. -1 when a bar's middle is

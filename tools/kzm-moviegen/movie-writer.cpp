@@ -114,9 +114,9 @@ class Output {
 };
 
 // Every row is the same: the first is drawn and copied down.
-void FillPattern(AVFrame *frame, int32_t number) {
+void FillPattern(AVFrame *frame, int32_t number, uint8_t light) {
   uint8_t *first = frame->data[0];
-  for (int32_t x = 0; x < frame->width; x++) first[x] = PatternLuma(number, x, frame->width);
+  for (int32_t x = 0; x < frame->width; x++) first[x] = PatternLuma(number, x, frame->width, light);
   for (int32_t y = 1; y < frame->height; y++)
     std::memcpy(first + static_cast<ptrdiff_t>(y) * frame->linesize[0], first, static_cast<size_t>(frame->width));
   for (int plane = 1; plane < 3; plane++) {
@@ -157,7 +157,7 @@ bool WriteMovie(const std::string &path, const MovieSpec &spec, std::string *err
       *error = "out of memory";
       return false;
     }
-    FillPattern(frame, i & 0xFF);
+    FillPattern(frame, i & 0xFF, spec.light_luma);
     frame->pts = i;
     frame->quality = codec->global_quality;
     if (!out.Encode(frame, error)) return false;

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "movie-pattern.h"
+
 namespace moviegen {
 
 struct MovieSpec {
@@ -14,6 +16,10 @@ struct MovieSpec {
   int32_t height = 1920;
   int32_t rate = 30;    // frames a second
   int32_t frames = 90;  // frame i shows pattern i mod 256
+  // The light bars' luma: a backdrop's movie dims them, so that what is
+  // drawn over it stays readable (ReadPatternNumber reads only bars
+  // lighter than its half-way grey).
+  uint8_t light_luma = kLightLuma;
 };
 
 // False with the reason in `error` when the file cannot be written. Sets

@@ -150,6 +150,7 @@ class ToolTable : public ::testing::Test {
     Spit(root_ / "models.txt", "1 ff8000 4\n");
     Spit(root_ / "models-bad-colour.txt", "1 ff8000 4\n2 zzzzzz 4\n");
     Spit(root_ / "movies-long.xml", R"(<movies><movie name="a.wmv" seconds="99999999999"/></movies>)");
+    Spit(root_ / "movies-glaring.xml", R"(<movies><movie name="a.wmv" seconds="1" light="236"/></movies>)");
     for (const char *cut : {"graphics/ver05/pkg_000.ifs", "graphics/ver05/title.ifs"}) {
       fs::remove(root_ / "cut" / cut);
       Spit(root_ / "cut" / cut, FirstHalf(data / cut));
@@ -309,6 +310,7 @@ TEST_F(ToolBrokenInput, BrokenFilesFail) {
       {"kzm-moviegen", {"{tmp}/empty", "{tmp}/movie-out"}, 1, "names no movie", {"movie-out"}},
       {"kzm-moviegen", {"{tmp}/random", "{tmp}/movie-out"}, 1, "names no movie", {"movie-out"}},
       {"kzm-moviegen", {"{tmp}/movies-long.xml", "{tmp}/movie-out"}, 1, "1 to 60 seconds", {"movie-out"}},
+      {"kzm-moviegen", {"{tmp}/movies-glaring.xml", "{tmp}/movie-out"}, 1, "a luma of 17 to 235", {"movie-out"}},
       {"kzm-moviegen", {"seeds", "film", "{tmp}/seeds-out"}, 2, "movie or camera", {"seeds-out"}},
       {"kzm-gameserver", {"app", "token", "private", "{tmp}/missing"}, 1, "is not a table of answers"},
       {"kzm-gameserver", {"app", "token", "private", "{tmp}/random"}, 1, "is not a table of answers"},

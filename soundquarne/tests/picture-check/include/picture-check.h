@@ -61,6 +61,11 @@ double Coverage(const Picture &picture, const Rect &rect, uint32_t background, i
 // text centred in its box leaves no ink.
 std::vector<std::string> InklessHalves(const Picture &picture, const Rect &rect, uint32_t background, int tolerance,
                                        double min_share);
+// The first square, `side` pixels wide and high, whose every pixel is
+// within `tolerance` of `colour` (row by row from the top): where a
+// plain area of that colour lies, wider than any stroke of a text.
+// False when there is none.
+bool FindSolidSquare(const Picture &picture, uint32_t colour, int tolerance, int side, Rect *found);
 
 enum class Measure { Mean, Coverage };
 

@@ -339,6 +339,31 @@ TEST(InklessHalvesTest, NameTheHalvesWithoutInk) {
   }
 }
 
+// A white block is found where it is a whole square of the side, at its
+// top left corner; one a pixel too narrow or too low, or crossed by one
+// dark column as a text's strokes are, is none.
+TEST(FindSolidSquareTest, FindsOnlyAWholeSquareOfTheColour) {
+  constexpr uint32_t kWhite = 0xFFFFFFFFu;
+  constexpr int kSide = 8;
+  struct Case {
+    int width, height, dark_column;  // the block at 5,3; -1: no dark column
+    bool found;
+  } cases[] = {{8, 8, -1, true}, {12, 9, -1, true}, {7, 12, -1, false}, {12, 7, -1, false}, {12, 12, 6, false}};
+  for (const Case &c : cases) {
+    picture_check::Picture picture;
+    picture.width = picture.height = 20;
+    picture.pixels.assign(20 * 20, kBlack);
+    for (int y = 3; y < 3 + c.height; ++y)
+      for (int x = 5; x < 5 + c.width; ++x)
+        picture.pixels[(size_t)y * 20 + x] = x - 5 == c.dark_column ? kBlack : kWhite;
+    picture_check::Rect found;
+    ASSERT_EQ(picture_check::FindSolidSquare(picture, kWhite, 8, kSide, &found), c.found) << c.width << "x" << c.height;
+    if (c.found) {
+      EXPECT_EQ(std::vector<int>({found.x, found.y, found.width}), std::vector<int>({5, 3, kSide}));
+    }
+  }
+}
+
 TEST_F(PictureCheckTest, FilesThatAreNoPictureAreRefusedByName) {
   std::ofstream(dir_ + "/cut.png") << "\x89PNG\r\n\x1a\n";
   for (const std::string name : {"missing.png", "cut.png", "screen.xml"}) {

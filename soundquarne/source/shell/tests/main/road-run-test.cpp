@@ -440,6 +440,27 @@ void ExpectResultFigures(const std::string &png, int64_t score, const TrackTalli
   }
 }
 
+// The side monitor's appeal card, a face larger than its place, is drawn
+// scaled into it: below the place the result's page shows as it does
+// beside it, at the same rows.
+void ExpectSideCardInItsPlace(const std::string &png) {
+  constexpr int kGap = 8, kBand = 40, kTolerance = 16;
+  picture_check::Picture picture;
+  picture_check::Layout layout;
+  std::string error;
+  ASSERT_TRUE(picture_check::ReadPng(png, &picture, &error)) << error;
+  ASSERT_TRUE(picture_check::ReadLayout(APP_CONTENT_GRAPHICS_SOURCES, &layout, &error)) << error;
+  picture_check::Rect monitor, card;
+  ASSERT_TRUE(picture_check::FindRegion(layout, "result_all3/moni_side_result_usr", &monitor, &error)) << error;
+  ASSERT_TRUE(picture_check::FindRegion(layout, "moni_side_result/card_usr", &card, &error)) << error;
+  const int left = monitor.x + card.x, top = monitor.y + card.y + card.height + kGap;
+  const uint32_t below = picture_check::MeanColour(picture, {left, top, card.width, kBand});
+  const uint32_t beside = picture_check::MeanColour(picture, {left - card.width - kGap, top, card.width, kBand});
+  for (int shift = 0; shift < 24; shift += 8)
+    EXPECT_NEAR(int(below >> shift & 0xFF), int(beside >> shift & 0xFF), kTolerance)
+        << png << ": below the side monitor's card, " << std::hex << below << " beside " << beside;
+}
+
 // The footer shows the credits counted when the picture was taken, read
 // at its right end in the face and size the footer prints its count in
 // (the game's first font file, whose em its cell height of 20 makes 16
@@ -530,6 +551,21 @@ void ExpectPanelNamesInTheirBoxes(const std::string &png) {
     ASSERT_TRUE(picture_check::FindRegion(layout, std::string("ms_sel/ms_sel_usr/") + name, &box, &error)) << error;
     for (const std::string &half : picture_check::InklessHalves(picture, box, app_test::kBlack, kInkTolerance, kInk))
       ADD_FAILURE() << png << ": " << name << ": no ink in its box's " << half << " half";
+  }
+}
+
+// Nothing the screens over the menus' backdrop draw is plain white wider
+// than a text's strokes: such an area is a backdrop or a picture gone
+// glaring, under which the texts are lost.
+void ExpectNoPlainWhite(const std::vector<std::string> &pngs) {
+  constexpr int kSide = 48, kTolerance = 8;
+  for (const std::string &png : pngs) {
+    picture_check::Picture picture;
+    std::string error;
+    ASSERT_TRUE(picture_check::ReadPng(png, &picture, &error)) << error;
+    picture_check::Rect white;
+    if (picture_check::FindSolidSquare(picture, app_test::kWhite, kTolerance, kSide, &white))
+      ADD_FAILURE() << png << ": plain white at " << white.x << "," << white.y;
   }
 }
 
@@ -658,6 +694,9 @@ TEST_F(RoadRunTest, AnIdentifiedPlayerWalksEveryStageAndTheStagesAreKept) {
   ExpectPanelNamesInTheirBoxes("4-music-select.png");
   ExpectPictureParts("9-game-over.png", {app_test::DrawnAsMade("game_over_all/go_floor_pic")});
   ExpectResultFigures("6-result.png", stages[0].score, FirstTrackTallies(walker_->Server().RequestLog()));
+  ExpectSideCardInItsPlace("6-result.png");
+  ExpectNoPlainWhite({"2-card-entry.png", "2b-player-data.png", "3-mode-select.png", "6-result.png",
+                      "7-total-result.png", "8a-continue.png", "8-card-out.png"});
   // The coins' credits, then what the credit's price left.
   for (const char *png : {"1-title.png", "2-card-entry.png", "4-music-select.png"})
     ExpectFooterCredits(png, credits_at_[png]);

@@ -105,6 +105,23 @@ std::vector<std::string> InklessHalves(const Picture &picture, const Rect &rect,
   return inkless;
 }
 
+bool FindSolidSquare(const Picture &picture, uint32_t colour, int tolerance, int side, Rect *found) {
+  // How many pixels of the colour end at this row in each column.
+  std::vector<int> heights(static_cast<size_t>(picture.width), 0);
+  for (int y = 0; y < picture.height; y++) {
+    int run = 0;
+    for (int x = 0; x < picture.width; x++) {
+      int &height = heights[static_cast<size_t>(x)];
+      height = Near(picture.pixels[(size_t)y * picture.width + x], colour, tolerance) ? height + 1 : 0;
+      run = height >= side ? run + 1 : 0;
+      if (run < side) continue;
+      *found = Rect{x - side + 1, y - side + 1, side, side};
+      return true;
+    }
+  }
+  return false;
+}
+
 std::vector<std::string> CheckRegions(const Picture &picture, const Layout &layout,
                                       const std::vector<Check> &checks, const Options &options) {
   std::vector<std::string> failures;
