@@ -669,6 +669,14 @@ TEST_F(ListPictureTest, ThePanelShowsTheMatchingAndSafeMarksAndTheBlocksHeld) {
           {"ms_sel_panel/new_track_usr", Measure::Coverage, kBlack, 8, 0, 0.01}},
          At(0, 189), "marks");
   EXPECT_EQ(CaptionShown(picture, "ms_sel_panel/safe_usr", "safe_01", {"SAFE", "01"}, At(0, 189)), "SAFE");
+  // The safe mark stands beside the track number's plate, not over it.
+  picture_check::Rect safe, track;
+  std::string error;
+  ASSERT_TRUE(picture_check::FindRegion(layout_, "ms_sel_panel/safe_usr", &safe, &error)) << error;
+  ASSERT_TRUE(picture_check::FindRegion(layout_, "ms_sel_panel/music_number_usr", &track, &error)) << error;
+  EXPECT_FALSE(safe.x < track.x + track.width && track.x < safe.x + safe.width && safe.y < track.y + track.height &&
+               track.y < safe.y + safe.height)
+      << "the safe mark lies over the track number";
   // Outside the shop the matching mark is unlit, in its own place: the
   // hidden new-track mark's beside it stays dark.
   SetMatchingTargetTest(nullptr);
