@@ -366,6 +366,16 @@ class ListPictureTest : public ::testing::Test {
       }
     return count ? (double)sum / (double)count : 0;
   }
+  // Two regions, each of a movie at the screen's corner, lie apart; the
+  // second may be of another manifest.
+  void ExpectApart(const picture_check::Layout &other, const std::string &region, const std::string &other_region) {
+    picture_check::Rect a, b;
+    std::string error;
+    ASSERT_TRUE(picture_check::FindRegion(layout_, region, &a, &error)) << error;
+    ASSERT_TRUE(picture_check::FindRegion(other, other_region, &b, &error)) << error;
+    EXPECT_FALSE(a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height)
+        << region << " lies over " << other_region;
+  }
   // The package's image of that name; null when there is none.
   const layoutgen::Image *LayoutImage(const std::string &name) const {
     for (const layoutgen::Image &image : layout_.packages[0].images)
@@ -575,6 +585,14 @@ TEST_F(ListPictureTest, InformationPanelInAnEventFolderShowsTheUnexploredJacketA
          At(0, 189), "unexplored jacket");
   Expect(picture, {{"ms_all/tarsylle_vip_usr", Measure::Mean, ImageColour("io_main_vip_i_eeb"), 24}}, At(0, 0),
          "VIP badge");
+  // The screen's top bar and the badge stand clear of the countdown timer
+  // the menu frame lays over the screen's top right.
+  picture_check::Layout frame;
+  std::string error;
+  ASSERT_TRUE(picture_check::ReadLayout(std::string(MUSICSELECT_CONTENT_GRAPHICS) + "/menu-frame.xml", &frame, &error))
+      << error;
+  for (const char *part : {"ms_all/ms_all_frame", "ms_all/tarsylle_vip_usr"})
+    ExpectApart(frame, part, "_btm_result/_timer_down_usr");
   GetPlayerMirtInfo()->SetPlayerValue(0);
 }
 
@@ -670,13 +688,7 @@ TEST_F(ListPictureTest, ThePanelShowsTheMatchingAndSafeMarksAndTheBlocksHeld) {
          At(0, 189), "marks");
   EXPECT_EQ(CaptionShown(picture, "ms_sel_panel/safe_usr", "safe_01", {"SAFE", "01"}, At(0, 189)), "SAFE");
   // The safe mark stands beside the track number's plate, not over it.
-  picture_check::Rect safe, track;
-  std::string error;
-  ASSERT_TRUE(picture_check::FindRegion(layout_, "ms_sel_panel/safe_usr", &safe, &error)) << error;
-  ASSERT_TRUE(picture_check::FindRegion(layout_, "ms_sel_panel/music_number_usr", &track, &error)) << error;
-  EXPECT_FALSE(safe.x < track.x + track.width && track.x < safe.x + safe.width && safe.y < track.y + track.height &&
-               track.y < safe.y + safe.height)
-      << "the safe mark lies over the track number";
+  ExpectApart(layout_, "ms_sel_panel/safe_usr", "ms_sel_panel/music_number_usr");
   // Outside the shop the matching mark is unlit, in its own place: the
   // hidden new-track mark's beside it stays dark.
   SetMatchingTargetTest(nullptr);
