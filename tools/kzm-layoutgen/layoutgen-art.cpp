@@ -54,11 +54,12 @@ void fill(const Image &image, const uint8_t *base, const uint8_t *accent, Rgba *
     }
 }
 
-void border(int width, const uint8_t *base, Rgba *out) {
+void border(int width, const uint8_t *base, Rgba *out, const uint8_t *edge = nullptr) {
   uint8_t dark[3] = {(uint8_t)(base[0] / 2), (uint8_t)(base[1] / 2), (uint8_t)(base[2] / 2)};
+  const uint8_t *rgb = edge ? edge : dark;
   for (int y = 0; y < out->height; y++)
     for (int x = 0; x < out->width; x++)
-      if (x < width || y < width || x >= out->width - width || y >= out->height - width) put(out, x, y, dark, 255);
+      if (x < width || y < width || x >= out->width - width || y >= out->height - width) put(out, x, y, rgb, 255);
 }
 
 // Coverage over the picture: a black shadow one pixel down and right,
@@ -184,7 +185,7 @@ bool DrawImage(const Image &image, const std::string &font, Rgba *out, std::stri
   std::copy(a, a + 3, accent);
   if (image.has_colours) std::copy(image.colour, image.colour + 3, base), std::copy(image.accent, image.accent + 3, accent);
   fill(image, base, accent, out);
-  border(image.border, base, out);
+  border(image.border, base, out, image.has_edge ? image.edge : nullptr);
   if (image.fill == Fill::Frame) return true;
   Rgba text;
   int size = 0;

@@ -96,6 +96,8 @@ bool WriteFixedFiles(const std::string &graphics, const std::string &font, std::
     image.width = image.height = j.side;
     image.fill = Fill::Gradient;
     image.border = j.side / 50 + 1;
+    // It stands in for a jacket whose file is missing, and says so.
+    image.caption = "NO IMAGE";
     Rgba picture;
     if (!DrawImage(image, font, &picture, error) ||
         !write_png(graphics + "/" + j.name + ".png", picture, error))

@@ -37,6 +37,7 @@ bool read_colour(const AttrReader &r, const char *key, uint8_t rgb[3]) {
 
 // colour alone paints both colours of the fill; accent the second one.
 bool read_colours(const AttrReader &r, Image *out) {
+  if (r.node.Attr("edge") && !(out->has_edge = read_colour(r, "edge", out->edge))) return false;
   if (!r.node.Attr("colour")) return r.node.Attr("accent") ? r.Fail("accent without colour") : true;
   if (!read_colour(r, "colour", out->colour)) return false;
   std::copy(out->colour, out->colour + 3, out->accent);
@@ -72,7 +73,7 @@ bool read_label(const AttrReader &r, Label *out) {
 bool read_picture(const AttrReader &r, Picture *out) {
   float at[2] = {0, 0}, scale[2] = {1, 1}, alpha[2] = {1, 1};
   if (!r.Text("image", &out->image, true) || !r.Floats("at", at, 2) || !r.Text("tween", &out->tween, false) ||
-      !r.Text("during", &out->during, false))
+      !r.Text("during", &out->during, false) || !r.Text("grow", &out->grow, false))
     return false;
   if (r.node.Attr("scale") && !r.Floats("scale", scale, 2)) return false;
   if (r.node.Attr("alpha") && !r.Floats("alpha", alpha, 2)) return false;
@@ -147,7 +148,7 @@ bool check_package(const Package &p, std::string *error) {
     for (const Picture &pic : m.pictures) {
       if (!images.count(pic.image))
         return *error = where + "movie '" + m.name + "': no image '" + pic.image + "'", false;
-      for (const std::string &label : {pic.tween, pic.during})
+      for (const std::string &label : {pic.tween, pic.during, pic.grow})
         if (!label.empty() && !labels.count(label))
           return *error = where + "movie '" + m.name + "': no label '" + label + "'", false;
     }

@@ -1,5 +1,6 @@
 #include "layoutgen-movie.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -187,6 +188,16 @@ float alpha_at(const Movie &m, const Picture &p, int frame) {
 
 int16_t alpha_value(float a) { return (int16_t)(a <= 0 ? 0 : a >= 1 ? 255 : (int)(a * 255 + 0.5f)); }
 
+// The picture's width scale in a frame, in the player's 1024ths.
+int32_t scale_x_at(const Movie &m, const Picture &p, int frame) {
+  float share = 1;
+  if (!p.grow.empty()) {
+    int start = m.LabelFrame(p.grow), length = label_length(m, p.grow);
+    share = length < 2 ? 1 : std::clamp((float)(frame - start) / (float)(length - 1), 0.0f, 1.0f);
+  }
+  return (int32_t)std::lround(p.scale_x * share * 1024);
+}
+
 bool build_timeline(Builder &b, const Movie &m, int nesting, ixaw::Timeline *out, std::string *error);
 
 // The frame-0 placements of a movie and the tags its later frames add.
@@ -200,17 +211,23 @@ bool place_content(Builder &b, const Movie &m, int nesting, std::vector<std::vec
     uint16_t id = b.shape({0, (float)image->width, 0, (float)image->height}, image->name, image->width, image->height);
     ixaw::Place place = ixaw::place_at(depth, id, p.x, p.y);
     place.flags |= kPlaceMatrix | kPlaceScale | kPlaceColour | kPlaceMultiply;
-    place.scale[0] = (int32_t)(p.scale_x * 1024), place.scale[1] = (int32_t)(p.scale_y * 1024);
-    int16_t alpha = alpha_value(alpha_at(m, p, 0));
-    place.colour_mul[3] = alpha;
+    place.scale[0] = scale_x_at(m, p, 0), place.scale[1] = (int32_t)(p.scale_y * 1024);
+    place.colour_mul[3] = alpha_value(alpha_at(m, p, 0));
     first.push_back(ixaw::place_tag(place, b.strings));
     for (int f = 1; f < m.Frames(); f++) {
-      int16_t next = alpha_value(alpha_at(m, p, f));
-      if (next == alpha) continue;
+      const int16_t alpha = alpha_value(alpha_at(m, p, f));
+      const int32_t scale_x = scale_x_at(m, p, f);
+      if (alpha == place.colour_mul[3] && scale_x == place.scale[0]) continue;
       ixaw::Place move;
       move.flags = kPlaceMove | kPlaceColour | kPlaceMultiply;
       move.depth = depth;
-      move.colour_mul[3] = alpha = next;
+      move.colour_mul[3] = place.colour_mul[3] = alpha;
+      if (scale_x != place.scale[0]) {
+        // A matrix moves whole: the grown width with the place it stands on.
+        move.flags |= kPlaceMatrix | kPlaceScale | kPlaceTranslate;
+        move.scale[0] = place.scale[0] = scale_x, move.scale[1] = place.scale[1];
+        move.translate[0] = place.translate[0], move.translate[1] = place.translate[1];
+      }
       (*frames)[f].push_back(ixaw::place_tag(move, b.strings));
     }
     depth++;

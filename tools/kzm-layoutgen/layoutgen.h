@@ -30,6 +30,10 @@ struct Image {
   // The fill's two colours; unset, both come from the name's hash.
   bool has_colours = false;
   uint8_t colour[3] = {}, accent[3] = {};
+  // The border's own colour (a cursor's ring bright); unset, it is a
+  // darker shade of the fill's.
+  bool has_edge = false;
+  uint8_t edge[3] = {};
   // A picture shows its caption as a word filling the box, or, with none
   // (a role the layout does not make clear), its name. One glyph of a
   // number set (a digit or a sign, the caption) names its set: the name
@@ -50,12 +54,14 @@ struct Label {
 // An image placed for the whole movie; its alpha moves from alpha_from
 // to alpha_to over the frames of the label `tween` (none: alpha_to
 // throughout). One shown `during` a label is hidden in every other frame:
-// the word of one state of the movie.
+// the word of one state of the movie. One that grows over a label (a
+// gauge's bar, whose frame the game sets to its value) widens from nothing
+// at the label's first frame to its whole width at its last.
 struct Picture {
   std::string image;
   float x = 0, y = 0, scale_x = 1, scale_y = 1;
   float alpha_from = 1, alpha_to = 1;
-  std::string tween, during;
+  std::string tween, during, grow;
 };
 
 // A clip path such as "a_usr/b_usr": each component a named sprite, the

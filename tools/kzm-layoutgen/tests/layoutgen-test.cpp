@@ -96,6 +96,7 @@ TEST_F(LayoutgenTest, BadManifestsAreRefusedNamingTheNode) {
       {R"(<package id="1"><image name="a" colour="ffffff" accent="00000g"/></package>)",
        "accent is six hexadecimal digits"},
       {R"(<package id="1"><image name="a" accent="000000"/></package>)", "accent without colour"},
+      {R"(<package id="1"><image name="a" edge="fff"/></package>)", "edge is six hexadecimal digits"},
       {R"(<package id="1"><image name="a"/><image name="a"/></package>)", "image 'a' given twice"},
       {R"(<package id="1"><movie name="m" size="8 8"/></package>)", "movie 'm': no label"},
       {R"(<package id="1"><movie name="m" size="8 8"><label name="l" end="halt"/></movie></package>)",
@@ -104,6 +105,8 @@ TEST_F(LayoutgenTest, BadManifestsAreRefusedNamingTheNode) {
        "movie 'm': no image 'x'"},
       {R"(<package id="1"><image name="x"/><movie name="m" size="8 8"><label name="l"/><picture image="x" during="k"/></movie></package>)",
        "movie 'm': no label 'k'"},
+      {R"(<package id="1"><image name="x"/><movie name="m" size="8 8"><label name="l"/><picture image="x" grow="g"/></movie></package>)",
+       "movie 'm': no label 'g'"},
       {R"(<package id="1"><movie name="m" size="8 8"><label name="l"/><child movie="m" clip="c"/></movie></package>)",
        "no other movie 'm'"},
       {R"(<package id="1"><movie name="m" size="8 8"><label name="l"/><placeholder path="a//b" size="1 1"/></movie></package>)",
@@ -260,6 +263,15 @@ TEST_F(LayoutgenTest, GivenColoursReplaceTheHashedOnes) {
   ASSERT_TRUE(layoutgen::DrawImage(im, kFont, &out, &error)) << error;
   EXPECT_EQ(out.pixels[0], 0xff);
   EXPECT_EQ(out.pixels[16 * 4], 0xff * 2 / 3) << "the next square, a third of the way to the accent";
+  // A border darkens the fill, unless it has a colour of its own.
+  im.fill = layoutgen::Fill::Frame;
+  im.border = 2;
+  ASSERT_TRUE(layoutgen::DrawImage(im, kFont, &out, &error)) << error;
+  EXPECT_EQ(out.pixels[0], 0xff / 2);
+  im.has_edge = true;
+  std::fill(im.edge, im.edge + 3, 0xf0);
+  ASSERT_TRUE(layoutgen::DrawImage(im, kFont, &out, &error)) << error;
+  EXPECT_EQ(out.pixels[0], 0xf0);
 }
 
 // Ten names differing in one lone digit (or 26 in one lone letter) make

@@ -386,6 +386,9 @@ TEST_F(EntryPictureTest, TheModePanelsAndTheCursorOnThePanelItRestsOn) {
   std::string error;
   ASSERT_TRUE(layoutgen::DrawImage(*ring, picture_check::Options().font, &drawn, &error)) << error;
   const uint32_t border = 0xFF000000u | drawn.pixels[0] << 16 | drawn.pixels[1] << 8 | drawn.pixels[2];
+  // The ring is lit, not a dull shade of its colour.
+  constexpr uint8_t kLit = 0xd0;
+  EXPECT_GE(std::max({drawn.pixels[0], drawn.pixels[1], drawn.pixels[2]}), kLit) << "the cursor's ring is dull";
   const int edge = ring->border;
   // The ring's top, left and right bands (the bottom one holds the key
   // hint) in the frame, the cursor's clip at (x, y).

@@ -310,7 +310,43 @@ class ListPictureTest : public ::testing::Test {
         ExpectNotItsName(picture, "s_frame/genre_usr", genre, At(x, y), where);
       }
       Expect(picture, parts, At(x, y), where);
+      ExpectTitleInItsBox(picture, At(x, y), where);
     }
+    return shown;
+  }
+  // A cell's title stands in its box's middle: its ink lies in both halves
+  // of the box, against the ground at the box's right end, which a short
+  // title does not reach.
+  void ExpectTitleInItsBox(const picture_check::Picture &picture, const picture_check::Options &at,
+                           const std::string &where) {
+    constexpr int kInkTolerance = 24;
+    constexpr double kInk = 0.002;
+    picture_check::Rect box;
+    std::string error;
+    ASSERT_TRUE(picture_check::FindRegion(layout_, "s_frame/title_usr", &box, &error)) << error;
+    box.x += at.origin_x, box.y += at.origin_y;
+    const uint32_t ground = picture_check::MeanColour(picture, {box.x + box.width - 3, box.y + box.height / 2, 2, 2});
+    for (const std::string &half : picture_check::InklessHalves(picture, box, ground, kInkTolerance, kInk))
+      ADD_FAILURE() << where << ": the title has no ink in its box's " << half << " half";
+  }
+  // Which of the words the region shows, read at the size the generator
+  // drew the image's caption there; "" for none.
+  std::string CaptionShown(const picture_check::Picture &picture, const std::string &region, const std::string &name,
+                           const std::vector<std::string> &words, const picture_check::Options &at) {
+    constexpr int kEdge = 4;  // for the filtering at the box's edges
+    picture_check::Rect box;
+    std::string error, shown;
+    const layoutgen::Image *image = LayoutImage(name);
+    layoutgen::Rgba baked;
+    int em = 0;
+    if (image == nullptr || !picture_check::FindRegion(layout_, region, &box, &error) ||
+        !layoutgen::FitCaption(*image, kCaptionFont, &baked, &em, &error)) {
+      ADD_FAILURE() << name << ": " << error;
+      return "";
+    }
+    const picture_check::Rect band = {at.origin_x + box.x - kEdge, at.origin_y + box.y - kEdge, box.width + 2 * kEdge,
+                                      box.height + 2 * kEdge};
+    EXPECT_TRUE(picture_check::ReadPrintedText(picture, band, kCaptionFont, em, words, &shown, &error)) << error;
     return shown;
   }
   // How far the frame's pixels inside a region's border lie from a
@@ -330,6 +366,22 @@ class ListPictureTest : public ::testing::Test {
       }
     return count ? (double)sum / (double)count : 0;
   }
+  // Two regions, each of a movie at the screen's corner, lie apart; the
+  // second may be of another manifest.
+  void ExpectApart(const picture_check::Layout &other, const std::string &region, const std::string &other_region) {
+    picture_check::Rect a, b;
+    std::string error;
+    ASSERT_TRUE(picture_check::FindRegion(layout_, region, &a, &error)) << error;
+    ASSERT_TRUE(picture_check::FindRegion(other, other_region, &b, &error)) << error;
+    EXPECT_FALSE(a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height)
+        << region << " lies over " << other_region;
+  }
+  // The package's image of that name; null when there is none.
+  const layoutgen::Image *LayoutImage(const std::string &name) const {
+    for (const layoutgen::Image &image : layout_.packages[0].images)
+      if (image.name == name) return &image;
+    return nullptr;
+  }
   // A picture says what it stands for, not its own name: its place looks
   // like its image as made, and clearly less like the name label the
   // generator draws for a picture without a word.
@@ -340,9 +392,7 @@ class ListPictureTest : public ::testing::Test {
     std::string error;
     ASSERT_TRUE(picture_check::FindRegion(layout_, region, &box, &error)) << error;
     box.x += at.origin_x, box.y += at.origin_y;
-    const layoutgen::Image *image = nullptr;
-    for (const layoutgen::Image &candidate : layout_.packages[0].images)
-      if (candidate.name == name) image = &candidate;
+    const layoutgen::Image *image = LayoutImage(name);
     ASSERT_NE(image, nullptr) << name;
     layoutgen::Image labelled = *image;
     labelled.caption.clear();
@@ -352,6 +402,32 @@ class ListPictureTest : public ::testing::Test {
     ASSERT_TRUE(made.width == box.width && made.height == box.height) << name << " is not its place's size";
     EXPECT_GT(Distance(picture, box, label), Distance(picture, box, made) + kCloser)
         << where << ": " << region << " shows its name " << name;
+  }
+  // A gauge's bar drawn from the left of its place over the share of it,
+  // and nothing of it past that.
+  void ExpectBarFilledTo(const picture_check::Picture &picture, const std::string &region, const std::string &bar,
+                         const picture_check::Options &at, double share) {
+    constexpr int kTolerance = 24;
+    // A thin bar's border, of another shade, takes up to half its rows.
+    constexpr double kMargin = 0.1, kBorderRows = 0.5;
+    picture_check::Rect box;
+    std::string error;
+    ASSERT_TRUE(picture_check::FindRegion(layout_, region, &box, &error)) << error;
+    box.x += at.origin_x, box.y += at.origin_y;
+    const layoutgen::Image *image = LayoutImage(bar);
+    ASSERT_TRUE(image && image->has_colours) << bar << " has no colour of its own";
+    const uint32_t colour = kBlack | (uint32_t)image->colour[0] << 16 | (uint32_t)image->colour[1] << 8 | image->colour[2];
+    const int filled = (int)(box.width * std::max(0.0, share - kMargin));
+    const int empty = (int)(box.width * std::min(1.0, share + kMargin));
+    if (filled > 0) {
+      EXPECT_LT(picture_check::Coverage(picture, {box.x, box.y, filled, box.height}, colour, kTolerance), kBorderRows)
+          << region << ": the bar is not drawn up to " << share;
+    }
+    if (empty < box.width) {
+      EXPECT_GT(picture_check::Coverage(picture, {box.x + empty, box.y, box.width - empty, box.height}, colour, kTolerance),
+                1 - kBorderRows)
+          << region << ": the bar is drawn past " << share;
+    }
   }
   // The card's four edges on the cursor's cell's border, their pictures as
   // drawn (the card's movie corner is 18 left and 40 above the cell).
@@ -379,6 +455,7 @@ TEST_F(ListPictureTest, VisibleCellsHoldTheirPicturesAndTheCursorCardIsLit) {
     bool charts, plates, dark;
   } cases[] = {{true, true, false, false}, {false, false, true, true}};
   int32_t genres = 0;
+  MusicFontUtility::PreloadAllCharacters();
   for (const Case &c : cases) {
     SCOPED_TRACE(c.expand ? "ALL" : "top level");
     const MusicInfoData *first = GetMusicInfo()->GetMusicByIndex(0);
@@ -447,9 +524,9 @@ TEST_F(ListPictureTest, InformationPanelPlatesLevelsAndScore) {
           {"info_data/score_8_usr", Measure::Mean, ImageColour("score_num_s_3"), 24},
           {"info_data/score_5_usr", Measure::Mean, ImageColour("score_num_s_6"), 24}},
          At(20, 389), "data");
-  // The energy gauge's bar stands on its percent, 56 of 56.78.
-  Expect(picture, {{"ib_gauge/gaugebar_usr", Measure::Mean, ImageColour("ib_gaugebar_pic"), 24}}, At(300, 349),
-         "gauge");
+  // The energy gauge's bar stands on its percent, 56 of 56.78: it fills a
+  // little more than the left half of its place, the base shows beyond.
+  ExpectBarFilledTo(picture, "ib_gauge/gaugebar_usr", "ib_gaugebar_pic", At(300, 349), 0.55);
   TL2D::CMovieClip *bar = infoLayers_.GetLayer(0)->GetRootClip()->CreateChildMovieClip("ms_sel_usr/ib_gauge_usr/gaugebar_usr");
   ASSERT_TRUE(bar && bar->IsValid());
   EXPECT_EQ(bar->GetCurrentFrame(), 56);
@@ -508,6 +585,14 @@ TEST_F(ListPictureTest, InformationPanelInAnEventFolderShowsTheUnexploredJacketA
          At(0, 189), "unexplored jacket");
   Expect(picture, {{"ms_all/tarsylle_vip_usr", Measure::Mean, ImageColour("io_main_vip_i_eeb"), 24}}, At(0, 0),
          "VIP badge");
+  // The screen's top bar and the badge stand clear of the countdown timer
+  // the menu frame lays over the screen's top right.
+  picture_check::Layout frame;
+  std::string error;
+  ASSERT_TRUE(picture_check::ReadLayout(std::string(MUSICSELECT_CONTENT_GRAPHICS) + "/menu-frame.xml", &frame, &error))
+      << error;
+  for (const char *part : {"ms_all/ms_all_frame", "ms_all/tarsylle_vip_usr"})
+    ExpectApart(frame, part, "_btm_result/_timer_down_usr");
   GetPlayerMirtInfo()->SetPlayerValue(0);
 }
 
@@ -601,6 +686,19 @@ TEST_F(ListPictureTest, ThePanelShowsTheMatchingAndSafeMarksAndTheBlocksHeld) {
           {"ms_sel_panel/safe_usr", Measure::Mean, ImageColour("safe_01"), 24},
           {"ms_sel_panel/new_track_usr", Measure::Coverage, kBlack, 8, 0, 0.01}},
          At(0, 189), "marks");
+  EXPECT_EQ(CaptionShown(picture, "ms_sel_panel/safe_usr", "safe_01", {"SAFE", "01"}, At(0, 189)), "SAFE");
+  // The safe mark stands beside the track number's plate, not over it.
+  ExpectApart(layout_, "ms_sel_panel/safe_usr", "ms_sel_panel/music_number_usr");
+  // Outside the shop the matching mark is unlit, in its own place: the
+  // hidden new-track mark's beside it stays dark.
+  SetMatchingTargetTest(nullptr);
+  info_->SetMusic(MakeSelection(id, 0), true);
+  Frames(3, LastFrame::Read);
+  ASSERT_NO_FATAL_FAILURE(ReadBack(&picture));
+  Expect(picture,
+         {{"ms_sel_panel/matching_usr", Measure::Coverage, kBlack, 8, 0.2, 1},
+          {"ms_sel_panel/new_track_usr", Measure::Coverage, kBlack, 8, 0, 0.01}},
+         At(0, 189), "unlit matching mark");
   info_->SetMusic(MakeSelection(id, 1), true);
   ASSERT_TRUE(info_->GetContent().purchaseLocked);
   Frames(3, LastFrame::Read);
@@ -611,7 +709,6 @@ TEST_F(ListPictureTest, ThePanelShowsTheMatchingAndSafeMarksAndTheBlocksHeld) {
           {"shop/blc_have_00001000", Measure::Mean, ImageColour("score_num_s_1"), 24}},
          At(460, 389), "blocks held");
   Expect(picture, {{"ms_sel_panel/safe_usr", Measure::Coverage, kBlack, 8, 0, 0.01}}, At(0, 189), "no safe mark");
-  SetMatchingTargetTest(nullptr);
 }
 
 // The panel as the scene sets it up, its record windows on layers of its
@@ -689,6 +786,8 @@ TEST_F(ListPictureTest, RecordWindowsShowTheHoldersAndRivalRowsAndTheDataBlockIt
         infoLayers_.GetLayer(0)->GetRootClip()->CreateChildMovieClip((std::string("ms_sel_usr/data_usr/") + g.gauge).c_str());
     ASSERT_TRUE(clip && clip->IsValid()) << g.gauge;
     EXPECT_EQ(clip->GetCurrentFrame(), g.frame) << g.gauge;
+    ExpectBarFilledTo(picture, std::string("info_data/") + g.gauge + "/sel_gauge_pic", "sel_gauge_pic", At(20, 389),
+                      g.frame / 100.0);
   }
 }
 
