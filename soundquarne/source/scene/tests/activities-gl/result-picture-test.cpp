@@ -82,6 +82,7 @@ TEST_F(ResultPictureTest, TheRatingsNewClassEmblemAndTheCrewsIllustration) {
 TEST_F(ResultPictureTest, ThePlatesShowTheNameAPartnersTitleFloorAndItsChartsLevel) {
   constexpr int kOwnX = 720, kOwnY = 740, kPartnerX = 380, kPartnerY = 0;  // "moni_side_result_usr", "monitor02_usr"
   constexpr int kCardX = 272, kCardY = 120, kLevelX = 196, kLevelY = 96;    // the plates' "card_usr", "level_usr"
+  constexpr double kCardScaleX = 0.2667, kCardScaleY = 0.2656;
   constexpr int kEmblemX = 28, kEmblemY = -572;  // the partner plate's "icon_usr"
   constexpr uint32_t kArtistTitle = 1u << 5;
   constexpr int32_t kPartnerCrew = 2;
@@ -128,8 +129,16 @@ TEST_F(ResultPictureTest, ThePlatesShowTheNameAPartnersTitleFloorAndItsChartsLev
            {Shows(name.plate + "name_01_usr", name.first), Shows(name.plate + "name_05_usr", name.fifth),
             Shows(name.plate + "name_06_usr", "moji_sp")},
            name.x, name.y);
-  Expect(picture, {{"qrne_artist/ap_floor_title_pic", Measure::Mean, std::nullopt, 24}}, kPartnerX + kCardX,
-         kPartnerY + kCardY);
+  // The floor lies over the card's place at the place's scale, which
+  // brings the card face down to the place.
+  picture_check::Rect floor;
+  std::string why;
+  ASSERT_TRUE(picture_check::FindRegion(layout_, "qrne_artist/ap_floor_title_pic", &floor, &why)) << why;
+  floor = {kPartnerX + kCardX + (int)(floor.x * kCardScaleX), kPartnerY + kCardY + (int)(floor.y * kCardScaleY),
+           (int)(floor.width * kCardScaleX), (int)(floor.height * kCardScaleY)};
+  const uint32_t shown = picture_check::MeanColour(picture, floor), drawn = ImageMean("ap_floor_title_pic");
+  for (int shift : {0, 8, 16})
+    EXPECT_NEAR((int)(shown >> shift & 0xFF), (int)(drawn >> shift & 0xFF), 24) << "the floor over the card's place";
   Expect(picture, {Shows("level_s/level_usr", level)}, kPartnerX + kLevelX, kPartnerY + kLevelY);
   // The partner's class emblem and its crew.
   Expect(picture, {{"play_date_emblem_3/play_date_emblem", Measure::Mean, std::nullopt, 24}}, kPartnerX + kEmblemX,
