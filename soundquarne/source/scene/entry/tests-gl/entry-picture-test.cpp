@@ -535,9 +535,9 @@ TEST_F(EntryPictureTest, TheCautionsPanelAndHand) {
   caution.OnDetach(true);
 }
 
-// The continue prompt open on yes: its yes/no panel, and the question's
-// letters on both sides of the point its text clip centres it on, not a
-// lone mark there.
+// The continue prompt open on yes: the question's letters on both sides
+// of the middle of its text clip, which lies in the window; on the yes/no
+// panel the words YES and NO, the ring around YES.
 TEST_F(EntryPictureTest, TheCardOutsContinuePrompt) {
   CCardOutContinue prompt;
   ASSERT_TRUE(prompt.Create(50));
@@ -545,15 +545,50 @@ TEST_F(EntryPictureTest, TheCardOutsContinuePrompt) {
   Frames({&prompt}, 40, LastFrame::Read);
   ASSERT_TRUE(prompt.IsSelecting());
   const picture_check::Picture picture = ReadBack();
-  Expect(picture, {{"yes_no/yes_no_usr/confirmation_yn_usr/yes_no_panel", Measure::Mean, std::nullopt, 24}});
-  picture_check::Rect text;
+  picture_check::Rect text, window;
   std::string error;
   ASSERT_TRUE(picture_check::FindRegion(layout_, "yes_no/text1_usr", &text, &error)) << error;
+  ASSERT_TRUE(picture_check::FindRegion(layout_, "yes_no/yes_no_window", &window, &error)) << error;
+  EXPECT_TRUE(text.x >= window.x && text.y >= window.y && text.x + text.width <= window.x + window.width &&
+              text.y + text.height <= window.y + window.height)
+      << "the question's clip lies outside its window";
   constexpr int kNearCentre = 40, kSide = 90, kLineHeight = 40;
+  const int centreX = text.x + text.width / 2, centreY = text.y + text.height / 2;
   for (int side : {-1, 1}) {
-    const int left = side < 0 ? text.x - kNearCentre - kSide : text.x + kNearCentre;
-    const picture_check::Rect part = {left, text.y - kLineHeight / 2, kSide, kLineHeight};
+    const int left = side < 0 ? centreX - kNearCentre - kSide : centreX + kNearCentre;
+    const picture_check::Rect part = {left, centreY - kLineHeight / 2, kSide, kLineHeight};
     EXPECT_GT(picture_check::Coverage(picture, part, kBlack, 48), 0.05) << (side < 0 ? "left" : "right");
+  }
+  const std::string panel = "yes_no/yes_no_usr/confirmation_yn_usr/";
+  for (const char *word : {"yes_no_yes", "yes_no_no"}) {
+    const layoutgen::Image *image = ManifestImage(word);
+    picture_check::Rect box;
+    layoutgen::Rgba baked;
+    int em = 0;
+    ASSERT_NE(image, nullptr) << word;
+    ASSERT_TRUE(picture_check::FindRegion(layout_, panel + word, &box, &error)) << error;
+    ASSERT_TRUE(layoutgen::FitCaption(*image, picture_check::Options().font, &baked, &em, &error)) << error;
+    std::string shown;
+    EXPECT_TRUE(picture_check::ReadPrintedText(picture, {box.x - 4, box.y - 4, box.width + 8, box.height + 8},
+                                               picture_check::Options().font, em, {"YES", "NO"}, &shown, &error))
+        << error;
+    EXPECT_EQ(shown, image->caption);
+  }
+  // The ring's top band over YES, and none over NO, where the choice
+  // does not rest.
+  const layoutgen::Image *ring = ManifestImage("yes_no_ring");
+  ASSERT_NE(ring, nullptr);
+  layoutgen::Rgba drawn;
+  ASSERT_TRUE(layoutgen::DrawImage(*ring, picture_check::Options().font, &drawn, &error)) << error;
+  const uint32_t border = 0xFF000000u | drawn.pixels[0] << 16 | drawn.pixels[1] << 8 | drawn.pixels[2];
+  picture_check::Rect yes, no;
+  ASSERT_TRUE(picture_check::FindRegion(layout_, panel + "yes_no_yes", &yes, &error)) << error;
+  ASSERT_TRUE(picture_check::FindRegion(layout_, panel + "yes_no_no", &no, &error)) << error;
+  const int ringTop = yes.y - (ring->height - yes.height) / 2;
+  for (const picture_check::Rect &under : {yes, no}) {
+    const picture_check::Rect band = {under.x, ringTop, under.width, ring->border};
+    const bool ringed = NearColour(picture_check::MeanColour(picture, band), border, 24);
+    EXPECT_EQ(ringed, under.x == yes.x) << "the ring's band at " << band.x << "," << band.y;
   }
 }
 
