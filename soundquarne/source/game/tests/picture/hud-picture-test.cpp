@@ -131,26 +131,19 @@ class HudPicture : public picture_swatch::DemoScreen {
     return true;
   }
   static bool ShowsDimmedHeadphone(const picture_check::Picture &picture) { return ShowsHeadphone(picture, 2); }
-  // Which of the words the band around the region shows at the size its
-  // image's caption is drawn with ("" for none), `slack` pixels round it.
+  // Which of the words the band round the word's region shows ("" for
+  // none), brightened by the word's divisor.
   static std::string WordShown(const picture_check::Picture &picture, const Word &at,
                                const std::vector<std::string> &words) {
-    const std::string region = at.region;
-    const int slack = at.slack;
     picture_check::Rect box;
     std::string error, shown;
-    layoutgen::Rgba baked;
-    int em = 0;
-    const layoutgen::Image *drawn = FindImage(at.image);
-    if (drawn == nullptr || !picture_check::FindRegion(layout_, region, &box, &error) ||
-        !layoutgen::FitCaption(*drawn, picture_swatch::kFont, &baked, &em, &error)) {
-      ADD_FAILURE() << region << ": " << error;
-      return "";
-    }
-    const picture_check::Rect band = {box.x - slack, box.y - slack, box.width + 2 * slack, box.height + 2 * slack};
-    EXPECT_TRUE(picture_check::ReadPrintedText(Brightened(picture, band, at.divisor), {0, 0, band.width, band.height},
-                                               picture_swatch::kFont, em, words, &shown, &error))
-        << error;
+    EXPECT_TRUE(picture_check::FindRegion(layout_, at.region, &box, &error)) << error;
+    const picture_check::Rect band = {box.x - at.slack, box.y - at.slack, box.width + 2 * at.slack,
+                                      box.height + 2 * at.slack};
+    EXPECT_TRUE(picture_check::ReadCaptionWord(Brightened(picture, band, at.divisor), layout_, at.image,
+                                               {0, 0, band.width, band.height}, words, picture_swatch::kFont, &shown,
+                                               &error))
+        << at.region << ": " << error;
     return shown;
   }
   // The band of the picture with its channels multiplied (up to white):

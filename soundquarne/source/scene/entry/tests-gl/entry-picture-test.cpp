@@ -214,6 +214,17 @@ class EntryPictureTest : public tl2d_test::GlEngineTest {
       if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > tolerance) return false;
     return true;
   }
+  // The colour of a ring's border as the generator draws it (its top left
+  // pixel); black with a failure when it cannot.
+  static uint32_t BorderColour(const layoutgen::Image &ring) {
+    layoutgen::Rgba drawn;
+    std::string error;
+    if (!layoutgen::DrawImage(ring, picture_check::Options().font, &drawn, &error)) {
+      ADD_FAILURE() << ring.name << ": " << error;
+      return kBlack;
+    }
+    return 0xFF000000u | drawn.pixels[0] << 16 | drawn.pixels[1] << 8 | drawn.pixels[2];
+  }
   const layoutgen::Image *ManifestImage(const std::string &name) const {
     for (const layoutgen::Package &package : layout_.packages)
       for (const layoutgen::Image &image : package.images)
@@ -235,15 +246,14 @@ class EntryPictureTest : public tl2d_test::GlEngineTest {
   static std::string WordShown(const picture_check::Picture &picture, const layoutgen::Image *image,
                                const picture_check::Rect &box, const std::vector<std::string> &words) {
     std::string error, shown;
-    layoutgen::Rgba baked;
-    int em = 0;
-    if (image == nullptr || !layoutgen::FitCaption(*image, picture_check::Options().font, &baked, &em, &error)) {
-      ADD_FAILURE() << "no word to read: " << error;
+    if (image == nullptr) {
+      ADD_FAILURE() << "no word to read";
       return "";
     }
     // A few pixels round the box, for the filtering at its edges.
     const picture_check::Rect band = {box.x - 4, box.y - 4, box.width + 8, box.height + 8};
-    EXPECT_TRUE(picture_check::ReadPrintedText(picture, band, picture_check::Options().font, em, words, &shown, &error))
+    EXPECT_TRUE(picture_check::ReadCaptionWord(picture, *image, band, words, picture_check::Options().font, &shown,
+                                               &error))
         << error;
     return shown;
   }
@@ -382,10 +392,7 @@ TEST_F(EntryPictureTest, TheModePanelsAndTheCursorOnThePanelItRestsOn) {
   };
   const layoutgen::Image *ring = ManifestImage("mode_cursor");
   ASSERT_NE(ring, nullptr);
-  layoutgen::Rgba drawn;
-  std::string error;
-  ASSERT_TRUE(layoutgen::DrawImage(*ring, picture_check::Options().font, &drawn, &error)) << error;
-  const uint32_t border = 0xFF000000u | drawn.pixels[0] << 16 | drawn.pixels[1] << 8 | drawn.pixels[2];
+  const uint32_t border = BorderColour(*ring);
   const int edge = ring->border;
   // The ring's top, left and right bands (the bottom one holds the key
   // hint) in the frame, the cursor's clip at (x, y).
@@ -560,27 +567,13 @@ TEST_F(EntryPictureTest, TheCardOutsContinuePrompt) {
     EXPECT_GT(picture_check::Coverage(picture, part, kBlack, 48), 0.05) << (side < 0 ? "left" : "right");
   }
   const std::string panel = "yes_no/yes_no_usr/confirmation_yn_usr/";
-  for (const char *word : {"yes_no_yes", "yes_no_no"}) {
-    const layoutgen::Image *image = ManifestImage(word);
-    picture_check::Rect box;
-    layoutgen::Rgba baked;
-    int em = 0;
-    ASSERT_NE(image, nullptr) << word;
-    ASSERT_TRUE(picture_check::FindRegion(layout_, panel + word, &box, &error)) << error;
-    ASSERT_TRUE(layoutgen::FitCaption(*image, picture_check::Options().font, &baked, &em, &error)) << error;
-    std::string shown;
-    EXPECT_TRUE(picture_check::ReadPrintedText(picture, {box.x - 4, box.y - 4, box.width + 8, box.height + 8},
-                                               picture_check::Options().font, em, {"YES", "NO"}, &shown, &error))
-        << error;
-    EXPECT_EQ(shown, image->caption);
-  }
+  EXPECT_EQ(RegionWordShown(picture, panel + "yes_no_yes", {"YES", "NO"}), "YES");
+  EXPECT_EQ(RegionWordShown(picture, panel + "yes_no_no", {"YES", "NO"}), "NO");
   // The ring's top band over YES, and none over NO, where the choice
   // does not rest.
   const layoutgen::Image *ring = ManifestImage("yes_no_ring");
   ASSERT_NE(ring, nullptr);
-  layoutgen::Rgba drawn;
-  ASSERT_TRUE(layoutgen::DrawImage(*ring, picture_check::Options().font, &drawn, &error)) << error;
-  const uint32_t border = 0xFF000000u | drawn.pixels[0] << 16 | drawn.pixels[1] << 8 | drawn.pixels[2];
+  const uint32_t border = BorderColour(*ring);
   picture_check::Rect yes, no;
   ASSERT_TRUE(picture_check::FindRegion(layout_, panel + "yes_no_yes", &yes, &error)) << error;
   ASSERT_TRUE(picture_check::FindRegion(layout_, panel + "yes_no_no", &no, &error)) << error;

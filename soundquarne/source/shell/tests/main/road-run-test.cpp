@@ -575,17 +575,10 @@ void ExpectFooterButtons(const std::string &png, const std::vector<FooterButton>
   for (const FooterButton &button : buttons) {
     picture_check::Rect box;
     ASSERT_TRUE(picture_check::FindRegion(layout, button.place, &box, &error)) << error;
-    const layoutgen::Image *image = nullptr;
-    for (const layoutgen::Package &package : layout.packages)
-      for (const layoutgen::Image &candidate : package.images)
-        if (candidate.name == button.image) image = &candidate;
-    ASSERT_NE(image, nullptr) << button.image;
-    layoutgen::Rgba baked;
-    int em = 0;
-    ASSERT_TRUE(layoutgen::FitCaption(*image, picture_check::Options().font, &baked, &em, &error)) << error;
     const picture_check::Rect band = {box.x - kEdge, box.y - kEdge, box.width + 2 * kEdge, box.height + 2 * kEdge};
     std::string shown;
-    ASSERT_TRUE(picture_check::ReadPrintedText(picture, band, picture_check::Options().font, em, words, &shown, &error))
+    ASSERT_TRUE(picture_check::ReadCaptionWord(picture, layout, button.image, band, words,
+                                               picture_check::Options().font, &shown, &error))
         << error;
     EXPECT_EQ(shown, button.word) << png << ": " << button.place;
   }
