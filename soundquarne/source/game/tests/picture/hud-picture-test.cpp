@@ -11,7 +11,8 @@
 // is held, where the bottom bar's manifest puts it; a single play shows
 // none. The music's background frame, loaded with the play's packages,
 // shows its strips around the lanes where the background transform puts
-// the manifest's places.
+// the manifest's places. At frame 600 the lamps, the laser notices and
+// the difficulty read as the words they stand for.
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -638,8 +638,8 @@ constexpr int32_t kRequestRunning = 1;
 // gave, the total result, the card out's save and the game over, back to
 // the attract loop; the server keeps the stages' results. The screens
 // draw their markup texts as markup, the music select's panel its names
-// in the middles of their boxes, and a jacket without its music is
-// warned of once. The same player's second road finds the best kept on
+// in the middles of their boxes, the footer's guide buttons the controls
+// they stand for, and a jacket without its music is warned of once. The same player's second road finds the best kept on
 // the music select's panel, its clear mark and grade in words.
 TEST_F(RoadRunTest, AnIdentifiedPlayerWalksEveryStageAndTheStagesAreKept) {
   std::filesystem::remove(FiguresPath("pictured"));
