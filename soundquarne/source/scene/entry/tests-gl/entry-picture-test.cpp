@@ -542,9 +542,9 @@ TEST_F(EntryPictureTest, TheCautionsPanelAndHand) {
   caution.OnDetach(true);
 }
 
-// The continue prompt open on yes: the question's letters on both sides
-// of the middle of its text clip, which lies in the window; on the yes/no
-// panel the words YES and NO, the ring around YES.
+// The continue prompt open on yes: its yes/no panel drawn, the question's
+// letters on both sides of the middle of its text clip, which lies in the
+// window; on the panel the words YES and NO, the ring around YES.
 TEST_F(EntryPictureTest, TheCardOutsContinuePrompt) {
   CCardOutContinue prompt;
   ASSERT_TRUE(prompt.Create(50));
@@ -552,6 +552,7 @@ TEST_F(EntryPictureTest, TheCardOutsContinuePrompt) {
   Frames({&prompt}, 40, LastFrame::Read);
   ASSERT_TRUE(prompt.IsSelecting());
   const picture_check::Picture picture = ReadBack();
+  Expect(picture, {{"yes_no/yes_no_usr/confirmation_yn_usr/yes_no_panel", Measure::Mean, std::nullopt, 24}});
   picture_check::Rect text, window;
   std::string error;
   ASSERT_TRUE(picture_check::FindRegion(layout_, "yes_no/text1_usr", &text, &error)) << error;
