@@ -104,6 +104,18 @@ bool ReadRegionGlyphs(const Picture &picture, const Layout &layout, const std::s
 bool ReadPrintedText(const Picture &picture, const Rect &band, const std::string &font, int pixel_height,
                      const std::vector<std::string> &candidates, std::string *shown, std::string *error);
 
+// Which of the words the band of the frame shows at the size the
+// generator fits the caption of the manifests' image `name` to: the word a
+// picture of that image draws, or one of the others it could be; false
+// with the reason for an unknown image.
+bool ReadCaptionWord(const Picture &picture, const Layout &layout, const std::string &name, const Rect &band,
+                     const std::vector<std::string> &words, const std::string &font, std::string *shown,
+                     std::string *error);
+// The same of an image at hand (one of a manifest the layout leaves out).
+bool ReadCaptionWord(const Picture &picture, const layoutgen::Image &image, const Rect &band,
+                     const std::vector<std::string> &words, const std::string &font, std::string *shown,
+                     std::string *error);
+
 // One line for each check that fails, naming the region, its rectangle in
 // the frame, what was expected and what was found; empty when all pass.
 std::vector<std::string> CheckRegions(const Picture &picture, const Layout &layout,

@@ -321,6 +321,34 @@ TEST_F(PictureCheckTest, PrintedTextIsReadAmongItsCandidates) {
   }
 }
 
+// A picture of an image shows the word of its caption, read at the size
+// the generator fitted it to, among the words it could be; an image the
+// manifests lack is named.
+TEST_F(PictureCheckTest, ACaptionIsReadAtItsFittedSize) {
+  const layoutgen::Image *panel = nullptr;
+  for (const layoutgen::Package &package : layout_.packages)
+    for (const layoutgen::Image &image : package.images)
+      if (image.name == "panel") panel = &image;
+  ASSERT_NE(panel, nullptr);
+  layoutgen::Rgba drawn;
+  std::string error, shown;
+  ASSERT_TRUE(layoutgen::DrawImage(*panel, kFont, &drawn, &error)) << error;
+  picture_check::Picture picture;
+  picture.width = drawn.width + 20, picture.height = drawn.height + 20;
+  picture.pixels.assign((size_t)picture.width * picture.height, kBlack);
+  for (int y = 0; y < drawn.height; y++)
+    for (int x = 0; x < drawn.width; x++) {
+      const uint8_t *p = &drawn.pixels[((size_t)y * drawn.width + x) * 4];
+      picture.pixels[(size_t)(y + 10) * picture.width + x + 10] = 0xFF000000u | p[0] << 16 | p[1] << 8 | p[2];
+    }
+  const picture_check::Rect band = {0, 0, picture.width, picture.height};
+  ASSERT_TRUE(picture_check::ReadCaptionWord(picture, layout_, "panel", band, {"Q", "P", "B"}, kFont, &shown, &error))
+      << error;
+  EXPECT_EQ(shown, "P");
+  EXPECT_FALSE(picture_check::ReadCaptionWord(picture, layout_, "none", band, {"P"}, kFont, &shown, &error));
+  EXPECT_EQ(error, "no image \"none\" in the manifests");
+}
+
 // A box whose ink lies only in its top left quarter has none in its right
 // and bottom halves; one inked at its middle none missing.
 TEST(InklessHalvesTest, NameTheHalvesWithoutInk) {

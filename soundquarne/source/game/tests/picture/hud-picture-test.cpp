@@ -11,10 +11,15 @@
 // is held, where the bottom bar's manifest puts it; a single play shows
 // none. The music's background frame, loaded with the play's packages,
 // shows its strips around the lanes where the background transform puts
-// the manifest's places.
+// the manifest's places. At frame 600 the lamps, the laser notices and
+// the difficulty read as the words they stand for.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "picture/demo-screen.h"
 #include "picture/picture-swatch.h"
@@ -73,6 +78,30 @@ struct FrameRow {
   const char *movie;
 };
 constexpr FrameRow kFrameRows[] = {{3, "bg_all"}, {6, "frame_bg"}};
+// Pictures of the HUD that say what they stand for, each read round
+// where its movie puts it: the six lamps (their layers follow the lanes, a
+// little off the manifest's place; at rest at half their alpha), the
+// laser notices that both show at frame 600, and the demo chart's
+// difficulty (display kind 0) set on its clip beside the level's digits.
+struct Word {
+  const char *region, *image, *word;
+  int slack, divisor;
+};
+constexpr int kLampSlack = 24, kLampAtRest = 2;
+const Word kHudWords[] = {{"io_button1/lamp_bt_a_pic", "lamp_bt_a_pic", "BT-A", kLampSlack, kLampAtRest},
+                          {"io_button2/lamp_bt_b_pic", "lamp_bt_b_pic", "BT-B", kLampSlack, kLampAtRest},
+                          {"io_button3/lamp_bt_c_pic", "lamp_bt_c_pic", "BT-C", kLampSlack, kLampAtRest},
+                          {"io_button4/lamp_bt_d_pic", "lamp_bt_d_pic", "BT-D", kLampSlack, kLampAtRest},
+                          {"io_long1/lamp_fx_l_pic", "lamp_fx_l_pic", "FX-L", kLampSlack, kLampAtRest},
+                          {"io_long2/lamp_fx_r_pic", "lamp_fx_r_pic", "FX-R", kLampSlack, kLampAtRest},
+                          {"vol_left_notice/vol_left_notice_pic", "vol_left_notice_pic", "VOL-L", 4, 1},
+                          {"vol_right_notice/vol_right_notice_pic", "vol_right_notice_pic", "VOL-R", 4, 1},
+                          {"hud/lv_usr", "lv_01_k1", "NOV", 4, 1}};
+// Other words those places could show.
+constexpr const char *kOtherDifficulties[] = {"ADV", "EXH", "INF", "MXM"};
+// The own monitor's side frame (200 x 145 at (860, 1300)): a plate with
+// nothing on its middle band but its own fill.
+constexpr Placed kSideFrame = {"monitor_side_pic", 860, 1300, 200, 145};
 
 class HudPicture : public picture_swatch::DemoScreen {
  protected:
@@ -103,6 +132,38 @@ class HudPicture : public picture_swatch::DemoScreen {
     return true;
   }
   static bool ShowsDimmedHeadphone(const picture_check::Picture &picture) { return ShowsHeadphone(picture, 2); }
+  // Which of the words the band round the word's region shows ("" for
+  // none), brightened by the word's divisor.
+  static std::string WordShown(const picture_check::Picture &picture, const Word &at,
+                               const std::vector<std::string> &words) {
+    picture_check::Rect box;
+    std::string error, shown;
+    EXPECT_TRUE(picture_check::FindRegion(layout_, at.region, &box, &error)) << error;
+    const picture_check::Rect band = {box.x - at.slack, box.y - at.slack, box.width + 2 * at.slack,
+                                      box.height + 2 * at.slack};
+    EXPECT_TRUE(picture_check::ReadCaptionWord(Brightened(picture, band, at.divisor), layout_, at.image,
+                                               {0, 0, band.width, band.height}, words, picture_swatch::kFont, &shown,
+                                               &error))
+        << at.region << ": " << error;
+    return shown;
+  }
+  // The band of the picture with its channels multiplied (up to white):
+  // a picture drawn at a share of its alpha over black as it was drawn.
+  static picture_check::Picture Brightened(const picture_check::Picture &picture, const picture_check::Rect &band,
+                                           int factor) {
+    picture_check::Picture out;
+    out.width = band.width;
+    out.height = band.height;
+    for (int y = band.y; y < band.y + band.height; ++y)
+      for (int x = band.x; x < band.x + band.width; ++x) {
+        const bool inside = x >= 0 && y >= 0 && x < picture.width && y < picture.height;
+        const picture_swatch::Colour c =
+            picture_swatch::Split(inside ? picture.pixels[(size_t)y * picture.width + x] : 0xFF000000u);
+        auto channel = [factor](int v) { return (uint32_t)std::min(255, v * factor); };
+        out.pixels.push_back(0xFF000000u | channel(c.r) << 16 | channel(c.g) << 8 | channel(c.b));
+      }
+    return out;
+  }
   static const layoutgen::Image *FindImage(const std::string &name, int32_t package = -1) {
     for (const layoutgen::Package &p : layout_.packages)
       for (const layoutgen::Image &image : p.images)
@@ -170,6 +231,21 @@ TEST_F(field_HudPicture, AtFrame600TheMusicsBackgroundFrameShowsItsStripsAroundT
                                        << " " << swatch;
     }
   }
+}
+
+// Each lamp names its button, each laser notice its knob, the difficulty
+// reads as its word beside the level's digits, and the own monitor's side
+// frame is a bare plate: its middle band, where a name would stand, is its
+// fill alone.
+TEST_F(field_HudPicture, AtFrame600TheHudsPicturesReadAsWhatTheyStandFor) {
+  picture_check::Picture picture = ScreenAt(600);
+  std::vector<std::string> words(std::begin(kOtherDifficulties), std::end(kOtherDifficulties));
+  for (const Word &word : kHudWords) words.push_back(word.word);
+  for (const Word &word : kHudWords) EXPECT_EQ(WordShown(picture, word, words), word.word) << word.region;
+  const picture_check::Rect band = {(int)kSideFrame.left + 20, (int)kSideFrame.top + kSideFrame.height / 2 - 10,
+                                    kSideFrame.width - 40, 20};
+  const uint32_t fill = SwatchAt(layout_, kSideFrame.image, 0.05, 0.5);
+  EXPECT_LT(picture_check::Coverage(picture, band, fill, picture_swatch::kTolerance), 0.01) << std::hex << fill;
 }
 
 TEST_F(field_HudPicture, TheOwnPanelShowsItsCellsRankAndDigitsAtItsPlace) {

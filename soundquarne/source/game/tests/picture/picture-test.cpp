@@ -18,6 +18,8 @@
 #include "play-button-lane.h"
 #include "play-field.h"
 #include "play-frame.h"
+#include "play-note-data.h"
+#include "play-work.h"
 #include "playtest.h"
 
 namespace {
@@ -30,6 +32,16 @@ constexpr int64_t kPictureFrame = 600;
 // The band of the lane effect's glow ("lame_eff_glow" at y 1434, 48 high).
 constexpr double kJudgementGlowTop = 1434, kJudgementGlowBottom = 1482;
 constexpr const char *kManifest = KZM_CONTENT_GRAPHICS "/play-field.xml";
+// The long notes the suite places: the FX-L one from y 500 to 800, read
+// left of the button lanes (FX-L spans x 114 to 384, the button chips and
+// long notes start at 125); the BT-B one from y 900 to 1200, read at its
+// middle (x 316).
+struct PlacedLong {
+  bool fx;
+  double tailY, headY, readX;
+};
+constexpr PlacedLong kPlacedLongs[] = {{true, 500, 800, 119}, {false, 900, 1200, 316}};
+constexpr int32_t kFxLeft = 0, kButtonB = 1, kFarTicks = 100000, kLongTicks = 400;
 class PlayPicture : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -46,6 +58,7 @@ class PlayPicture : public ::testing::Test {
     ASSERT_TRUE(session_->Open(options, &error)) << error;
     session_->Run(kPictureFrame - 1);
     PlaceArrows();
+    PlaceLongNotes();
     session_->Run(1);
     ASSERT_TRUE(session_->PicturesWritten()) << session_->PictureError();
     ASSERT_TRUE(picture_check::ReadLayout(kManifest, &layout_, &error)) << error;
@@ -84,6 +97,22 @@ class PlayPicture : public ::testing::Test {
       y += 100;
     }
     ASSERT_EQ(placed, 2) << "no clear place for the arrows";
+  }
+  // Two long notes of the left side, one above the other, far in the
+  // chart's future so that nothing judges them before the pictures: an
+  // FX-L one and a BT-B one, each with a stretch to itself on the lane.
+  static void PlaceLongNotes() {
+    cGameGeoTex *lane = session_->Frame()->GetButtonLane();
+    for (const PlacedLong &placed : kPlacedLongs) {
+      NoteRecord note;
+      note.tick = GetGameSceneWork()->playTick + kFarTicks;
+      note.length = kLongTicks;
+      note.count = 1;
+      note.position = lane->scrollPosition - (placed.headY - 1458) / lane->hiSpeed;
+      note.correction = (placed.headY - placed.tailY) / lane->hiSpeed;
+      if (placed.fx) lane->AddFxNote(kFxLeft, &note);
+      else ASSERT_TRUE(lane->AddButtonNote(kButtonB, &note));
+    }
   }
   static picture_check::Picture Read(const char *name) {
     picture_check::Picture picture;
@@ -193,6 +222,20 @@ TEST_F(field_Picture, ArrowsShowTheirPictureWhereTheLanePutThem) {
   }
   EXPECT_EQ(checked, 2);
   EXPECT_NE(SwatchAt(layout_, "l_ru", 0.29, 0.5), SwatchAt(layout_, "l_rr", 0.29, 0.5));
+}
+
+// The long notes tell their buttons apart as a player reads them: an FX
+// one (as wide as two buttons) orange, a button one light, all along.
+TEST_F(field_Picture, FxLongNotesShowOrangeAndButtonLongNotesLight) {
+  picture_check::Picture picture = Read("lanes-button.png");
+  for (const PlacedLong &placed : kPlacedLongs)
+    for (double v : {0.2, 0.5, 0.8}) {
+      const double y = placed.tailY + v * (placed.headY - placed.tailY);
+      const picture_swatch::Colour c = picture_swatch::Split(At(picture, placed.readX, y));
+      const bool orange = c.r - c.b > 0x60, light = std::min({c.r, c.g, c.b}) > 0x90 && std::abs(c.r - c.b) < 0x40;
+      EXPECT_TRUE(placed.fx ? orange : light)
+          << (placed.fx ? "FX-L" : "BT-B") << " at y " << y << " shows " << std::hex << c.r << " " << c.g << " " << c.b;
+    }
 }
 
 // A point of the bed's model space on the lanes' target.

@@ -214,6 +214,17 @@ class EntryPictureTest : public tl2d_test::GlEngineTest {
       if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > tolerance) return false;
     return true;
   }
+  // The colour of a ring's border as the generator draws it (its top left
+  // pixel); black with a failure when it cannot.
+  static uint32_t BorderColour(const layoutgen::Image &ring) {
+    layoutgen::Rgba drawn;
+    std::string error;
+    if (!layoutgen::DrawImage(ring, picture_check::Options().font, &drawn, &error)) {
+      ADD_FAILURE() << ring.name << ": " << error;
+      return kBlack;
+    }
+    return 0xFF000000u | drawn.pixels[0] << 16 | drawn.pixels[1] << 8 | drawn.pixels[2];
+  }
   const layoutgen::Image *ManifestImage(const std::string &name) const {
     for (const layoutgen::Package &package : layout_.packages)
       for (const layoutgen::Image &image : package.images)
@@ -235,15 +246,14 @@ class EntryPictureTest : public tl2d_test::GlEngineTest {
   static std::string WordShown(const picture_check::Picture &picture, const layoutgen::Image *image,
                                const picture_check::Rect &box, const std::vector<std::string> &words) {
     std::string error, shown;
-    layoutgen::Rgba baked;
-    int em = 0;
-    if (image == nullptr || !layoutgen::FitCaption(*image, picture_check::Options().font, &baked, &em, &error)) {
-      ADD_FAILURE() << "no word to read: " << error;
+    if (image == nullptr) {
+      ADD_FAILURE() << "no word to read";
       return "";
     }
     // A few pixels round the box, for the filtering at its edges.
     const picture_check::Rect band = {box.x - 4, box.y - 4, box.width + 8, box.height + 8};
-    EXPECT_TRUE(picture_check::ReadPrintedText(picture, band, picture_check::Options().font, em, words, &shown, &error))
+    EXPECT_TRUE(picture_check::ReadCaptionWord(picture, *image, band, words, picture_check::Options().font, &shown,
+                                               &error))
         << error;
     return shown;
   }
@@ -382,13 +392,10 @@ TEST_F(EntryPictureTest, TheModePanelsAndTheCursorOnThePanelItRestsOn) {
   };
   const layoutgen::Image *ring = ManifestImage("mode_cursor");
   ASSERT_NE(ring, nullptr);
-  layoutgen::Rgba drawn;
-  std::string error;
-  ASSERT_TRUE(layoutgen::DrawImage(*ring, picture_check::Options().font, &drawn, &error)) << error;
-  const uint32_t border = 0xFF000000u | drawn.pixels[0] << 16 | drawn.pixels[1] << 8 | drawn.pixels[2];
+  const uint32_t border = BorderColour(*ring);
   // The ring is lit, not a dull shade of its colour.
-  constexpr uint8_t kLit = 0xd0;
-  EXPECT_GE(std::max({drawn.pixels[0], drawn.pixels[1], drawn.pixels[2]}), kLit) << "the cursor's ring is dull";
+  constexpr uint32_t kLit = 0xd0;
+  EXPECT_GE(std::max({border >> 16 & 0xFF, border >> 8 & 0xFF, border & 0xFF}), kLit) << "the cursor's ring is dull";
   const int edge = ring->border;
   // The ring's top, left and right bands (the bottom one holds the key
   // hint) in the frame, the cursor's clip at (x, y).
@@ -538,9 +545,9 @@ TEST_F(EntryPictureTest, TheCautionsPanelAndHand) {
   caution.OnDetach(true);
 }
 
-// The continue prompt open on yes: its yes/no panel, and the question's
-// letters on both sides of the point its text clip centres it on, not a
-// lone mark there.
+// The continue prompt open on yes: its yes/no panel drawn, the question's
+// letters on both sides of the middle of its text clip, which lies in the
+// window; on the panel the words YES and NO, the ring around YES.
 TEST_F(EntryPictureTest, TheCardOutsContinuePrompt) {
   CCardOutContinue prompt;
   ASSERT_TRUE(prompt.Create(50));
@@ -549,14 +556,36 @@ TEST_F(EntryPictureTest, TheCardOutsContinuePrompt) {
   ASSERT_TRUE(prompt.IsSelecting());
   const picture_check::Picture picture = ReadBack();
   Expect(picture, {{"yes_no/yes_no_usr/confirmation_yn_usr/yes_no_panel", Measure::Mean, std::nullopt, 24}});
-  picture_check::Rect text;
+  picture_check::Rect text, window;
   std::string error;
   ASSERT_TRUE(picture_check::FindRegion(layout_, "yes_no/text1_usr", &text, &error)) << error;
+  ASSERT_TRUE(picture_check::FindRegion(layout_, "yes_no/yes_no_window", &window, &error)) << error;
+  EXPECT_TRUE(text.x >= window.x && text.y >= window.y && text.x + text.width <= window.x + window.width &&
+              text.y + text.height <= window.y + window.height)
+      << "the question's clip lies outside its window";
   constexpr int kNearCentre = 40, kSide = 90, kLineHeight = 40;
+  const int centreX = text.x + text.width / 2, centreY = text.y + text.height / 2;
   for (int side : {-1, 1}) {
-    const int left = side < 0 ? text.x - kNearCentre - kSide : text.x + kNearCentre;
-    const picture_check::Rect part = {left, text.y - kLineHeight / 2, kSide, kLineHeight};
+    const int left = side < 0 ? centreX - kNearCentre - kSide : centreX + kNearCentre;
+    const picture_check::Rect part = {left, centreY - kLineHeight / 2, kSide, kLineHeight};
     EXPECT_GT(picture_check::Coverage(picture, part, kBlack, 48), 0.05) << (side < 0 ? "left" : "right");
+  }
+  const std::string panel = "yes_no/yes_no_usr/confirmation_yn_usr/";
+  EXPECT_EQ(RegionWordShown(picture, panel + "yes_no_yes", {"YES", "NO"}), "YES");
+  EXPECT_EQ(RegionWordShown(picture, panel + "yes_no_no", {"YES", "NO"}), "NO");
+  // The ring's top band over YES, and none over NO, where the choice
+  // does not rest.
+  const layoutgen::Image *ring = ManifestImage("yes_no_ring");
+  ASSERT_NE(ring, nullptr);
+  const uint32_t border = BorderColour(*ring);
+  picture_check::Rect yes, no;
+  ASSERT_TRUE(picture_check::FindRegion(layout_, panel + "yes_no_yes", &yes, &error)) << error;
+  ASSERT_TRUE(picture_check::FindRegion(layout_, panel + "yes_no_no", &no, &error)) << error;
+  const int ringTop = yes.y - (ring->height - yes.height) / 2;
+  for (const picture_check::Rect &under : {yes, no}) {
+    const picture_check::Rect band = {under.x, ringTop, under.width, ring->border};
+    const bool ringed = NearColour(picture_check::MeanColour(picture, band), border, 24);
+    EXPECT_EQ(ringed, under.x == yes.x) << "the ring's band at " << band.x << "," << band.y;
   }
 }
 

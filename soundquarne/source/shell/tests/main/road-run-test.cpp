@@ -589,6 +589,37 @@ void ExpectMarksAsWords(const std::string &png, const std::vector<std::string> &
   }
 }
 
+// The footer's guide buttons a screen shows, each at its place of the
+// bottom bar, saying which control it stands for: read at the size its
+// picture's word is drawn, among the words of all of them.
+struct FooterButton {
+  const char *place, *image, *word;
+};
+constexpr FooterButton kFooterStart = {"_btm_tarsyl/_sel_start_usr", "button_start", "START"};
+constexpr FooterButton kFooterLeft = {"_btm_tarsyl/_sel_level_sel_usr", "button_left", "LEFT"};
+constexpr FooterButton kFooterRight = {"_btm_tarsyl/_sel_ms_sel_usr", "button_right", "RIGHT"};
+constexpr FooterButton kFooterKnobs = {"_btm_tarsyl/_sel_vol_start_usr", "button_knobs", "VOL-L  VOL-R"};
+
+void ExpectFooterButtons(const std::string &png, const std::vector<FooterButton> &buttons) {
+  constexpr int kEdge = 4;
+  const std::vector<std::string> words = {"START", "SKIP", "LEFT", "RIGHT", "VOL-L  VOL-R"};
+  picture_check::Picture picture;
+  picture_check::Layout layout;
+  std::string error;
+  ASSERT_TRUE(picture_check::ReadPng(png, &picture, &error)) << error;
+  ASSERT_TRUE(picture_check::ReadLayout(APP_CONTENT_GRAPHICS_SOURCES, &layout, &error)) << error;
+  for (const FooterButton &button : buttons) {
+    picture_check::Rect box;
+    ASSERT_TRUE(picture_check::FindRegion(layout, button.place, &box, &error)) << error;
+    const picture_check::Rect band = {box.x - kEdge, box.y - kEdge, box.width + 2 * kEdge, box.height + 2 * kEdge};
+    std::string shown;
+    ASSERT_TRUE(picture_check::ReadCaptionWord(picture, layout, button.image, band, words,
+                                               picture_check::Options().font, &shown, &error))
+        << error;
+    EXPECT_EQ(shown, button.word) << png << ": " << button.place;
+  }
+}
+
 // The road's pictures, for the README's strip, when KZM_ROAD_PICTURES
 // names a folder.
 void KeepRoadPictures(const std::vector<std::string> &pictures) {
@@ -643,8 +674,8 @@ constexpr int32_t kRequestRunning = 1;
 // gave, the total result, the card out's save and the game over, back to
 // the attract loop; the server keeps the stages' results. The screens
 // draw their markup texts as markup, the music select's panel its names
-// in the middles of their boxes, and a jacket without its music is
-// warned of once. The same player's second road finds the best kept on
+// in the middles of their boxes, the footer's guide buttons the controls
+// they stand for, and a jacket without its music is warned of once. The same player's second road finds the best kept on
 // the music select's panel, its clear mark and grade in words.
 TEST_F(RoadRunTest, AnIdentifiedPlayerWalksEveryStageAndTheStagesAreKept) {
   std::filesystem::remove(FiguresPath("pictured"));
@@ -689,6 +720,9 @@ TEST_F(RoadRunTest, AnIdentifiedPlayerWalksEveryStageAndTheStagesAreKept) {
   ExpectCodeLineMarkupDrawn("2b-player-data.png");
   ExpectPictureParts("3-mode-select.png", {app_test::Lit("mode_select/panel_01_usr")});
   ExpectFirstPlateLetters("3-mode-select.png");
+  ExpectFooterButtons("3-mode-select.png", {kFooterStart, kFooterLeft, kFooterKnobs});
+  for (const char *png : {"8a-continue.png", "8-card-out.png"})
+    ExpectFooterButtons(png, {kFooterLeft, kFooterRight, kFooterKnobs});
   // No best yet: the score's ten-millions digit stays empty.
   ExpectPictureParts("4-music-select.png", {app_test::Differing(kBestDigit, app_test::kBlack, 0, 0.05)});
   ExpectPanelNamesInTheirBoxes("4-music-select.png");

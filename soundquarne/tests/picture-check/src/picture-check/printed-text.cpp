@@ -94,4 +94,23 @@ bool ReadPrintedText(const Picture &picture, const Rect &band, const std::string
   return true;
 }
 
+bool ReadCaptionWord(const Picture &picture, const Layout &layout, const std::string &name, const Rect &band,
+                     const std::vector<std::string> &words, const std::string &font, std::string *shown,
+                     std::string *error) {
+  for (const layoutgen::Package &package : layout.packages)
+    for (const layoutgen::Image &image : package.images)
+      if (image.name == name) return ReadCaptionWord(picture, image, band, words, font, shown, error);
+  *error = "no image \"" + name + "\" in the manifests";
+  return false;
+}
+
+bool ReadCaptionWord(const Picture &picture, const layoutgen::Image &image, const Rect &band,
+                     const std::vector<std::string> &words, const std::string &font, std::string *shown,
+                     std::string *error) {
+  layoutgen::Rgba baked;
+  int em = 0;
+  return layoutgen::FitCaption(image, font, &baked, &em, error) &&
+         ReadPrintedText(picture, band, font, em, words, shown, error);
+}
+
 }  // namespace picture_check
