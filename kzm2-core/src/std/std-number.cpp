@@ -83,20 +83,21 @@ struct Mantissa {
   int digits = 0;
   int decimals = 0;
   const char *end = nullptr;
+
+  const char *add_digits(const char *p) {
+    for (; is_digit(*p); ++p, ++digits)
+      if (digits < kWordDigits) value = value * 10 + (uint64_t)(*p - '0');
+    return p;
+  }
 };
 
 Mantissa scan_mantissa(const char *p) {
   Mantissa m;
-  bool seen_point = false;
-  for (;; ++p) {
-    if (*p == '.' && !seen_point) {
-      seen_point = true;
-      continue;
-    }
-    if (!is_digit(*p)) break;
-    if (m.digits < kWordDigits) m.value = m.value * 10 + (uint64_t)(*p - '0');
-    ++m.digits;
-    if (seen_point) ++m.decimals;
+  p = m.add_digits(p);
+  if (*p == '.') {
+    const char *first_decimal = p + 1;
+    p = m.add_digits(first_decimal);
+    m.decimals = (int)(p - first_decimal);
   }
   m.end = p;
   return m;
