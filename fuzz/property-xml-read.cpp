@@ -80,8 +80,7 @@ void check_exact_size(const uint8_t *input, size_t length, uint32_t flags) {
 }
 
 // Escaped bytes that form no character of the encoding are refused when
-// read back, and numbers whose text form does not survive (infinities,
-// doubles beyond the range the number printer converts) too: only those
+// read back, and infinities, which have no number text, too: only those
 // refusals may stop the second read.
 void check_round_trip(property prop, property_node top) {
   static uint64_t memory[32768];

@@ -1,7 +1,8 @@
 // Feeds arbitrary texts to the number, date and time-stamp parsers and the
 // encoding converters: nothing may be read past the terminator, a date
-// parser that fails must leave its output alone, and a parsed date must
-// format back to a text it accepts again.
+// parser that fails must leave its output alone, a parsed date must format
+// back to a text it accepts again, and a decimal read as far as the C
+// library reads it must give the C library's nearest double.
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -22,8 +23,13 @@ void parse_numbers(const char *text, size_t length) {
     check(end >= text && end <= text + length);
   }
   char *end = nullptr;
-  std_strtod(text, &end);
+  double value = std_strtod(text, &end);
   check(end >= text && end <= text + length);
+  // The C library also takes "inf", "nan" and hexadecimal texts, and stops
+  // before an exponent without digits: those end elsewhere.
+  char *c_end = nullptr;
+  double c_value = std::strtod(text, &c_end);
+  if (end == c_end && end != text) check(std::memcmp(&value, &c_value, sizeof value) == 0);
 }
 
 void parse_dates(const char *text) {

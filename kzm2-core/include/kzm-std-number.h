@@ -28,6 +28,8 @@ typedef struct std_tm {
 /* Bases 0, 8, 10 and 16 only; values wrap around on overflow. */
 int32_t std_strtol(const char *text, char **end, int base);
 uint64_t std_strtoul(const char *text, char **end, int base);
+/* The nearest double to a decimal text (digits with at most one point, an
+ * optional exponent); no "inf", "nan" or hexadecimal forms. */
 double std_strtod(const char *text, char **end);
 
 /* "2018-01-24 15:17:59+9" or "...+09:30"; 1 if the text fitted, else 0. */

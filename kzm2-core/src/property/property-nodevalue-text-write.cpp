@@ -1,7 +1,11 @@
 // Values as text: the element forms the XML and JSON writers place in the
 // document, for every node type.
+#include <charconv>
+#include <cmath>
 #include <cstring>
 
+#include "kzm-std-number.h"
+#include "kzm-printf.h"
 #include "property/property-text.h"
 
 namespace {
@@ -40,8 +44,52 @@ void put_unsigned(Out *out, uint64_t value) {
   add(out, property_ostream_put_decimal(out->stream, value, 0));
 }
 
+// Longest fixed text that reads back as a double: the 309 integer digits of
+// the largest, or the 324 decimals after "0." of the smallest subnormal.
+constexpr int kRealTextSize = 336;
+constexpr int kRealDecimals = 6; // as "%f" writes them
+
+template <typename T>
+bool reads_back(const char *text, T value) {
+  char *end = nullptr;
+  T again = (T)std_strtod(text, &end);
+  return *end == 0 && std::memcmp(&again, &value, sizeof value) == 0;
+}
+
+// The shortest fixed text of value as a T that reads back to it, with at
+// least the decimals of "%f".
+template <typename T>
+int shortest_fixed(char *text, T value) {
+  char *end = std::to_chars(text, text + kRealTextSize - kRealDecimals - 2, value,
+                            std::chars_format::fixed).ptr;
+  *end = 0;
+  const char *point = std::strchr(text, '.');
+  int decimals = point ? (int)(end - point - 1) : 0;
+  if (!point) *end++ = '.';
+  for (; decimals < kRealDecimals; ++decimals) *end++ = '0';
+  *end = 0;
+  return (int)(end - text);
+}
+
+// "%f" shows six decimals and 17 digits at most, and no digits at all out
+// of single precision's range. Where its text would read back as another
+// value, the shortest fixed text that reads back exactly takes its place;
+// an infinity or a NaN has no text that reads back and keeps its "%f" form.
+template <typename T>
+void put_real(Out *out, T value) {
+  char text[kRealTextSize];
+  int length = std_snprintf(text, sizeof text, "%f", (double)value);
+  if (std::isfinite(value) && !reads_back(text, value)) {
+    length = shortest_fixed(text, value);
+    // A float is read as a double and then rounded again, which moves a
+    // few of their shortest texts (-7.038531e-26) to the neighbour; the
+    // text of the same value as a double always comes back.
+    if (!reads_back(text, value)) length = shortest_fixed(text, (double)value);
+  }
+  add(out, property_ostream_write(out->stream, text, (uint32_t)length));
+}
+
 void put_number(Out *out, uint32_t kind, const uint8_t *e) {
-  property_ostream *s = out->stream;
   switch (kind) {
     case 2: put_signed(out, load<int8_t>(e)); return;
     case 3: put_unsigned(out, load<uint8_t>(e)); return;
@@ -52,8 +100,8 @@ void put_number(Out *out, uint32_t kind, const uint8_t *e) {
     case 13: put_unsigned(out, load<uint32_t>(e)); return;
     case 8: put_signed(out, load<int64_t>(e)); return;
     case 9: put_unsigned(out, load<uint64_t>(e)); return;
-    case 14: add(out, property_ostream_printf(s, "%f", (double)load<float>(e))); return;
-    case 15: add(out, property_ostream_printf(s, "%f", load<double>(e))); return;
+    case 14: put_real(out, load<float>(e)); return;
+    case 15: put_real(out, load<double>(e)); return;
     default: return;
   }
 }

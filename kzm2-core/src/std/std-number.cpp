@@ -1,4 +1,8 @@
 // Locale-free number parsing and the EUC-JP / Shift_JIS conversion.
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
 #include "kzm-log.h"
 #include "kzm-std-number.h"
 
@@ -50,18 +54,13 @@ uint64_t parse_integer(const char *text, char **end, int base, bool *negative) {
 
 // ---- Decimal to double ----
 
-const double kPow10Factors[] = {1e1, 1e2, 1e4, 1e8, 1e16, 1e32, 1e64, 1e128, 1e256};
-constexpr int kMaxTakenDigits = 18;
-constexpr int kMaxAdjustment = 511;
-
-double scale_pow10(double mantissa, int adjustment) {
-  int magnitude = adjustment < 0 ? -adjustment : adjustment;
-  if (magnitude > kMaxAdjustment) magnitude = kMaxAdjustment;
-  double factor = 1.0;
-  for (int bit = 0; bit < 9; ++bit)
-    if (magnitude & (1 << bit)) factor *= kPow10Factors[bit];
-  return adjustment < 0 ? mantissa / factor : mantissa * factor;
-}
+// The nearest double depends on no more significant digits than these; the
+// ones after them only matter by being nonzero, which one extra digit 1
+// stands for.
+constexpr int kMaxSignificantDigits = 800;
+// Far beyond the exponents a finite nonzero double reaches, yet small enough
+// to add to a digit count without overflow.
+constexpr int kExponentLimit = 1000000;
 
 int read_exponent(const char **p) {
   const char *q = *p + 1;
@@ -69,9 +68,110 @@ int read_exponent(const char **p) {
   if (*q == '-' || *q == '+') ++q;
   int value = 0;
   for (; is_digit(*q); ++q)
-    if (value < 100000) value = value * 10 + (*q - '0');
+    if (value < kExponentLimit) value = value * 10 + (*q - '0');
   *p = q;
   return negative ? -value : value;
+}
+
+// The digits of a number text with at most one point, scanned once: the
+// first kWordDigits of them as a number, how many there are and how many
+// follow the point.
+constexpr int kWordDigits = 19;
+
+struct Mantissa {
+  uint64_t value = 0;
+  int digits = 0;
+  int decimals = 0;
+  const char *end = nullptr;
+
+  const char *add_digits(const char *p) {
+    for (; is_digit(*p); ++p, ++digits)
+      if (digits < kWordDigits) value = value * 10 + (uint64_t)(*p - '0');
+    return p;
+  }
+};
+
+Mantissa scan_mantissa(const char *p) {
+  Mantissa m;
+  p = m.add_digits(p);
+  if (*p == '.') {
+    const char *first_decimal = p + 1;
+    p = m.add_digits(first_decimal);
+    m.decimals = (int)(p - first_decimal);
+  }
+  m.end = p;
+  return m;
+}
+
+// Integers up to 2^53 and powers of ten up to 10^22 are exact doubles, so
+// one product or quotient of the two is already the nearest double.
+const double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                               1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                               1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr int kExactPower = 22;
+constexpr uint64_t kExactInteger = 1ull << 53;
+
+bool exact_value(const Mantissa &m, int power, double *value) {
+  if (m.digits > kWordDigits || m.value > kExactInteger || power < -kExactPower ||
+      power > kExactPower)
+    return false;
+  double digits = (double)m.value;
+  *value = power < 0 ? digits / kExactPowers[-power] : digits * kExactPowers[power];
+  return true;
+}
+
+// The significant digits of a decimal text and the power of ten that
+// scales them, as the exact conversion takes them.
+struct Decimal {
+  char digits[kMaxSignificantDigits + 2];
+  int count = 0;
+  int exponent = 0; // of the last digit
+  bool dropped_nonzero = false;
+
+  void add(char c, bool after_point) {
+    if (count == 0 && c == '0') {
+      if (after_point) --exponent;
+    } else if (count < kMaxSignificantDigits) {
+      digits[count++] = c;
+      if (after_point) --exponent;
+    } else {
+      if (!after_point) ++exponent;
+      dropped_nonzero |= c != '0';
+    }
+  }
+
+  double value() {
+    if (count == 0) return 0.0;
+    if (dropped_nonzero) {
+      digits[count++] = '1';
+      --exponent;
+    }
+    if (exponent > kExponentLimit) exponent = kExponentLimit;
+    if (exponent < -kExponentLimit) exponent = -kExponentLimit;
+    char text[sizeof digits + 16];
+    std::memcpy(text, digits, (size_t)count);
+    text[count] = 'e';
+    char *text_end = std::to_chars(text + count + 1, text + sizeof text, exponent).ptr;
+    double result = 0.0;
+    auto parsed = std::from_chars(text, text_end, result, std::chars_format::scientific);
+    // Out of range: beyond the largest double, or below half the smallest.
+    if (parsed.ec == std::errc::result_out_of_range)
+      result = exponent + count > 0 ? HUGE_VAL : 0.0;
+    return result;
+  }
+};
+
+// The nearest double to the digits from start to end (one point among
+// them) times 10^exponent.
+double nearest_value(const char *start, const char *end, int exponent) {
+  Decimal decimal;
+  bool after_point = false;
+  for (const char *p = start; p < end; ++p) {
+    if (*p == '.') after_point = true;
+    else decimal.add(*p, after_point);
+  }
+  decimal.exponent += exponent;
+  return decimal.value();
 }
 
 // ---- EUC-JP and Shift_JIS ----
@@ -152,33 +252,16 @@ double std_strtod(const char *text, char **end) {
   while (is_space(*p)) ++p;
   bool negative = *p == '-';
   if (*p == '-' || *p == '+') ++p;
-  uint64_t taken_value = 0; // 18 digits at most, which a word holds
-  int taken = 0, before_point = 0, after_point_taken = 0, digits = 0;
-  bool seen_point = false;
-  for (;; ++p) {
-    if (*p == '.' && !seen_point) {
-      seen_point = true;
-      continue;
-    }
-    if (!is_digit(*p)) break;
-    ++digits;
-    if (!seen_point) ++before_point;
-    if (taken == kMaxTakenDigits) continue;
-    taken_value = taken_value * 10 + (uint64_t)(*p - '0');
-    ++taken;
-    if (seen_point) ++after_point_taken;
-  }
-  if (digits == 0) {
+  Mantissa m = scan_mantissa(p);
+  if (m.digits == 0) {
     if (end) *end = const_cast<char *>(text);
     return 0.0;
   }
-  int adjustment = digits > kMaxTakenDigits ? before_point - kMaxTakenDigits : -after_point_taken;
-  if (*p == 'e' || *p == 'E') adjustment += read_exponent(&p);
-  if (end) *end = const_cast<char *>(p);
-  // The last 9 taken digits and the ones before them, each exact as a
-  // double, joined in double arithmetic as numbers always were here.
-  uint64_t high = taken_value / 1000000000, low = taken_value % 1000000000;
-  double value = scale_pow10((double)high * 1e9 + (double)low, adjustment);
+  const char *after = m.end;
+  int exponent = *after == 'e' || *after == 'E' ? read_exponent(&after) : 0;
+  if (end) *end = const_cast<char *>(after);
+  double value;
+  if (!exact_value(m, exponent - m.decimals, &value)) value = nearest_value(p, m.end, exponent);
   return negative ? -value : value;
 }
 

@@ -140,16 +140,19 @@ TEST(JsonParser, NumbersAreClassifiedAtTheBoundaries) {
 }
 
 // Short decimals are read straight from the buffer unless they reach its
-// end; both ways must give the text function's double to the last bit.
+// end; both ways must give the text function's double to the last bit. The
+// longest texts the writer gives (the smallest subnormal, the largest
+// double) must fit the number buffer too.
 TEST(JsonParser, DecimalsMatchTheTextFunctionBitForBit) {
-  const char *tokens[] = {"0.125000", "-12.375000", "0.1", "0.3", "-0.0", "00.5", "1.",
-                          "123456789012345", "12345678901234.5", "1234567890123456.5",
-                          "0.000000000000001", "0.0000000000000001", "9007199254740993.0",
-                          "4.35", "1.5e3"};
-  for (const char *token : tokens) {
-    double expected = std_strtod(token, nullptr);
+  const std::string tokens[] = {
+      "0.125000", "-12.375000", "0.1", "0.3", "-0.0", "00.5", "1.", "123456789012345",
+      "12345678901234.5", "1234567890123456.5", "0.000000000000001", "0.0000000000000001",
+      "9007199254740993.0", "4.35", "1.5e3", "-0." + std::string(323, '0') + "5",
+      "-17976931348623157" + std::string(292, '0') + ".000000"};
+  for (const std::string &token : tokens) {
+    double expected = std_strtod(token.c_str(), nullptr);
     for (uint32_t piece : {1u, 0xffffffffu}) {
-      SCOPED_TRACE(std::string(token) + " piece " + std::to_string(piece));
+      SCOPED_TRACE(token + " piece " + std::to_string(piece));
       Parsed p;
       parse(&p, std::string("[") + token + "]", piece);
       ASSERT_EQ(0, p.ctx.code);

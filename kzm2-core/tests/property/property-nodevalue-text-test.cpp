@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include <cfloat>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -53,6 +54,22 @@ struct ValueText : ::testing::Test {
     EXPECT_EQ(0, property_ostream_flush(&stream));
     EXPECT_EQ((int32_t)sink.data.size(), n);
     return sink.data;
+  }
+
+  // A node read from text as the XML reader reads it, as many elements as
+  // value holds; null when the text does not read.
+  property_node read_back(uint32_t type, const Bytes &value, const std::string &text) {
+    property_node node = node_alloc(&ctx, &doc.prop->heap);
+    property_nodevalue_reader state;
+    int32_t count = (type & PROP_TYPE_ARRAY_BIT)
+                        ? (int32_t)(value.size() / property_type_size(type))
+                        : -1;
+    bool read = property_nodevalue_reader_start(&ctx, &state, &doc.prop->heap, node,
+                                                type & PROP_TYPE_MASK, -1, count) == 0 &&
+                property_nodevalue_reader_feed(&ctx, &state, text.c_str(),
+                                               (uint32_t)text.size()) == 0 &&
+                property_nodevalue_reader_finish(&ctx, &state) == 0;
+    return read ? node : nullptr;
   }
 
   Bytes value_of(property_node node) {
@@ -275,19 +292,37 @@ TEST_F(ValueText, WrittenTextReadsBack) {
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.type);
-    property_node source = node_with(c.type, c.value);
-    std::string text = written(source, false);
-    property_node node = node_alloc(&ctx, &doc.prop->heap);
-    property_nodevalue_reader state;
-    int32_t count = (c.type & PROP_TYPE_ARRAY_BIT)
-                        ? (int32_t)(c.value.size() / property_type_size(c.type))
-                        : -1;
-    ASSERT_EQ(0, property_nodevalue_reader_start(&ctx, &state, &doc.prop->heap, node,
-                                                 c.type & PROP_TYPE_MASK, -1, count));
-    ASSERT_EQ(0, property_nodevalue_reader_feed(&ctx, &state, text.c_str(), (uint32_t)text.size()));
-    ASSERT_EQ(0, property_nodevalue_reader_finish(&ctx, &state));
+    property_node node = read_back(c.type, c.value, written(node_with(c.type, c.value), false));
+    ASSERT_NE(nullptr, node);
     EXPECT_EQ(c.type, node_type(node));
     EXPECT_EQ(c.value, value_of(node));
+  }
+}
+
+// Values whose six-decimal text used to read back as a neighbour, or that it
+// could not show at all (out of single precision's range): each must come
+// back with its bits and write the same text again, in XML and in JSON.
+TEST_F(ValueText, RealsReadBackWithTheirBitsAndWriteTheSameText) {
+  const double doubles[] = {
+      133333335387354.0, 13333333538735.4, 0.1, 1e-7, 0.1234567, 1.0 / 3, 2.0 / 3,
+      123456.78901234567, 0.30000000000000004, 9007199254740994.0, 1e15, 1e16, 1e17,
+      9.999999999999999e22, 1e23, 1e39, 1e-39, 1e300, 1e-300, 8.98846567431158e307,
+      DBL_MAX, -DBL_MAX, DBL_MIN, 2.2250738585072009e-308, DBL_TRUE_MIN, -DBL_TRUE_MIN,
+      std::nextafter(1.0, 2.0), std::nextafter(1e-5, 1.0), -0.0};
+  const float floats[] = {0.1f, 1e-7f, 0.1234567f, 16777215.0f, FLT_MAX, FLT_MIN,
+                          FLT_TRUE_MIN, -3.4e38f, std::nextafter(1.0f, 2.0f), -7.038531e-26f};
+  std::vector<std::pair<uint32_t, Bytes>> cases;
+  for (double d : doubles) cases.push_back({PROP_TYPE_DOUBLE, bytes_of<double>({d})});
+  for (float f : floats) cases.push_back({PROP_TYPE_FLOAT, bytes_of<float>({f})});
+  for (const auto &[type, value] : cases) {
+    for (bool json : {false, true}) {
+      std::string text = written(node_with(type, value), json);
+      SCOPED_TRACE(text);
+      property_node node = read_back(type, value, text);
+      ASSERT_NE(nullptr, node);
+      EXPECT_EQ(value, value_of(node));
+      EXPECT_EQ(text, written(node, json));
+    }
   }
 }
 

@@ -81,7 +81,7 @@ TEST(StdNumber, DecimalTexts) {
     int end;
   } cases[] = {
       {"1.5e3", 1500.0, 5},
-      {"0.0000000000000000001", 0.0, 21},
+      {"0.0000000000000000001", 1e-19, 21},
       {"abc", 0.0, 0},
       {"  -.", 0.0, 0},
       {"1e", 1.0, 2},
@@ -104,6 +104,39 @@ TEST(StdNumber, DecimalTexts) {
   EXPECT_TRUE(std::isinf(std_strtod("1e400", nullptr)));
   EXPECT_TRUE(std::isinf(std_strtod("1e99999999999", nullptr)));
   EXPECT_TRUE(std::signbit(std_strtod("-0.0", nullptr)));
+}
+
+// Texts whose nearest double is hard to find: halfway between two doubles
+// or just off it, near the ends of the range, and with more digits than any
+// double needs. Each must give the nearest double, as the C library does.
+TEST(StdNumber, DecimalTextsGiveTheNearestDouble) {
+  const std::string halfway_above_one = "1.00000000000000011102230246251565404236316680908203125";
+  const std::string cases[] = {
+      "9007199254740993",
+      "9007199254740993.0000000001",
+      "9007199254740995",
+      "133333335387354.000000",
+      "13333333538735.400000",
+      "0.30000000000000004",
+      "1e23",
+      "8.98846567431158e307",
+      "1.7976931348623157e308",
+      "1.7976931348623158e308",
+      "2.2250738585072011e-308",
+      "4.9406564584124654e-324",
+      "2.4703282292062328e-324",
+      "2.4703282292062327e-324",
+      "0.000000000000000000000000000000000000000000000000000000001234567890123456789",
+      halfway_above_one,
+      halfway_above_one + std::string(900, '0'),
+      halfway_above_one + std::string(900, '0') + "1",
+      "1" + std::string(900, '0') + "e-900",
+      "0." + std::string(900, '0') + "1e901",
+  };
+  for (const std::string &text : cases) {
+    double ours = std_strtod(text.c_str(), nullptr), theirs = std::strtod(text.c_str(), nullptr);
+    EXPECT_EQ(0, std::memcmp(&ours, &theirs, sizeof ours)) << text;
+  }
 }
 
 TEST(StdNumber, DecimalTextsStayCloseToTheCLibrary) {
