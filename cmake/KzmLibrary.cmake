@@ -137,7 +137,7 @@ endfunction()
 #   kzm_cpu_heavy_test(<test>...)     tests added with add_test
 #   kzm_cpu_heavy_gtests(<test>...)   tests gtest_discover_tests finds, by
 #                                     their ctest names, after that call
-set(KZM_TESTS_PER_CORE 4 CACHE STRING "ctest jobs per core in scripts/test")
+set(KZM_TESTS_PER_CORE 8 CACHE STRING "ctest jobs per core in scripts/test")
 function(kzm_cpu_heavy_test)
   set_tests_properties(${ARGN} PROPERTIES PROCESSORS ${KZM_TESTS_PER_CORE})
 endfunction()
@@ -312,6 +312,14 @@ set(KZM_SHARED_HEADERS <algorithm> <atomic> <chrono> <cstdint> <cstdio> <cstring
   <unordered_map> <vector>)
 set(KZM_SHARED_TEST_HEADERS <gtest/gtest.h> <gmock/gmock.h>)
 
+# A target compiled file by file whose files include hardly any of the
+# shared headers parses its own: GCC spends longer loading the copy (some
+# 80 MB) than compiling such a file, and clang no less than it saves.
+#   kzm_parse_own_headers(<target>...)
+function(kzm_parse_own_headers)
+  set_target_properties(${ARGN} PROPERTIES KZM_PARSES_OWN_HEADERS ON)
+endfunction()
+
 # The kind of a target that may share, or "" for one that parses its own.
 function(kzm_parse_kind target out)
   set(${out} "" PARENT_SCOPE)
@@ -321,8 +329,9 @@ function(kzm_parse_kind target out)
   get_target_property(standard ${target} CXX_STANDARD)
   get_target_property(own ${target} PRECOMPILE_HEADERS)
   get_target_property(reused ${target} PRECOMPILE_HEADERS_REUSE_FROM)
+  get_target_property(alone ${target} KZM_PARSES_OWN_HEADERS)
   if(imported OR NOT type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY)$"
-     OR NOT "${sources}" MATCHES "\\.(cpp|cc|cxx)(;|$)" OR own OR reused
+     OR NOT "${sources}" MATCHES "\\.(cpp|cc|cxx)(;|$)" OR own OR reused OR alone
      OR (standard AND NOT standard EQUAL CMAKE_CXX_STANDARD))
     return()
   endif()
