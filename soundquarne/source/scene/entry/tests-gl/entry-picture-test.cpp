@@ -5,8 +5,8 @@
 // stripes, the e-money window in its
 // message's colour, the card out's continue prompt with its question and
 // its save window with the saved and the end text, the caution's panel
-// and hand, the matching plates' letters, the name entry's
-// wheel with the typed letters and with the default in place of a refused
+// and hand, the matching plates' letters and skill badge, the name entry's
+// wheel with the typed letters and blank and with the default in place of a refused
 // name, and the registration's terms, its PIN
 // panel confirming, the new-pass guide's question, the news window with
 // a short item and no scroll bar and the player-data screen's name,
@@ -69,8 +69,11 @@ constexpr uint32_t kBlack = 0xFF000000u;
 constexpr int32_t kCardOutTextPackage = 50;
 // Where the PIN panel puts its keypad's movie: the panel's "keyinput_usr".
 constexpr int kKeypadX = 90, kKeypadY = 450;
-// The skill level plates that the badges are drawn over.
+// The skill level plates that the badges are drawn over, and the levels'
+// names they print, level 1 first.
 constexpr int kLevelPlateWidth = 96, kLevelPlateHeight = 24;
+const std::vector<std::string> kLevelNames = {"岳翔", "流星", "月衝", "瞬光", "天極", "烈風",
+                                              "雷電", "麗華", "魔騎士", "剛力羅", "或帝滅斗", "暴龍天"};
 // Where the inquiry message attaches its text and its stripes, and the
 // colour of the stripes while no festival is open.
 constexpr int kInquireTextX = 160, kInquireTextY = 860, kStripesX = 90, kStripesY = 700;
@@ -231,6 +234,21 @@ class EntryPictureTest : public tl2d_test::GlEngineTest {
         if (image.name == name) return &image;
     return nullptr;
   }
+  // The mean colour of the image as the generator draws it, inside the
+  // rectangle of its own pixels: the ground a clear part leaves showing.
+  uint32_t DrawnMean(const std::string &name, const picture_check::Rect &rect) const {
+    const layoutgen::Image *image = ManifestImage(name);
+    layoutgen::Rgba drawn;
+    std::string error;
+    if (image == nullptr || !layoutgen::DrawImage(*image, picture_check::Options().font, &drawn, &error)) {
+      ADD_FAILURE() << name << ": " << error;
+      return 0;
+    }
+    picture_check::Picture ground{drawn.width, drawn.height, {}};
+    for (size_t i = 0; i < drawn.pixels.size(); i += 4)
+      ground.pixels.push_back(0xFF000000u | drawn.pixels[i] << 16 | drawn.pixels[i + 1] << 8 | drawn.pixels[i + 2]);
+    return picture_check::MeanColour(ground, rect);
+  }
   // A frame read with what the draws print: a printed sprite lives until
   // the engine's next period, so the frame renders straight after them.
   void PrintedFrame(const std::vector<CMenuComponentBase *> &components) {
@@ -240,6 +258,26 @@ class EntryPictureTest : public tl2d_test::GlEngineTest {
       component->Draw();
     }
     entry_test::DrawScreen(device);
+  }
+  // A skill level plate of the level select's manifest.
+  const layoutgen::Image *LevelPlate(const std::string &name) {
+    std::string error;
+    if (plates_.packages.empty())
+      EXPECT_TRUE(picture_check::ReadLayout(std::string(APP_CONTENT_GRAPHICS) + "/skill-select.xml", &plates_, &error))
+          << error;
+    for (const layoutgen::Package &package : plates_.packages)
+      for (const layoutgen::Image &image : package.images)
+        if (image.name == name) return &image;
+    ADD_FAILURE() << "no plate " << name;
+    return nullptr;
+  }
+  // The level plate drawn into a badge's corner past its one-pixel frame,
+  // the badge on the region's clip.
+  picture_check::Rect PlateOnBadge(const std::string &region) {
+    picture_check::Rect badge;
+    std::string error;
+    EXPECT_TRUE(picture_check::FindRegion(layout_, region, &badge, &error)) << error;
+    return {badge.x + 1, badge.y + 1, kLevelPlateWidth, kLevelPlateHeight};
   }
   // Which of the words the frame shows in the box (in the frame), read at
   // the size the generator drew the image's word; "" for none.
@@ -283,7 +321,7 @@ class EntryPictureTest : public tl2d_test::GlEngineTest {
 
   std::string root_;
   bool mounted_ = false, loader_ = false;
-  picture_check::Layout layout_;
+  picture_check::Layout layout_, plates_;
 };
 
 TEST_F(EntryPictureTest, TheFramesTitleAndBaseTheErrorWindowAndThePinMarks) {
@@ -321,6 +359,16 @@ TEST_F(EntryPictureTest, TheFramesTitleAndBaseTheErrorWindowAndThePinMarks) {
   PrintedFrame({&frame, &error, &pin});
   EXPECT_EQ(WordShown(ReadBack(), ManifestImage("error_01"), window, {"AN ERROR OCCURRED", "PLEASE WAIT"}),
             "AN ERROR OCCURRED");
+  // The errors that name no cause say so with their number; a new picture
+  // shows from the next draw.
+  const std::vector<std::string> numbered = {"AN ERROR OCCURRED (04)", "AN ERROR OCCURRED (05)",
+                                             "AN ERROR OCCURRED (09)"};
+  const char *numberedErrors[] = {"error_04", "error_05", "error_09"};
+  for (size_t i = 0; i < numbered.size(); ++i) {
+    error.SetSprite(numberedErrors[i]);
+    PrintedFrame({&frame, &error, &pin});
+    EXPECT_EQ(WordShown(ReadBack(), ManifestImage(numberedErrors[i]), window, numbered), numbered[i]);
+  }
 
   error.Close();
   pin.Open();
@@ -348,13 +396,19 @@ TEST_F(EntryPictureTest, TheFramesTitleAndBaseTheErrorWindowAndThePinMarks) {
   ASSERT_TRUE(inquire.IsOpen());
   picture = ReadBack();
   Expect(picture, {{"text_02/text_02_img", Measure::Mean, std::nullopt, 24}}, kInquireTextX, kInquireTextY);
+  const std::vector<std::string> inquiryWords = {"CHECKING YOUR CARD", "CARD CONFIRMED"};
+  EXPECT_EQ(RegionWordShown(picture, "text_02/text_02_img", inquiryWords, kInquireTextX, kInquireTextY),
+            "CHECKING YOUR CARD");
   Expect(picture, {{"shima_pk/stripe_pink", Measure::Mean, std::nullopt, 24}}, kStripesX, kStripesY);
   // A plain band, no name printed across it.
   Expect(picture, {{"shima_pk/stripe_pink", Measure::Coverage, kPinkStripe, 12, 0, 0.002}}, kStripesX, kStripesY);
   inquire.SetMessageKind(1);
   Frames({&frame, &pin, &inquire}, 2, LastFrame::Read);
   EXPECT_TRUE(inquire.IsOpen());
-  Expect(ReadBack(), {{"text_02c/text_02c_img", Measure::Mean, std::nullopt, 24}}, kInquireTextX, kInquireTextY);
+  picture = ReadBack();
+  Expect(picture, {{"text_02c/text_02c_img", Measure::Mean, std::nullopt, 24}}, kInquireTextX, kInquireTextY);
+  EXPECT_EQ(RegionWordShown(picture, "text_02c/text_02c_img", inquiryWords, kInquireTextX, kInquireTextY),
+            "CARD CONFIRMED");
   frame.Release();
 }
 
@@ -429,12 +483,14 @@ TEST_F(EntryPictureTest, TheModePanelsAndTheCursorOnThePanelItRestsOn) {
 
 // A member's plate once its letters have settled: each letter of the name
 // stands out of its plate in its slot, the slots past the name and every
-// slot of a plate nobody filled stay empty.
+// slot of a plate nobody filled stay empty; the member's skill badge, drawn
+// over the plate of the member's level, reads the level's name.
 TEST_F(EntryPictureTest, TheMatchingPlatesShowTheLettersOfTheirNames) {
+  constexpr int32_t kMemberLevel = 5;  // with the skill name of that level
   CMatchingComponent matching;
   ASSERT_TRUE(matching.Create(45));
   matching.Open();
-  ASSERT_TRUE(matching.SetSlot(0, "QUARNE", -1, 0, 0));
+  ASSERT_TRUE(matching.SetSlot(0, "QUARNE", kMemberLevel, kMemberLevel, 0));
   Frames({&matching}, 60, LastFrame::Read);
   uint32_t plate = 0;
   std::string error;
@@ -450,7 +506,11 @@ TEST_F(EntryPictureTest, TheMatchingPlatesShowTheLettersOfTheirNames) {
   for (int32_t letter = 1; letter <= 6; ++letter) checks.push_back(slot(1, letter, 0.1, 1));
   for (int32_t letter : {7, 8}) checks.push_back(slot(1, letter, 0, 0.02));
   checks.push_back(slot(2, 1, 0, 0.02));
-  Expect(ReadBack(), checks);
+  const picture_check::Picture picture = ReadBack();
+  Expect(picture, checks);
+  EXPECT_EQ(WordShown(picture, LevelPlate("skill_0" + std::to_string(kMemberLevel)),
+                      PlateOnBadge("mode_fre_mach/fre_mach01_usr/rank_usr"), kLevelNames),
+            kLevelNames[kMemberLevel - 1]);
   matching.Release();
 }
 
@@ -619,16 +679,19 @@ TEST_F(EntryPictureTest, TheCardOutsSaveWindowShowsTheSavedAndTheEndText) {
   }
 }
 
-// The wheel after two letters: the name's first two slots show their
-// letters over the panel, the third shows the panel alone.
+// The wheel after two letters and a blank: the name's first two slots
+// show their letters over the panel, the blank's the panel alone.
 TEST_F(EntryPictureTest, TheNameWheelWithTheTypedLetters) {
+  constexpr int32_t kBlankFromB = -4;  // B's place to the blank's, the short way round
   CNameEntryWindow window;
   ASSERT_NO_FATAL_FAILURE(OpenWheel(&window, ""));
   window.Feed(true, false, 0);
   window.Feed(false, false, 1);
   window.Feed(true, false, 0);
+  window.Feed(false, false, kBlankFromB);
+  window.Feed(true, false, 0);
   IdleWheel(&window, 20, LastFrame::Read);
-  ASSERT_STREQ(window.GetBuffer().GetText(), "AB");
+  ASSERT_STREQ(window.GetBuffer().GetText(), "AB ");
   picture_check::Picture picture = ReadBack();
   Expect(picture, {{"entry_09/name_panel", Measure::Coverage, kBlack, 8, 0.95, 1}});
   auto mean = [&](const char *region) {
@@ -637,7 +700,16 @@ TEST_F(EntryPictureTest, TheNameWheelWithTheTypedLetters) {
     EXPECT_TRUE(picture_check::FindRegion(layout_, region, &rect, &error)) << error;
     return picture_check::MeanColour(picture, rect);
   };
-  const uint32_t panel = mean("entry_09/moji_03_usr");
+  picture_check::Rect blank, panelRect;
+  std::string error;
+  ASSERT_TRUE(picture_check::FindRegion(layout_, "entry_09/moji_03_usr", &blank, &error)) << error;
+  ASSERT_TRUE(picture_check::FindRegion(layout_, "entry_09/name_panel", &panelRect, &error)) << error;
+  // The panel is drawn at twice its size.
+  const picture_check::Rect onPanel = {(blank.x - panelRect.x) / 2, (blank.y - panelRect.y) / 2, blank.width / 2,
+                                       blank.height / 2};
+  EXPECT_LT(picture_check::Coverage(picture, blank, DrawnMean("name_panel", onPanel), 16), 0.05)
+      << "the blank letter is drawn as a box";
+  const uint32_t panel = mean("entry_09/moji_04_usr");
   for (const char *letter : {"entry_09/moji_01_usr", "entry_09/moji_02_usr"}) {
     const uint32_t shown = mean(letter);
     int difference = 0;
@@ -794,19 +866,12 @@ TEST_F(EntryPictureTest, ThePlayerDatasNameBlocksAndBooster) {
   EXPECT_EQ(digits({"booster_le_usr/bo_le_100_usr", "booster_le_usr/bo_le_010_usr", "booster_le_usr/bo_le_001_usr"}),
             "007");
   // Past the name's end the panel shows, no blank letter box.
-  const layoutgen::Image *panel = ManifestImage("play_data_pic");
-  ASSERT_NE(panel, nullptr);
-  layoutgen::Rgba drawn;
   std::string why;
-  ASSERT_TRUE(layoutgen::DrawImage(*panel, picture_check::Options().font, &drawn, &why)) << why;
   picture_check::Rect panelRect, slot;
   ASSERT_TRUE(picture_check::FindRegion(layout_, "play_data/play_data_pic", &panelRect, &why)) << why;
   ASSERT_TRUE(picture_check::FindRegion(layout_, "play_data/name_08_usr", &slot, &why)) << why;
-  picture_check::Picture ground{drawn.width, drawn.height, {}};
-  for (size_t i = 0; i < drawn.pixels.size(); i += 4)
-    ground.pixels.push_back(0xFF000000u | drawn.pixels[i] << 16 | drawn.pixels[i + 1] << 8 | drawn.pixels[i + 2]);
   const picture_check::Rect onPanel = {slot.x - panelRect.x, slot.y - panelRect.y, slot.width, slot.height};
-  EXPECT_LT(picture_check::Coverage(with, slot, picture_check::MeanColour(ground, onPanel), 16), 0.05)
+  EXPECT_LT(picture_check::Coverage(with, slot, DrawnMean("play_data_pic", onPanel), 16), 0.05)
       << "the eighth letter's slot";
   // The currency's name beside its digits and the status badge's word.
   EXPECT_EQ(RegionWordShown(with, "play_data/pcb_label_pic", {"PCB"}), "PCB");
@@ -882,23 +947,15 @@ TEST_F(EntryPictureTest, ThePlayerDatasRatingAndSkillBadge) {
     else
       EXPECT_LT(lit, 0.05) << "dark";
   }
-  // The badge of a player without a skill name is the plain level plate,
-  // drawn into the badge's corner past its one-pixel frame.
-  picture_check::Layout plates;
-  ASSERT_TRUE(picture_check::ReadLayout(std::string(APP_CONTENT_GRAPHICS) + "/skill-select.xml", &plates, &error))
-      << error;
+  // The badge of a player without a skill name is the plain level plate.
+  const layoutgen::Image *none = LevelPlate("skill_none");
   uint32_t plate = 0;
-  ASSERT_TRUE(picture_check::NamedImageMean(plates, "skill_none", picture_check::Options().font, &plate, &error))
+  ASSERT_TRUE(picture_check::NamedImageMean(plates_, "skill_none", picture_check::Options().font, &plate, &error))
       << error;
-  picture_check::Rect badge;
-  ASSERT_TRUE(picture_check::FindRegion(layout_, "play_data/skill_usr", &badge, &error)) << error;
-  badge = {badge.x + 1, badge.y + 1, kLevelPlateWidth, kLevelPlateHeight};
+  const picture_check::Rect badge = PlateOnBadge("play_data/skill_usr");
   EXPECT_TRUE(NearColour(picture_check::MeanColour(with, badge), plate, 16)) << "the level plate on the badge";
-  const layoutgen::Image *none = nullptr;
-  for (const layoutgen::Package &package : plates.packages)
-    for (const layoutgen::Image &image : package.images)
-      if (image.name == "skill_none") none = &image;
-  EXPECT_EQ(WordShown(with, none, badge, {"NO SKILL"}), "NO SKILL") << "the plate names the missing level";
+  EXPECT_EQ(WordShown(with, none, badge, {"NO SKILL"}), "NO SKILL")
+      << "the plate names the missing level";
   screen.Release();
   DestroyAllGameData();
 }
