@@ -65,6 +65,12 @@ std::vector<Screen> Screens() {
       {"universal window", {75}, {{75, "connect", 1, 0, false}}, 40, {{0, "text_usr"}}},
       {"message window", {212}, {{212, "window", 0, 1, true}}, 40, {{0, "text2_usr"}}},
       {"music unlock window", {45, 178}, {{45, "popup_2", 0, 1, true}}, 40, UnlockWindowPlaceholders()},
+      // The game sets each side's icon on its own placeholder beside its
+      // base clip, and each laser notice's frame on its clip.
+      {"footer's knob guides", {8}, {{8, "_sel_volonly", 0, 1, false}}, 54,
+       {{0, "base_l"}, {0, "tx_l"}, {0, "base_r"}, {0, "tx_r"}}},
+      {"laser notices", {13}, {{13, "vol_left_notice", 16, 1, false}, {13, "vol_right_notice", 16, 1, false}}, 0,
+       {{0, "shiji_left_waku_usr"}, {1, "shiji_right_waku_usr"}}},
   };
 }
 

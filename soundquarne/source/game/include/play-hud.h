@@ -298,6 +298,7 @@ class cPlayHud : public cPlayFramePart {
   int32_t Background() const { return background_; }
   bool IsCoverShown() const { return coverShown_; }
   TL2D::CLayer *HudLayer() const { return hud_; }
+  TL2D::CLayer *MilestoneLayer() const { return comboEffect_; }
   bool IsLaneFrameShown() const { return laneFrameShown_; }
   float BackgroundSpeed() const { return partSpeed_; }
   int32_t BackgroundPackage() const { return packages_[0]; }

@@ -19,6 +19,12 @@ constexpr const char *kLampMovies[kHudLanes] = {"io_button1", "io_button2", "io_
                                                 "io_button4", "io_long1",   "io_long2"};
 constexpr const char *kKnobMovies[kHudSides] = {"io_vol_left", "io_vol_right"};
 constexpr const char *kNoticeMovies[kHudSides] = {"vol_left_notice", "vol_right_notice"};
+constexpr const char *kNoticeFrameClips[kHudSides] = {"shiji_left_waku_usr", "shiji_right_waku_usr"};
+// A notice's frame by its side's laser colour (0 blue, 1 red, 2 green,
+// 3 yellow), read from the colour's two bits as the laser lanes read it,
+// so the frame always matches the laser drawn.
+constexpr const char *kLaserFrames[4] = {"shiji_blue_waku", "shiji_red_waku", "shiji_green_waku",
+                                         "shiji_yellow_waku"};
 // The gauge bar by gauge kind: effective, carried hard, excessive, blastive.
 constexpr const char *kBarMovies[4] = {"gauge_ef", "gauge_skill", "guage_excessive",
                                        "guage_blastive"};
@@ -34,6 +40,10 @@ TL2D::CLayer *Make(int32_t package, const char *movie, int32_t offset, uint32_t 
 
 void StopHidden(TL2D::CLayer *layer) {
   if (layer) layer->Stop(false);
+}
+
+void FrameNotice(TL2D::CLayer *notice, int32_t side, int32_t colour) {
+  if (notice) GraphicUtility::SetMovieClipTexture(notice, kNoticeFrameClips[side], kLaserFrames[colour & 3]);
 }
 
 int32_t BarRow(int32_t kind) { return kind < 3 ? (kind < 0 ? 0 : kind) : 3; }
@@ -103,9 +113,12 @@ void cPlayHud::CreateLayers() {
   StopHidden(seventy_);
   StopHidden(io_);
   StopHidden(hud_);
+  const int32_t laserColours[kHudSides] = {work_ ? work_->leftCursorColour : 0,
+                                           work_ ? work_->rightCursorColour : 1};
   for (int32_t side = 0; side < kHudSides; ++side) {
     knobs_[side] = Make(kHudFramePackage, kKnobMovies[side], 18, kCentred, true);
     notices_[side] = Make(kHudPackage, kNoticeMovies[side], 16, 1, false);
+    FrameNotice(notices_[side], side, laserColours[side]);
     StopHidden(notices_[side]);
     if (knobs_[side]) knobs_[side]->Stop(true);
   }

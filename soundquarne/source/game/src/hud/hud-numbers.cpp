@@ -156,7 +156,8 @@ void cPlayHud::StepCombo() {
           SetDigit(comboEffect_, "combo_eff_0000", "combo_num", reached / 1000 % 10);
         }
         comboEffect_->SetFrameLabel(label, true, true);
-        comboEffect_->SetVisible(true);
+        // The layer was made stopped: it plays, so the effect runs out.
+        comboEffect_->Play(true);
       }
       nextMilestone_ = reached + kMilestoneStep;
     }

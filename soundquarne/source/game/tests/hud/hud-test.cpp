@@ -323,6 +323,20 @@ TEST_F(hud_Numbers, MilestonesFireOnceAndNeverMoveBack) {
   EXPECT_EQ(hud->MilestoneLabel(), "eff_combo_05");
 }
 
+// The milestone's effect plays by the frames' time, none of them drawn:
+// within a second it has run through its label and stopped at its end,
+// never reaching the next milestone's.
+TEST_F(hud_Numbers, TheMilestoneEffectRunsOutByTimeUndrawn) {
+  auto hud = Make();
+  hud->SetChainState(0, 100, 0, true);
+  Frame(*hud, 1);
+  TL2D::CLayer *effect = hud->MilestoneLayer();
+  ASSERT_NE(effect, nullptr);
+  EXPECT_TRUE(effect->IsVisible());
+  for (int32_t tick = 2; tick <= 60; ++tick) Frame(*hud, tick);
+  EXPECT_EQ(effect->GetCurrentFrame(), effect->GetLabelFrame("eff_combo_02") - 1);
+}
+
 TEST_F(hud_Numbers, TheAdjustPanelShowsItsOffsetsWhileOpen) {
   cSpriteNumber panel;
   panel.Create(54, 0.8f);

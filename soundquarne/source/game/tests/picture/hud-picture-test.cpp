@@ -12,13 +12,15 @@
 // none. The music's background frame, loaded with the play's packages,
 // shows its strips around the lanes where the background transform puts
 // the manifest's places. At frame 600 the lamps, the laser notices and
-// the difficulty read as the words they stand for.
+// the difficulty read as the words they stand for, each notice inside the
+// ring of its laser's colour.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "picture/demo-screen.h"
@@ -97,6 +99,13 @@ const Word kHudWords[] = {{"io_button1/lamp_bt_a_pic", "lamp_bt_a_pic", "BT-A", 
                           {"vol_left_notice/vol_left_notice_pic", "vol_left_notice_pic", "VOL-L", 4, 1},
                           {"vol_right_notice/vol_right_notice_pic", "vol_right_notice_pic", "VOL-R", 4, 1},
                           {"hud/lv_usr", "lv_01_k1", "NOV", 4, 1}};
+// Each laser notice's ring, on its clip, in the colour of its side's
+// laser: the play's own, blue on the left and red on the right.
+struct Ring {
+  const char *region, *image;
+};
+const Ring kNoticeRings[] = {{"vol_left_notice/shiji_left_waku_usr", "shiji_blue_waku"},
+                             {"vol_right_notice/shiji_right_waku_usr", "shiji_red_waku"}};
 // Other words those places could show.
 constexpr const char *kOtherDifficulties[] = {"ADV", "EXH", "INF", "MXM"};
 // The own monitor's side frame (200 x 145 at (860, 1300)): a plate with
@@ -132,6 +141,17 @@ class HudPicture : public picture_swatch::DemoScreen {
     return true;
   }
   static bool ShowsDimmedHeadphone(const picture_check::Picture &picture) { return ShowsHeadphone(picture, 2); }
+  // Whether the ring's image shows round the middle of each of its edges.
+  static bool ShowsRing(const picture_check::Picture &picture, const Ring &ring) {
+    picture_check::Rect box;
+    std::string error;
+    EXPECT_TRUE(picture_check::FindRegion(layout_, ring.region, &box, &error)) << error;
+    const double kEdge = 0.04;
+    for (auto [u, v] : {std::pair{kEdge, 0.5}, {1 - kEdge, 0.5}, {0.5, kEdge}, {0.5, 1 - kEdge}})
+      if (!Near(At(picture, box.x + u * box.width, box.y + v * box.height), SwatchAt(layout_, ring.image, u, v)))
+        return false;
+    return true;
+  }
   // Which of the words the band round the word's region shows ("" for
   // none), brightened by the word's divisor.
   static std::string WordShown(const picture_check::Picture &picture, const Word &at,
@@ -233,15 +253,16 @@ TEST_F(field_HudPicture, AtFrame600TheMusicsBackgroundFrameShowsItsStripsAroundT
   }
 }
 
-// Each lamp names its button, each laser notice its knob, the difficulty
-// reads as its word beside the level's digits, and the own monitor's side
-// frame is a bare plate: its middle band, where a name would stand, is its
-// fill alone.
+// Each lamp names its button, each laser notice its knob inside the ring
+// of its laser's colour, the difficulty reads as its word beside the
+// level's digits, and the own monitor's side frame is a bare plate: its
+// middle band, where a name would stand, is its fill alone.
 TEST_F(field_HudPicture, AtFrame600TheHudsPicturesReadAsWhatTheyStandFor) {
   picture_check::Picture picture = ScreenAt(600);
   std::vector<std::string> words(std::begin(kOtherDifficulties), std::end(kOtherDifficulties));
   for (const Word &word : kHudWords) words.push_back(word.word);
   for (const Word &word : kHudWords) EXPECT_EQ(WordShown(picture, word, words), word.word) << word.region;
+  for (const Ring &ring : kNoticeRings) EXPECT_TRUE(ShowsRing(picture, ring)) << ring.region;
   const picture_check::Rect band = {(int)kSideFrame.left + 20, (int)kSideFrame.top + kSideFrame.height / 2 - 10,
                                     kSideFrame.width - 40, 20};
   const uint32_t fill = SwatchAt(layout_, kSideFrame.image, 0.05, 0.5);

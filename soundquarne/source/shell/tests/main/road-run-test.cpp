@@ -620,6 +620,36 @@ void ExpectFooterButtons(const std::string &png, const std::vector<FooterButton>
   }
 }
 
+// Under the knobs' pair a side shows the icon of what its knob does: the
+// guides' first row, where the screen's turn that way changes its choice.
+struct KnobIcon {
+  const char *place, *icon;
+};
+constexpr KnobIcon kLeftKnobIcon = {"_sel_volonly/tx_l", "select_08_i_eab"};
+constexpr KnobIcon kRightKnobIcon = {"_sel_volonly/tx_r", "select_07_i_eab"};
+
+void ExpectKnobIcons(const std::string &png, const std::vector<KnobIcon> &icons) {
+  picture_check::Picture picture;
+  picture_check::Layout layout;
+  std::string error;
+  ASSERT_TRUE(picture_check::ReadPng(png, &picture, &error)) << error;
+  ASSERT_TRUE(picture_check::ReadLayout(APP_CONTENT_GRAPHICS_SOURCES, &layout, &error)) << error;
+  picture_check::Rect pair;
+  ASSERT_TRUE(picture_check::FindRegion(layout, kFooterKnobs.place, &pair, &error)) << error;
+  picture_check::Options options;
+  options.origin_x = pair.x;
+  options.origin_y = pair.y;
+  std::vector<picture_check::Check> checks;
+  for (const KnobIcon &icon : icons) {
+    uint32_t mean = 0;
+    ASSERT_TRUE(picture_check::NamedImageMean(layout, icon.icon, options.font, &mean, &error)) << error;
+    checks.push_back(app_test::DrawnAsMade(icon.place));
+    checks.back().colour = mean;
+  }
+  for (const std::string &failure : picture_check::CheckRegions(picture, layout, checks, options))
+    ADD_FAILURE() << png << ": " << failure;
+}
+
 // The road's pictures, for the README's strip, when KZM_ROAD_PICTURES
 // names a folder.
 void KeepRoadPictures(const std::vector<std::string> &pictures) {
@@ -721,8 +751,11 @@ TEST_F(RoadRunTest, AnIdentifiedPlayerWalksEveryStageAndTheStagesAreKept) {
   ExpectPictureParts("3-mode-select.png", {app_test::Lit("mode_select/panel_01_usr")});
   ExpectFirstPlateLetters("3-mode-select.png");
   ExpectFooterButtons("3-mode-select.png", {kFooterStart, kFooterLeft, kFooterKnobs});
-  for (const char *png : {"8a-continue.png", "8-card-out.png"})
+  ExpectKnobIcons("3-mode-select.png", {kLeftKnobIcon});
+  for (const char *png : {"8a-continue.png", "8-card-out.png"}) {
     ExpectFooterButtons(png, {kFooterLeft, kFooterRight, kFooterKnobs});
+    ExpectKnobIcons(png, {kLeftKnobIcon, kRightKnobIcon});
+  }
   // No best yet: the score's ten-millions digit stays empty.
   ExpectPictureParts("4-music-select.png", {app_test::Differing(kBestDigit, app_test::kBlack, 0, 0.05)});
   ExpectPanelNamesInTheirBoxes("4-music-select.png");
