@@ -1106,6 +1106,10 @@ TEST_F(ListPictureTest, OptionIconsKeepTheirPicturesOnceTheColumnLoops) {
   }
   Expect(picture, {{"option_level/option_window_board", Measure::Coverage, kBlack, 8, 0.9, 1}}, At(160, 1000),
          "level window");
+  // The window's music name stands in the middle of its box; the board is
+  // one colour left of it.
+  const uint32_t board = picture_check::MeanColour(picture, {160 + 12, 1000 + 30, 4, 4});
+  ExpectTextsInTheirBoxes(picture, {"option_level/op_level_musicname_usr"}, At(160, 1000), board);
   panel.Release();
 }
 
