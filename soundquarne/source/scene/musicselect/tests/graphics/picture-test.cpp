@@ -385,7 +385,7 @@ class ListPictureTest : public ::testing::Test {
   }
   // How many of the region's pixels show a glyph's whole ink, the
   // brightest colour of its image as drawn: a stroke a faint pixel wide
-  // comes out as a blend with the ground, and shows it nowhere.
+  // comes out as a blend with the ground in nearly every pixel.
   int WholeInkPixels(const picture_check::Picture &picture, const std::string &region, const std::string &glyph,
                      const picture_check::Options &at) const {
     constexpr int kInkTolerance = 24;
