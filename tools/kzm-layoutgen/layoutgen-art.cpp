@@ -123,23 +123,11 @@ void lay(const Rgba &text, int left, int top, const uint8_t rgb[3], Rgba *out) {
     }
 }
 
-// The text's strokes grown a pixel right and down: each pixel takes the
-// strongest coverage of the 2 x 2 block ending at it.
-Rgba emboldened(const Rgba &text) {
-  Rgba out;
-  out.width = text.width + 1, out.height = text.height + 1;
-  out.pixels.assign((size_t)out.width * out.height * 4, 0);
-  for (int y = 0; y < out.height; y++)
-    for (int x = 0; x < out.width; x++) {
-      uint8_t *p = &out.pixels[((size_t)y * out.width + x) * 4];
-      for (int sy = y - 1; sy <= y; sy++)
-        for (int sx = x - 1; sx <= x; sx++) {
-          if (sx < 0 || sy < 0 || sx >= text.width || sy >= text.height) continue;
-          const uint8_t *q = &text.pixels[((size_t)sy * text.width + sx) * 4];
-          if (q[3] > p[3]) std::copy(q, q + 4, p);
-        }
-    }
-  return out;
+// The text's strokes at full strength across their width: the coverage
+// doubled, so that a stroke the font draws over two half-covered pixels
+// comes out whole, and the glyph keeps its shape and its counters.
+void embolden(Rgba *text) {
+  for (size_t i = 3; i < text->pixels.size(); i += 4) text->pixels[i] = (uint8_t)std::min(255, 2 * text->pixels[i]);
 }
 
 // One digit or sign of a number set: the glyph in a light tint of the
@@ -176,7 +164,7 @@ bool draw_glyph(const Image &image, const std::string &font, Rgba *out, std::str
   }
   if (!BakeCaption("0", font, size, &zero, error) || !BakeCaption(image.caption, font, size, &text, error))
     return false;
-  if (image.bold) zero = emboldened(zero), text = emboldened(text);
+  if (image.bold) embolden(&text);
   Ink zero_ink = ink_of(zero), ink = ink_of(text);
   int top = (image.height - zero_ink.Height()) / 2 - zero_ink.top;
   int left = (image.width - ink.Width()) / 2 - ink.left;

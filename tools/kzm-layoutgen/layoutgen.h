@@ -39,8 +39,8 @@ struct Image {
   // number set (a digit or a sign, the caption) names its set: the name
   // with the digit as '#', "score_n_#".
   std::string glyph_set;
-  // A glyph's strokes a pixel thicker, for a set so small that the font's
-  // strokes would come out a faint pixel wide.
+  // A glyph's strokes at full strength, for a set so small that the
+  // font's strokes would come out as a faint blend with the ground.
   bool bold = false;
 };
 
