@@ -123,6 +123,13 @@ void lay(const Rgba &text, int left, int top, const uint8_t rgb[3], Rgba *out) {
     }
 }
 
+// The text's strokes at full strength across their width: the coverage
+// doubled, so that a stroke the font draws over two half-covered pixels
+// comes out whole, and the glyph keeps its shape and its counters.
+void embolden(Rgba *text) {
+  for (size_t i = 3; i < text->pixels.size(); i += 4) text->pixels[i] = (uint8_t)std::min(255, 2 * text->pixels[i]);
+}
+
 // One digit or sign of a number set: the glyph in a light tint of the
 // set's colour on a dark shade of its own (so that a region still tells
 // one glyph from another by its colour), every glyph of the set at the
@@ -157,6 +164,7 @@ bool draw_glyph(const Image &image, const std::string &font, Rgba *out, std::str
   }
   if (!BakeCaption("0", font, size, &zero, error) || !BakeCaption(image.caption, font, size, &text, error))
     return false;
+  if (image.bold) embolden(&text);
   Ink zero_ink = ink_of(zero), ink = ink_of(text);
   int top = (image.height - zero_ink.Height()) / 2 - zero_ink.top;
   int left = (image.width - ink.Width()) / 2 - ink.left;

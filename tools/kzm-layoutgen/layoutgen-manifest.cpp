@@ -55,6 +55,10 @@ bool read_image(const AttrReader &r, Image *out) {
   else if (fill == "frame") out->fill = Fill::Frame;
   else if (fill == "clear") out->fill = Fill::Clear;
   else return r.Fail("fill is solid, gradient, checker, frame or clear");
+  std::string weight = "normal";
+  if (!r.Text("weight", &weight, false)) return false;
+  if (weight != "normal" && weight != "bold") return r.Fail("weight is normal or bold");
+  out->bold = weight == "bold";
   return read_colours(r, out) && r.Text("caption", &out->caption, false);
 }
 

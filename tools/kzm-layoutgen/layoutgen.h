@@ -39,6 +39,9 @@ struct Image {
   // number set (a digit or a sign, the caption) names its set: the name
   // with the digit as '#', "score_n_#".
   std::string glyph_set;
+  // A glyph's strokes at full strength, for a set so small that the
+  // font's strokes would come out as a faint blend with the ground.
+  bool bold = false;
 };
 
 // How a label's last frame goes on: stop there, go back to the label's

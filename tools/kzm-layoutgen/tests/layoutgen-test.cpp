@@ -97,6 +97,7 @@ TEST_F(LayoutgenTest, BadManifestsAreRefusedNamingTheNode) {
        "accent is six hexadecimal digits"},
       {R"(<package id="1"><image name="a" accent="000000"/></package>)", "accent without colour"},
       {R"(<package id="1"><image name="a" edge="fff"/></package>)", "edge is six hexadecimal digits"},
+      {R"(<package id="1"><image name="a" weight="heavy"/></package>)", "weight is normal or bold"},
       {R"(<package id="1"><image name="a"/><image name="a"/></package>)", "image 'a' given twice"},
       {R"(<package id="1"><movie name="m" size="8 8"/></package>)", "movie 'm': no label"},
       {R"(<package id="1"><movie name="m" size="8 8"><label name="l" end="halt"/></movie></package>)",
@@ -343,6 +344,38 @@ TEST_F(LayoutgenTest, GlyphsAreDrawnAloneOnTheirSetsColour) {
   EXPECT_EQ(px(clear, 0, 0)[3], 0) << "no border";
   EXPECT_GT(opaque, 24) << "the strokes";
   EXPECT_LT(shown, 24 * 32 / 2) << "clear around them";
+}
+
+// In a set too small for the font's strokes a bold glyph's strokes are
+// solid: far more of its pixels are its whole ink than a plain glyph's,
+// and it still stands inside its box's border.
+TEST_F(LayoutgenTest, ABoldGlyphHasSolidStrokesInsideItsBorder) {
+  layoutgen::Image im;
+  im.width = 16, im.height = 20, im.border = 2, im.glyph_set = "score_#", im.name = "score_0", im.caption = "0";
+  std::string error;
+  auto solid = [&](bool bold, int *outside) {
+    im.bold = bold;
+    layoutgen::Rgba drawn;
+    EXPECT_TRUE(layoutgen::DrawImage(im, kFont, &drawn, &error)) << error;
+    // The glyph's ink is the picture's brightest colour.
+    int brightest = 0, count = 0;
+    std::vector<int> light(drawn.pixels.size() / 4);
+    for (size_t i = 0; i < light.size(); i++)
+      light[i] = drawn.pixels[i * 4] + drawn.pixels[i * 4 + 1] + drawn.pixels[i * 4 + 2], brightest = std::max(brightest, light[i]);
+    *outside = 0;
+    for (int y = 0; y < drawn.height; y++)
+      for (int x = 0; x < drawn.width; x++) {
+        const bool inked = light[y * drawn.width + x] >= brightest - 30;
+        count += inked;
+        const bool inRoom = x >= im.border && y >= im.border && x < im.width - im.border && y < im.height - im.border;
+        *outside += inked && !inRoom;
+      }
+    return count;
+  };
+  int outsidePlain = 0, outsideBold = 0;
+  const int plain = solid(false, &outsidePlain), bold = solid(true, &outsideBold);
+  EXPECT_GE(bold, 2 * plain) << plain << " pixels of whole ink, bold " << bold;
+  EXPECT_EQ(outsideBold, 0) << "on the border";
 }
 
 }  // namespace

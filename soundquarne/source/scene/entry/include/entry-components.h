@@ -366,6 +366,7 @@ class CCardEntryPlayerData : public CEntryComponent<CCardEntryPlayerData> {
   void Release() override;
   bool Update() override;
   void Draw() override;
+  void SetVisible(bool visible) override;
 
   void Open(const PlayerDataSummary &summary);
   const char *GetName() const { return name_; }

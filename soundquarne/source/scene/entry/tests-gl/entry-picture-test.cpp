@@ -995,6 +995,11 @@ TEST_F(EntryPictureTest, ThePlayerDatasCardFloorAndEmptyPolicyFrames) {
     EXPECT_LT(picture_check::Coverage(picture, inside, kBlack, 8), 0.02) << "the ground inside";
   }
   Expect(picture, {{"entry_02_id/pb_frame_2_b_usr", Measure::Coverage, kBlack, 8, 0, 0.02}});
+  // Closed, it leaves nothing under the screens that follow it: neither
+  // the frames nor the play data's panel.
+  Frames({&screen}, 1, LastFrame::Read);
+  const picture_check::Picture closed = ReadBack();
+  EXPECT_LT(picture_check::Coverage(closed, {0, 0, closed.width, closed.height}, kBlack, 8), 0.001);
   screen.Release();
   DestroyAllGameData();
 }

@@ -471,6 +471,32 @@ void ExpectPriceLeftOfItsAnchor(const picture_check::Picture &picture, const pic
   EXPECT_LT(leftmost, anchorX - 10) << "the price has glyphs";
 }
 
+// The first plate's title and description lines end on it: right of its
+// inner edge, up to the next plate, their rows hold none of the lines'
+// inks (the title's yellow-green, the description's white). The lines are
+// centred on their boxes' tops.
+void ExpectPlateLinesOnThePlate(const picture_check::Picture &picture, const picture_check::Layout &layout,
+                                const picture_check::Rect &plates) {
+  constexpr int kPlateBorder = 4, kInkTolerance = 40;
+  struct Line {
+    const char *region;
+    uint32_t ink;
+  };
+  const Line lines[] = {{"tessum_credit/fuda_01_usr/text_title_usr", 0xFFEAFF4Bu},
+                        {"tessum_credit/fuda_01_usr/text_setsumei_usr", 0xFFFFFFFFu}};
+  picture_check::Rect plate, next;
+  std::string error;
+  ASSERT_TRUE(picture_check::FindRegion(layout, "tessum_credit/fuda_01_usr/payment_plate", &plate, &error)) << error;
+  ASSERT_TRUE(picture_check::FindRegion(layout, "tessum_credit/fuda_02_usr/payment_plate", &next, &error)) << error;
+  const int from = plate.x + plate.width - kPlateBorder;
+  for (const Line &line : lines) {
+    picture_check::Rect box;
+    ASSERT_TRUE(picture_check::FindRegion(layout, line.region, &box, &error)) << error;
+    const picture_check::Rect past = {plates.x + from, plates.y + box.y - box.height / 2, next.x - from, box.height};
+    EXPECT_EQ(picture_check::Coverage(picture, past, line.ink, kInkTolerance), 1) << line.region << ": ink past the plate";
+  }
+}
+
 // The plates carry only the texts the game prints on them: where no text
 // of theirs lies, a plate shows its fill alone, with no word of its own
 // under the printed ones or showing past another plate in front of it.
@@ -594,6 +620,7 @@ TEST_F(ModeSelectRunTest, APaidPlayIsCommittedWithItsPlayStartAndCoinEvent) {
                                    platesAt))
     ADD_FAILURE() << failure;
   ExpectPriceLeftOfItsAnchor(picture, layout, plates);
+  ExpectPlateLinesOnThePlate(picture, layout, plates);
   ExpectPlatesWithoutWordsOfTheirOwn(picture, layout, plates);
   ExpectPlatesApartOnTheScreen(picture, layout, plates);
 }

@@ -112,6 +112,16 @@ void CCardEntryPlayerData::SetupTexts(TL2D::CLayer *main, TL2D::CLayerBase *data
   }
 }
 
+// The compositions' layers are drawn by the engine where this screen's
+// Draw last placed them, and a hidden screen does not draw: hidden with
+// it, they do not stay on under the screens that follow it.
+void CCardEntryPlayerData::SetVisible(bool visible) {
+  CEntryComponent::SetVisible(visible);
+  if (visible) return;
+  for (const CULComposition *composition : {&playData_, &policyFrames_[0].frame, &policyFrames_[1].frame})
+    if (TL2D::CLayerBase *layer = composition->GetLayer()) layer->SetVisible(false);
+}
+
 void CCardEntryPlayerData::Release() {
   pbPanel_.Release();
   pbcPanel_.Release();

@@ -21,6 +21,7 @@
 // come in, shows each track's jacket and difficulty marks in its cell, the
 // closed gate's plain base in the centre and the cursor's frame round the
 // first cell.
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -382,6 +383,31 @@ class ListPictureTest : public ::testing::Test {
       if (image.name == name) return &image;
     return nullptr;
   }
+  // How many of the region's pixels show a glyph's whole ink, the
+  // brightest colour of its image as drawn: a stroke a faint pixel wide
+  // comes out as a blend with the ground in nearly every pixel.
+  int WholeInkPixels(const picture_check::Picture &picture, const std::string &region, const std::string &glyph,
+                     const picture_check::Options &at) const {
+    constexpr int kInkTolerance = 24;
+    const layoutgen::Image *image = LayoutImage(glyph);
+    layoutgen::Rgba drawn;
+    picture_check::Rect box;
+    std::string error;
+    if (image == nullptr || !layoutgen::DrawImage(*image, kCaptionFont, &drawn, &error) ||
+        !picture_check::FindRegion(layout_, region, &box, &error)) {
+      ADD_FAILURE() << glyph << " at " << region << ": " << error;
+      return 0;
+    }
+    uint32_t ink = 0;
+    int brightest = -1;
+    for (size_t i = 0; i < drawn.pixels.size(); i += 4) {
+      const int light = drawn.pixels[i] + drawn.pixels[i + 1] + drawn.pixels[i + 2];
+      if (light > brightest) brightest = light, ink = kBlack | drawn.pixels[i] << 16 | drawn.pixels[i + 1] << 8 | drawn.pixels[i + 2];
+    }
+    box.x += at.origin_x, box.y += at.origin_y;
+    const double inked = 1 - picture_check::Coverage(picture, box, ink, kInkTolerance);
+    return (int)std::lround(inked * box.width * box.height);
+  }
   // A picture says what it stands for, not its own name: its place looks
   // like its image as made, and clearly less like the name label the
   // generator draws for a picture without a word.
@@ -524,6 +550,12 @@ TEST_F(ListPictureTest, InformationPanelPlatesLevelsAndScore) {
           {"info_data/score_8_usr", Measure::Mean, ImageColour("score_num_s_3"), 24},
           {"info_data/score_5_usr", Measure::Mean, ImageColour("score_num_s_6"), 24}},
          At(20, 389), "data");
+  // The score's small digits have solid strokes.
+  for (const auto &[place, glyph] : {std::pair<const char *, const char *>{"info_data/score_4_usr", "score_num_s_7"},
+                                     {"info_data/score_2_usr", "score_num_s_9"},
+                                     {"info_data/score_8_usr", "score_num_s_3"},
+                                     {"info_data/score_5_usr", "score_num_s_6"}})
+    EXPECT_GE(WholeInkPixels(picture, place, glyph, At(20, 389)), 12) << place << ": " << glyph << "'s strokes";
   // The energy gauge's bar stands on its percent, 56 of 56.78: it fills a
   // little more than the left half of its place, the base shows beyond.
   ExpectBarFilledTo(picture, "ib_gauge/gaugebar_usr", "ib_gaugebar_pic", At(300, 349), 0.55);
@@ -1074,6 +1106,10 @@ TEST_F(ListPictureTest, OptionIconsKeepTheirPicturesOnceTheColumnLoops) {
   }
   Expect(picture, {{"option_level/option_window_board", Measure::Coverage, kBlack, 8, 0.9, 1}}, At(160, 1000),
          "level window");
+  // The window's music name stands in the middle of its box; the board is
+  // one colour left of it.
+  const uint32_t board = picture_check::MeanColour(picture, {160 + 12, 1000 + 30, 4, 4});
+  ExpectTextsInTheirBoxes(picture, {"option_level/op_level_musicname_usr"}, At(160, 1000), board);
   panel.Release();
 }
 
