@@ -137,7 +137,7 @@ endfunction()
 #   kzm_cpu_heavy_test(<test>...)     tests added with add_test
 #   kzm_cpu_heavy_gtests(<test>...)   tests gtest_discover_tests finds, by
 #                                     their ctest names, after that call
-set(KZM_TESTS_PER_CORE 8 CACHE STRING "ctest jobs per core in scripts/test")
+set(KZM_TESTS_PER_CORE 4 CACHE STRING "ctest jobs per core in scripts/test")
 function(kzm_cpu_heavy_test)
   set_tests_properties(${ARGN} PROPERTIES PROCESSORS ${KZM_TESTS_PER_CORE})
 endfunction()
