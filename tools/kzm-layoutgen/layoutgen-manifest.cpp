@@ -48,7 +48,8 @@ bool read_colours(const AttrReader &r, Image *out) {
 bool read_image(const AttrReader &r, Image *out) {
   if (!r.Text("name", &out->name, true) || !read_size(r, &out->width, &out->height, false)) return false;
   std::string fill = "solid";
-  if (!r.Text("fill", &fill, false) || !r.Int("border", &out->border, 0, 64)) return false;
+  if (!r.Text("fill", &fill, false) || !r.Int("border", &out->border, 0, 64) || !r.Int("margin", &out->margin, 0, 1))
+    return false;
   if (fill == "solid") out->fill = Fill::Solid;
   else if (fill == "gradient") out->fill = Fill::Gradient;
   else if (fill == "checker") out->fill = Fill::Checker;

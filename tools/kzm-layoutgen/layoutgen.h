@@ -26,6 +26,9 @@ struct Image {
   int width = 64, height = 32;
   Fill fill = Fill::Solid;
   int border = 0;       // pixels of a darker frame around the picture
+  // Pixels kept free around the image on its page: a picture drawn into
+  // the image's place at run time repeats its edges into a one-pixel frame.
+  int margin = 0;
   std::string caption;  // empty: the image's name
   // The fill's two colours; unset, both come from the name's hash.
   bool has_colours = false;
@@ -190,8 +193,9 @@ struct Pages {
   std::vector<Placement> at;               // by image index
 };
 
-// Shelves: images by height (tallest first), then name; a page is as
-// small as its shelves allow, rounded up to powers of two.
+// Shelves: images by height with their margins (tallest first), then
+// name; a page is as small as its shelves allow, rounded up to powers of
+// two.
 bool PackPages(const std::vector<Image> &images, Pages *out, std::string *error);
 
 // ---- writing ----

@@ -49,7 +49,7 @@ class LayoutgenTest : public ::testing::Test {
 
 TEST_F(LayoutgenTest, ManifestReadsPackagesImagesAndMovies) {
   std::string path = Write("m.xml", R"(<graphics><package id="26">
-    <image name="bg" size="16 32" fill="gradient" border="2" caption="BG"/>
+    <image name="bg" size="16 32" fill="gradient" border="2" caption="BG" margin="1"/>
     <movie name="title" size="1080 1920">
       <label name="in" length="20" end="run"/><label name="loop" length="60" end="loop"/>
       <label name="out_end" length="1" end="stop"/>
@@ -67,6 +67,7 @@ TEST_F(LayoutgenTest, ManifestReadsPackagesImagesAndMovies) {
   ASSERT_EQ(p.images.size(), 1u);
   EXPECT_EQ(p.images[0].fill, layoutgen::Fill::Gradient);
   EXPECT_EQ(p.images[0].caption, "BG");
+  EXPECT_EQ(p.images[0].margin, 1);
   const layoutgen::Movie &m = p.movies.at(0);
   EXPECT_EQ(m.Frames(), 81);
   EXPECT_EQ(m.LabelFrame("loop"), 20);
@@ -98,6 +99,7 @@ TEST_F(LayoutgenTest, BadManifestsAreRefusedNamingTheNode) {
       {R"(<package id="1"><image name="a" accent="000000"/></package>)", "accent without colour"},
       {R"(<package id="1"><image name="a" edge="fff"/></package>)", "edge is six hexadecimal digits"},
       {R"(<package id="1"><image name="a" weight="heavy"/></package>)", "weight is normal or bold"},
+      {R"(<package id="1"><image name="a" margin="2"/></package>)", "margin is a whole number from 0 to 1"},
       {R"(<package id="1"><image name="a"/><image name="a"/></package>)", "image 'a' given twice"},
       {R"(<package id="1"><movie name="m" size="8 8"/></package>)", "movie 'm': no label"},
       {R"(<package id="1"><movie name="m" size="8 8"><label name="l" end="halt"/></movie></package>)",
@@ -209,6 +211,36 @@ TEST_F(LayoutgenTest, PagesShelveByHeightThenName) {
   EXPECT_EQ(pages.sizes[1], std::make_pair(2048, 2048));
   EXPECT_EQ(pages.sizes[2], std::make_pair(2048, 512));
   EXPECT_FALSE(layoutgen::PackPages({image("huge", 2049, 8)}, &pages, &error));
+  EXPECT_NE(error.find("larger than a texture page"), std::string::npos);
+}
+
+// Pictures drawn into an image at run time repeat their edges one pixel
+// round it: the image with a margin has that frame to itself, on the
+// page even at its corner, and its neighbours start past it.
+TEST_F(LayoutgenTest, AnImagesMarginStaysFreeOnItsPage) {
+  auto image = [](const char *name, int w, int h, int margin) {
+    layoutgen::Image i;
+    i.name = name, i.width = w, i.height = h, i.margin = margin;
+    return i;
+  };
+  std::vector<layoutgen::Image> images = {image("plain", 96, 24, 0), image("badge_b", 96, 24, 1),
+                                          image("badge_a", 96, 24, 1)};
+  layoutgen::Pages pages;
+  std::string error;
+  ASSERT_TRUE(layoutgen::PackPages(images, &pages, &error)) << error;
+  struct Want {
+    size_t image;
+    int x, y;
+  } wants[] = {{2, 1, 1}, {1, 99, 1}, {0, 196, 0}};
+  for (const Want &w : wants) {
+    EXPECT_EQ(pages.at[w.image].page, 0) << images[w.image].name;
+    EXPECT_EQ(pages.at[w.image].x, w.x) << images[w.image].name;
+    EXPECT_EQ(pages.at[w.image].y, w.y) << images[w.image].name;
+  }
+  ASSERT_EQ(pages.sizes.size(), 1u);
+  EXPECT_EQ(pages.sizes[0], std::make_pair(512, 32));
+  // A page-wide image has no room left for its margin.
+  EXPECT_FALSE(layoutgen::PackPages({image("wide", 2048, 8, 1)}, &pages, &error));
   EXPECT_NE(error.find("larger than a texture page"), std::string::npos);
 }
 

@@ -19,6 +19,7 @@ namespace skill_test {
 struct CourseRow {
   int32_t season, id, level;
   int32_t ar = 0, gr = 0, ct = 0, sc = 0, cnt = 1;
+  int32_t skillNameId = 0;  // the entry of the skill name its badge shows
 };
 
 // Three musics, levels 1..12 over their three difficulties, playable.
@@ -47,6 +48,7 @@ inline void AddSkillTestCourses(const std::vector<CourseRow> &rows) {
     course.courseId = row.id;
     course.skillLevel = row.level;
     course.levelClass = row.level >= 1 && row.level <= 12 ? row.level : 13;
+    course.skillNameId = row.skillNameId;
     std::snprintf(course.courseName, sizeof course.courseName, "course %d", (int)row.id);
     course.tracks[0] = {101, 0};
     course.tracks[1] = {102, 1};
