@@ -209,9 +209,11 @@ case_attract() {
   in_order "Flow: 4: 13 returned 0 -> 42" "I:App: input: frame 1880 went on after" "CTitleSceneQuarne: start: card entry follows"
   [ "$(cat "$work/debug/dump/exception.txt" 2>/dev/null)" = "$(printf 'a\nb\nc\n')" ] ||
     fail "the crash report unsent was not kept"
-  # The logos and the licence panel at the screen's centre; the title logo
-  # and the coin prompt where package 26 puts them.
-  "$region_check" "$work/logo.png" 60,720,960,480=lit 0,0,1080,600=dark || fail "the logo"
+  # The logos and the licence panel at the screen's centre (the series
+  # logo by its picture); the title logo and the coin prompt where package
+  # 26 puts them.
+  "$region_check" --layout "$(dirname "$result_manifest")/warning.xml" "$work/logo.png" 60,720,960,480=lit \
+    0,0,1080,600=dark 60,720,960,480=picture:tolven_logo || fail "the logo"
   "$region_check" "$work/licence.png" 60,520,960,880=lit || fail "the licence page"
   "$region_check" "$work/title.png" 40,520,1000,470=lit 240,1510,600,76=lit || fail "the title"
 }
