@@ -262,9 +262,10 @@ class EntryPictureTest : public tl2d_test::GlEngineTest {
   // A skill level plate of the level select's manifest.
   const layoutgen::Image *LevelPlate(const std::string &name) {
     std::string error;
-    if (plates_.packages.empty())
+    if (plates_.packages.empty()) {
       EXPECT_TRUE(picture_check::ReadLayout(std::string(APP_CONTENT_GRAPHICS) + "/skill-select.xml", &plates_, &error))
           << error;
+    }
     for (const layoutgen::Package &package : plates_.packages)
       for (const layoutgen::Image &image : package.images)
         if (image.name == name) return &image;
