@@ -64,38 +64,69 @@ void wait_and_take(kzm_mutex *m, uintptr_t me) {
   }
 }
 
-// The delay setting is read before the swap: no load after it has to wait
-// for the swap to finish.
-void lock(kzm_mutex *m, thread_record *me) {
+// The one swap of an uncontended lock; on failure word is the holder's.
+bool swap_in(kzm_mutex *m, uintptr_t self, uintptr_t *word) {
+  *word = 0;
+  return __atomic_compare_exchange_n(&m->word, word, self, false, __ATOMIC_ACQUIRE,
+                                     __ATOMIC_RELAXED);
+}
+
+// The one swap of an uncontended last unlock; it proves the holder too, as
+// reading the word just before would cost as much as the swap itself. On
+// failure word is what the lock word holds.
+bool swap_out(kzm_mutex *m, uintptr_t self, uintptr_t *word) {
+  *word = self;
+  return __atomic_compare_exchange_n(&m->word, word, (uintptr_t)0, false, __ATOMIC_RELEASE,
+                                     __ATOMIC_RELAXED);
+}
+
+// A lock whose swap lost against word (0: none was tried): a nested lock of
+// the holder or a wait. The delay setting is read before the swap: no load
+// after it has to wait for the swap to finish.
+void lock(kzm_mutex *m, uintptr_t self, uintptr_t word) {
   uint32_t delay = g_delay_msec;
-  uintptr_t word = 0;
-  uintptr_t self = (uintptr_t)me;
-  if (!__atomic_compare_exchange_n(&m->word, &word, self, false, __ATOMIC_ACQUIRE,
-                                   __ATOMIC_RELAXED)) {
+  if (word || !swap_in(m, self, &word)) {
     if (holder_of(word) == self) set_depth(m, depth_of(m) + 1);
     else wait_and_take(m, self);
   }
   if (delay) sysdep_thread_sleep(delay);
 }
 
-// False when the caller does not hold the mutex. The last unlock proves
-// the holder with its compare-and-swap: reading the word just before would
-// cost as much as the swap itself.
-bool unlock(kzm_mutex *m, thread_record *me) {
-  uintptr_t self = (uintptr_t)me;
+// False when the caller does not hold the mutex; word is what a lost last
+// swap found (self: none was tried).
+bool unlock(kzm_mutex *m, uintptr_t self, uintptr_t word) {
   if (depth_of(m) > 0) {
     if (holder_of(__atomic_load_n(&m->word, __ATOMIC_RELAXED)) != self) return false;
     set_depth(m, depth_of(m) - 1);
     return true;
   }
-  uintptr_t word = self;
-  if (__atomic_compare_exchange_n(&m->word, &word, (uintptr_t)0, false, __ATOMIC_RELEASE,
-                                  __ATOMIC_RELAXED))
-    return true;
+  if (word == self && swap_out(m, self, &word)) return true;
   if (holder_of(word) != self) return false;
   __atomic_store_n(&m->word, (uintptr_t)0, __ATOMIC_RELEASE);
   sysdep_event_set(&m->event);
   return true;
+}
+
+// Everything but the uncontended swap, out of line: the exported functions
+// then save no register on their way through. word: as lock and unlock.
+[[gnu::noinline]] int32_t lock_slow(int32_t mid, uintptr_t word) {
+  kzm_mutex *m = lookup("lock", mid);
+  if (!m) return kBadId;
+  thread_record *me = thread_get_self("lock", "mutex");
+  if (!me) return kPerm;
+  lock(m, (uintptr_t)me, word);
+  return 0;
+}
+
+// Only the holder may unlock: anything else would release a mutex that
+// another thread holds, or drive the count below zero.
+[[gnu::noinline]] int32_t unlock_slow(int32_t mid, uintptr_t word) {
+  kzm_mutex *m = lookup("unlock", mid);
+  if (!m) return kBadId;
+  uintptr_t self = (uintptr_t)sysdep_tls_get();
+  if (self && unlock(m, self, word ? word : self)) return 0;
+  log_warning("mutex", "unlock: mid %08x is not held by the caller", (uint32_t)mid);
+  return kPerm;
 }
 
 }  // namespace
@@ -133,23 +164,17 @@ int32_t kzm_mutex_destroy(int32_t mid) {
 }
 
 int32_t kzm_mutex_lock(int32_t mid) {
-  kzm_mutex *m = lookup("lock", mid);
-  if (!m) return kBadId;
-  thread_record *me = thread_get_self("lock", "mutex");
-  if (!me) return kPerm;
-  lock(m, me);
-  return 0;
+  kzm_mutex *m = (kzm_mutex *)sync_find(KZM_DTYPE_MUTEX, mid);
+  uintptr_t self = (uintptr_t)sysdep_tls_get(), word = 0;
+  if (m && self && !g_delay_msec && swap_in(m, self, &word)) return 0;
+  return lock_slow(mid, word);
 }
 
-// Only the holder may unlock: anything else would release a mutex that
-// another thread holds, or drive the count below zero.
 int32_t kzm_mutex_unlock(int32_t mid) {
-  kzm_mutex *m = lookup("unlock", mid);
-  if (!m) return kBadId;
-  thread_record *me = (thread_record *)sysdep_tls_get();
-  if (me && unlock(m, me)) return 0;
-  log_warning("mutex", "unlock: mid %08x is not held by the caller", (uint32_t)mid);
-  return kPerm;
+  kzm_mutex *m = (kzm_mutex *)sync_find(KZM_DTYPE_MUTEX, mid);
+  uintptr_t self = (uintptr_t)sysdep_tls_get(), word = 0;
+  if (m && self && depth_of(m) == 0 && swap_out(m, self, &word)) return 0;
+  return unlock_slow(mid, word);
 }
 
 }  // extern "C"

@@ -204,13 +204,18 @@ void cond_queue_broadcast(cond_queue *q, uint32_t caller_id);
  * != <dtype>" or "%s: invalid <kind> %08x"; NULL. */
 void *sync_lookup_failed(const char *module, const char *kind, uint32_t type, const char *dtype,
                          const char *from, int32_t id);
-/* Object behind an id of the given type, or NULL after the id-check
- * warning. Inline: every lock and unlock asks. */
+/* Object behind an id of the given type, or NULL. Inline: every lock and
+ * unlock asks. */
+inline void *sync_find(uint32_t type, int32_t id) {
+  void *object = nullptr;
+  if (KZM_DESC_TYPE(id) == type && desc_lookup((uint32_t)id, &object)) return object;
+  return nullptr;
+}
+/* As sync_find, with the id-check warning for NULL. */
 inline void *sync_lookup(const char *module, const char *kind, uint32_t type, const char *dtype,
                          const char *from, int32_t id) {
-  void *object = nullptr;
-  if (KZM_DESC_TYPE(id) == type && desc_lookup((uint32_t)id, &object) && object) return object;
-  return sync_lookup_failed(module, kind, type, dtype, from, id);
+  void *object = sync_find(type, id);
+  return object ? object : sync_lookup_failed(module, kind, type, dtype, from, id);
 }
 
 /* Milliseconds of the monotonic clock. */
