@@ -251,7 +251,10 @@ heap_gheap_base *base_of(kzm_heap_hook *node) { return size_class_base(heap_of(n
 // The cache is the caller's alone only under a registered slot: callers
 // without one share slot 0 while the thread layer is down. A binned block
 // holds its bin's link, so no block is binned while frees must clear.
-mm_caller caller_of(kzm_gheap *heap, int32_t thread_slot) {
+// This and the base steps are inline, in the chain's nodes and in the
+// direct run: their calls were a tenth of a binned block's allocation
+// and free.
+[[gnu::always_inline]] inline mm_caller caller_of(kzm_gheap *heap, int32_t thread_slot) {
   heap_gheap_base *base = size_class_base(heap);
   int32_t s = kzm_heap_caller_slot(thread_slot);
   if (s < 0 || (uint32_t)s > base->last_cache) return {0, nullptr, 0};
@@ -259,7 +262,7 @@ mm_caller caller_of(kzm_gheap *heap, int32_t thread_slot) {
   return {(uint32_t)s, &base->caches[s], (uint8_t)own};
 }
 
-void base_alloc(kzm_gheap *heap, kzm_heap_alloc_req *r) {
+[[gnu::always_inline]] inline void base_alloc(kzm_gheap *heap, kzm_heap_alloc_req *r) {
   heap_gheap_base *base = size_class_base(heap);
   mm_caller caller = caller_of(heap, r->thread_slot);
   r->result_size = r->size;
@@ -279,7 +282,7 @@ void op_base_alloc(kzm_heap_hook *node, void *request) {
   kzm_heap_hook_pass(node, request);
 }
 
-void base_free(kzm_gheap *heap, kzm_heap_free_req *r) {
+[[gnu::always_inline]] inline void base_free(kzm_gheap *heap, kzm_heap_free_req *r) {
   heap_gheap_base *base = size_class_base(heap);
   mm_caller caller = caller_of(heap, r->thread_slot);
   if (!caller.cache) {

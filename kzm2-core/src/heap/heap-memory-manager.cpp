@@ -601,8 +601,8 @@ mm_group *binned_group(mm_manager *mm, uint32_t entry) {
 uint32_t binned_unit(uint32_t entry) { return entry & 31; }
 
 // Owner only: unlinks the bin's first block, no longer counted free, and
-// returns its entry.
-uint32_t bin_pop(mm_manager *mm, mm_cache *cache, uint32_t b) {
+// returns its entry. Inline: it is most of a binned allocation.
+[[gnu::always_inline]] inline uint32_t bin_pop(mm_manager *mm, mm_cache *cache, uint32_t b) {
   uint32_t entry = cache->bins[b];
   mm_group *g = binned_group(mm, entry);
   uint32_t u = binned_unit(entry);
