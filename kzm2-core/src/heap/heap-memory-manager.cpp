@@ -83,9 +83,11 @@ namespace {
 
 uint16_t spin_count() { return kzm_sysdep_get_nr_cpu() < 2 ? 0 : 10; }
 
-void spin_lock(uint32_t *word, uint16_t spin) {
+// The page level's lock is a word, a class record's a byte.
+template <typename Word>
+void spin_lock(Word *word, uint16_t spin) {
   uint32_t tries = 0;
-  while (__atomic_exchange_n(word, 1u, __ATOMIC_ACQUIRE) != 0) {
+  while (__atomic_exchange_n(word, (Word)1, __ATOMIC_ACQUIRE) != 0) {
     if (++tries >= spin) {
       sysdep_thread_sleep(0);
       tries = 0;
@@ -93,7 +95,10 @@ void spin_lock(uint32_t *word, uint16_t spin) {
   }
 }
 
-void spin_unlock(uint32_t *word) { __atomic_store_n(word, 0u, __ATOMIC_RELEASE); }
+template <typename Word>
+void spin_unlock(Word *word) {
+  __atomic_store_n(word, (Word)0, __ATOMIC_RELEASE);
+}
 
 // ---- pages and their table words ----
 
@@ -584,12 +589,13 @@ int64_t free_units_of(mm_manager *mm, mm_group *g, uint32_t u) {
 // Bin of a unit form, or -1 for the forms without one.
 int32_t bin_of(uint32_t cls, uint32_t n) {
   if (cls == 3) return n <= 15 ? (int32_t)n - 1 : -1;
-  if (cls == kPageClass) return n <= 8 ? (int32_t)(14 + n) : -1;
+  if (cls == kPageClass) return (int32_t)(14 + n);
   return -1;
 }
 
 // Entries name groups by 128-byte steps in 27 bits: a manager of more
-// pages bins nothing.
+// pages bins nothing. A head or link holds entry + 1, 0 for none: unit 31
+// starts no block, so no entry overflows.
 constexpr uint32_t kBinnedPages = (1u << 27) / (kPage / 128);
 
 uint32_t bin_entry(mm_manager *mm, const mm_group *g, uint32_t u) {
@@ -603,43 +609,45 @@ uint32_t binned_unit(uint32_t entry) { return entry & 31; }
 // Owner only: unlinks the bin's first block, no longer counted free, and
 // returns its entry. Inline: it is most of a binned allocation.
 [[gnu::always_inline]] inline uint32_t bin_pop(mm_manager *mm, mm_cache *cache, uint32_t b) {
-  uint32_t entry = cache->bins[b];
+  uint32_t entry = cache->bins[b] - 1;
   mm_group *g = binned_group(mm, entry);
   uint32_t u = binned_unit(entry);
+  uint32_t length = block_length(g, u);
   std::memcpy(&cache->bins[b], unit_address(g, u), sizeof entry);
-  --cache->bin_count[b];
-  store(g->cached, g->cached & ~unit_bits(u, block_length(g, u)));
+  cache->binned -= length << g->shift;
+  store(g->cached, g->cached & ~unit_bits(u, length));
   return entry;
 }
 
 // Owner only: a block of form f from its bin, or null.
 void *bin_take(mm_manager *mm, mm_cache *cache, form f) {
   int32_t b = bin_of(f.cls, f.n);
-  if (b < 0 || cache->bin_count[b] == 0) return nullptr;
+  if (b < 0 || cache->bins[b] == 0) return nullptr;
   uint32_t entry = bin_pop(mm, cache, (uint32_t)b);
   return unit_address(binned_group(mm, entry), binned_unit(entry));
 }
 
-// The freeing thread's own block goes into its bin while the bin has
+// The freeing thread's own block goes into its bin while the bins have
 // room; anything else, a block that is none included, takes the locked way.
 bool bin_put(mm_manager *mm, mm_cache *cache, mm_group *g, uint32_t u, int64_t *freed) {
   if (mm->nr_pages > kBinnedPages || g->owner != &cache->classes[g->shift] || !has_start(g, u))
     return false;
   uint32_t length = block_length(g, u);
+  uint32_t bytes = length << g->shift;
   int32_t b = bin_of(g->shift, length);
-  if (b < 0 || cache->bin_count[b] == MM_BIN_DEPTH) return false;
+  if (b < 0 || cache->binned + bytes > MM_BIN_BYTES) return false;
   store(g->cached, g->cached | unit_bits(u, length));
   std::memcpy(unit_address(g, u), &cache->bins[b], sizeof cache->bins[b]);
-  cache->bins[b] = bin_entry(mm, g, u);
-  ++cache->bin_count[b];
-  *freed = (int64_t)length << g->shift;
+  cache->bins[b] = bin_entry(mm, g, u) + 1;
+  cache->binned += bytes;
+  *freed = bytes;
   return true;
 }
 
 // Owner only: every binned block back into its group.
 void bins_drain(mm_manager *mm, mm_cache *cache) {
   for (uint32_t b = 0; b < MM_NR_BIN; ++b) {
-    while (cache->bin_count[b]) {
+    while (cache->bins[b]) {
       uint32_t entry = bin_pop(mm, cache, b);
       free_units_of(mm, binned_group(mm, entry), binned_unit(entry));
     }
@@ -815,7 +823,7 @@ extern "C" {
 void memory_manager_cache_init(mm_cache *cache) {
   std::memset(cache, 0, sizeof *cache);
   for (uint32_t e = 0; e < MM_NR_CLASS; ++e) {
-    cache->classes[e].spin = spin_count();
+    cache->classes[e].spin = (uint8_t)spin_count();
     cache->classes[e].index = (uint8_t)e;
   }
 }

@@ -23,27 +23,30 @@ typedef struct mm_group mm_group;
 
 /* One size class of a thread cache: list i holds the groups whose longest
  * free run is i units (31: empty groups). Lists are named by group number,
- * 0 for none, to keep caches small. */
+ * 0 for none, and the lock and the spin count are bytes, to keep caches
+ * small. */
 typedef struct mm_class {
   uint32_t lists[32];
   uint32_t mask; /* bit 31 - i while list i is not empty */
-  uint32_t lock;
-  uint16_t spin;
+  uint8_t lock;
+  uint8_t spin;
   uint8_t index;
 } mm_class;
 
-/* Bins of the commonest unit forms (8-byte units: 1 to 15; 128-byte
- * units: 1 to 8): blocks their owner freed, kept marked in their groups and
- * handed out again without a lock. A bin is a list through its blocks'
- * first bytes; the heads are small, as every cache is taken from the
- * heap's area. */
-#define MM_NR_BIN 23u
-#define MM_BIN_DEPTH 8u
+/* Bins of the unit forms of the plain requests (8-byte units: 1 to 15;
+ * 128-byte units: 1 to 31): blocks their owner freed, kept marked in their
+ * groups and handed out again without a lock. A bin is a list through its
+ * blocks' first bytes; all bins of a cache hold at most MM_BIN_BYTES. The
+ * heads are small, as every cache is taken from the heap's area: the
+ * smallest heap the boot takes (64 KiB and a byte, 34 caches) keeps its
+ * pages. */
+#define MM_NR_BIN 46u
+#define MM_BIN_BYTES 32768u
 
 typedef struct mm_cache {
   mm_class classes[MM_NR_CLASS];
-  uint32_t bins[MM_NR_BIN]; /* first block: its group's number << 5 | its first unit */
-  uint8_t bin_count[MM_NR_BIN];
+  uint32_t bins[MM_NR_BIN]; /* first block: (its group's number << 5 | its first unit) + 1; 0 empty */
+  uint32_t binned;          /* bytes of the binned blocks */
 } mm_cache;
 
 /* Who asks: the heap slot, its cache (NULL for none) and whether the

@@ -499,7 +499,7 @@ TEST_F(GheapThreadTest, BinnedBlocksCountAsFreeAndComeBackFirst) {
   kzm_heap_stat empty = stat_of(heap_);
   struct Form {
     uint32_t size, align;
-  } forms[] = {{8, 0}, {24, 0}, {120, 0}, {300, 0}, {1024, 0}, {24, 8}};
+  } forms[] = {{8, 0}, {24, 0}, {120, 0}, {300, 0}, {1024, 0}, {3968, 0}, {24, 8}};
   std::vector<void *> blocks;
   for (const Form &f : forms) blocks.push_back(kzm_gheap_alloc(heap_, nullptr, f.size, f.align));
   for (void *p : blocks) ASSERT_NE(p, nullptr);
