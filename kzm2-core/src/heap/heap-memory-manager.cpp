@@ -593,6 +593,9 @@ int32_t bin_of(uint32_t cls, uint32_t n) {
   return -1;
 }
 
+// Bytes of the blocks of bin b: its form, so a pop need not read the marks.
+uint32_t bin_bytes(uint32_t b) { return b < 15 ? (b + 1) << 3 : (b - 14) << kPageClass; }
+
 // Entries name groups by 128-byte steps in 27 bits: a manager of more
 // pages bins nothing. A head or link holds entry + 1, 0 for none: unit 31
 // starts no block, so no entry overflows.
@@ -612,10 +615,10 @@ uint32_t binned_unit(uint32_t entry) { return entry & 31; }
   uint32_t entry = cache->bins[b] - 1;
   mm_group *g = binned_group(mm, entry);
   uint32_t u = binned_unit(entry);
-  uint32_t length = block_length(g, u);
+  uint32_t bytes = bin_bytes(b);
   std::memcpy(&cache->bins[b], unit_address(g, u), sizeof entry);
-  cache->binned -= length << g->shift;
-  store(g->cached, g->cached & ~unit_bits(u, length));
+  cache->binned -= bytes;
+  store(g->cached, g->cached & ~unit_bits(u, bytes >> g->shift));
   return entry;
 }
 
