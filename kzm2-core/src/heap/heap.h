@@ -38,15 +38,16 @@ typedef struct mm_class {
  * groups and handed out again without a lock. A bin is a list through its
  * blocks' first bytes; all bins of a cache hold at most MM_BIN_BYTES. The
  * heads are small, as every cache is taken from the heap's area: the
- * smallest heap the boot takes (64 KiB and a byte, 34 caches) keeps its
- * pages. */
+ * smallest heap the boot takes (64 KiB and a byte, with the 34 caches of
+ * the default 32 threads) keeps its four pages. */
 #define MM_NR_BIN 46u
 #define MM_BIN_BYTES 32768u
 
 typedef struct mm_cache {
   mm_class classes[MM_NR_CLASS];
-  uint32_t bins[MM_NR_BIN]; /* first block: (its group's number << 5 | its first unit) + 1; 0 empty */
-  uint32_t binned;          /* bytes of the binned blocks */
+  /* first block: (its group's number << 5 | its first unit) + 1; 0 empty */
+  uint32_t bins[MM_NR_BIN];
+  uint32_t binned; /* bytes of the binned blocks */
 } mm_cache;
 
 /* Who asks: the heap slot, its cache (NULL for none) and whether the
