@@ -797,10 +797,45 @@ TEST_F(XmlFormat, WriteReadWriteGivesIdenticalBytes) {
   }
 }
 
+// Items at the edges of what a read in place takes in one scan: spacing,
+// quotes, lengths at the piece sizes, many attributes, depth, input that
+// ends inside a tag.
+std::vector<std::string> plain_edges() {
+  std::string nine = "<r><a";
+  for (char c = 'b'; c <= 'j'; ++c) nine += std::string(" ") + c + "='1'";
+  std::string deep;
+  for (int i = 0; i < 64; ++i) deep += "<d>";
+  return {"<r><a b=\"1\"c='2'/><e  f = 'x\"y'  g=\"p'q\" /></r >",
+          "<r><a b=\"1\"/ ></r>",
+          "<r><a></a ><a/ ></r>",
+          nine + "/></r>",
+          "<r><a b='" + repeat('v', 511) + "'/><a b='" + repeat('v', 512) + "'/></r>",
+          "<r><a __type='str'>" + repeat('t', 511) + "</a></r>",
+          "<r><a __type='str'>" + repeat('t', 512) + "</a><b __type='str'>" + repeat('t', 513) +
+              "</b></r>",
+          "<r><" + repeat('n', 63) + "/><" + repeat('m', 64) + "/></r>",
+          deep,
+          "<r>  <a/>text<b>x</b>tail  <c> </c><e>" + repeat(' ', 600) + "</e></r>",
+          "<r><a b='1'",
+          "<r><a",
+          "<r></r",
+          "<r><a b='\x01'/></r>",
+          "<r><a>\x01</a></r>",
+          "<r><a __type='s32'>1 2</a></r>",
+          "<r><a __type='s32' __count='2'>-1 7</a><b __type='double'>0.5</b></r>"};
+}
+
 // Reading in place and reading through the stream, in any piece size, give
 // the same tree or the same refusal, valid documents and broken ones alike.
 TEST_F(XmlFormat, InPlaceReadGivesWhatTheStreamGives) {
   std::vector<Refusal> cases = refusals();
+  // The same refusals below the root, inside an open parent.
+  for (size_t i = 0, n = cases.size(); i < n; ++i)
+    cases.push_back({cases[i].flags, "<o>" + cases[i].text + "</o>", 0, ""});
+  for (const std::string &text : plain_edges()) {
+    cases.push_back({0, text, 0, ""});
+    cases.push_back({kExtend, text, 0, ""});
+  }
   for (const char *text : {kExample, kRich}) {
     cases.push_back({0, text, 0, ""});
     cases.push_back({kExtend, text, 0, ""});
