@@ -253,6 +253,38 @@ struct insert_key {
 #endif
 }
 
+// The child on side (0 the smaller, 1 the not smaller) of both children.
+[[gnu::always_inline]] inline uint32_t child_on(uint32_t both, uint32_t side) {
+  return (both >> (16 * side)) & 0xffff;
+}
+
+// The child to go on to from a node whose bytes 1..16, text, differ from
+// the key's: the not smaller one when the key orders after text; side says
+// which. Each step of the way down waits for this choice. On x86-64 the
+// compare's borrow picks the child by a conditional move at once; the
+// compiler's own code first turns it into a flag and a shift.
+[[gnu::always_inline]] inline uint32_t next_child(unsigned __int128 key, unsigned __int128 text, uint32_t both,
+                                                  uint32_t *side) {
+#if defined(__x86_64__)
+  uint64_t text_high = (uint64_t)(text >> 64);
+  uint32_t next = both & 0xffff;
+  uint8_t after;
+  asm("cmp %[key_low], %[text_low]\n\t"
+      "sbb %[key_high], %[text_high]\n\t"
+      "cmovb %[not_smaller], %[next]\n\t"
+      "setb %[after]"
+      : [text_high] "+r"(text_high), [next] "+r"(next), [after] "=q"(after)
+      : [text_low] "r"((uint64_t)text), [key_low] "rm"((uint64_t)key), [key_high] "rm"((uint64_t)(key >> 64)),
+        [not_smaller] "r"(both >> 16)
+      : "cc");
+  *side = after;
+  return next;
+#else
+  *side = key > text;
+  return child_on(both, *side);
+#endif
+}
+
 // Both children of node n in one number, the smaller one in the low half.
 [[gnu::always_inline]] inline uint32_t children_of(const lz77_deflate_stream *z, uint32_t n) {
   uint32_t both;
@@ -301,7 +333,10 @@ struct tree_walk {
   w->p = p;
   uint32_t both = children_of(z, p);
   const uint8_t *node = &z->ring[p];
-  unsigned __int128 text = load_ordered16(node + 1);
+  // Read from the ring's start plus p, an address the loads form
+  // themselves: through the node's address an add would come first.
+  unsigned __int128 text = (unsigned __int128)load_ordered8(z->ring + 1 + (size_t)p) << 64 |
+                           load_ordered8(z->ring + 9 + (size_t)p);
   uint32_t equal = equal_bytes(w->key, node, text);
   uint32_t length;
   if (equal == 16) [[unlikely]] {
@@ -314,14 +349,14 @@ struct tree_walk {
     }
     length = LZ77_MAX_MATCH - 1;
     w->side = w->key.last > last;
+    w->next = child_on(both, w->side);
   } else {
     length = 1 + equal;
-    w->side = w->key.text > text;
+    w->next = next_child(w->key.text, text, both, &w->side);
   }
   bool longer = length > w->best_len;
   w->best_pos = longer ? p : w->best_pos;
   w->best_len = longer ? length : w->best_len;
-  w->next = (both >> (16 * w->side)) & 0xffff;
   return true;
 }
 
