@@ -318,11 +318,14 @@ struct tree_walk {
 }
 
 // One step down; false once the string is linked in, as a new leaf or in
-// place of an equal node. The longest match is the first found among
-// equals. Nothing branches on the bytes but the rare equal sixteen: the way
-// down is as good as random, and a mispredicted step costs more than the
-// step itself. A node's children are read together with its string, so a
-// step waits for one load instead of two in a row.
+// place of an equal node. With kFindsMatch it keeps the longest match, the
+// first found among equals: only an item's last insertion needs one, the
+// match the next item takes; the others only place their strings.
+// Nothing branches on the bytes but the rare equal sixteen: the way down is
+// as good as random, and a mispredicted step costs more than the step
+// itself. A node's children are read together with its string, so a step
+// waits for one load instead of two in a row.
+template <bool kFindsMatch>
 [[gnu::always_inline]] inline bool walk_step(lz77_deflate_stream *z, tree_walk *w) {
   uint32_t p = w->next;
   if (p == LZ77_NONE) {
@@ -337,7 +340,7 @@ struct tree_walk {
   // themselves: through the node's address an add would come first.
   unsigned __int128 text = (unsigned __int128)load_ordered8(z->ring + 1 + (size_t)p) << 64 |
                            load_ordered8(z->ring + 9 + (size_t)p);
-  uint32_t equal = equal_bytes(w->key, node, text);
+  uint32_t equal = kFindsMatch ? equal_bytes(w->key, node, text) : 16 * (text == w->key.text);
   uint32_t length;
   if (equal == 16) [[unlikely]] {
     uint8_t last = node[LZ77_MAX_MATCH - 1];
@@ -354,9 +357,11 @@ struct tree_walk {
     length = 1 + equal;
     w->next = next_child(w->key.text, text, both, &w->side);
   }
-  bool longer = length > w->best_len;
-  w->best_pos = longer ? p : w->best_pos;
-  w->best_len = longer ? length : w->best_len;
+  if (kFindsMatch) {
+    bool longer = length > w->best_len;
+    w->best_pos = longer ? p : w->best_pos;
+    w->best_len = longer ? length : w->best_len;
+  }
   return true;
 }
 
@@ -371,25 +376,26 @@ struct tree_walk {
 void tree_insert(lz77_deflate_stream *z, uint32_t r) {
   tree_walk w;
   walk_begin(z, &w, r);
-  while (walk_step(z, &w)) continue;
+  while (walk_step<true>(z, &w)) continue;
   walk_result(z, &w);
 }
 
 // Two insertions into different trees, their walks side by side; the same
-// as inserting a, then b.
+// as inserting a, then b. Only b may have to find its match: the one the
+// next item takes, when b is the item's last byte.
+template <bool kFindsMatch>
 void tree_insert_two(lz77_deflate_stream *z, uint32_t a, uint32_t b) {
   tree_walk wa, wb;
   walk_begin(z, &wa, a);
   walk_begin(z, &wb, b);
   bool more_a = true, more_b = true;
   while (more_a && more_b) {
-    more_a = walk_step(z, &wa);
-    more_b = walk_step(z, &wb);
+    more_a = walk_step<false>(z, &wa);
+    more_b = walk_step<kFindsMatch>(z, &wb);
   }
-  while (more_a) more_a = walk_step(z, &wa);
-  while (more_b) more_b = walk_step(z, &wb);
-  walk_result(z, &wa);
-  walk_result(z, &wb);
+  while (more_a) more_a = walk_step<false>(z, &wa);
+  while (more_b) more_b = walk_step<kFindsMatch>(z, &wb);
+  if (kFindsMatch) walk_result(z, &wb);
 }
 
 // Node p leaves its tree. With one child or none, the child (or none)
@@ -531,8 +537,11 @@ bool deflate_advance_two(lz77_deflate_stream *z) {
   deflate_shift_in(z, z->head.in[1]);
   z->head.in += 2;
   z->head.in_left -= 2;
-  tree_insert_two(z, first, second);
   z->advanced += 2;
+  if (z->advanced == z->item_len)
+    tree_insert_two<true>(z, first, second);
+  else
+    tree_insert_two<false>(z, first, second);
   return true;
 }
 
