@@ -175,8 +175,15 @@ lz77_deflate_stream *as_deflate(cstream *s) { return reinterpret_cast<lz77_defla
 [[gnu::always_inline]] inline uint16_t &left(lz77_deflate_stream *z, uint32_t n) { return z->child[n][0]; }
 [[gnu::always_inline]] inline uint16_t &right(lz77_deflate_stream *z, uint32_t n) { return z->child[n][1]; }
 
+// a when c holds, else b, by a mask: a compiler's branch here would be
+// taken at random.
+[[gnu::always_inline]] inline uint32_t pick(bool c, uint32_t a, uint32_t b) {
+  return b ^ ((a ^ b) & (0u - (uint32_t)c));
+}
+
 void tree_init(lz77_deflate_stream *z) {
   for (uint32_t i = kRootBase; i < kRootBase + 256; i++) right(z, i) = LZ77_NONE;
+  left(z, LZ77_NONE) = right(z, LZ77_NONE) = LZ77_NONE;
   for (uint32_t i = 0; i < LZ77_RING_SIZE; i++) z->parent[i] = LZ77_NONE;
 }
 
@@ -317,23 +324,21 @@ struct tree_walk {
   left(z, r) = right(z, r) = LZ77_NONE;
 }
 
-// One step down; false once the string is linked in, as a new leaf or in
-// place of an equal node. With kFindsMatch it keeps the longest match, the
-// first found among equals: only an item's last insertion needs one, the
-// match the next item takes; the others only place their strings.
-// Nothing branches on the bytes but the rare equal sixteen: the way down is
-// as good as random, and a mispredicted step costs more than the step
-// itself. A node's children are read together with its string, so a step
-// waits for one load instead of two in a row.
+// One step down. A walk ends at the sink, whose children are the sink: a
+// walk that ended steps on there changing nothing, so that two walks side
+// by side need no branch on which of them ended first. A walk that meets
+// an equal string puts its string in that one's place and ends with no
+// node to link to. With kFindsMatch it keeps the longest match, the first
+// found among equals: only an item's last insertion needs one, the match
+// the next item takes; the others only place their strings. Nothing
+// branches on the bytes but the rare equal sixteen: the way down is as good
+// as random, and a mispredicted step costs more than the step itself. A
+// node's children are read together with its string, so a step waits for
+// one load instead of two in a row.
 template <bool kFindsMatch>
-[[gnu::always_inline]] inline bool walk_step(lz77_deflate_stream *z, tree_walk *w) {
+[[gnu::always_inline]] inline void walk_step(lz77_deflate_stream *z, tree_walk *w) {
   uint32_t p = w->next;
-  if (p == LZ77_NONE) {
-    z->child[w->p][w->side] = (uint16_t)w->r;
-    z->parent[w->r] = (uint16_t)w->p;
-    return false;
-  }
-  w->p = p;
+  bool on = p != LZ77_NONE;
   uint32_t both = children_of(z, p);
   const uint8_t *node = &z->ring[p];
   // Read from the ring's start plus p, an address the loads form
@@ -341,28 +346,39 @@ template <bool kFindsMatch>
   unsigned __int128 text = (unsigned __int128)load_ordered8(z->ring + 1 + (size_t)p) << 64 |
                            load_ordered8(z->ring + 9 + (size_t)p);
   uint32_t equal = kFindsMatch ? equal_bytes(w->key, node, text) : 16 * (text == w->key.text);
-  uint32_t length;
-  if (equal == 16) [[unlikely]] {
+  uint32_t length, side, next;
+  if (equal == 16 && on) [[unlikely]] {
     uint8_t last = node[LZ77_MAX_MATCH - 1];
     if (last == w->key.last) {
       w->best_len = LZ77_MAX_MATCH;
       w->best_pos = p;
       tree_replace(z, p, w->r);
-      return false;
+      w->p = w->next = LZ77_NONE;
+      return;
     }
     length = LZ77_MAX_MATCH - 1;
-    w->side = w->key.last > last;
-    w->next = child_on(both, w->side);
+    side = w->key.last > last;
+    next = child_on(both, side);
   } else {
     length = 1 + equal;
-    w->next = next_child(w->key.text, text, both, &w->side);
+    next = next_child(w->key.text, text, both, &side);
   }
   if (kFindsMatch) {
-    bool longer = length > w->best_len;
-    w->best_pos = longer ? p : w->best_pos;
-    w->best_len = longer ? length : w->best_len;
+    bool longer = on & (length > w->best_len);
+    w->best_pos = pick(longer, p, w->best_pos);
+    w->best_len = pick(longer, length, w->best_len);
   }
-  return true;
+  w->p = pick(on, p, w->p);
+  w->side = pick(on, side, w->side);
+  w->next = next;
+}
+
+// Links the ended walk's string in as a leaf, unless it took an equal
+// string's place.
+[[gnu::always_inline]] inline void walk_link(lz77_deflate_stream *z, const tree_walk *w) {
+  if (w->p == LZ77_NONE) return;
+  z->child[w->p][w->side] = (uint16_t)w->r;
+  z->parent[w->r] = (uint16_t)w->p;
 }
 
 // A walk that found nothing (an empty tree) leaves the remembered position.
@@ -376,25 +392,28 @@ template <bool kFindsMatch>
 void tree_insert(lz77_deflate_stream *z, uint32_t r) {
   tree_walk w;
   walk_begin(z, &w, r);
-  while (walk_step<true>(z, &w)) continue;
+  while (w.next != LZ77_NONE) walk_step<true>(z, &w);
+  walk_link(z, &w);
   walk_result(z, &w);
 }
 
-// Two insertions into different trees, their walks side by side; the same
-// as inserting a, then b. Only b may have to find its match: the one the
-// next item takes, when b is the item's last byte.
+// Two insertions into different trees, their walks side by side until both
+// ended; the same as inserting a, then b. Only b may have to find its
+// match: the one the next item takes, when b is the item's last byte.
 template <bool kFindsMatch>
 void tree_insert_two(lz77_deflate_stream *z, uint32_t a, uint32_t b) {
   tree_walk wa, wb;
   walk_begin(z, &wa, a);
   walk_begin(z, &wb, b);
-  bool more_a = true, more_b = true;
-  while (more_a && more_b) {
-    more_a = walk_step<false>(z, &wa);
-    more_b = walk_step<kFindsMatch>(z, &wb);
+  // Nodes are numbered below the sink, a power of two: two numbers have all
+  // its bits in common only when both are the sink.
+  static_assert((LZ77_NONE & (LZ77_NONE - 1)) == 0 && LZ77_NONE >= LZ77_RING_SIZE);
+  while ((wa.next & wb.next) != LZ77_NONE) {
+    walk_step<false>(z, &wa);
+    walk_step<kFindsMatch>(z, &wb);
   }
-  while (more_a) more_a = walk_step<false>(z, &wa);
-  while (more_b) more_b = walk_step<kFindsMatch>(z, &wb);
+  walk_link(z, &wa);
+  walk_link(z, &wb);
   if (kFindsMatch) walk_result(z, &wb);
 }
 
