@@ -175,8 +175,15 @@ lz77_deflate_stream *as_deflate(cstream *s) { return reinterpret_cast<lz77_defla
 [[gnu::always_inline]] inline uint16_t &left(lz77_deflate_stream *z, uint32_t n) { return z->child[n][0]; }
 [[gnu::always_inline]] inline uint16_t &right(lz77_deflate_stream *z, uint32_t n) { return z->child[n][1]; }
 
+// a when c holds, else b, by a mask: a compiler's branch here would be
+// taken at random.
+[[gnu::always_inline]] inline uint32_t pick(bool c, uint32_t a, uint32_t b) {
+  return b ^ ((a ^ b) & (0u - (uint32_t)c));
+}
+
 void tree_init(lz77_deflate_stream *z) {
   for (uint32_t i = kRootBase; i < kRootBase + 256; i++) right(z, i) = LZ77_NONE;
+  left(z, LZ77_NONE) = right(z, LZ77_NONE) = LZ77_NONE;
   for (uint32_t i = 0; i < LZ77_RING_SIZE; i++) z->parent[i] = LZ77_NONE;
 }
 
@@ -253,6 +260,38 @@ struct insert_key {
 #endif
 }
 
+// The child on side (0 the smaller, 1 the not smaller) of both children.
+[[gnu::always_inline]] inline uint32_t child_on(uint32_t both, uint32_t side) {
+  return (both >> (16 * side)) & 0xffff;
+}
+
+// The child to go on to from a node whose bytes 1..16, text, differ from
+// the key's: the not smaller one when the key orders after text; side says
+// which. Each step of the way down waits for this choice. On x86-64 the
+// compare's borrow picks the child by a conditional move at once; the
+// compiler's own code first turns it into a flag and a shift.
+[[gnu::always_inline]] inline uint32_t next_child(unsigned __int128 key, unsigned __int128 text, uint32_t both,
+                                                  uint32_t *side) {
+#if defined(__x86_64__)
+  uint64_t text_high = (uint64_t)(text >> 64);
+  uint32_t next = both & 0xffff;
+  uint8_t after;
+  asm("cmp %[key_low], %[text_low]\n\t"
+      "sbb %[key_high], %[text_high]\n\t"
+      "cmovb %[not_smaller], %[next]\n\t"
+      "setb %[after]"
+      : [text_high] "+r"(text_high), [next] "+r"(next), [after] "=q"(after)
+      : [text_low] "r"((uint64_t)text), [key_low] "rm"((uint64_t)key), [key_high] "rm"((uint64_t)(key >> 64)),
+        [not_smaller] "r"(both >> 16)
+      : "cc");
+  *side = after;
+  return next;
+#else
+  *side = key > text;
+  return child_on(both, *side);
+#endif
+}
+
 // Both children of node n in one number, the smaller one in the low half.
 [[gnu::always_inline]] inline uint32_t children_of(const lz77_deflate_stream *z, uint32_t n) {
   uint32_t both;
@@ -285,44 +324,61 @@ struct tree_walk {
   left(z, r) = right(z, r) = LZ77_NONE;
 }
 
-// One step down; false once the string is linked in, as a new leaf or in
-// place of an equal node. The longest match is the first found among
-// equals. Nothing branches on the bytes but the rare equal sixteen: the way
-// down is as good as random, and a mispredicted step costs more than the
-// step itself. A node's children are read together with its string, so a
-// step waits for one load instead of two in a row.
-[[gnu::always_inline]] inline bool walk_step(lz77_deflate_stream *z, tree_walk *w) {
+// One step down. A walk ends at the sink, whose children are the sink: a
+// walk that ended steps on there changing nothing, so that two walks side
+// by side need no branch on which of them ended first. A walk that meets
+// an equal string puts its string in that one's place and ends with no
+// node to link to. With kFindsMatch it keeps the longest match, the first
+// found among equals: only an item's last insertion needs one, the match
+// the next item takes; the others only place their strings. Nothing
+// branches on the bytes but the rare equal sixteen: the way down is as good
+// as random, and a mispredicted step costs more than the step itself. A
+// node's children are read together with its string, so a step waits for
+// one load instead of two in a row.
+template <bool kFindsMatch>
+[[gnu::always_inline]] inline void walk_step(lz77_deflate_stream *z, tree_walk *w) {
   uint32_t p = w->next;
-  if (p == LZ77_NONE) {
-    z->child[w->p][w->side] = (uint16_t)w->r;
-    z->parent[w->r] = (uint16_t)w->p;
-    return false;
-  }
-  w->p = p;
+  bool on = p != LZ77_NONE;
   uint32_t both = children_of(z, p);
   const uint8_t *node = &z->ring[p];
-  unsigned __int128 text = load_ordered16(node + 1);
-  uint32_t equal = equal_bytes(w->key, node, text);
-  uint32_t length;
-  if (equal == 16) [[unlikely]] {
+  // Read from the ring's start plus p, an address the loads form
+  // themselves: through the node's address an add would come first.
+  unsigned __int128 text = (unsigned __int128)load_ordered8(z->ring + 1 + (size_t)p) << 64 |
+                           load_ordered8(z->ring + 9 + (size_t)p);
+  uint32_t equal = kFindsMatch ? equal_bytes(w->key, node, text) : 16 * (text == w->key.text);
+  uint32_t length, side, next;
+  if (equal == 16 && on) [[unlikely]] {
     uint8_t last = node[LZ77_MAX_MATCH - 1];
     if (last == w->key.last) {
       w->best_len = LZ77_MAX_MATCH;
       w->best_pos = p;
       tree_replace(z, p, w->r);
-      return false;
+      w->p = w->next = LZ77_NONE;
+      return;
     }
     length = LZ77_MAX_MATCH - 1;
-    w->side = w->key.last > last;
+    side = w->key.last > last;
+    next = child_on(both, side);
   } else {
     length = 1 + equal;
-    w->side = w->key.text > text;
+    next = next_child(w->key.text, text, both, &side);
   }
-  bool longer = length > w->best_len;
-  w->best_pos = longer ? p : w->best_pos;
-  w->best_len = longer ? length : w->best_len;
-  w->next = (both >> (16 * w->side)) & 0xffff;
-  return true;
+  if (kFindsMatch) {
+    bool longer = on & (length > w->best_len);
+    w->best_pos = pick(longer, p, w->best_pos);
+    w->best_len = pick(longer, length, w->best_len);
+  }
+  w->p = pick(on, p, w->p);
+  w->side = pick(on, side, w->side);
+  w->next = next;
+}
+
+// Links the ended walk's string in as a leaf, unless it took an equal
+// string's place.
+[[gnu::always_inline]] inline void walk_link(lz77_deflate_stream *z, const tree_walk *w) {
+  if (w->p == LZ77_NONE) return;
+  z->child[w->p][w->side] = (uint16_t)w->r;
+  z->parent[w->r] = (uint16_t)w->p;
 }
 
 // A walk that found nothing (an empty tree) leaves the remembered position.
@@ -336,25 +392,29 @@ struct tree_walk {
 void tree_insert(lz77_deflate_stream *z, uint32_t r) {
   tree_walk w;
   walk_begin(z, &w, r);
-  while (walk_step(z, &w)) continue;
+  while (w.next != LZ77_NONE) walk_step<true>(z, &w);
+  walk_link(z, &w);
   walk_result(z, &w);
 }
 
-// Two insertions into different trees, their walks side by side; the same
-// as inserting a, then b.
+// Two insertions into different trees, their walks side by side until both
+// ended; the same as inserting a, then b. Only b may have to find its
+// match: the one the next item takes, when b is the item's last byte.
+template <bool kFindsMatch>
 void tree_insert_two(lz77_deflate_stream *z, uint32_t a, uint32_t b) {
   tree_walk wa, wb;
   walk_begin(z, &wa, a);
   walk_begin(z, &wb, b);
-  bool more_a = true, more_b = true;
-  while (more_a && more_b) {
-    more_a = walk_step(z, &wa);
-    more_b = walk_step(z, &wb);
+  // Nodes are numbered below the sink, a power of two: two numbers have all
+  // its bits in common only when both are the sink.
+  static_assert((LZ77_NONE & (LZ77_NONE - 1)) == 0 && LZ77_NONE >= LZ77_RING_SIZE);
+  while ((wa.next & wb.next) != LZ77_NONE) {
+    walk_step<false>(z, &wa);
+    walk_step<kFindsMatch>(z, &wb);
   }
-  while (more_a) more_a = walk_step(z, &wa);
-  while (more_b) more_b = walk_step(z, &wb);
-  walk_result(z, &wa);
-  walk_result(z, &wb);
+  walk_link(z, &wa);
+  walk_link(z, &wb);
+  if (kFindsMatch) walk_result(z, &wb);
 }
 
 // Node p leaves its tree. With one child or none, the child (or none)
@@ -496,8 +556,11 @@ bool deflate_advance_two(lz77_deflate_stream *z) {
   deflate_shift_in(z, z->head.in[1]);
   z->head.in += 2;
   z->head.in_left -= 2;
-  tree_insert_two(z, first, second);
   z->advanced += 2;
+  if (z->advanced == z->item_len)
+    tree_insert_two<true>(z, first, second);
+  else
+    tree_insert_two<false>(z, first, second);
   return true;
 }
 

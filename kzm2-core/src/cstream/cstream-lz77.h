@@ -31,7 +31,7 @@ typedef struct lz77_deflate_stream {
   /* Match-finder trees: child[n][0] and child[n][1] are node n's smaller and
    * not smaller children, side by side so one load brings both;
    * child[LZ77_RING_SIZE + 1 + c][1] is the root for first byte c, and index
-   * LZ77_NONE is a harmless sink for "none". */
+   * LZ77_NONE, "none", is a harmless sink whose children are itself. */
   uint16_t child[LZ77_RING_SIZE + 257][2];
   uint16_t parent[LZ77_RING_SIZE + 1];
   uint32_t write_pos;

@@ -249,6 +249,9 @@ TEST_F(Cstream, RoundTripsWhateverThePieceSizes) {
       {"period 3", pattern_runs(12000, 3, 19)},
       {"period 4", pattern_runs(12000, 4, 21)},
       {"period 8", pattern_runs(12000, 8, 23)},
+      // Words that share their starts make deep trees whose walks part late
+      // in the strings, past the ring's end.
+      {"words", word_text(12000, 5)},
   };
   // One-byte input pieces make the deflater take every byte on its own;
   // larger ones let it take two at once when their trees allow: the same
