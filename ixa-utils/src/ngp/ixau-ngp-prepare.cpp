@@ -6,35 +6,38 @@
 #include <string.h>
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "heap/ixau-heap.h"
 #include "ixau-ngp.h"
+#include "kzm-fs.h"
 #include "kzm-property.h"
+#include "kzm-vfs.h"
 #include "ngp/ixau-ngp-image.h"
 #include "ngp/ixau-ngp-nodes.h"
 #include "ngp/ixau-ngp.h"
 #include "texture/ixau-texture-format.h"
 
 struct ixau_ngp_prepared {
-  struct image {
-    std::string path;
-    std::vector<uint8_t> rows;
-  };
   struct texture {
     int32_t format, width, height;
   };
-  std::vector<image> images;
+  // By path: a big package has hundreds of images and a thousand files.
+  std::unordered_multimap<std::string, std::vector<uint8_t>> images;
   std::vector<texture> textures;  // those with a prepared image, in list order
+  // The animation-data list's files, read whole.
+  std::unordered_map<std::string, std::vector<uint8_t>> files;
 };
 
 namespace {
 
 constexpr uint32_t kNameText = 512;
 
-// Set for the length of a read given prepared images (the library runs on
-// one thread).
-const ixau_ngp_prepared *g_reading = nullptr;
+// Set for the length of a read given prepared images, on the thread that
+// reads: the preparing thread's own reads of the package's files (its
+// byte order, its lists) go to the files.
+thread_local const ixau_ngp_prepared *g_reading = nullptr;
 
 struct texture_shape {
   int32_t format;
@@ -57,13 +60,11 @@ bool prepare_image(ixau_ngp_prepared *prepared, property prop, property_node nod
   property_node_refer(prop, node, "imgrect", IXAU_PROP_4U16, rect, sizeof rect);
   uint32_t bytes = ixau_ngp_image_bytes(shape.format, shape.width, shape.height, rect);
   if (bytes == 0) return false;
-  ixau_ngp_prepared::image image;
-  image.path = ixau_ngp_path_item(path, "tex", name);
-  image.rows.resize(bytes);
-  if (!ixau_ngp_decode_image(stream, shape.format, shape.width, shape.height, image.path.c_str(), rect,
-                             image.rows.data()))
+  const std::string image_path = ixau_ngp_path_item(path, "tex", name);
+  std::vector<uint8_t> rows(bytes);
+  if (!ixau_ngp_decode_image(stream, shape.format, shape.width, shape.height, image_path.c_str(), rect, rows.data()))
     return false;
-  prepared->images.push_back(std::move(image));
+  prepared->images.emplace(image_path, std::move(rows));
   return true;
 }
 
@@ -88,12 +89,34 @@ void prepare_list(ixau_ngp_prepared *prepared, property prop, ixau_ngp_path *pat
   ixau_free(stream.buffer);
 }
 
+// A whole file's bytes, when it opens and reads.
+void prepare_file(ixau_ngp_prepared *prepared, const char *path) {
+  int32_t fd = kzm_fs_open(path, KZM_O_RDONLY, 0644);
+  if (fd <= 0) return;
+  kzm_stat st;
+  std::vector<uint8_t> bytes;
+  bool whole = kzm_fs_fstat(fd, &st) && st.st_size <= 0x7FFFFFF0;
+  if (whole) {
+    bytes.resize((size_t)st.st_size);
+    whole = bytes.empty() || kzm_fs_read(fd, bytes.data(), (uint32_t)bytes.size()) == (int32_t)bytes.size();
+  }
+  kzm_fs_close(fd);
+  if (whole) prepared->files[path] = std::move(bytes);
+}
+
 }  // namespace
+
+const std::vector<uint8_t> *ixau_ngp_find_prepared_file(const char *path) {
+  if (!g_reading) return nullptr;
+  auto found = g_reading->files.find(path);
+  return found != g_reading->files.end() ? &found->second : nullptr;
+}
 
 const uint8_t *ixau_ngp_find_prepared(const char *path, uint32_t bytes) {
   if (!g_reading) return nullptr;
-  for (const ixau_ngp_prepared::image &image : g_reading->images)
-    if (image.rows.size() == bytes && image.path == path) return image.rows.data();
+  auto [first, last] = g_reading->images.equal_range(path);
+  for (auto at = first; at != last; ++at)
+    if (at->second.size() == bytes) return at->second.data();
   return nullptr;
 }
 
@@ -104,13 +127,17 @@ ixau_ngp_prepared *ixau_ngp_prepare(const char *dir) {
   ixau_ngp_path path;
   ixau_ngp_path_init(&path, dir);
   property prop = ixau_ngp_read_xml(ixau_ngp_path_at(&path, "tex/texturelist.xml"), true);
-  ixau_ngp_prepared *prepared = nullptr;
+  ixau_ngp_prepared *prepared = new ixau_ngp_prepared;
   if (prop) {
-    prepared = new ixau_ngp_prepared;
     prepare_list(prepared, prop, &path, ixau_ngp_swap_of(dir) == 1);
     ixau_ngp_free_xml(prop);
   }
+  ngp_ixa_files(&path, [&](const char *file) { prepare_file(prepared, file); });
   ixau_ngp_path_free(&path);
+  if (!prop && prepared->files.empty()) {
+    delete prepared;
+    return nullptr;
+  }
   return prepared;
 }
 

@@ -3,7 +3,6 @@
 #include <fstream>
 
 #include "ixau-ngp-fixture.h"
-#include "kzm-thread.h"
 #include "ngp/ixau-ngp-image.h"
 #include "package/ixau-records.h"
 
@@ -222,27 +221,6 @@ TEST_F(TextureListTest, InformationOnlyMakesNoTextures) {
   ASSERT_GT(id, 0);
   EXPECT_TRUE(textures.live.empty());
   EXPECT_EQ(ixau_package_query(id, IXAU_QUERY_IMAGES), 1);
-}
-
-// The package's images prepared on a platform thread, as the game's
-// loader thread prepares them.
-ixau_ngp_prepared *prepare_elsewhere(const std::string &dir) {
-  struct Job {
-    const char *dir;
-    ixau_ngp_prepared *prepared;
-  } job{dir.c_str(), nullptr};
-  auto run = [](void *arg) -> intptr_t {
-    Job *j = static_cast<Job *>(arg);
-    j->prepared = ixau_ngp_prepare(j->dir);
-    return 0;
-  };
-  int32_t thread = kzm_thread_create(run, &job, 0x40000, 2);
-  EXPECT_GT(thread, 0);
-  if (thread > 0) {
-    kzm_thread_join(thread, nullptr);
-    kzm_thread_destroy(thread);
-  }
-  return job.prepared;
 }
 
 // Decoded on another thread before the read, the images go to the host in
