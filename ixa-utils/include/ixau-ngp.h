@@ -35,6 +35,12 @@ int32_t ixau_ngp_read_prepared(const char *name, const char *dir, int32_t flags,
  * last. */
 int32_t ixau_ngp_prepared_texture(const ixau_ngp_prepared *prepared, int32_t index, int32_t *format, int32_t *width,
                                int32_t *height);
+/* The n-th prepared image: the index of the texture it fills (as
+ * ixau_ngp_prepared_texture counts them), the pixels it fills (x, y,
+ * width, height) and its rows, as the read will hand them to the host:
+ * 1, or 0 past the last. */
+int32_t ixau_ngp_prepared_image(const ixau_ngp_prepared *prepared, int32_t index, int32_t *texture, int32_t area[4],
+                                const void **rows);
 void ixau_ngp_free_prepared(ixau_ngp_prepared *prepared);
 int32_t ixau_ngp_get_list_size(const char *dir);
 int32_t ixau_ngp_read_list(void *buffer, int32_t size, const char *dir);

@@ -23,8 +23,14 @@ struct ixau_ngp_prepared {
   struct texture {
     int32_t format, width, height;
   };
-  // By path: a big package has hundreds of images and a thousand files.
-  std::unordered_multimap<std::string, std::vector<uint8_t>> images;
+  struct image {
+    std::vector<uint8_t> rows;
+    int32_t texture;  // in `textures`
+    uint32_t area[4];
+  };
+  std::vector<image> images;
+  // The images by path: a big package has hundreds, and a thousand files.
+  std::unordered_multimap<std::string, size_t> image_paths;
   std::vector<texture> textures;  // those with a prepared image, in list order
   // The animation-data list's files, read whole.
   std::unordered_map<std::string, std::vector<uint8_t>> files;
@@ -58,13 +64,16 @@ bool prepare_image(ixau_ngp_prepared *prepared, property prop, property_node nod
   ixau_ngp_attribute(prop, node, "name", name, sizeof name);
   uint16_t rect[4] = {0, 0, 0, 0};
   property_node_refer(prop, node, "imgrect", IXAU_PROP_4U16, rect, sizeof rect);
-  uint32_t bytes = ixau_ngp_image_bytes(shape.format, shape.width, shape.height, rect);
+  ixau_ngp_prepared::image image = {{}, (int32_t)prepared->textures.size(), {}};
+  uint32_t bytes = ixau_ngp_image_area(shape.format, shape.width, shape.height, rect, image.area);
   if (bytes == 0) return false;
   const std::string image_path = ixau_ngp_path_item(path, "tex", name);
-  std::vector<uint8_t> rows(bytes);
-  if (!ixau_ngp_decode_image(stream, shape.format, shape.width, shape.height, image_path.c_str(), rect, rows.data()))
+  image.rows.resize(bytes);
+  if (!ixau_ngp_decode_image(stream, shape.format, shape.width, shape.height, image_path.c_str(), rect,
+                             image.rows.data()))
     return false;
-  prepared->images.emplace(image_path, std::move(rows));
+  prepared->image_paths.emplace(image_path, prepared->images.size());
+  prepared->images.push_back(std::move(image));
   return true;
 }
 
@@ -114,9 +123,11 @@ const std::vector<uint8_t> *ixau_ngp_find_prepared_file(const char *path) {
 
 const uint8_t *ixau_ngp_find_prepared(const char *path, uint32_t bytes) {
   if (!g_reading) return nullptr;
-  auto [first, last] = g_reading->images.equal_range(path);
-  for (auto at = first; at != last; ++at)
-    if (at->second.size() == bytes) return at->second.data();
+  auto [first, last] = g_reading->image_paths.equal_range(path);
+  for (auto at = first; at != last; ++at) {
+    const std::vector<uint8_t> &rows = g_reading->images[at->second].rows;
+    if (rows.size() == bytes) return rows.data();
+  }
   return nullptr;
 }
 
@@ -155,6 +166,16 @@ int32_t ixau_ngp_prepared_texture(const ixau_ngp_prepared *prepared, int32_t ind
   *format = texture.format;
   *width = texture.width;
   *height = texture.height;
+  return 1;
+}
+
+int32_t ixau_ngp_prepared_image(const ixau_ngp_prepared *prepared, int32_t index, int32_t *texture, int32_t area[4],
+                                const void **rows) {
+  if (!prepared || index < 0 || (size_t)index >= prepared->images.size()) return 0;
+  const ixau_ngp_prepared::image &image = prepared->images[(size_t)index];
+  *texture = image.texture;
+  for (int32_t i = 0; i < 4; i++) area[i] = (int32_t)image.area[i];
+  *rows = image.rows.data();
   return 1;
 }
 

@@ -241,6 +241,15 @@ TEST_F(TextureListTest, ImagesPreparedOnAnotherThreadGoOutWhole) {
     const std::string dir = write(p);
     ixau_ngp_prepared *prepared = prepare_elsewhere(dir);
     ASSERT_NE(prepared, nullptr) << c.compress;
+    // What the read will hand over, told beforehand.
+    int32_t texture = -1, area[4] = {};
+    const void *rows = nullptr;
+    ASSERT_EQ(ixau_ngp_prepared_image(prepared, 0, &texture, area, &rows), c.whole ? 1 : 0) << c.compress;
+    EXPECT_EQ(ixau_ngp_prepared_image(prepared, 1, &texture, area, &rows), 0);
+    if (c.whole) {
+      EXPECT_EQ(texture, 0);
+      EXPECT_EQ(std::vector<int32_t>(area, area + 4), (std::vector<int32_t>{0, 0, 100, 1000}));
+    }
     int32_t id = ixau_ngp_read_prepared("p", dir.c_str(), 0, prepared);
     ixau_ngp_free_prepared(prepared);
     ASSERT_GT(id, 0) << c.compress;
