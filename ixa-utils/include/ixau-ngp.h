@@ -22,10 +22,12 @@ int32_t ixau_ngp_read(const char *name, const char *dir, int32_t flags);
 int32_t ixau_ngp_get_kind(const char *dir);
 
 /* The images of a package directory's texture list decoded into memory,
- * so that the read (on the library's thread) only hands their rows to the
- * host. Any thread: it reads files and nothing of the library's state.
- * Null when the directory holds no texture list; an image that does not
- * decode is left to the read, which reports it. */
+ * and the files of its animation-data list read, so that the read (on the
+ * library's thread) only hands their rows to the host and takes the
+ * files' bytes. Any thread: it reads files and nothing of the library's
+ * state. Null when the directory holds neither list; an image that does
+ * not decode, or a file that does not read, is left to the read, which
+ * reports it. */
 typedef struct ixau_ngp_prepared ixau_ngp_prepared;
 ixau_ngp_prepared *ixau_ngp_prepare(const char *dir);
 /* ixau_ngp_read taking the prepared images (null: none) for its files. */

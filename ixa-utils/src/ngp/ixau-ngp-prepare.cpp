@@ -2,7 +2,8 @@
 // as the read walks it, without touching the registry or the host, so a
 // thread of the host's may do it while the library runs elsewhere; the read
 // then takes each image's rows instead of its file. Images of the library's
-// own LZ kind are left to the read: its decoder is a single instance.
+// own LZ kind are left to the read: its decoder is a single instance. The
+// files of the animation-data list are read whole beside them.
 #include <string.h>
 
 #include <string>
@@ -138,14 +139,15 @@ ixau_ngp_prepared *ixau_ngp_prepare(const char *dir) {
   ixau_ngp_path path;
   ixau_ngp_path_init(&path, dir);
   property prop = ixau_ngp_read_xml(ixau_ngp_path_at(&path, "tex/texturelist.xml"), true);
+  const bool textured = prop != nullptr;
   ixau_ngp_prepared *prepared = new ixau_ngp_prepared;
-  if (prop) {
+  if (textured) {
     prepare_list(prepared, prop, &path, ixau_ngp_swap_of(dir) == 1);
     ixau_ngp_free_xml(prop);
   }
   ngp_ixa_files(&path, [&](const char *file) { prepare_file(prepared, file); });
   ixau_ngp_path_free(&path);
-  if (!prop && prepared->files.empty()) {
+  if (!textured && prepared->files.empty()) {
     delete prepared;
     return nullptr;
   }
