@@ -22,10 +22,12 @@ int32_t ixau_ngp_read(const char *name, const char *dir, int32_t flags);
 int32_t ixau_ngp_get_kind(const char *dir);
 
 /* The images of a package directory's texture list decoded into memory,
- * so that the read (on the library's thread) only hands their rows to the
- * host. Any thread: it reads files and nothing of the library's state.
- * Null when the directory holds no texture list; an image that does not
- * decode is left to the read, which reports it. */
+ * and the files of its animation-data list read, so that the read (on the
+ * library's thread) only hands their rows to the host and takes the
+ * files' bytes. Any thread: it reads files and nothing of the library's
+ * state. Null when the directory holds neither list; an image that does
+ * not decode, or a file that does not read, is left to the read, which
+ * reports it. */
 typedef struct ixau_ngp_prepared ixau_ngp_prepared;
 ixau_ngp_prepared *ixau_ngp_prepare(const char *dir);
 /* ixau_ngp_read taking the prepared images (null: none) for its files. */
@@ -35,6 +37,12 @@ int32_t ixau_ngp_read_prepared(const char *name, const char *dir, int32_t flags,
  * last. */
 int32_t ixau_ngp_prepared_texture(const ixau_ngp_prepared *prepared, int32_t index, int32_t *format, int32_t *width,
                                int32_t *height);
+/* The n-th prepared image: the index of the texture it fills (as
+ * ixau_ngp_prepared_texture counts them), the pixels it fills (x, y,
+ * width, height) and its rows, as the read will hand them to the host:
+ * 1, or 0 past the last. */
+int32_t ixau_ngp_prepared_image(const ixau_ngp_prepared *prepared, int32_t index, int32_t *texture, int32_t area[4],
+                                const void **rows);
 void ixau_ngp_free_prepared(ixau_ngp_prepared *prepared);
 int32_t ixau_ngp_get_list_size(const char *dir);
 int32_t ixau_ngp_read_list(void *buffer, int32_t size, const char *dir);

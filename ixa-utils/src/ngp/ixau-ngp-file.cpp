@@ -64,13 +64,52 @@ void ixauloc_ngp_md5_name(const char *name, char *out, int32_t size) {
   std_snprintf(out, size, "%{md5}", digest);
 }
 
+namespace {
+
+// The buffer rules of a binary read over a file of `length` bytes (-1:
+// too long to read), whose first bytes `read` copies (bytes it got).
+template <typename Read>
+int32_t read_counted(uint8_t **buffer, int32_t size, const char *path, int32_t count, int32_t length, Read read) {
+  if (count < 0) count = length;
+  bool own = *buffer == nullptr;
+  if (count < 0 || (!own && count > size)) {
+    ixau_log_warning(ixau_module_ngp, "binary file[%s] read buf size error(%d/%d).", path, count, size);
+    return IXAU_E_FILE;
+  }
+  if (own) {
+    int32_t allocated = (count + 4 + 3) & ~3;
+    *buffer = static_cast<uint8_t *>(ixau_malloc(allocated));
+    memset(*buffer, 0, (size_t)allocated);
+  } else {
+    memset(*buffer, 0, (size_t)size);
+  }
+  int32_t got = count ? read(*buffer, count) : 0;
+  if (got == count) return count;
+  ixau_log_warning(ixau_module_ngp, "binary file[%s] read failed[%#x].", path, (unsigned)got);
+  if (own) {
+    ixau_free(*buffer);
+    *buffer = nullptr;
+  }
+  return IXAU_E_FILE;
+}
+
+}  // namespace
+
 int32_t ixau_ngp_read_binary(uint8_t **buffer, int32_t size, const char *path, int32_t count, bool quiet) {
+  if (const std::vector<uint8_t> *bytes = ixau_ngp_find_prepared_file(path)) {
+    const int32_t length = (int32_t)bytes->size();
+    return read_counted(buffer, size, path, count, length, [&](uint8_t *to, int32_t wanted) {
+      const int32_t got = wanted < length ? wanted : length;
+      memcpy(to, bytes->data(), (size_t)got);
+      return got;
+    });
+  }
   int32_t fd = kzm_fs_open(path, KZM_O_RDONLY, 0644);
   if (fd <= 0) {
     if (!quiet) ixau_log_warning(ixau_module_ngp, "binary file[%s] open failed[%#x].", path, (unsigned)fd);
     return IXAU_E_NOT_FOUND;
   }
-  int32_t result = IXAU_E_FILE;
+  int32_t length = 0;
   kzm_stat st;
   if (count < 0) {
     if (!kzm_fs_fstat(fd, &st)) {
@@ -78,30 +117,10 @@ int32_t ixau_ngp_read_binary(uint8_t **buffer, int32_t size, const char *path, i
       kzm_fs_close(fd);
       return IXAU_E_FILE;
     }
-    count = st.st_size > 0x7FFFFFF0 ? -1 : (int32_t)st.st_size;
+    length = st.st_size > 0x7FFFFFF0 ? -1 : (int32_t)st.st_size;
   }
-  bool own = *buffer == nullptr;
-  if (count < 0 || (!own && count > size)) {
-    ixau_log_warning(ixau_module_ngp, "binary file[%s] read buf size error(%d/%d).", path, count, size);
-  } else {
-    if (own) {
-      int32_t allocated = (count + 4 + 3) & ~3;
-      *buffer = static_cast<uint8_t *>(ixau_malloc(allocated));
-      memset(*buffer, 0, (size_t)allocated);
-    } else {
-      memset(*buffer, 0, (size_t)size);
-    }
-    int32_t got = count ? kzm_fs_read(fd, *buffer, (uint32_t)count) : 0;
-    if (got == count) {
-      result = count;
-    } else {
-      ixau_log_warning(ixau_module_ngp, "binary file[%s] read failed[%#x].", path, (unsigned)got);
-      if (own) {
-        ixau_free(*buffer);
-        *buffer = nullptr;
-      }
-    }
-  }
+  int32_t result = read_counted(buffer, size, path, count, length,
+                                [fd](uint8_t *to, int32_t wanted) { return kzm_fs_read(fd, to, (uint32_t)wanted); });
   kzm_fs_close(fd);
   return result;
 }

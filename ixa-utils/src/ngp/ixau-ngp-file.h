@@ -6,6 +6,8 @@
 
 #include <stdint.h>
 
+#include <vector>
+
 #include "kzm-property.h"
 
 enum { IXAU_NGP_MD5_NAME = 33, IXAU_NGP_TAIL_ROOM = 64 };
@@ -30,6 +32,9 @@ int32_t ixau_ngp_read_binary(uint8_t **buffer, int32_t size, const char *path, i
 // A document in ixau_malloc'd memory (free with ixau_ngp_free_xml), or null.
 property ixau_ngp_read_xml(const char *path, bool quiet);
 void ixau_ngp_free_xml(property prop);
+// During a read given prepared files: the bytes read beforehand of the
+// file at `path`; else null (ixau-ngp-prepare.cpp).
+const std::vector<uint8_t> *ixau_ngp_find_prepared_file(const char *path);
 void ixauloc_ngp_md5_name(const char *name, char *out, int32_t size);
 
 #endif

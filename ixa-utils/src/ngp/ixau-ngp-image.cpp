@@ -187,10 +187,15 @@ bool place(placement &p, int32_t format, uint32_t texture_width, uint32_t textur
 
 }  // namespace
 
-uint32_t ixau_ngp_image_bytes(int32_t format, uint32_t texture_width, uint32_t texture_height,
-                              const uint16_t rect[4]) {
+uint32_t ixau_ngp_image_area(int32_t format, uint32_t texture_width, uint32_t texture_height, const uint16_t rect[4],
+                             uint32_t area[4]) {
   placement p = {};
-  return place(p, format, texture_width, texture_height, rect) ? p.height * p.lsize : 0;
+  if (!place(p, format, texture_width, texture_height, rect)) return 0;
+  area[0] = p.x;
+  area[1] = p.y;
+  area[2] = p.width;
+  area[3] = p.height;
+  return p.height * p.lsize;
 }
 
 bool ixau_ngp_decode_image(ixau_image_stream *stream, int32_t format, uint32_t texture_width,

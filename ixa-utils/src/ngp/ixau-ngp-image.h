@@ -29,9 +29,10 @@ bool ixau_ngp_stream_image(ixau_image_stream *stream, ixau_texture_record *textu
 
 // Images decoded before the read, on any thread: the bytes of the image's
 // rows (0 when the rectangle does not fit a texture of that format and
-// size), and its rows decoded (and swapped) into `rows`, or false.
-uint32_t ixau_ngp_image_bytes(int32_t format, uint32_t texture_width, uint32_t texture_height,
-                              const uint16_t rect[4]);
+// size) with the pixels they fill (x, y, width, height), and its rows
+// decoded (and swapped) into `rows`, or false.
+uint32_t ixau_ngp_image_area(int32_t format, uint32_t texture_width, uint32_t texture_height, const uint16_t rect[4],
+                             uint32_t area[4]);
 bool ixau_ngp_decode_image(ixau_image_stream *stream, int32_t format, uint32_t texture_width,
                            uint32_t texture_height, const char *path, const uint16_t rect[4], uint8_t *rows);
 // During a read given prepared images: the rows decoded beforehand for the

@@ -7,6 +7,8 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <functional>
+
 #include "boot/ixau-settings.h"
 #include "heap/ixau-heap.h"
 #include "ixa-stream.h"
@@ -75,9 +77,17 @@ uint8_t *read_data(ixau_ngp_path *path, const char *name, bool info, uint32_t *s
   return record;
 }
 
+void name_shape(char (&shape_name)[IXA_LIST_NAME + 16], const char *name, uint16_t number, bool vg) {
+  snprintf(shape_name, sizeof shape_name, vg ? "%s_vg%d" : "%s_shape%d", name, number);
+}
+
+const char *shape_path(ixau_ngp_path *path, const char *shape_name, bool vg) {
+  return ixau_ngp_path_item(path, vg ? "vg" : "geo", shape_name);
+}
+
 void enter_vector(ixau_package *package, ixau_ngp_path *path, const char *shape_name, bool swap) {
   uint8_t *vector = nullptr;
-  int32_t length = ixau_ngp_read_binary(&vector, 0, ixau_ngp_path_item(path, "vg", shape_name), -1, false);
+  int32_t length = ixau_ngp_read_binary(&vector, 0, shape_path(path, shape_name, true), -1, false);
   ixau_bin_view view = {vector, length > 0 ? (uint32_t)length : 0, swap};
   if (length <= 0 || !ixau_bin_vg_check(&view, "ngp_ixa_read")) {
     ixau_free(vector);
@@ -90,7 +100,7 @@ void enter_vector(ixau_package *package, ixau_ngp_path *path, const char *shape_
 
 void enter_geometry(ixau_package *package, ixau_ngp_path *path, const char *shape_name, bool swap, bool info) {
   uint8_t *geometry = nullptr;
-  int32_t length = ixau_ngp_read_binary(&geometry, 0, ixau_ngp_path_item(path, "geo", shape_name), -1, false);
+  int32_t length = ixau_ngp_read_binary(&geometry, 0, shape_path(path, shape_name, false), -1, false);
   ixau_bin_view view = {geometry, length > 0 ? (uint32_t)length : 0, swap};
   if (length <= 0 || !ixau_bin_geo_check(&view, "ngp_ixa_read")) {
     ixau_free(geometry);
@@ -127,7 +137,7 @@ void enter_ixa(ixau_package *package, ixau_ngp_path *path, property prop, proper
       continue;
     }
     char shape_name[IXA_LIST_NAME + 16];
-    snprintf(shape_name, sizeof shape_name, vg ? "%s_vg%d" : "%s_shape%d", name, number);
+    name_shape(shape_name, name, number, vg);
     if (vg)
       enter_vector(package, path, shape_name, swap);
     else
@@ -156,6 +166,28 @@ void ngp_ixa_read(ixau_package *package, ixau_ngp_path *path, bool swap, bool in
     geo_numbers(prop, node, &count);
     if (package->shapes.capacity - package->shapes.count < count) return;
     enter_ixa(package, path, prop, node, swap, info);
+  });
+  ixau_ngp_free_xml(prop);
+}
+
+void ngp_ixa_files(ixau_ngp_path *path, const std::function<void(const char *)> &visit) {
+  property prop = ixau_ngp_read_xml(ixau_ngp_path_at(path, "ixa/ixalist.xml"), true);
+  if (!prop) return;
+  ixau_each_named(prop, property_search(prop, nullptr, "/ixalist"), "ixa", [&](property_node node) {
+    char name[IXA_LIST_NAME];
+    ixau_ngp_attribute(prop, node, "name", name, sizeof name);
+    if (!name[0]) return;
+    visit(ixau_ngp_path_item(path, "ixa", name));
+    visit(ixau_ngp_path_item(path, "ixa/bsi", name));
+    int32_t count;
+    const uint8_t *numbers = geo_numbers(prop, node, &count);
+    for (int32_t i = 0; i < count; i++) {
+      for (bool vg : {false, true}) {
+        char shape_name[IXA_LIST_NAME + 16];
+        name_shape(shape_name, name, geo_number(numbers, i), vg);
+        visit(shape_path(path, shape_name, vg));
+      }
+    }
   });
   ixau_ngp_free_xml(prop);
 }

@@ -2,39 +2,49 @@
 // as the read walks it, without touching the registry or the host, so a
 // thread of the host's may do it while the library runs elsewhere; the read
 // then takes each image's rows instead of its file. Images of the library's
-// own LZ kind are left to the read: its decoder is a single instance.
+// own LZ kind are left to the read: its decoder is a single instance. The
+// files of the animation-data list are read whole beside them.
 #include <string.h>
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "heap/ixau-heap.h"
 #include "ixau-ngp.h"
+#include "kzm-fs.h"
 #include "kzm-property.h"
+#include "kzm-vfs.h"
 #include "ngp/ixau-ngp-image.h"
 #include "ngp/ixau-ngp-nodes.h"
 #include "ngp/ixau-ngp.h"
 #include "texture/ixau-texture-format.h"
 
 struct ixau_ngp_prepared {
-  struct image {
-    std::string path;
-    std::vector<uint8_t> rows;
-  };
   struct texture {
     int32_t format, width, height;
   };
+  struct image {
+    std::vector<uint8_t> rows;
+    int32_t texture;  // in `textures`
+    uint32_t area[4];
+  };
   std::vector<image> images;
+  // The images by path: a big package has hundreds, and a thousand files.
+  std::unordered_multimap<std::string, size_t> image_paths;
   std::vector<texture> textures;  // those with a prepared image, in list order
+  // The animation-data list's files, read whole.
+  std::unordered_map<std::string, std::vector<uint8_t>> files;
 };
 
 namespace {
 
 constexpr uint32_t kNameText = 512;
 
-// Set for the length of a read given prepared images (the library runs on
-// one thread).
-const ixau_ngp_prepared *g_reading = nullptr;
+// Set for the length of a read given prepared images, on the thread that
+// reads: the preparing thread's own reads of the package's files (its
+// byte order, its lists) go to the files.
+thread_local const ixau_ngp_prepared *g_reading = nullptr;
 
 struct texture_shape {
   int32_t format;
@@ -55,14 +65,15 @@ bool prepare_image(ixau_ngp_prepared *prepared, property prop, property_node nod
   ixau_ngp_attribute(prop, node, "name", name, sizeof name);
   uint16_t rect[4] = {0, 0, 0, 0};
   property_node_refer(prop, node, "imgrect", IXAU_PROP_4U16, rect, sizeof rect);
-  uint32_t bytes = ixau_ngp_image_bytes(shape.format, shape.width, shape.height, rect);
+  ixau_ngp_prepared::image image = {{}, (int32_t)prepared->textures.size(), {}};
+  uint32_t bytes = ixau_ngp_image_area(shape.format, shape.width, shape.height, rect, image.area);
   if (bytes == 0) return false;
-  ixau_ngp_prepared::image image;
-  image.path = ixau_ngp_path_item(path, "tex", name);
+  const std::string image_path = ixau_ngp_path_item(path, "tex", name);
   image.rows.resize(bytes);
-  if (!ixau_ngp_decode_image(stream, shape.format, shape.width, shape.height, image.path.c_str(), rect,
+  if (!ixau_ngp_decode_image(stream, shape.format, shape.width, shape.height, image_path.c_str(), rect,
                              image.rows.data()))
     return false;
+  prepared->image_paths.emplace(image_path, prepared->images.size());
   prepared->images.push_back(std::move(image));
   return true;
 }
@@ -88,12 +99,36 @@ void prepare_list(ixau_ngp_prepared *prepared, property prop, ixau_ngp_path *pat
   ixau_free(stream.buffer);
 }
 
+// A whole file's bytes, when it opens and reads.
+void prepare_file(ixau_ngp_prepared *prepared, const char *path) {
+  int32_t fd = kzm_fs_open(path, KZM_O_RDONLY, 0644);
+  if (fd <= 0) return;
+  kzm_stat st;
+  std::vector<uint8_t> bytes;
+  bool whole = kzm_fs_fstat(fd, &st) && st.st_size <= 0x7FFFFFF0;
+  if (whole) {
+    bytes.resize((size_t)st.st_size);
+    whole = bytes.empty() || kzm_fs_read(fd, bytes.data(), (uint32_t)bytes.size()) == (int32_t)bytes.size();
+  }
+  kzm_fs_close(fd);
+  if (whole) prepared->files[path] = std::move(bytes);
+}
+
 }  // namespace
+
+const std::vector<uint8_t> *ixau_ngp_find_prepared_file(const char *path) {
+  if (!g_reading) return nullptr;
+  auto found = g_reading->files.find(path);
+  return found != g_reading->files.end() ? &found->second : nullptr;
+}
 
 const uint8_t *ixau_ngp_find_prepared(const char *path, uint32_t bytes) {
   if (!g_reading) return nullptr;
-  for (const ixau_ngp_prepared::image &image : g_reading->images)
-    if (image.rows.size() == bytes && image.path == path) return image.rows.data();
+  auto [first, last] = g_reading->image_paths.equal_range(path);
+  for (auto at = first; at != last; ++at) {
+    const std::vector<uint8_t> &rows = g_reading->images[at->second].rows;
+    if (rows.size() == bytes) return rows.data();
+  }
   return nullptr;
 }
 
@@ -104,13 +139,18 @@ ixau_ngp_prepared *ixau_ngp_prepare(const char *dir) {
   ixau_ngp_path path;
   ixau_ngp_path_init(&path, dir);
   property prop = ixau_ngp_read_xml(ixau_ngp_path_at(&path, "tex/texturelist.xml"), true);
-  ixau_ngp_prepared *prepared = nullptr;
-  if (prop) {
-    prepared = new ixau_ngp_prepared;
+  const bool textured = prop != nullptr;
+  ixau_ngp_prepared *prepared = new ixau_ngp_prepared;
+  if (textured) {
     prepare_list(prepared, prop, &path, ixau_ngp_swap_of(dir) == 1);
     ixau_ngp_free_xml(prop);
   }
+  ngp_ixa_files(&path, [&](const char *file) { prepare_file(prepared, file); });
   ixau_ngp_path_free(&path);
+  if (!textured && prepared->files.empty()) {
+    delete prepared;
+    return nullptr;
+  }
   return prepared;
 }
 
@@ -128,6 +168,16 @@ int32_t ixau_ngp_prepared_texture(const ixau_ngp_prepared *prepared, int32_t ind
   *format = texture.format;
   *width = texture.width;
   *height = texture.height;
+  return 1;
+}
+
+int32_t ixau_ngp_prepared_image(const ixau_ngp_prepared *prepared, int32_t index, int32_t *texture, int32_t area[4],
+                                const void **rows) {
+  if (!prepared || index < 0 || (size_t)index >= prepared->images.size()) return 0;
+  const ixau_ngp_prepared::image &image = prepared->images[(size_t)index];
+  *texture = image.texture;
+  for (int32_t i = 0; i < 4; i++) area[i] = (int32_t)image.area[i];
+  *rows = image.rows.data();
   return 1;
 }
 

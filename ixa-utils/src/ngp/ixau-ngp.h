@@ -6,6 +6,8 @@
 
 #include <stdint.h>
 
+#include <functional>
+
 #include "ixa-utils.h"
 #include "ngp/ixau-ngp-file.h"
 #include "package/ixau-package.h"
@@ -40,6 +42,10 @@ int32_t ixau_ngp_mount_term(void);
 void read_texture_list(ixau_package *package, ixau_ngp_path *path, bool swap, bool info);
 void ngp_font_read(ixau_package *package, ixau_ngp_path *path, bool swap, bool info);
 void ngp_ixa_read(ixau_package *package, ixau_ngp_path *path, bool swap, bool info);
+// The paths of every file the animation-data list's read may open (a
+// shape's under both kinds: the version document decides which), on any
+// thread: it reads the list and nothing of the library's state.
+void ngp_ixa_files(ixau_ngp_path *path, const std::function<void(const char *)> &visit);
 
 // List documents: an attribute's text (empty when absent or longer than
 // the buffer), its value by a name table (0 when absent), and a host

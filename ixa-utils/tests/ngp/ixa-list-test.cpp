@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "ixa-stream.h"
 #include "ixa-recording-host.h"
@@ -101,6 +102,26 @@ TEST_F(IxaListTest, TitleReadsItsNumberedGeometry) {
     EXPECT_GT((int32_t)info.stream, 0) << name;
     ixau_package_control(IXAU_PACKAGE_RELEASE, id, nullptr);
   }
+}
+
+// Read on another thread before the read, the animation data and the
+// shapes' files come from memory: the read takes them although the files
+// went meanwhile.
+TEST_F(IxaListTest, PreparedAnimationFilesAreTakenFromMemory) {
+  const std::string dir = write(title_package("early"));
+  ixau_ngp_prepared *prepared = prepare_elsewhere(dir);
+  ASSERT_NE(prepared, nullptr);
+  const std::pair<const char *, const char *> files[] = {
+      {"ixa", "title"}, {"geo", "title_shape1"}, {"geo", "title_shape3"}};
+  for (const auto &[folder, name] : files)
+    ASSERT_TRUE(std::filesystem::remove(host_path("early/" + ngppack::ItemPath(folder, name)))) << folder << name;
+  int32_t id = ixau_ngp_read_prepared("early", dir.c_str(), 0, prepared);
+  ixau_ngp_free_prepared(prepared);
+  ASSERT_GT(id, 0);
+  EXPECT_EQ(ixau_shape_get_nr_triangles(ixau_shape_get_id_in_package(id, "title_shape3")), 1);
+  ixau_ixa_info info;
+  ASSERT_EQ(ixau_ixa_get_in_package(&info, id, "title"), 0);
+  EXPECT_NE(info.data, nullptr);
 }
 
 TEST_F(IxaListTest, VectorPackageReadsVgFiles) {

@@ -3,7 +3,6 @@
 #include <fstream>
 
 #include "ixau-ngp-fixture.h"
-#include "kzm-thread.h"
 #include "ngp/ixau-ngp-image.h"
 #include "package/ixau-records.h"
 
@@ -224,27 +223,6 @@ TEST_F(TextureListTest, InformationOnlyMakesNoTextures) {
   EXPECT_EQ(ixau_package_query(id, IXAU_QUERY_IMAGES), 1);
 }
 
-// The package's images prepared on a platform thread, as the game's
-// loader thread prepares them.
-ixau_ngp_prepared *prepare_elsewhere(const std::string &dir) {
-  struct Job {
-    const char *dir;
-    ixau_ngp_prepared *prepared;
-  } job{dir.c_str(), nullptr};
-  auto run = [](void *arg) -> intptr_t {
-    Job *j = static_cast<Job *>(arg);
-    j->prepared = ixau_ngp_prepare(j->dir);
-    return 0;
-  };
-  int32_t thread = kzm_thread_create(run, &job, 0x40000, 2);
-  EXPECT_GT(thread, 0);
-  if (thread > 0) {
-    kzm_thread_join(thread, nullptr);
-    kzm_thread_destroy(thread);
-  }
-  return job.prepared;
-}
-
 // Decoded on another thread before the read, the images go to the host in
 // one strip each with the pixels of the streamed read; the library's own
 // LZ kind is left to the read, which streams it.
@@ -263,6 +241,15 @@ TEST_F(TextureListTest, ImagesPreparedOnAnotherThreadGoOutWhole) {
     const std::string dir = write(p);
     ixau_ngp_prepared *prepared = prepare_elsewhere(dir);
     ASSERT_NE(prepared, nullptr) << c.compress;
+    // What the read will hand over, told beforehand.
+    int32_t texture = -1, area[4] = {};
+    const void *rows = nullptr;
+    ASSERT_EQ(ixau_ngp_prepared_image(prepared, 0, &texture, area, &rows), c.whole ? 1 : 0) << c.compress;
+    EXPECT_EQ(ixau_ngp_prepared_image(prepared, 1, &texture, area, &rows), 0);
+    if (c.whole) {
+      EXPECT_EQ(texture, 0);
+      EXPECT_EQ(std::vector<int32_t>(area, area + 4), (std::vector<int32_t>{0, 0, 100, 1000}));
+    }
     int32_t id = ixau_ngp_read_prepared("p", dir.c_str(), 0, prepared);
     ixau_ngp_free_prepared(prepared);
     ASSERT_GT(id, 0) << c.compress;

@@ -8,6 +8,8 @@
 #include <string>
 
 #include "ixau-fixture.h"
+#include "ixau-ngp.h"
+#include "kzm-thread.h"
 #include "kzm-vfs.h"
 #include "ngppack.h"
 
@@ -35,6 +37,26 @@ class IxauNgpTest : public IxauTest {
     return "/ngp/" + package.name;
   }
   std::string host_path(const std::string &name) const { return root_ + "/" + name; }
+  // The package prepared on a platform thread, as the game's loader
+  // thread prepares it.
+  static ixau_ngp_prepared *prepare_elsewhere(const std::string &dir) {
+    struct Job {
+      const char *dir;
+      ixau_ngp_prepared *prepared;
+    } job{dir.c_str(), nullptr};
+    auto run = [](void *arg) -> intptr_t {
+      Job *j = static_cast<Job *>(arg);
+      j->prepared = ixau_ngp_prepare(j->dir);
+      return 0;
+    };
+    int32_t thread = kzm_thread_create(run, &job, 0x40000, 2);
+    EXPECT_GT(thread, 0);
+    if (thread > 0) {
+      kzm_thread_join(thread, nullptr);
+      kzm_thread_destroy(thread);
+    }
+    return job.prepared;
+  }
 
   std::string root_;
 };

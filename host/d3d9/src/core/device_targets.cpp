@@ -170,8 +170,51 @@ static void CopyShadow(Surface &from, Surface &to) {
   ReplaceBytes(to.shadow(), from.shadow().bytes);
 }
 
+// The source's dirty region, taken: what was written into its level 0
+// since it was last copied. Empty when nothing was; the whole level when
+// only a whole copy is right (more levels, compressed blocks, a target as
+// the destination, whose picture lives with the executor).
+static RECT TakeDirtyPart(Texture &src, Texture &dst, unsigned copied) {
+  Surface &level = src.level(0);
+  RECT dirty;
+  {
+    std::lock_guard<std::mutex> lock(level.shadow().mutex);
+    dirty = level.shadow().written;
+    level.shadow().written = RECT{};
+  }
+  if (copied != 1 || level.image().info->block || (dst.usage() & D3DUSAGE_RENDERTARGET)) return Whole(level);
+  return dirty;
+}
+
+// The rows of `rect` into the destination's CPU copy, or as a patch when
+// the executor holds its only copy.
+static void CopyShadowPart(Surface &from, Surface &to, const RECT &rect) {
+  std::scoped_lock lock(from.shadow().mutex, to.shadow().mutex);
+  const Image &image = from.image();
+  const size_t column = (size_t)rect.left * image.info->bytes;
+  const size_t length = (size_t)(rect.right - rect.left) * image.info->bytes;
+  Shadow &shadow = to.shadow();
+  Patch patch{rect, length, {}};
+  for (LONG y = rect.top; y < rect.bottom; y++) {
+    const uint8_t *row = from.shadow().bytes.data() + (size_t)y * image.pitch + column;
+    if (shadow.dropped)
+      patch.rows.insert(patch.rows.end(), row, row + length);
+    else
+      std::memcpy(shadow.bytes.data() + (size_t)y * image.pitch + column, row, length);
+  }
+  if (shadow.dropped) shadow.patches.push_back(std::move(patch));
+}
+
+static bool IsEmpty(const RECT &r) { return r.left >= r.right || r.top >= r.bottom; }
+
+static bool IsWhole(const RECT &r, const Surface &s) {
+  return r.left == 0 && r.top == 0 && (UINT)r.right == s.desc().Width && (UINT)r.bottom == s.desc().Height;
+}
+
 // Any thread: the copy lands in the destination's shadow and goes to the
-// executor with the next draw that samples it.
+// executor with the next draw that samples it. As D3D9's, it copies only
+// the source's dirty region: a glyph added to a big system-memory copy
+// costs its own rows, not the whole picture's copy and upload.
 HRESULT Device::UpdateTexture(IDirect3DBaseTexture9 *pSourceTexture, IDirect3DBaseTexture9 *pDestinationTexture) {
   Texture *src = AsTexture(pSourceTexture), *dst = AsTexture(pDestinationTexture);
   if (!src || !dst || src == dst || src->pool() != D3DPOOL_SYSTEMMEM || dst->pool() != D3DPOOL_DEFAULT ||
@@ -187,9 +230,16 @@ HRESULT Device::UpdateTexture(IDirect3DBaseTexture9 *pSourceTexture, IDirect3DBa
   }
   if (!same) return Refuse("UpdateTexture", "levels of other sizes or too few", TexturePair(src, dst));
   std::lock_guard<std::recursive_mutex> guard(mutex_);
-  for (unsigned i = 0; i < copied; i++) CopyShadow(src->level(i), dst->level(i));
-  dst->MarkPending();
   if (NotesCalls()) executor_->Note(Format("UpdateTexture #%u #%u", src->id(), dst->id()));
+  const RECT dirty = TakeDirtyPart(*src, *dst, copied);
+  if (IsEmpty(dirty)) return D3D_OK;
+  if (IsWhole(dirty, src->level(0))) {
+    for (unsigned i = 0; i < copied; i++) CopyShadow(src->level(i), dst->level(i));
+    dst->MarkPending();
+  } else {
+    CopyShadowPart(src->level(0), dst->level(0), dirty);
+    dst->MarkPending(0, dirty);
+  }
   return D3D_OK;
 }
 
@@ -205,6 +255,7 @@ HRESULT Device::GetRenderTargetData(IDirect3DSurface9 *pRenderTarget, IDirect3DS
     executor_->Note(Format("GetRenderTargetData %s %s", src->Name().c_str(), dst->Name().c_str()));
   executor_->ReadBack(src);
   CopyShadow(*src, *dst);
+  if (dst->parent()) dst->parent()->MarkPending();
   return D3D_OK;
 }
 

@@ -139,13 +139,14 @@ Texture::Texture(Device *device, UINT width, UINT height, UINT levels, DWORD usa
   if (pool == D3DPOOL_DEFAULT) device_->AddDefaultBytes((int64_t)Bytes());
 }
 
+// A system-memory texture is never sampled: what was written waits for
+// UpdateTexture, which copies only that, and nothing goes to the executor.
 void Texture::MarkPending() {
   for (auto &level : levels_) {
     std::lock_guard<std::mutex> lock(level->shadow().mutex);
     level->shadow().written = RECT{0, 0, (LONG)level->desc().Width, (LONG)level->desc().Height};
   }
-  pending_upload_.store(true);
-  device_->QueueUpload(this);
+  QueueSampled();
 }
 
 void Texture::MarkPending(unsigned level, const RECT &rect) {
@@ -153,6 +154,11 @@ void Texture::MarkPending(unsigned level, const RECT &rect) {
     std::lock_guard<std::mutex> lock(levels_[level]->shadow().mutex);
     AddWritten(levels_[level]->shadow(), rect);
   }
+  QueueSampled();
+}
+
+void Texture::QueueSampled() {
+  if (pool_ == D3DPOOL_SYSTEMMEM) return;
   pending_upload_.store(true);
   device_->QueueUpload(this);
 }

@@ -110,14 +110,16 @@ class Texture final : public Resource<IDirect3DTexture9> {
   unsigned levels() const { return (unsigned)levels_.size(); }
   Surface &level(unsigned i) { return *levels_[i]; }
   size_t Bytes() const;
-  // Set when the shadow changed since the executor last took it: all of
-  // it, or `rect` of one level.
+  // Set when the shadow changed since the executor (or, for a
+  // system-memory texture, UpdateTexture) last took it: all of it, or
+  // `rect` of one level.
   void MarkPending();
   void MarkPending(unsigned level, const RECT &rect);
   bool TakePending() { return pending_upload_.exchange(false); }
 
  private:
   HRESULT RefuseLevel(const char *call, UINT level);
+  void QueueSampled();
 
   DWORD usage_;
   D3DFORMAT format_;

@@ -109,6 +109,48 @@ TEST_F(Shadows, ReplacedPicturesAreUploadedAgain) {
   texture->Release();
 }
 
+// A system-memory copy kept beside its default texture (as a glyph page
+// is) hands UpdateTexture only what its unlocks named since the last
+// copy: a lock without a dirty update adds nothing, a copy with nothing
+// dirty changes nothing, and a drawn texture keeps no CPU copy for it.
+TEST_F(Shadows, UpdateTextureCopiesOnlyTheSourcesDirtyRectangles) {
+  for (bool drawn_between : {false, true}) {
+    SCOPED_TRACE(drawn_between ? "drawn between the copies" : "copied twice before a draw");
+    IDirect3DTexture9 *texture = nullptr, *copy = nullptr;
+    ASSERT_EQ(device->CreateTexture(kSide, kSide, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &texture, nullptr),
+              D3D_OK);
+    ASSERT_EQ(device->CreateTexture(kSide, kSide, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &copy, nullptr),
+              D3D_OK);
+    std::vector<uint32_t> shown = Numbered();
+    auto write = [&](const RECT &r, DWORD flags, uint32_t colour) {
+      D3DLOCKED_RECT locked{};
+      ASSERT_EQ(copy->LockRect(0, &locked, &r, flags), D3D_OK);
+      for (LONG y = 0; y < r.bottom - r.top; y++) {
+        auto *row = (uint32_t *)((uint8_t *)locked.pBits + y * locked.Pitch);
+        for (LONG x = 0; x < r.right - r.left; x++) row[x] = colour ? colour : shown[(r.top + y) * kSide + r.left + x];
+      }
+      ASSERT_EQ(copy->UnlockRect(0), D3D_OK);
+    };
+    const RECT whole{0, 0, (LONG)kSide, (LONG)kSide}, middle{1, 1, 3, 3};
+    write(whole, 0, 0);
+    ASSERT_EQ(device->UpdateTexture(copy, texture), D3D_OK);
+    if (drawn_between) {
+      EXPECT_EQ(Drawn(texture), shown);
+      EXPECT_TRUE(CpuCopyDropped(texture));
+    }
+    write(whole, D3DLOCK_NO_DIRTY_UPDATE, 0xFF00FF00);
+    write(middle, 0, 0xFFFF0000);
+    for (LONG y = 1; y < 3; y++)
+      for (LONG x = 1; x < 3; x++) shown[y * kSide + x] = 0xFFFF0000;
+    ASSERT_EQ(device->UpdateTexture(copy, texture), D3D_OK);
+    ASSERT_EQ(device->UpdateTexture(copy, texture), D3D_OK);
+    EXPECT_EQ(Drawn(texture), shown);
+    EXPECT_TRUE(CpuCopyDropped(texture));
+    copy->Release();
+    texture->Release();
+  }
+}
+
 // Stretches GL cannot blit as they read (16-bit sources, whose copy was
 // dropped) are staged, and what else the target holds stays.
 TEST_F(Shadows, StagedStretchesReadDroppedSourcesAndKeepTheTarget) {

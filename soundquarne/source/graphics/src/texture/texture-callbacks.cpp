@@ -64,34 +64,6 @@ void DestroyTexture(uint32_t handle) {
   texture->Release();
 }
 
-struct ImageRect {
-  int32_t x, y, width, height;
-};
-
-// Only a rectangle inside the texture, in whole blocks for DXT, in the
-// format the texture was made with, is copied.
-bool FitsTexture(IDirect3DTexture9 *texture, const TextureFormatLayout &layout,
-                 const ImageRect &rect) {
-  D3DSURFACE_DESC desc;
-  if (texture->GetLevelDesc(0, &desc) != D3D_OK || desc.Format != layout.deviceFormat) return false;
-  if (rect.x < 0 || rect.y < 0 || rect.width <= 0 || rect.height <= 0) return false;
-  if (rect.x + static_cast<int64_t>(rect.width) > desc.Width) return false;
-  if (rect.y + static_cast<int64_t>(rect.height) > desc.Height) return false;
-  if (!layout.blocks) return true;
-  return rect.x % 4 == 0 && rect.y % 4 == 0 && rect.width % 4 == 0 && rect.height % 4 == 0;
-}
-
-void CopyRows(int32_t format, const TextureFormatLayout &layout, ImageRect rect,
-              const uint8_t *pixels, const PendingUpload &upload) {
-  if (layout.blocks) rect = {rect.x / 4, rect.y / 4, rect.width / 4, rect.height / 4};
-  size_t sourcePitch = static_cast<size_t>(rect.width) * layout.sourceBytes;
-  for (int32_t i = 0; i < rect.height; i++) {
-    uint8_t *row = upload.pixels + static_cast<size_t>(rect.y + i) * upload.pitch +
-                   static_cast<size_t>(rect.x) * layout.deviceBytes;
-    ConvertTextureRow(format, pixels + i * sourcePitch, row, rect.width);
-  }
-}
-
 void SetTextureImage(uint32_t handle, int32_t format, int32_t, int32_t, int32_t x, int32_t y,
                      int32_t width, int32_t height, const void *pixels) {
   IDirect3DTexture9 *texture = PackageTextureRegistry().Get(static_cast<int32_t>(handle));
@@ -114,8 +86,9 @@ void SetTextureImage(uint32_t handle, int32_t format, int32_t, int32_t, int32_t 
     return;
   }
   PendingUpload upload;
-  if (!GetPendingUpload(g_device.load(), texture, &upload)) return;
-  CopyRows(format, layout, rect, static_cast<const uint8_t *>(pixels), upload);
+  if (!GetPendingUpload(g_device.load(), texture, pixels, &upload)) return;
+  // Rows prepared with the package are in its staging already.
+  if (!HoldsRows(upload, pixels)) CopyRows(format, layout, rect, static_cast<const uint8_t *>(pixels), upload);
 }
 
 void *TextureMallocCallback(void *ctxt, size_t size) {

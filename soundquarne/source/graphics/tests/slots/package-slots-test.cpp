@@ -9,7 +9,9 @@
 #include <thread>
 #include <vector>
 
+#include "d3d9lite/d3dx9.h"
 #include "jobs/player-jobs.h"
+#include "slots/package-calls.h"
 #include "kzm-thread.h"
 #include "tl2d-fixture.h"
 #include "tl2d-package-fixture.h"
@@ -66,6 +68,70 @@ TEST_F(PackageSlotsTest, TheReadTakesTheStagingMadeBeforeIt) {
     for (const std::string &line : lines)
       if (line.rfind("CreateTexture", 0) == 0) creations.push_back(line.substr(line.rfind(' ') + 1));
     EXPECT_EQ(creations, c.creations) << c.mode;
+    EXPECT_EQ(slot->UpdatePackageLoadCounter(true), 0);
+  }
+}
+
+// Each texture's level 0 as the device holds it, by the package's texture
+// order.
+std::vector<std::vector<uint32_t>> TexturePixels(TL2D::PackageSlot *slot) {
+  std::vector<std::vector<uint32_t>> pictures;
+  for (int32_t i = 0; i < slot->GetTextureCount(); i++) {
+    ixau_texture_record record;
+    EXPECT_TRUE(TL2D::GetPackageTexture(slot->GetPackageId(), i, &record));
+    IDirect3DTexture9 *texture = TL2D::FindTextureById(static_cast<int32_t>(record.handle));
+    IDirect3DSurface9 *level = nullptr, *copy = nullptr;
+    D3DSURFACE_DESC desc;
+    EXPECT_EQ(texture->GetSurfaceLevel(0, &level), D3D_OK);
+    level->GetDesc(&desc);
+    IDirect3DDevice9 *device = nullptr;
+    texture->GetDevice(&device);
+    EXPECT_EQ(device->CreateOffscreenPlainSurface(desc.Width, desc.Height, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &copy,
+                                                  nullptr),
+              D3D_OK);
+    EXPECT_EQ(D3DXLoadSurfaceFromSurface(copy, nullptr, nullptr, level, nullptr, nullptr, D3DX_FILTER_NONE, 0),
+              D3D_OK);
+    D3DLOCKED_RECT locked;
+    EXPECT_EQ(copy->LockRect(&locked, nullptr, D3DLOCK_READONLY), D3D_OK);
+    std::vector<uint32_t> picture;
+    for (UINT y = 0; y < desc.Height; y++) {
+      const auto *row = reinterpret_cast<const uint32_t *>(static_cast<const uint8_t *>(locked.pBits) +
+                                                           y * locked.Pitch);
+      picture.insert(picture.end(), row, row + desc.Width);
+    }
+    copy->UnlockRect();
+    copy->Release();
+    level->Release();
+    device->Release();
+    pictures.push_back(picture);
+  }
+  return pictures;
+}
+
+// The read of a package in the default mode takes its images' rows
+// written into their stagings beforehand: its textures hold what a read
+// writing them in place (dynamic mode) leaves, and two textures of one
+// size and format do not swap their pictures.
+TEST_F(PackageSlotsTest, PreparedImagesReachTheirOwnTextures) {
+  ngppack::Package package = MakeGraphicsPackage("two", "first");
+  ngppack::Texture second = package.textures->textures[0];
+  second.name = "two-tex-2";
+  second.images[0].name = "second";
+  second.images[0].pixels.seed = 9;
+  package.textures->textures.push_back(second);
+  Write({package});
+  std::vector<std::vector<uint32_t>> written;
+  for (int32_t mode : {TL2D::kTextureModeDynamic, TL2D::kTextureModeDefault}) {
+    TL2D::SetTextureCreationMode(mode);
+    TL2D::PackageSlot *slot = Load("two.ifs");
+    ASSERT_NE(slot, nullptr) << mode;
+    std::vector<std::vector<uint32_t>> pictures = TexturePixels(slot);
+    ASSERT_EQ(pictures.size(), 2u) << mode;
+    EXPECT_NE(pictures[0], pictures[1]) << mode;
+    if (written.empty())
+      written = pictures;
+    else
+      EXPECT_EQ(pictures, written) << mode;
     EXPECT_EQ(slot->UpdatePackageLoadCounter(true), 0);
   }
 }
