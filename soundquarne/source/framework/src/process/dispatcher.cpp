@@ -87,6 +87,9 @@ void CDispatcher::Move() {
         if (entry.process->Attach()) {
           list[i].attached = true;
           SetDebugTraceLabel(info.name);
+          // After the attach, whose own loads the preloads would otherwise
+          // queue behind: they are prepared while the process runs.
+          PreloadProcessResources(table_, info.id);
         } else if (!entry.attach_failure_logged) {
           list[i].attach_failure_logged = true;
           log_warning(kDispatcherModule, "attach of %s (%d) failed; trying again each frame",

@@ -10,6 +10,8 @@
 #include "entry-name-entry.h"
 #include "entry-scene.h"
 #include "game-over-scene.h"
+#include "gamehelper-cabinet.h"
+#include "gamehelper-player.h"
 #include "play-scene.h"
 #include "result-scene.h"
 #include "scene-download.h"
@@ -158,3 +160,7 @@ const CProcessTable kShellTable[] = {
 }  // namespace
 
 const CProcessTable *GetShellProcessTable() { return WithDeveloperRecords(kShellTable); }
+
+bool PreloadsSuccessors(int32_t process_id) {
+  return process_id != kMyRoomSceneId || IsVorsenMode() || !IsFirstPlay();
+}
