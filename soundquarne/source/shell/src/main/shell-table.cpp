@@ -44,10 +44,11 @@ const int32_t kDemoGamePreloads[] = {25, kProcessTableEnd};
 const int32_t kDemoTutorialPreloads[] = {10, kProcessTableEnd};
 const int32_t kInformationPreloads[] = {117, 7, kProcessTableEnd};
 const int32_t kMyRoomSuccessors[] = {kMusicSelectProcessId, kProcessTableEnd};
-// The game over hands over to a new attract loop, whose first scene after
-// the network check's few frames is the warning: its logos, the longest
-// load of the loop, are prepared while the farewell shows.
-const int32_t kGameOverSuccessors[] = {kWarningSceneProcessId, kProcessTableEnd};
+// The game over hands over to a new attract loop, whose first scenes after
+// the network check's few frames are the warning and the title: their
+// packages (the warning's logos the longest load of the loop) are
+// prepared while the farewell shows, whose frames have time to spare.
+const int32_t kGameOverSuccessors[] = {kWarningSceneProcessId, kTitleSceneProcessId, kProcessTableEnd};
 const int32_t kSkillSelectSuccessors[] = {18, kProcessTableEnd};
 const int32_t kSkillSelectPreloads[] = {73, 74, 85, kProcessTableEnd};
 const int32_t kTutorialPreloads[] = {79, 80, kProcessTableEnd};
