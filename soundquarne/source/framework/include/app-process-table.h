@@ -59,8 +59,8 @@ const ScenePackageHooks &GetScenePackageHooks();
 // Hands the packages of the record and, when the hooks allow it, of its
 // successors' records to the preload hook, each for its own record: how
 // many it handed (0 without a hook or a record). The dispatcher calls it
-// once a process has attached, so that what may follow is prepared while
-// it runs.
+// once a process has attached and moved, so that what may follow is
+// prepared while it runs.
 int32_t PreloadProcessResources(const CProcessTable *table, int32_t id);
 
 #endif

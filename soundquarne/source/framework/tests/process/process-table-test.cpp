@@ -1,6 +1,6 @@
 // Process table look-ups, the preloading of a record's packages and its
-// successors' (each for its own record, after the attach), and the release
-// of a scene's packages at its detach.
+// successors' (each for its own record, after the first move), and the
+// release of a scene's packages at its detach.
 #include <utility>
 #include <vector>
 
@@ -79,16 +79,19 @@ TEST_F(ProcessTableTest, Preload) {
   EXPECT_EQ(PreloadProcessResources(kTable, 41), 0);
 }
 
-// The successors' loads queue behind none of the attach's own, and a
-// process that has not attached yet preloads nothing.
-TEST_F(ProcessTableTest, TheDispatcherPreloadsOnceTheProcessHasAttached) {
+// Handed once, after the process's first move: the attach's own loads
+// never queue behind them, and its frame never shares the cores with
+// their decoding.
+TEST_F(ProcessTableTest, TheDispatcherPreloadsOnceTheProcessHasAttachedAndMoved) {
+  using Lines = std::vector<std::string>;
   script_.attach_failures[41] = 1;
   ASSERT_TRUE(dispatcher_->PostCreate(41, 0));
   Frames();
-  EXPECT_EQ(Frames(), (std::vector<std::string>{"41 attach failed"}));
+  EXPECT_EQ(Frames(), Lines{"41 attach failed"});
+  EXPECT_EQ(Frames(), Lines{"41 attach 0"});
   EXPECT_TRUE(g_preloaded.empty());
-  EXPECT_EQ(Frames(), (std::vector<std::string>{"41 attach 0", "41 preload 8", "41 preload 35", "17 preload 212"}));
-  EXPECT_EQ(Frames(), (std::vector<std::string>{"41 move", "41 render"}));
+  EXPECT_EQ(Frames(), (Lines{"41 move", "41 preload 8", "41 preload 35", "17 preload 212", "41 render"}));
+  EXPECT_EQ(Frames(), (Lines{"41 move", "41 render"}));
 }
 
 TEST_F(ProcessTableTest, RecordShapesTheProcess) {
