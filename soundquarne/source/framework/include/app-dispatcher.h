@@ -59,6 +59,7 @@ class CDispatcher {
     intptr_t start_data;
     bool attached;
     bool attach_failure_logged;
+    bool preloaded;  // its record's preloads handed (PreloadProcessResources)
   };
 
   Entry *FindEntry(int32_t id);

@@ -28,7 +28,13 @@ const CProcessTable *FindProcessRecord(const CProcessTable *table, int32_t id);
 // Where the scene framework hands graphics work to the graphics layer,
 // installed by the shell; an empty slot does nothing.
 struct ScenePackageHooks {
-  void (*preload_package)(int32_t package_id);
+  // Asks for a package of the record of `process_id` without waiting: it
+  // belongs to that process as its own loads do, so its attach finds it
+  // loaded (or under way) and its detach releases it.
+  void (*preload_package)(int32_t package_id, int32_t process_id);
+  // Whether the record of `process_id` preloads its successors' packages
+  // now; an empty slot: always.
+  bool (*preloads_successors)(int32_t process_id);
   void (*release_scene_packages)(int32_t process_id);
   // The packages of a load stage of the graphics package table.
   void (*load_packages_of_stage)(int32_t stage);
@@ -50,8 +56,11 @@ void ServeScenePackageLoads(uint32_t pause_ms);
 void SetScenePackageHooks(const ScenePackageHooks *hooks);
 const ScenePackageHooks &GetScenePackageHooks();
 
-// Hands the packages of the record and of its successors' records to the
-// preload hook: how many it handed (0 without a hook or a record).
+// Hands the packages of the record and, when the hooks allow it, of its
+// successors' records to the preload hook, each for its own record: how
+// many it handed (0 without a hook or a record). The dispatcher calls it
+// once a process has attached and moved, so that what may follow is
+// prepared while it runs.
 int32_t PreloadProcessResources(const CProcessTable *table, int32_t id);
 
 #endif

@@ -94,7 +94,15 @@ void CDispatcher::Move() {
         }
         continue;
       }
-      if (MovesNow(info, entry.attached)) entry.process->Move();
+      if (!MovesNow(info, entry.attached)) continue;
+      entry.process->Move();
+      // Once it has moved: the attach's own loads would otherwise queue
+      // behind the preloads, and the attach's frame, the heaviest the
+      // process draws, would share the cores with their decoding.
+      if (!list[i].preloaded) {
+        list[i].preloaded = true;
+        PreloadProcessResources(table_, info.id);
+      }
     }
   }
 }
@@ -173,7 +181,7 @@ void CDispatcher::Create(const Mail &mail) {
   process->dispatcher_ = this;
   process->info_ = {mail.id, ListOf(record), kProcessAttaching, record->name, false, false};
   process->resources_.packages = record->packages;
-  lists_[ListOf(record)].push_back({process, mail.caller, kNoProcess, mail.data, false, false});
+  lists_[ListOf(record)].push_back({process, mail.caller, kNoProcess, mail.data, false, false, false});
   if (Entry *caller = FindEntry(mail.caller)) caller->child = mail.id;
 }
 

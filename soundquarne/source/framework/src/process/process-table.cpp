@@ -6,11 +6,15 @@ namespace {
 
 ScenePackageHooks g_scene_package_hooks;
 
-int32_t PreloadPackages(const int32_t *packages) {
+int32_t PreloadPackages(const CProcessTable &record) {
   int32_t handed = 0;
-  for (; packages && *packages != kProcessTableEnd; ++packages, ++handed)
-    g_scene_package_hooks.preload_package(*packages);
+  for (const int32_t *package = record.packages; package && *package != kProcessTableEnd; ++package, ++handed)
+    g_scene_package_hooks.preload_package(*package, record.id);
   return handed;
+}
+
+bool SuccessorsAllowed(int32_t id) {
+  return !g_scene_package_hooks.preloads_successors || g_scene_package_hooks.preloads_successors(id);
 }
 
 }  // namespace
@@ -46,10 +50,11 @@ void ServeScenePackageLoads(uint32_t pause_ms) {
 int32_t PreloadProcessResources(const CProcessTable *table, int32_t id) {
   const CProcessTable *record = FindProcessRecord(table, id);
   if (!record || !g_scene_package_hooks.preload_package) return 0;
-  int32_t handed = PreloadPackages(record->packages);
+  int32_t handed = PreloadPackages(*record);
+  if (!SuccessorsAllowed(id)) return handed;
   for (const int32_t *next = record->successors; next && *next != kProcessTableEnd; ++next) {
     const CProcessTable *successor = FindProcessRecord(table, *next);
-    if (successor) handed += PreloadPackages(successor->packages);
+    if (successor) handed += PreloadPackages(*successor);
   }
   return handed;
 }

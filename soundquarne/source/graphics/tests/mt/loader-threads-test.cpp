@@ -2,7 +2,8 @@
 // main thread runs frames, builds a layer set each frame, loads a shared
 // package itself and asks a texture loader for pictures that its worker
 // loads and later drops: every wait returns, and the scenes' packages are
-// gone at the end (ThreadSanitizer also runs this).
+// gone at the end; and a package asked for without waiting is served
+// while frames run (ThreadSanitizer also runs these).
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -117,6 +118,25 @@ TEST_F(LoaderThreadsTest, TwoScenesLoadAndReleaseWhileFramesRun) {
   ASSERT_TRUE(tl2d_test::WaitForTextureLoaderPool());
   AskForPicture(&pictures, first);
   EXPECT_EQ(pictures.GetInfo(PictureOfFrame(first)).displayWidth, 32);
+}
+
+// A process's package asked for without waiting (a preload of its record)
+// is served while the main thread runs frames; the load of its attach
+// then takes the same entry and slot, and its release takes it away.
+TEST_F(LoaderThreadsTest, APreloadIsServedWhileFramesRunAndTheAttachTakesIt) {
+  constexpr int32_t kScene = 13;
+  constexpr int kFrameLimit = 5000;
+  EXPECT_NE(GraphicUtility::LoadPackage(5, GraphicUtility::kStageFromTable, true, kScene), nullptr);
+  for (int frame = 0; frame < kFrameLimit && !GraphicUtility::IsPackageLoaded(5); frame++) {
+    TL2D::Period(1.0f / 60.0f);
+    TL2D::WaitForPlayerJobs(2);
+  }
+  TL2D::PackageSlot *slot = FindLoadedGraphicPackage(5);
+  ASSERT_NE(slot, nullptr);
+  EXPECT_EQ(GraphicUtility::LoadPackage(5, GraphicUtility::kStageFromTable, false, kScene), slot);
+  EXPECT_EQ(slot->GetLoadCounter(), 1);
+  EXPECT_TRUE(GraphicUtility::ReleaseScenePackages(kScene));
+  EXPECT_FALSE(GraphicUtility::IsPackageLoaded(5));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "graphics-boot.h"
 
 #include "app-process-table.h"
+#include "app-shell-table.h"
 #include "gamehelper-cabinet.h"
 #include "kzm-log.h"
 #include "tl2d-engine.h"
@@ -24,6 +25,12 @@ constexpr int32_t kSharedStage = 2;
 
 bool g_graphics_started = false;
 
+// Keyed to the process whose record lists the package, as its own loads
+// are: its attach then finds the request (done or under way).
+void PreloadPackage(int32_t package_id, int32_t process_id) {
+  GraphicUtility::LoadPackage(package_id, GraphicUtility::kStageFromTable, true, process_id);
+}
+
 void ReleaseScenePackages(int32_t process_id) { GraphicUtility::ReleaseScenePackages(process_id); }
 
 void LoadStage(int32_t stage) {
@@ -34,7 +41,8 @@ void ReleaseStage(int32_t stage) { GraphicUtility::ReleasePackagesOfStage(stage)
 
 void ServeLoads(uint32_t pause_ms) { TL2D::WaitForPlayerJobs(static_cast<int32_t>(pause_ms)); }
 
-const ScenePackageHooks kScenePackageHooks = {nullptr, ReleaseScenePackages, LoadStage, ReleaseStage, ServeLoads};
+const ScenePackageHooks kScenePackageHooks = {PreloadPackage, PreloadsSuccessors, ReleaseScenePackages,
+                                               LoadStage,      ReleaseStage,       ServeLoads};
 
 // Without a table the scenes find no packages; a table that is there but
 // does not read says why, since its packages are then missing too.

@@ -10,6 +10,8 @@
 #include "entry-name-entry.h"
 #include "entry-scene.h"
 #include "game-over-scene.h"
+#include "gamehelper-cabinet.h"
+#include "gamehelper-player.h"
 #include "play-scene.h"
 #include "result-scene.h"
 #include "scene-download.h"
@@ -36,10 +38,17 @@ const int32_t kNoIds[] = {kProcessTableEnd};
 // The graphics packages a scene's record preloads.
 const int32_t kTitlePreloads[] = {26, 27, 28, 7, kProcessTableEnd};
 const int32_t kWarningPreloads[] = {29, 30, kProcessTableEnd};
+// The attract loop's title follows its warning (after the network check).
+const int32_t kWarningSuccessors[] = {kTitleSceneProcessId, kProcessTableEnd};
 const int32_t kDemoGamePreloads[] = {25, kProcessTableEnd};
 const int32_t kDemoTutorialPreloads[] = {10, kProcessTableEnd};
 const int32_t kInformationPreloads[] = {117, 7, kProcessTableEnd};
 const int32_t kMyRoomSuccessors[] = {kMusicSelectProcessId, kProcessTableEnd};
+// The game over hands over to a new attract loop, whose first scenes after
+// the network check's few frames are the warning and the title: their
+// packages (the warning's logos the longest load of the loop) are
+// prepared while the farewell shows, whose frames have time to spare.
+const int32_t kGameOverSuccessors[] = {kWarningSceneProcessId, kTitleSceneProcessId, kProcessTableEnd};
 const int32_t kSkillSelectSuccessors[] = {18, kProcessTableEnd};
 const int32_t kSkillSelectPreloads[] = {73, 74, 85, kProcessTableEnd};
 const int32_t kTutorialPreloads[] = {79, 80, kProcessTableEnd};
@@ -58,11 +67,11 @@ const CProcessTable kShellTable[] = {
     {kTotalResultFlowId, kFlowProcessList, CreateTotalResultFlow, "TOTALRESULT_FLOW", kNoIds, kNoIds},
     {kShopClosingSceneProcessId, kSceneList, CreateShopClosingScene, "SHOPCLOSING", kNoIds, kNoIds},
     {kCautionProcessId, kSceneList, CreateCautionScene, "CAUTION", kNoIds, kNoIds},
-    {kGameOverSceneProcessId, kSceneList, CreateGameoverScene, "GAMEOVER", kNoIds, kNoIds},
+    {kGameOverSceneProcessId, kSceneList, CreateGameoverScene, "GAMEOVER", kGameOverSuccessors, kNoIds},
     {kConfigVersionCheckProcessId, kSceneList, CreateConfigVersionCheckScene, "CONFIG_VERISON_CHECK", kNoIds,
      kNoIds},
     {kTitleSceneProcessId, kSceneList, CreateTitleScene, "TITLE_SCENE", kNoIds, kTitlePreloads},
-    {kWarningSceneProcessId, kSceneList, CreateWarningScene, "WARNING_SCENE", kNoIds, kWarningPreloads},
+    {kWarningSceneProcessId, kSceneList, CreateWarningScene, "WARNING_SCENE", kWarningSuccessors, kWarningPreloads},
     {kMovieSceneProcessId, kSceneList, CreateMovieScene, "MOVIE_SCENE", kNoIds, kNoIds},
     {kResultSceneProcessId, kSceneList, CreateResultScene, "RESULT_SCENE", kNoIds, kNoIds},
     {kTotalResultSceneProcessId, kSceneList, CreateTotalResultScene, "T_RESULT_SCENE", kNoIds, kNoIds},
@@ -158,3 +167,7 @@ const CProcessTable kShellTable[] = {
 }  // namespace
 
 const CProcessTable *GetShellProcessTable() { return WithDeveloperRecords(kShellTable); }
+
+bool PreloadsSuccessors(int32_t process_id) {
+  return process_id != kMyRoomSceneId || IsVorsenMode() || !IsFirstPlay();
+}
