@@ -1,9 +1,10 @@
 // CPJOBaseScene: a scene that loads on a thread of its own. Phases: 0
 // loading (the load thread starts once, MoveLoading runs each frame until
-// LoadInThread has returned), 1 loaded (OnLoaded, drawing on, then
-// MoveMain(true)), 3 main (MoveMain(false) each frame), 5 return to the
-// caller with the return data. Attaching runs Initialize, then
-// OnAttachScene; either refusing fails the attach. Detaching disposes:
+// LoadInThread has returned and PrepareLoaded has said the main thread's
+// part is done), 1 loaded (OnLoaded, drawing on, then MoveMain(true)), 3
+// main (MoveMain(false) each frame), 5 return to the caller with the
+// return data. Attaching runs Initialize, then OnAttachScene; either
+// refusing fails the attach. Detaching disposes:
 // OnDetachScene, the load thread joined (the main thread serving its
 // package loads meanwhile), AfterDispose.
 #ifndef APP_PJO_SCENE_H
@@ -35,6 +36,9 @@ class CPJOBaseScene : public CSequence {
   virtual bool Initialize() { return true; }
   virtual void LoadInThread() {}
   virtual void MoveLoading() {}
+  // Once a frame after LoadInThread has returned, until it gives true: the
+  // main thread's part of the load, a share of a frame at a time.
+  virtual bool PrepareLoaded() { return true; }
   virtual void OnLoaded() {}
   virtual void MoveMain(bool) {}
   virtual void OnDetachScene() {}

@@ -1,9 +1,8 @@
 // The main flow's start-up and shut-down, the reset between players, the
 // test mode's way in and out, and what the overlays show for each child.
-#include <malloc.h>
-
 #include "app-dispatcher.h"
 #include "app-flow.h"
+#include "app-memory.h"
 #include "device-input.h"
 #include "device-table.h"
 #include "flow/flow-ids.h"
@@ -133,10 +132,9 @@ void ResetBetweenPlayers() {
   SetCreditOption(kCreditModeNone);
   SetNetworkInfoState(kNetworkInfoReset);
   g_tutorial_requested = false;
-  // A cabinet runs for days: the allocator keeps what a play's scenes freed
-  // in pieces it does not give back, and the process would come to hold
-  // the peak of every play. The turn between players can spare the walk.
-  malloc_trim(0);
+  // What the play's scenes freed goes back to the system while the next
+  // scenes draw.
+  HandMemoryBack();
 }
 
 void ResetForNextCredit() {

@@ -24,6 +24,7 @@
 #include "gamedata-game-rules.h"
 #include "gamehelper-cabinet.h"
 #include "gamehelper-play-mode.h"
+#include "kzmx-worker-pool.h"
 #include "netinfo/netinfo-cabinet.h"
 #include "tl2d-package-loader.h"
 #include "ui-credit-footer.h"
@@ -136,6 +137,9 @@ class FlowTest : public overlay_test::NetworkCabinetTest {
   }
   void TearDown() override {
     dispatcher_.reset();
+    // The reset between players hands the memory back on the background
+    // worker, whose thread must end before the platform does.
+    KzmX::ReleaseBackgroundJobPool();
     SetGameRuleHooks(nullptr);
     g_flow_script = nullptr;
     ReleaseSharedInlineText();

@@ -50,7 +50,7 @@ void CPJOBaseScene::StepPhase() {
     case kPjoPhaseLoading:
       StartLoadThread();
       MoveLoading();
-      if (IsLoaded()) phase_ = kPjoPhaseLoaded;
+      if (IsLoaded() && PrepareLoaded()) phase_ = kPjoPhaseLoaded;
       break;
     case kPjoPhaseLoaded:
       OnLoaded();

@@ -1,7 +1,8 @@
-// The loading scene base: its hooks in order, a slow load holding the
-// loading phase, an attach refused by either hook, disposal joining the
-// load thread (and serving the main thread's part of its load), the
-// child's return, and load threads running side by side.
+// The loading scene base: its hooks in order, a slow load and the main
+// thread's part of it holding the loading phase, an attach refused by
+// either hook, disposal joining the load thread (and serving the main
+// thread's part of its load), the child's return, and load threads
+// running side by side.
 #include <atomic>
 
 #include "app-pjo-scene.h"
@@ -18,6 +19,7 @@ Lines g_hooks;
 std::atomic<bool> g_release_load{true};
 bool g_initialize_result = true, g_attach_scene_result = true;
 int g_return_at_main_frame = -1;
+int g_prepare_shares = 1;
 
 void Hook(const std::string &name) {
   std::lock_guard<std::mutex> guard(g_hooks_lock);
@@ -45,6 +47,10 @@ struct HookScene : CPJOBaseScene {
     Hook("LoadInThread");
   }
   void MoveLoading() override { Hook("MoveLoading"); }
+  bool PrepareLoaded() override {
+    Hook("PrepareLoaded");
+    return ++prepared == g_prepare_shares;
+  }
   void OnLoaded() override { Hook("OnLoaded"); }
   void MoveMain(bool first) override {
     Hook(first ? "MoveMain first" : "MoveMain");
@@ -54,7 +60,7 @@ struct HookScene : CPJOBaseScene {
   void AfterDispose() override { Hook(IsLoaded() ? "AfterDispose loaded" : "AfterDispose"); }
   void MoveAlways() override {}
   void OnChildReturned(intptr_t data) override { Hook("OnChildReturned " + std::to_string(data)); }
-  int main_frames = 0;
+  int main_frames = 0, prepared = 0;
 };
 
 CProcess *MakeHookScene() { return new HookScene; }
@@ -76,6 +82,7 @@ class PjoSceneTest : public app_test::DispatcherTest {
     g_release_load = true;
     g_initialize_result = g_attach_scene_result = true;
     g_return_at_main_frame = -1;
+    g_prepare_shares = 1;
     TakeHooks();
   }
   void TearDown() override {
@@ -104,9 +111,11 @@ TEST_F(PjoSceneTest, HooksRunInOrder) {
   Lines loading = TakeHooks();
   EXPECT_EQ(std::count(loading.begin(), loading.end(), "LoadInThread"), 1);
   loading.erase(std::remove(loading.begin(), loading.end(), "LoadInThread"), loading.end());
-  ASSERT_GE(loading.size(), 1u);
+  ASSERT_GE(loading.size(), 2u);
   EXPECT_EQ(loading.front(), "MoveLoading");
-  EXPECT_EQ(loading.back(), "MoveLoading");
+  EXPECT_EQ(loading.back(), "PrepareLoaded");
+  EXPECT_EQ(loading[loading.size() - 2], "MoveLoading");
+  EXPECT_EQ(std::count(loading.begin(), loading.end(), "PrepareLoaded"), 1);
   for (int i = 0; i < 6 && Scene(); ++i) Frames();
   EXPECT_EQ(TakeHooks(), (Lines{"OnLoaded", "MoveMain first", "MoveMain", "MoveMain",
                                 "OnDetachScene", "AfterDispose loaded"}));
@@ -127,6 +136,26 @@ TEST_F(PjoSceneTest, SlowLoadHoldsTheLoadingPhase) {
   FramesUntilLoaded();
   Frames();
   EXPECT_EQ(Scene()->GetPhase(), kPjoPhaseMain);
+  EXPECT_TRUE(Scene()->IsDrawEnabled());
+}
+
+// The main thread's part of the load, a share a frame once the thread
+// has loaded: the scene stays loading and undrawn until it is done.
+TEST_F(PjoSceneTest, PrepareLoadedHoldsTheLoadingPhaseUntilItIsDone) {
+  g_prepare_shares = 3;
+  Start(10);
+  FramesUntilLoaded();
+  Lines hooks = TakeHooks();
+  const auto loaded = std::find(hooks.begin(), hooks.end(), "LoadInThread");
+  ASSERT_NE(loaded, hooks.end());
+  EXPECT_EQ(std::find(hooks.begin(), loaded, "PrepareLoaded"), loaded) << "only once the thread has loaded";
+  ASSERT_GE(hooks.size(), 6u);
+  EXPECT_EQ(Lines(hooks.end() - 6, hooks.end()), (Lines{"MoveLoading", "PrepareLoaded", "MoveLoading",
+                                                        "PrepareLoaded", "MoveLoading", "PrepareLoaded"}));
+  EXPECT_EQ(std::count(hooks.begin(), hooks.end(), "PrepareLoaded"), 3);
+  EXPECT_FALSE(Scene()->IsDrawEnabled());
+  Frames();
+  EXPECT_EQ(TakeHooks(), (Lines{"OnLoaded", "MoveMain first"}));
   EXPECT_TRUE(Scene()->IsDrawEnabled());
 }
 

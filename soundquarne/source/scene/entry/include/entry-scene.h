@@ -61,6 +61,7 @@ class CCardEntryScene : public CPJOBaseScene {
   void OnRender() override;
   bool OnAttachScene(intptr_t data) override;
   void LoadInThread() override;
+  bool PrepareLoaded() override;
   void OnLoaded() override;
   void MoveMain(bool first) override;
   void OnDetachScene() override;

@@ -40,7 +40,12 @@ class CCardEntryWork {
 
   // The packages of the entry; false after the fatal data error.
   bool LoadResources();
-  // The packages again, then the components; false when a package is missing.
+  // Setup a step a call, for a scene that spreads it over its frames: the
+  // packages again, each component in registration order, then the
+  // readers and the payment flow. True once no step is left.
+  bool SetupStep();
+  bool IsSetupOver() const { return setupStep_ == kSetupOver; }
+  // The steps left, all at once; false when a package is missing.
   bool Setup();
   void Update();
   void Draw();
@@ -97,10 +102,17 @@ class CCardEntryWork {
   int32_t chosenKind = 0;
 
  private:
-  void RegisterComponents();
+  static constexpr int32_t kSetupOver = -1;
+
+  void RegisterComponent(size_t index);
   void AddComponent(CMenuComponentBase *component, int32_t priority);
+  void FinishSetup();
 
   std::vector<CMenuComponentBase *> components_;
+  // The next step of Setup: 0 the packages, then one per component, then
+  // the rest; kSetupOver when done or the packages were missing.
+  int32_t setupStep_ = 0;
+  bool setupFailed_ = false;
   std::shared_ptr<CCrewComponentBase> crew_;
 };
 

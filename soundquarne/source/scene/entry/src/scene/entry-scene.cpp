@@ -1,13 +1,15 @@
 // The master's life: the load thread loads the entry's packages, the
-// loaded step sets the work up and calls the join sub-scene, and each
-// child's return chooses the next. While a child runs the master neither
-// moves nor draws; the child drives the work itself. Every choice is
-// logged as the flows log theirs, "<finished> returned <result> -> <next>",
-// since the crash trace keeps only the latest lines.
+// main thread sets the work up over the next frames, the loaded step
+// calls the join sub-scene, and each child's return chooses the next.
+// While a child runs the master neither moves nor draws; the child drives
+// the work itself. Every choice is logged as the flows log theirs,
+// "<finished> returned <result> -> <next>", since the crash trace keeps
+// only the latest lines.
 #include "entry-scene.h"
 
 #include "app-debug-trace.h"
 #include "app-frame-draw-record.h"
+#include "app-frame-timing.h"
 #include "app-sequence.h"
 #include "app-shutter.h"
 #include "device-card-unit.h"
@@ -27,6 +29,7 @@ constexpr int kLoopBank = 8, kLoopVoice = 0, kEntrySoundBank = 3;
 constexpr float kLoopGain = 127, kLoopVolume = 1;
 constexpr int32_t kHeadphoneLevel = 1;
 constexpr int32_t kNoChild = -1;
+constexpr int64_t kSetupShareMs = 4;
 const char kEntryModule[] = "CardEntry";
 
 int32_t g_attaches = 0;
@@ -51,8 +54,17 @@ bool CCardEntryScene::OnAttachScene(intptr_t) {
 
 void CCardEntryScene::LoadInThread() { work_.LoadResources(); }
 
+// The work's components are built on the main thread, and the frame and
+// the player data take a frame's time each: the setup goes in shares, the
+// step that passes a share ending that frame's.
+bool CCardEntryScene::PrepareLoaded() {
+  const int64_t end = GetPerformanceCounter() + GetPerformanceFrequency() * kSetupShareMs / 1000;
+  while (!work_.SetupStep())
+    if (GetPerformanceCounter() >= end) return false;
+  return true;
+}
+
 void CCardEntryScene::OnLoaded() {
-  work_.Setup();
   GetCardEntryServices().reset_requests();
   SetPlayMode(kEntryNoPlayMode);
   SetPlayStyle(kEntryNoPlayKind);

@@ -24,6 +24,8 @@ namespace {
 const int32_t kTrimmedPackages[] = {48,  49,  52,  53,  54,  55,  77,  78,  75,  76,  94,  83,  150,
                                     112, 113, 33,  118, 250, 251, 66,  67,  239, 240, 241, 242, 243,
                                     244, 245, 246, 247, 248, 249, 262, 263, 264, 265, 266};
+// The frame and the eleven components over it.
+constexpr size_t kRegisteredComponents = 12;
 constexpr int32_t kEntryLampPattern = 13;
 constexpr int32_t kLeftKnob = 0, kRightKnob = 1, kKnobMin = 0, kKnobMax = 127, kKnobScale = 2;
 constexpr int kCrewVoiceBank = 3, kCrewVoiceA = 96, kCrewVoiceB = 97;
@@ -72,27 +74,45 @@ bool CCardEntryWork::LoadResources() {
   return true;
 }
 
+bool CCardEntryWork::SetupStep() {
+  if (IsSetupOver()) return true;
+  if (setupStep_ == 0) {
+    setupFailed_ = !LoadResources();
+    setupStep_ = setupFailed_ ? kSetupOver : 1;
+  } else if (static_cast<size_t>(setupStep_) <= kRegisteredComponents) {
+    RegisterComponent(static_cast<size_t>(setupStep_ - 1));
+    ++setupStep_;
+  } else {
+    FinishSetup();
+    setupStep_ = kSetupOver;
+  }
+  return IsSetupOver();
+}
+
 bool CCardEntryWork::Setup() {
-  if (!LoadResources()) return false;
-  RegisterComponents();
+  while (!SetupStep()) {
+  }
+  return !setupFailed_;
+}
+
+void CCardEntryWork::FinishSetup() {
   ScreenFade_Init(&fade, kEntryFadePriority);
   knobLeft = std::make_unique<cPadVol>(kLeftKnob, kKnobMin, kKnobMax, kKnobScale, false);
   knobRight = std::make_unique<cPadVol>(kRightKnob, kKnobMin, kKnobMax, kKnobScale, false);
   button = std::make_unique<cPadButton>();
   coinConsume.Create(kPaymentPriority, &frame);
-  return true;
 }
 
 void CCardEntryWork::AddComponent(CMenuComponentBase *component, int32_t priority) {
   if (component->Create(priority)) components_.push_back(component);
 }
 
-void CCardEntryWork::RegisterComponents() {
-  AddComponent(&frame, kEntryFramePriority);
-  CMenuComponentBase *const others[] = {&waitCard,  &cardInquire,    &authPassword,   &registPassword,
-                                        &agreement, &newRegistGuide, &playerData,     &warning,
-                                        &error,     &notTiedGuide,   &dataInheritance};
-  for (CMenuComponentBase *component : others) AddComponent(component, kEntryComponentPriority);
+// The frame first, under all others.
+void CCardEntryWork::RegisterComponent(size_t index) {
+  CMenuComponentBase *const order[kRegisteredComponents] = {
+      &frame,          &waitCard,   &cardInquire, &authPassword, &registPassword, &agreement,
+      &newRegistGuide, &playerData, &warning,     &error,        &notTiedGuide,   &dataInheritance};
+  AddComponent(order[index], index == 0 ? kEntryFramePriority : kEntryComponentPriority);
 }
 
 void CCardEntryWork::Update() {
@@ -126,6 +146,7 @@ bool CCardEntryWork::TrimComponents() {
 void CCardEntryWork::Term() {
   for (CMenuComponentBase *component : components_) component->Release();
   components_.clear();
+  setupStep_ = 0;
   coinConsume.Release();
   button.reset();
   knobLeft.reset();

@@ -1,5 +1,5 @@
-// The work over the content's packages: what Setup registers, what a
-// missing package does, and trimming.
+// The work over the content's packages: what Setup registers, its steps
+// one at a time, what a missing package does, and trimming.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -30,6 +30,30 @@ TEST_F(WorkTest, SetupRegistersEveryComponentFrameFirst) {
   EXPECT_TRUE(work.GetComponents().empty());
 }
 
+// A scene spreads the setup over its frames: a step a call, the packages
+// first, then the components in Setup's order, the readers last; what is
+// left for Setup afterwards is nothing.
+TEST_F(WorkTest, SetupStepsBuildOneComponentACallAndLeaveSetupNothing) {
+  ASSERT_TRUE(LoadEntryPackages());
+  CCardEntryWork work;
+  EXPECT_FALSE(work.SetupStep());
+  EXPECT_TRUE(work.GetComponents().empty()) << "the packages' step builds nothing";
+  for (size_t built = 1; built <= 12; ++built) {
+    EXPECT_FALSE(work.SetupStep());
+    EXPECT_EQ(work.GetComponents().size(), built);
+  }
+  EXPECT_EQ(work.GetComponents().front(), &work.frame);
+  EXPECT_EQ(work.GetComponents().back(), &work.dataInheritance);
+  EXPECT_EQ(work.button, nullptr) << "the readers come last";
+  EXPECT_TRUE(work.SetupStep());
+  EXPECT_TRUE(work.IsSetupOver());
+  EXPECT_NE(work.button, nullptr);
+  EXPECT_TRUE(work.Setup());
+  EXPECT_EQ(work.GetComponents().size(), 12u) << "nothing built twice";
+  work.Term();
+  EXPECT_FALSE(work.IsSetupOver()) << "a work released is set up afresh";
+}
+
 TEST_F(WorkTest, AMissingPackageIsTheFatalDataErrorAndSetupFails) {
   ClearDataErrorReport();
   const layoutgen::Table table = entry_test::ContentTable();
@@ -40,6 +64,9 @@ TEST_F(WorkTest, AMissingPackageIsTheFatalDataErrorAndSetupFails) {
   EXPECT_TRUE(GetDataErrorReport().raised);
   EXPECT_STREQ(GetDataErrorReport().title, "HDD DATA ERROR (GRAPHIC)");
   EXPECT_TRUE(work.GetComponents().empty());
+  CCardEntryWork stepped;
+  EXPECT_TRUE(stepped.SetupStep()) << "the packages' step ends the setup";
+  EXPECT_TRUE(stepped.GetComponents().empty());
   ClearDataErrorReport();
 }
 

@@ -26,6 +26,9 @@ struct SceneRun {
   std::vector<int32_t> children;
   std::vector<std::string> events;
   std::vector<intptr_t> startData;
+  // What the first child found of the work: its setup spreads over frames.
+  size_t componentsAtFirst = 0;
+  bool readersAtFirst = false;
   intptr_t returned = kNoReturn;
 };
 SceneRun g_run;
@@ -51,6 +54,11 @@ class Child : public CSequence {
     g_run.children.push_back(GetId());
     g_run.events.push_back("child " + std::to_string(GetId()));
     g_run.startData.push_back(data);
+    if (g_run.children.size() == 1 && data != 0) {
+      const CCardEntryWork *work = reinterpret_cast<const CCardEntryWork *>(data);
+      g_run.componentsAtFirst = work->GetComponents().size();
+      g_run.readersAtFirst = work->button != nullptr;
+    }
     return true;
   }
   void OnMove(bool, intptr_t) override {
@@ -141,6 +149,8 @@ TEST_F(MasterSceneTest, AGuestStartRunsNewsModeSelectMyRoomAndTheEnd) {
   ASSERT_FALSE(g_run.startData.empty());
   for (intptr_t data : g_run.startData) EXPECT_EQ(data, g_run.startData[0]) << "one work for every child";
   EXPECT_NE(g_run.startData[0], 0);
+  EXPECT_EQ(g_run.componentsAtFirst, 12u) << "the join comes once the work is set up";
+  EXPECT_TRUE(g_run.readersAtFirst);
   EXPECT_EQ(GetPlayMode(), 7) << "the work's chosen mode, left as the mode select found it";
   EXPECT_EQ(GetPlayStyle(), 0);
   EXPECT_EQ(g_run.returned, 0);
