@@ -71,10 +71,27 @@ T ReadBlock(const void *block) {
   return value;
 }
 
+// The blends that weigh the source by its alpha (and keep the target's
+// alpha at least): a source of alpha 0 leaves the target as it was.
+bool WeighsSourceByAlpha(int32_t blendKind) {
+  return blendKind == 0 || blendKind == 8 || blendKind == 9 || blendKind == 70;
+}
+
+// An untextured draw whose colour has no alpha, outside masks and colour
+// filters, changes no pixel: the layouts' empty placeholders are such
+// boxes, and the software rasteriser would blend every pixel under them.
+bool ChangesNoPixel(const CDirectX *dx, const DrawRecord &record) {
+  if (record.textureId >= 1 || !(record.multiply[3] <= 0.0f && record.add[3] <= 0.0f)) return false;
+  if (dx->maskActive || dx->filterEnabled != 0 || !WeighsSourceByAlpha(dx->blendKind)) return false;
+  DWORD blending = FALSE;
+  return dx->device->GetRenderState(D3DRS_ALPHABLENDENABLE, &blending) == D3D_OK && blending != FALSE;
+}
+
 void DrawPrimitiveCallback(const void *data, int32_t count, const void *block, uint64_t user) {
   if (block == nullptr) return;
   DrawRecord record = ReadBlock<DrawRecord>(block);
   CDirectX *dx = GetDirectX();
+  if (ChangesNoPixel(dx, record)) return;
   // The layer's effect block, which the player passes through as it was given.
   ShaderRecord shader;
   const void *layerBlock = reinterpret_cast<const void *>(user);

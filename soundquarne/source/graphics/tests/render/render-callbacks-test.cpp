@@ -136,6 +136,53 @@ TEST_F(RenderCallbacksTest, TypesAndSplitsOfLargeDraws) {
   }
 }
 
+// An untextured quad of alpha 0 (a layout's empty placeholder) is left
+// undrawn only where drawing it would change no pixel.
+struct ClearQuadCase {
+  const char *what;
+  uint32_t blend;
+  float multiplyAlpha, addAlpha;
+  int32_t textureId;
+  bool masked, filtered, drawn;
+};
+
+TEST_F(RenderCallbacksTest, AQuadOfNoAlphaIsDrawnOnlyWhereItWouldShow) {
+  uint32_t texture = TL2D::GetTextureCallbacks()->create_texture(32, 4, 4, 0, 0, 0, 0);
+  const int32_t textured = static_cast<int32_t>(texture);
+  const ClearQuadCase cases[] = {
+      {"over", 0, 0.0f, 0.0f, 0, false, false, false},
+      {"added", 8, 0.0f, 0.0f, 0, false, false, false},
+      {"subtracted", 9, 0.0f, 0.0f, 0, false, false, false},
+      {"subtracted too", 70, 0.0f, 0.0f, 0, false, false, false},
+      {"below zero", 0, -0.5f, -0.25f, 0, false, false, false},
+      {"multiplied", 3, 0.0f, 0.0f, 0, false, false, true},
+      {"maximum", 5, 0.0f, 0.0f, 0, false, false, true},
+      {"minimum", 6, 0.0f, 0.0f, 0, false, false, true},
+      {"screen", 13, 0.0f, 0.0f, 0, false, false, true},
+      {"inverted", 75, 0.0f, 0.0f, 0, false, false, true},
+      {"with alpha", 0, 0.5f, 0.0f, 0, false, false, true},
+      {"with added alpha", 0, 0.0f, 0.5f, 0, false, false, true},
+      {"textured", 0, 0.0f, 0.0f, textured, false, false, true},
+      {"defining a mask", 0, 0.0f, 0.0f, 0, true, false, true},
+      {"through a colour filter", 0, 0.0f, 0.0f, 0, false, true, true},
+  };
+  const std::vector<float> quad = {0.0f, 0.0f, 10.0f, 0.0f, 0.0f, 10.0f, 10.0f, 10.0f};
+  for (const ClearQuadCase &c : cases) {
+    InitFrame();
+    Blend(c.blend);
+    if (c.masked) Mask(0, 1);
+    TL2D::GetDirectX()->filterEnabled = c.filtered ? 1 : 0;
+    Take();
+    DrawRecord record = {5, 0x1, c.textureId, 0, {1.0f, 1.0f, 1.0f, c.multiplyAlpha}, {0.0f, 0.0f, 0.0f, c.addAlpha}};
+    Callback<ixa_render_draw_primitive_fn>(IXA_RENDER_DRAW_PRIMITIVE)(quad.data(), 4, &record, 0);
+    EXPECT_EQ(TakeDraws().size(), c.drawn ? 1u : 0u) << c.what;
+    TL2D::GetDirectX()->filterEnabled = 0;
+    if (c.masked) Mask(2, 1);
+  }
+  Blend(0);
+  TL2D::GetTextureCallbacks()->destroy_texture(texture);
+}
+
 TEST_F(RenderCallbacksTest, NestedMasksEndWithStencilOffAndAllColours) {
   InitFrame();
   Take();

@@ -118,7 +118,7 @@ class CPaymentSelectComponent : public CMenuComponentBase {
   void MoveCursor(int32_t direction);
   void GlideCursor();
   void PlaceCursorOn(int32_t position);
-  void StateClosed() {}
+  void StateClosed();
   void StateIn();
   void StateSelect();
   void StateRefuse();

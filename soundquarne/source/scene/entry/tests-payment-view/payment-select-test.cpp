@@ -121,6 +121,22 @@ TEST_F(PaymentSelectTest, TheBackPositionAndEveryCancelHandBackNothing) {
   }
 }
 
+// The screens after the payment do not show its plates: a chosen plate
+// and a cancel alike hide them once their "out" has played, and the next
+// opening shows them again.
+TEST_F(PaymentSelectTest, ThePlatesAndTheirCursorAreHiddenOnceTheirOutHasPlayed) {
+  for (bool decided : {true, false}) {
+    OpenSelecting({{1, 0, 0, 0}});
+    ASSERT_TRUE(select_.GetPlatesLayer()->IsVisible());
+    select_.SetInput(0, decided, !decided, false);
+    Run(&select_, 1);
+    ASSERT_GT(RunUntil(&select_, [&] { return select_.IsClosed(); }), 0);
+    EXPECT_TRUE(select_.GetPlatesLayer()->IsVisible()) << "their out has yet to play";
+    EXPECT_GT(RunUntil(&select_, [&] { return !select_.GetPlatesLayer()->IsVisible(); }, 30), 0) << decided;
+    EXPECT_FALSE(select_.GetCursorLayer()->IsVisible()) << decided;
+  }
+}
+
 TEST_F(PaymentSelectTest, APlateTheCreditsDoNotCoverIsRefusedWithTheBuzzer) {
   int shortfall = 0;
   while (wbq_credit_confirm(kCreditKindPlay, 1, &shortfall) == 0 && shortfall == 0) {

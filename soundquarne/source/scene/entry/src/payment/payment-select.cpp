@@ -243,6 +243,16 @@ void CPaymentSelectComponent::GlideCursor() {
   if (gliding) GraphicUtility::SetMovieClipVisible(cursor, kHintClip, false);
 }
 
+// The plates and their cursor keep their last frame once their "out" has
+// played: hidden then, as their texts are, they are neither seen nor drawn
+// on the screens after the payment.
+void CPaymentSelectComponent::StateClosed() {
+  TL2D::CLayer *plates = GetPlatesLayer();
+  if (plates == nullptr || !plates->IsVisible() || !IsPast(plates, "out_end")) return;
+  plates->SetVisible(false);
+  if (TL2D::CLayer *cursor = GetCursorLayer()) cursor->SetVisible(false);
+}
+
 void CPaymentSelectComponent::StateIn() {
   if (state_.IsFirstFrame()) {
     if (GetCursorLayer() != nullptr) GetCursorLayer()->SetVisible(false);
