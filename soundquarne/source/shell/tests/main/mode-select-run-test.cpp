@@ -532,10 +532,15 @@ void ExpectPlatesWithoutWordsOfTheirOwn(const picture_check::Picture &picture, c
   }
 }
 
+bool Overlap(const picture_check::Rect &a, const picture_check::Rect &b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
 // The plates lie apart and on the screen: no panel's note or price plate
 // and no payment plate lies over another, and each plate that nothing is
 // printed on (the not-selectable panels' price plates, the back position)
-// shows whole, as drawn, inside the screen.
+// shows whole, as drawn, inside the screen. The payment cursor, at each
+// of its places, rings no plate but the one it stands on.
 void ExpectPlatesApartOnTheScreen(const picture_check::Picture &picture, const picture_check::Layout &layout,
                                   const picture_check::Rect &plates) {
   struct Part {
@@ -561,9 +566,7 @@ void ExpectPlatesApartOnTheScreen(const picture_check::Picture &picture, const p
     }
     const picture_check::Rect on = {movie.x + plate.x, movie.y + plate.y, plate.width, plate.height};
     for (size_t other = 0; other < placed.size(); ++other) {
-      const picture_check::Rect &o = placed[other];
-      EXPECT_FALSE(on.x < o.x + o.width && o.x < on.x + on.width && on.y < o.y + o.height && o.y < on.y + on.height)
-          << part.plate << " lies over " << parts[other].plate;
+      EXPECT_FALSE(Overlap(on, placed[other])) << part.plate << " lies over " << parts[other].plate;
     }
     placed.push_back(on);
     EXPECT_TRUE(on.x >= 0 && on.y >= 0 && on.x + on.width <= picture.width && on.y + on.height <= picture.height)
@@ -573,6 +576,16 @@ void ExpectPlatesApartOnTheScreen(const picture_check::Picture &picture, const p
     at.origin_x = movie.x, at.origin_y = movie.y;
     for (const std::string &failure : picture_check::CheckRegions(picture, layout, {app_test::DrawnAsMade(part.plate)}, at))
       ADD_FAILURE() << failure;
+  }
+  const size_t firstPayment = parts.size() - 5;
+  for (size_t place = 0; place < 5; ++place) {
+    picture_check::Rect ring;
+    std::string error;
+    const std::string region = "tessum_credit/cursor_0" + std::to_string(place + 1) + "_usr";
+    ASSERT_TRUE(picture_check::FindRegion(layout, region, &ring, &error)) << error;
+    ring.x += plates.x, ring.y += plates.y;
+    for (size_t other = firstPayment; other < parts.size(); ++other)
+      EXPECT_FALSE(other != firstPayment + place && Overlap(ring, placed[other])) << region << " rings " << parts[other].plate;
   }
 }
 
