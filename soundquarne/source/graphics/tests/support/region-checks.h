@@ -31,8 +31,13 @@ inline picture_check::Check Differing(const std::string &region, uint32_t backgr
   return check;
 }
 
-// Drawn over nearly all of the region.
-inline picture_check::Check Lit(const std::string &region) { return Differing(region, kBlack, 0.9, 1); }
+// Drawn over nearly all of the region, or over the share given.
+inline picture_check::Check Lit(const std::string &region, double min_share = 0.9) {
+  return Differing(region, kBlack, min_share, 1);
+}
+// The share of a mode panel: its price plate is a window onto what lies
+// behind the panel.
+constexpr double kModePanelLit = 0.85;
 
 // What is wrong with a skill badge drawn on `box` (in the frame) at
 // `scale`: the game draws the level's plate into the badge's corner and

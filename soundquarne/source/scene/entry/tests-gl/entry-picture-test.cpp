@@ -463,8 +463,8 @@ TEST_F(EntryPictureTest, TheModePanelsAndTheCursorOnThePanelItRestsOn) {
   rest();
   ASSERT_EQ(modes.GetCursor(), 0);
   picture_check::Picture picture = ReadBack();
-  Expect(picture, {{"mode_select/panel_01_usr", Measure::Coverage, kBlack, 12, 0.9},
-                   {"mode_select/panel_02_usr", Measure::Coverage, kBlack, 12, 0.9}});
+  Expect(picture, {{"mode_select/panel_01_usr", Measure::Coverage, kBlack, 12, app_test::kModePanelLit},
+                   {"mode_select/panel_02_usr", Measure::Coverage, kBlack, 12, app_test::kModePanelLit}});
   for (int32_t panel = 0; panel < kModeNameCount; ++panel)
     EXPECT_EQ(ModeNameShown(picture, panel), kModeNames[panel].word) << "panel " << panel + 1;
   expectRing(picture, kCursorX, kFirstCursorY);
