@@ -130,6 +130,12 @@ void embolden(Rgba *text) {
   for (size_t i = 3; i < text->pixels.size(); i += 4) text->pixels[i] = (uint8_t)std::min(255, 2 * text->pixels[i]);
 }
 
+void clear_window(const Image &image, Rgba *out) {
+  const int *w = image.window;
+  for (int y = w[1]; y < w[1] + w[3]; y++)
+    std::fill_n(&out->pixels[((size_t)y * out->width + w[0]) * 4], (size_t)w[2] * 4, 0);
+}
+
 // One digit or sign of a number set: the glyph in a light tint of the
 // set's colour on a dark shade of its own (so that a region still tells
 // one glyph from another by its colour), every glyph of the set at the
@@ -199,6 +205,7 @@ bool DrawImage(const Image &image, const std::string &font, Rgba *out, std::stri
   int size = 0;
   if (!FitCaption(image, font, &text, &size, error)) return false;
   if (size > 0) compose(text, (image.width - text.width) / 2, (image.height - text.height) / 2, out);
+  clear_window(image, out);
   return true;
 }
 

@@ -45,6 +45,17 @@ bool read_colours(const AttrReader &r, Image *out) {
   return !r.node.Attr("accent") || read_colour(r, "accent", out->accent);
 }
 
+bool read_window(const AttrReader &r, Image *out) {
+  float window[4] = {0, 0, 0, 0};
+  if (!r.node.Attr("window")) return true;
+  if (!r.Floats("window", window, 4)) return false;
+  if (window[0] < 0 || window[1] < 0 || window[2] < 1 || window[3] < 1 || window[0] + window[2] > out->width ||
+      window[1] + window[3] > out->height)
+    return r.Fail("window is x, y, width and height inside the image");
+  for (int i = 0; i < 4; i++) out->window[i] = (int)window[i];
+  return true;
+}
+
 bool read_image(const AttrReader &r, Image *out) {
   if (!r.Text("name", &out->name, true) || !read_size(r, &out->width, &out->height, false)) return false;
   std::string fill = "solid";
@@ -60,7 +71,7 @@ bool read_image(const AttrReader &r, Image *out) {
   if (!r.Text("weight", &weight, false)) return false;
   if (weight != "normal" && weight != "bold") return r.Fail("weight is normal or bold");
   out->bold = weight == "bold";
-  return read_colours(r, out) && r.Text("caption", &out->caption, false);
+  return read_colours(r, out) && read_window(r, out) && r.Text("caption", &out->caption, false);
 }
 
 bool read_label(const AttrReader &r, Label *out) {

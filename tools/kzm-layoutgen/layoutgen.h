@@ -30,6 +30,10 @@ struct Image {
   // the image's place at run time repeats its edges into a one-pixel frame.
   int margin = 0;
   std::string caption;  // empty: the image's name
+  // A part left clear (x, y, width, height; width 0: none), caption and
+  // all: a window that a text the game draws behind the picture shows
+  // through.
+  int window[4] = {};
   // The fill's two colours; unset, both come from the name's hash.
   bool has_colours = false;
   uint8_t colour[3] = {}, accent[3] = {};

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "kzm-boot.h"
 #include "kzm-log.h"
@@ -49,7 +50,7 @@ class LayoutgenTest : public ::testing::Test {
 
 TEST_F(LayoutgenTest, ManifestReadsPackagesImagesAndMovies) {
   std::string path = Write("m.xml", R"(<graphics><package id="26">
-    <image name="bg" size="16 32" fill="gradient" border="2" caption="BG" margin="1"/>
+    <image name="bg" size="16 32" fill="gradient" border="2" caption="BG" margin="1" window="2 4 8 10"/>
     <movie name="title" size="1080 1920">
       <label name="in" length="20" end="run"/><label name="loop" length="60" end="loop"/>
       <label name="out_end" length="1" end="stop"/>
@@ -68,6 +69,7 @@ TEST_F(LayoutgenTest, ManifestReadsPackagesImagesAndMovies) {
   EXPECT_EQ(p.images[0].fill, layoutgen::Fill::Gradient);
   EXPECT_EQ(p.images[0].caption, "BG");
   EXPECT_EQ(p.images[0].margin, 1);
+  EXPECT_EQ(std::vector<int>(p.images[0].window, p.images[0].window + 4), (std::vector<int>{2, 4, 8, 10}));
   const layoutgen::Movie &m = p.movies.at(0);
   EXPECT_EQ(m.Frames(), 81);
   EXPECT_EQ(m.LabelFrame("loop"), 20);
@@ -100,6 +102,7 @@ TEST_F(LayoutgenTest, BadManifestsAreRefusedNamingTheNode) {
       {R"(<package id="1"><image name="a" edge="fff"/></package>)", "edge is six hexadecimal digits"},
       {R"(<package id="1"><image name="a" weight="heavy"/></package>)", "weight is normal or bold"},
       {R"(<package id="1"><image name="a" margin="2"/></package>)", "margin is a whole number from 0 to 1"},
+      {R"(<package id="1"><image name="a" window="60 0 10 10"/></package>)", "window is x, y, width and height inside"},
       {R"(<package id="1"><image name="a"/><image name="a"/></package>)", "image 'a' given twice"},
       {R"(<package id="1"><movie name="m" size="8 8"/></package>)", "movie 'm': no label"},
       {R"(<package id="1"><movie name="m" size="8 8"><label name="l" end="halt"/></movie></package>)",
@@ -269,6 +272,13 @@ TEST_F(LayoutgenTest, ImagesAreFilledBorderedAndCaptioned) {
   EXPECT_EQ(b.pixels[3], 255) << "the border";
   for (int y = 2; y < 30; y++)
     for (int x = 2; x < 62; x++) ASSERT_EQ(b.pixels[(y * 64 + x) * 4 + 3], 0) << x << "," << y;
+  // A window is clear, border and caption and all; the rest is drawn.
+  im.fill = layoutgen::Fill::Solid;
+  im.window[0] = 0, im.window[1] = 8, im.window[2] = 64, im.window[3] = 16;
+  ASSERT_TRUE(layoutgen::DrawImage(im, kFont, &b, &error)) << error;
+  for (int y = 0; y < 32; y++)
+    for (int x = 0; x < 64; x++) ASSERT_EQ(b.pixels[(y * 64 + x) * 4 + 3], y >= 8 && y < 24 ? 0 : 255) << x << "," << y;
+  std::fill_n(im.window, 4, 0);
   // A clear picture is its caption alone: opaque white strokes, clear
   // around them.
   im.fill = layoutgen::Fill::Clear;

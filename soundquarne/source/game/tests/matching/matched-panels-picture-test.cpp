@@ -5,11 +5,14 @@
 // the top frame's three monitor places, the own on the side frame's),
 // drawn from its playing movie, below the matched players' top frame
 // (regions, not goldens). A partner whose cabinet goes mid-play leaves its
-// panel where it stood, dimmed; the others stay lit.
+// panel where it stood, dimmed; the others stay lit. The own panel, drawn
+// at half its size, still reads the own rank's word.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "match-fixture.h"
 #include "picture/demo-screen.h"
@@ -42,6 +45,38 @@ constexpr double kTopFrameTop = 120, kTopFrameWidth = 1080, kTopFrameHeight = 96
 // Points across a panel's plate that its clips and items leave free
 // (below the name's letters, above the score's digits).
 constexpr double kPlatePoint = 0.3, kPlateRows[] = {0.2, 0.4};
+// The rank pictures the panels draw at their "ranking_usr" box, the play's
+// own (package 31), by rank; the own panel's box in its cell.
+constexpr int kRankPackage = 31;
+const char *const kRankImages[] = {"moni_01st", "moni_02nd", "moni_03rd", "moni_04th"};
+const std::vector<std::string> kRankWords = {"1st", "2nd", "3rd", "4th"};
+constexpr double kOwnRankX = 300, kOwnRankY = 24, kOwnRankWidth = 74, kOwnRankHeight = 40;
+
+// Which rank's word the own panel shows at its rank box, read at the size
+// the rank's picture prints it, at the panel's share of that size; "" for none.
+std::string OwnRankShown(const picture_check::Picture &picture, const picture_check::Layout &layout, int32_t rank) {
+  const layoutgen::Image *image = nullptr;
+  for (const layoutgen::Package &package : layout.packages)
+    for (const layoutgen::Image &candidate : package.images)
+      if (package.id == kRankPackage && candidate.name == kRankImages[rank - 1]) image = &candidate;
+  if (image == nullptr) {
+    ADD_FAILURE() << "no rank picture " << rank;
+    return "";
+  }
+  layoutgen::Rgba baked;
+  int em = 0;
+  std::string error, shown;
+  EXPECT_TRUE(layoutgen::FitCaption(*image, picture_swatch::kFont, &baked, &em, &error)) << error;
+  const PanelPlace &place = kPanelPlaces[kOwnMatchMonitor];
+  const double scale = place.width / kCellWidth;
+  // A few pixels round the box, for the filtering at its edges.
+  const picture_check::Rect band = {(int)(place.left + kOwnRankX * scale) - 4, (int)(place.top + kOwnRankY * scale) - 4,
+                                    (int)(kOwnRankWidth * scale) + 8, (int)(kOwnRankHeight * scale) + 8};
+  EXPECT_TRUE(picture_check::ReadPrintedText(picture, band, picture_swatch::kFont, (int)std::lround(em * scale),
+                                             kRankWords, &shown, &error))
+      << error;
+  return shown;
+}
 
 class MatchedPanelsPicture : public match_test::MatchTest {
  protected:
@@ -85,6 +120,10 @@ TEST_F(match_PanelsPicture, FourPlayersPanelsStandWhereTheManifestsPutThem) {
   // at its place.
   auto expectPanels = [&](int32_t dimmedMonitor) {
     picture_check::Picture picture = picture_swatch::ReadScreen(&session_, folder);
+    const int32_t ownRank = hud->Panels().Panel(kOwnMatchMonitor).rank;
+    ASSERT_GE(ownRank, 1);
+    ASSERT_LE(ownRank, kPlayers);
+    EXPECT_EQ(OwnRankShown(picture, layout, ownRank), kRankWords[ownRank - 1]);
     for (double u : {0.45, 0.75})
       for (double v : {0.1, 0.9}) {
         uint32_t found = At(picture, u * kTopFrameWidth, kTopFrameTop + v * kTopFrameHeight);

@@ -304,9 +304,11 @@ TEST_F(field_HudPicture, TheOwnPanelShowsItsCellsRankAndDigitsAtItsPlace) {
     double top = kOwnPanelTop + (item.y - cell.y) * kOwnPanelScale;
     const layoutgen::Image *image = FindImage(item.content);
     ASSERT_NE(image, nullptr) << item.content;
-    // A digit's glyph as a whole, by its mean; any other swatch inside its
-    // border, above and below its caption.
-    if (!image->glyph_set.empty()) {
+    // A digit's glyph, or a picture filled with its word (the rank, the
+    // sign), as a whole, by its mean; any other swatch inside its border,
+    // above and below its caption.
+    const bool whole = !image->glyph_set.empty() || (!image->caption.empty() && image->caption != " ");
+    if (whole) {
       const picture_check::Rect rect = {(int)std::lround(left), (int)std::lround(top),
                                         (int)std::lround(image->width * kOwnPanelScale),
                                         (int)std::lround(image->height * kOwnPanelScale)};
@@ -317,7 +319,7 @@ TEST_F(field_HudPicture, TheOwnPanelShowsItsCellsRankAndDigitsAtItsPlace) {
       EXPECT_TRUE(Near(found, drawn)) << item.content << " " << std::hex << found << " " << drawn;
     }
     for (double v : {0.2, 0.8}) {
-      if (!image->glyph_set.empty()) break;
+      if (whole) break;
       uint32_t found = At(picture, left + 0.5 * image->width * kOwnPanelScale,
                           top + v * image->height * kOwnPanelScale);
       EXPECT_TRUE(Near(found, SwatchAt(layout_, item.content, 0.5, v))) << item.content << " " << std::hex << found;

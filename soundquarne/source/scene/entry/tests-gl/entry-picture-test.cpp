@@ -48,6 +48,7 @@
 #include "support/entry-credit.h"
 #include "support/entry-fixture.h"
 #include "support/generator-fixture.h"
+#include "support/region-checks.h"
 #include "support/screen-picture.h"
 #include "taboo-demo.h"
 #include "tl2d-render.h"
@@ -69,11 +70,8 @@ constexpr uint32_t kBlack = 0xFF000000u;
 constexpr int32_t kCardOutTextPackage = 50;
 // Where the PIN panel puts its keypad's movie: the panel's "keyinput_usr".
 constexpr int kKeypadX = 90, kKeypadY = 450;
-// The skill level plates that the badges are drawn over, and the levels'
-// names they print, level 1 first.
+// The skill level plates that the badges are drawn over.
 constexpr int kLevelPlateWidth = 96, kLevelPlateHeight = 24;
-const std::vector<std::string> kLevelNames = {"岳翔", "流星", "月衝", "瞬光", "天極", "烈風",
-                                              "雷電", "麗華", "魔騎士", "剛力羅", "或帝滅斗", "暴龍天"};
 // Where the inquiry message attaches its text and its stripes, and the
 // colour of the stripes while no festival is open.
 constexpr int kInquireTextX = 160, kInquireTextY = 860, kStripesX = 90, kStripesY = 700;
@@ -465,8 +463,8 @@ TEST_F(EntryPictureTest, TheModePanelsAndTheCursorOnThePanelItRestsOn) {
   rest();
   ASSERT_EQ(modes.GetCursor(), 0);
   picture_check::Picture picture = ReadBack();
-  Expect(picture, {{"mode_select/panel_01_usr", Measure::Coverage, kBlack, 12, 0.9},
-                   {"mode_select/panel_02_usr", Measure::Coverage, kBlack, 12, 0.9}});
+  Expect(picture, {{"mode_select/panel_01_usr", Measure::Coverage, kBlack, 12, app_test::kModePanelLit},
+                   {"mode_select/panel_02_usr", Measure::Coverage, kBlack, 12, app_test::kModePanelLit}});
   for (int32_t panel = 0; panel < kModeNameCount; ++panel)
     EXPECT_EQ(ModeNameShown(picture, panel), kModeNames[panel].word) << "panel " << panel + 1;
   expectRing(picture, kCursorX, kFirstCursorY);
@@ -484,8 +482,8 @@ TEST_F(EntryPictureTest, TheModePanelsAndTheCursorOnThePanelItRestsOn) {
 
 // A member's plate once its letters have settled: each letter of the name
 // stands out of its plate in its slot, the slots past the name and every
-// slot of a plate nobody filled stay empty; the member's skill badge, drawn
-// over the plate of the member's level, reads the level's name.
+// slot of a plate nobody filled stay empty; the member's skill badge shows
+// the plain plate of the member's level, the name printed beside it.
 TEST_F(EntryPictureTest, TheMatchingPlatesShowTheLettersOfTheirNames) {
   constexpr int32_t kMemberLevel = 5;  // with the skill name of that level
   CMatchingComponent matching;
@@ -509,9 +507,15 @@ TEST_F(EntryPictureTest, TheMatchingPlatesShowTheLettersOfTheirNames) {
   checks.push_back(slot(2, 1, 0, 0.02));
   const picture_check::Picture picture = ReadBack();
   Expect(picture, checks);
-  EXPECT_EQ(WordShown(picture, LevelPlate("skill_0" + std::to_string(kMemberLevel)),
-                      PlateOnBadge("mode_fre_mach/fre_mach01_usr/rank_usr"), kLevelNames),
-            kLevelNames[kMemberLevel - 1]);
+  uint32_t levelPlate = 0;
+  ASSERT_NE(LevelPlate("skill_0" + std::to_string(kMemberLevel)), nullptr);
+  ASSERT_TRUE(picture_check::NamedImageMean(plates_, "skill_0" + std::to_string(kMemberLevel),
+                                            picture_check::Options().font, &levelPlate, &error))
+      << error;
+  picture_check::Rect badge;
+  ASSERT_TRUE(picture_check::FindRegion(layout_, "mode_fre_mach/fre_mach01_usr/rank_usr", &badge, &error)) << error;
+  for (const std::string &fault : app_test::SkillBadgeFaults(picture, badge, 1, levelPlate))
+    ADD_FAILURE() << "the member's badge: " << fault;
   matching.Release();
 }
 

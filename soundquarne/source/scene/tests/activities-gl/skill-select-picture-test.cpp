@@ -6,9 +6,9 @@
 // cursor has gone back three courses of eight, the small panels above and
 // below the big one show their course's badge, grade, medal, clear mark
 // and first track's difficulty where the small panel's movie places them,
-// and so does the big one in its own, its badge reading the name of the
-// course's skill level; each one's jacket (the stand-in, as no course's
-// music has one) keeps to its place.
+// and so does the big one in its own, its badge the plain plate of the
+// course's skill level with the name printed beside it; each one's jacket
+// (the stand-in, as no course's music has one) keeps to its place.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -27,7 +27,9 @@ namespace {
 
 const std::initializer_list<const char *> kSkillPictureManifests = {"skill-select.xml", "music-select.xml",
                                                                     "menu-frame.xml"};
-constexpr int32_t kSkillPictureLevel = 5, kSkillCourses = 8, kSkillCursorBack = 3, kHighestSkillLevel = 12;
+constexpr int32_t kSkillPictureLevel = 5, kSkillCourses = 8, kSkillCursorBack = 3;
+// The width of the badge images the game prints a skill name into.
+constexpr int kBadgeWidth = 240;
 constexpr int32_t kIntroFrame = 40, kFrameLimit = 1200;
 // Where the list's small panels stand, centred (the list's places), and
 // whether all their parts are in sight. The top one stands above the
@@ -100,33 +102,24 @@ class SkillSelectPictureTest : public result_gl_test::ResultGlTest {
     return parts;
   }
 
-  // Which level's name the badge in the region (its movie at (x, y) of
-  // the frame) shows, read as the level plates print them; "" for none.
-  std::string LevelNameOnBadge(const picture_check::Picture &picture, const std::string &region, int x, int y) {
-    std::vector<std::string> names;
-    for (int32_t level = 1; level <= kHighestSkillLevel; ++level)
-      if (const layoutgen::Image *plate = LevelPlate(level)) names.push_back(plate->caption);
+  // The faults of the badge in the region, its movie at (x, y) of the
+  // frame: the badge images are made as wide as the game's print of the
+  // name and drawn at the region's share of that width.
+  std::vector<std::string> BadgeFaults(const picture_check::Picture &picture, const std::string &region, int x,
+                                       int y) {
     picture_check::Rect box;
-    std::string error, shown;
+    std::string error;
+    uint32_t plate = 0;
     EXPECT_TRUE(picture_check::FindRegion(layout_, region, &box, &error)) << error;
-    // A few pixels round the box, for the filtering at its edges.
-    const picture_check::Rect band = {box.x + x - 4, box.y + y - 4, box.width + 8, box.height + 8};
-    EXPECT_TRUE(picture_check::ReadCaptionWord(picture, layout_, LevelPlateName(kSkillPictureLevel), band, names,
-                                               picture_check::Options().font, &shown, &error))
+    EXPECT_TRUE(picture_check::NamedImageMean(layout_, LevelPlateName(kSkillPictureLevel),
+                                              picture_check::Options().font, &plate, &error))
         << error;
-    return shown;
+    return app_test::SkillBadgeFaults(picture, {box.x + x, box.y + y, box.width, box.height},
+                                      (double)box.width / kBadgeWidth, plate);
   }
   static std::string LevelPlateName(int32_t level) {
     return (level < 10 ? "skill_0" : "skill_") + std::to_string(level);
   }
-  const layoutgen::Image *LevelPlate(int32_t level) const {
-    for (const layoutgen::Package &package : layout_.packages)
-      for (const layoutgen::Image &image : package.images)
-        if (image.name == LevelPlateName(level)) return &image;
-    ADD_FAILURE() << "no plate " << LevelPlateName(level);
-    return nullptr;
-  }
-
   CSkillLevelSelectScene scene_;
   bool attached_ = false;
 };
@@ -169,9 +162,10 @@ TEST_F(SkillSelectPictureTest, TheIntroThenTheSmallPanelsAroundTheCursorAndTheBi
   Expect(picture, PanelParts("big_frame", "big_plate", "moni_01_nov", true), kBigX - kBigWidth / 2,
          kBigY - kBigHeight / 2);
   // The badge the list drew for the course's skill name: its level's
-  // plate, the level's name on it.
-  EXPECT_EQ(LevelNameOnBadge(picture, "big_frame/skill_usr", kBigX - kBigWidth / 2, kBigY - kBigHeight / 2),
-            LevelPlate(kSkillPictureLevel)->caption);
+  // plain plate, the name printed beside it.
+  for (const std::string &fault : BadgeFaults(picture, "big_frame/skill_usr", kBigX - kBigWidth / 2,
+                                              kBigY - kBigHeight / 2))
+    ADD_FAILURE() << "the big panel's badge: " << fault;
 }
 
 }  // namespace

@@ -444,6 +444,20 @@ double WhiteShare(const picture_check::Picture &picture, const picture_check::Re
   return 1 - picture_check::Coverage(picture, rect, 0xFFFFFFFFu, kInkTolerance);
 }
 
+// The chosen panel, the first, stands in front of the price printed on
+// its price plate (centred on the credit text's anchor, the corner of the
+// anchor's box) and shows it through the plate's window.
+void ExpectChosenPanelsPrice(const picture_check::Picture &picture, const picture_check::Layout &layout) {
+  picture_check::Rect panel, anchor;
+  std::string error;
+  ASSERT_TRUE(picture_check::FindRegion(layout, "mode_select/panel_01_usr", &panel, &error)) << error;
+  ASSERT_TRUE(picture_check::FindRegion(layout, "panel1/pay_usr/text_dredit_usr", &anchor, &error)) << error;
+  constexpr int kHalfWidth = 40, kHalfHeight = 12;
+  const picture_check::Rect price = {panel.x + anchor.x - kHalfWidth, panel.y + anchor.y - kHalfHeight, 2 * kHalfWidth,
+                                     2 * kHalfHeight};
+  EXPECT_GT(WhiteShare(picture, price), 0.01) << "the chosen panel's price";
+}
+
 // The first plate's price is right-aligned at the right edge of its
 // placeholder's box, centred on the box's top: on the rows of its line it
 // is drawn left of that anchor, inside the plate, and nothing white is to
@@ -532,10 +546,15 @@ void ExpectPlatesWithoutWordsOfTheirOwn(const picture_check::Picture &picture, c
   }
 }
 
+bool Overlap(const picture_check::Rect &a, const picture_check::Rect &b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
 // The plates lie apart and on the screen: no panel's note or price plate
 // and no payment plate lies over another, and each plate that nothing is
 // printed on (the not-selectable panels' price plates, the back position)
-// shows whole, as drawn, inside the screen.
+// shows whole, as drawn, inside the screen. The payment cursor, at each
+// of its places, rings no plate but the one it stands on.
 void ExpectPlatesApartOnTheScreen(const picture_check::Picture &picture, const picture_check::Layout &layout,
                                   const picture_check::Rect &plates) {
   struct Part {
@@ -561,9 +580,7 @@ void ExpectPlatesApartOnTheScreen(const picture_check::Picture &picture, const p
     }
     const picture_check::Rect on = {movie.x + plate.x, movie.y + plate.y, plate.width, plate.height};
     for (size_t other = 0; other < placed.size(); ++other) {
-      const picture_check::Rect &o = placed[other];
-      EXPECT_FALSE(on.x < o.x + o.width && o.x < on.x + on.width && on.y < o.y + o.height && o.y < on.y + on.height)
-          << part.plate << " lies over " << parts[other].plate;
+      EXPECT_FALSE(Overlap(on, placed[other])) << part.plate << " lies over " << parts[other].plate;
     }
     placed.push_back(on);
     EXPECT_TRUE(on.x >= 0 && on.y >= 0 && on.x + on.width <= picture.width && on.y + on.height <= picture.height)
@@ -573,6 +590,18 @@ void ExpectPlatesApartOnTheScreen(const picture_check::Picture &picture, const p
     at.origin_x = movie.x, at.origin_y = movie.y;
     for (const std::string &failure : picture_check::CheckRegions(picture, layout, {app_test::DrawnAsMade(part.plate)}, at))
       ADD_FAILURE() << failure;
+  }
+  constexpr size_t kCursorPlaces = 5;  // the four plates and the back position, the last parts
+  const size_t firstPayment = parts.size() - kCursorPlaces;
+  for (size_t place = 0; place < kCursorPlaces; ++place) {
+    picture_check::Rect ring;
+    std::string error;
+    const std::string region = "tessum_credit/cursor_0" + std::to_string(place + 1) + "_usr";
+    ASSERT_TRUE(picture_check::FindRegion(layout, region, &ring, &error)) << error;
+    ring.x += plates.x, ring.y += plates.y;
+    for (size_t other = firstPayment; other < parts.size(); ++other)
+      EXPECT_FALSE(other != firstPayment + place && Overlap(ring, placed[other]))
+          << region << " rings " << parts[other].plate;
   }
 }
 
@@ -600,23 +629,20 @@ TEST_F(ModeSelectRunTest, APaidPlayIsCommittedWithItsPlayStartAndCoinEvent) {
   ASSERT_TRUE(picture_check::ReadPng(kPlatesPicture, &picture, &error)) << error;
   picture_check::Layout layout;
   ASSERT_TRUE(picture_check::ReadLayout(APP_CONTENT_GRAPHICS_SOURCES, &layout, &error)) << error;
-  auto lit = [](const char *region) {
-    picture_check::Check check;
-    check.region = region;
-    check.measure = picture_check::Measure::Coverage;
-    check.colour = 0xFF000000u;
-    check.min_share = 0.9;
-    return check;
-  };
-  for (const std::string &failure :
-       picture_check::CheckRegions(picture, layout, {lit("mode_select/panel_01_usr"), lit("mode_select/panel_02_usr")}))
-    ADD_FAILURE() << failure;
+  using app_test::kModePanelLit;
+  using app_test::Lit;
+  const std::vector<picture_check::Check> panels = {Lit("mode_select/panel_01_usr", kModePanelLit),
+                                                    Lit("mode_select/panel_02_usr", kModePanelLit)};
+  for (const std::string &failure : picture_check::CheckRegions(picture, layout, panels)) ADD_FAILURE() << failure;
+  ExpectChosenPanelsPrice(picture, layout);
   picture_check::Rect plates;
   ASSERT_TRUE(app_test::FirstPanelPlatesOrigin(layout, &plates, &error)) << error;
   picture_check::Options platesAt;
   platesAt.origin_x = plates.x, platesAt.origin_y = plates.y;
   for (const std::string &failure :
-       picture_check::CheckRegions(picture, layout, {lit("tessum_credit/fuda_01_usr/payment_plate"), lit("tessum_credit/fuda_05_usr/payment_back")},
+       picture_check::CheckRegions(picture, layout,
+                                   {Lit("tessum_credit/fuda_01_usr/payment_plate"),
+                                    Lit("tessum_credit/fuda_05_usr/payment_back")},
                                    platesAt))
     ADD_FAILURE() << failure;
   ExpectPriceLeftOfItsAnchor(picture, layout, plates);

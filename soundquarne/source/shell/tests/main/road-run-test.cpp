@@ -748,7 +748,7 @@ TEST_F(RoadRunTest, AnIdentifiedPlayerWalksEveryStageAndTheStagesAreKept) {
   ExpectJacketWarningsOnce(log);
   ASSERT_EQ(pictures_.size(), kRoadPictures.size());
   ExpectCodeLineMarkupDrawn("2b-player-data.png");
-  ExpectPictureParts("3-mode-select.png", {app_test::Lit("mode_select/panel_01_usr")});
+  ExpectPictureParts("3-mode-select.png", {app_test::Lit("mode_select/panel_01_usr", app_test::kModePanelLit)});
   ExpectFirstPlateLetters("3-mode-select.png");
   ExpectFooterButtons("3-mode-select.png", {kFooterStart, kFooterLeft, kFooterKnobs});
   ExpectKnobIcons("3-mode-select.png", {kLeftKnobIcon});
@@ -802,7 +802,7 @@ TEST_F(RoadRunTest, TheIdentifiedRoadDrawnWholeLeavesItsFigures) {
   Boot(true);
   const std::string log = Walk(Road{});
   ASSERT_EQ(pictures_.size(), kRoadPictures.size());
-  ExpectPictureParts("3-mode-select.png", {app_test::Lit("mode_select/panel_01_usr")});
+  ExpectPictureParts("3-mode-select.png", {app_test::Lit("mode_select/panel_01_usr", app_test::kModePanelLit)});
   ExpectPictureParts("9-game-over.png", {app_test::DrawnAsMade("game_over_all/go_floor_pic")});
   ASSERT_FALSE(HasFailure());
   WriteRoadFigures("whole", FiguresOf(log));
