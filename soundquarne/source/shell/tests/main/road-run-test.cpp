@@ -365,13 +365,18 @@ void ExpectSubsequence(const std::vector<std::string> &all, const std::vector<st
   EXPECT_EQ(at, wanted.size()) << "received: " << got;
 }
 
+// A road picture and the layouts that place its parts.
+void ReadShot(const std::string &png, picture_check::Picture *picture, picture_check::Layout *layout) {
+  std::string error;
+  ASSERT_TRUE(picture_check::ReadPng(png, picture, &error)) << error;
+  ASSERT_TRUE(picture_check::ReadLayout(APP_CONTENT_GRAPHICS_SOURCES, layout, &error)) << error;
+}
+
 // The named parts of a road picture drawn in their layout regions.
 void ExpectPictureParts(const std::string &png, const std::vector<picture_check::Check> &checks) {
   picture_check::Picture picture;
-  std::string error;
-  ASSERT_TRUE(picture_check::ReadPng(png, &picture, &error)) << error;
   picture_check::Layout layout;
-  ASSERT_TRUE(picture_check::ReadLayout(APP_CONTENT_GRAPHICS_SOURCES, &layout, &error)) << error;
+  ASSERT_NO_FATAL_FAILURE(ReadShot(png, &picture, &layout));
   for (const std::string &failure : picture_check::CheckRegions(picture, layout, checks))
     ADD_FAILURE() << png << ": " << failure;
 }
@@ -421,8 +426,7 @@ void ExpectResultFigures(const std::string &png, int64_t score, const TrackTalli
   picture_check::Picture picture;
   picture_check::Layout layout;
   std::string error;
-  ASSERT_TRUE(picture_check::ReadPng(png, &picture, &error)) << error;
-  ASSERT_TRUE(picture_check::ReadLayout(APP_CONTENT_GRAPHICS_SOURCES, &layout, &error)) << error;
+  ASSERT_NO_FATAL_FAILURE(ReadShot(png, &picture, &layout));
   const std::string simple = "result_all3/kantan_usr/score_usr/score_n_";
   EXPECT_EQ(ShownFigure(picture, layout, simple, 1, 4, "score_n_#") + ShownFigure(picture, layout, simple, 5, 4, "score_ns_#"),
             Padded(score, 8))
@@ -448,8 +452,7 @@ void ExpectSideCardInItsPlace(const std::string &png) {
   picture_check::Picture picture;
   picture_check::Layout layout;
   std::string error;
-  ASSERT_TRUE(picture_check::ReadPng(png, &picture, &error)) << error;
-  ASSERT_TRUE(picture_check::ReadLayout(APP_CONTENT_GRAPHICS_SOURCES, &layout, &error)) << error;
+  ASSERT_NO_FATAL_FAILURE(ReadShot(png, &picture, &layout));
   picture_check::Rect monitor, card;
   ASSERT_TRUE(picture_check::FindRegion(layout, "result_all3/moni_side_result_usr", &monitor, &error)) << error;
   ASSERT_TRUE(picture_check::FindRegion(layout, "moni_side_result/card_usr", &card, &error)) << error;
@@ -489,8 +492,7 @@ void ExpectCodeLineMarkupDrawn(const std::string &png) {
   picture_check::Layout layout;
   picture_check::Rect code;
   std::string error;
-  ASSERT_TRUE(picture_check::ReadPng(png, &picture, &error)) << error;
-  ASSERT_TRUE(picture_check::ReadLayout(APP_CONTENT_GRAPHICS_SOURCES, &layout, &error)) << error;
+  ASSERT_NO_FATAL_FAILURE(ReadShot(png, &picture, &layout));
   ASSERT_TRUE(picture_check::FindRegion(layout, "entry_02_id/code_usr", &code, &error)) << error;
   constexpr int kInkTolerance = 48, kLetterSize = 48;
   int dark = 0, left = picture.width, right = -1;
@@ -519,8 +521,7 @@ void ExpectFirstPlateLetters(const std::string &png) {
   picture_check::Picture picture;
   picture_check::Layout layout;
   std::string error;
-  ASSERT_TRUE(picture_check::ReadPng(png, &picture, &error)) << error;
-  ASSERT_TRUE(picture_check::ReadLayout(APP_CONTENT_GRAPHICS_SOURCES, &layout, &error)) << error;
+  ASSERT_NO_FATAL_FAILURE(ReadShot(png, &picture, &layout));
   picture_check::Rect plates;
   ASSERT_TRUE(app_test::FirstPanelPlatesOrigin(layout, &plates, &error)) << error;
   for (const Line &line : lines) {
@@ -544,8 +545,7 @@ void ExpectPanelNamesInTheirBoxes(const std::string &png) {
   picture_check::Picture picture;
   picture_check::Layout layout;
   std::string error;
-  ASSERT_TRUE(picture_check::ReadPng(png, &picture, &error)) << error;
-  ASSERT_TRUE(picture_check::ReadLayout(APP_CONTENT_GRAPHICS_SOURCES, &layout, &error)) << error;
+  ASSERT_NO_FATAL_FAILURE(ReadShot(png, &picture, &layout));
   for (const char *name : {"title_selected_usr", "artist_selected_usr", "effect_usr", "illust_usr"}) {
     picture_check::Rect box;
     ASSERT_TRUE(picture_check::FindRegion(layout, std::string("ms_sel/ms_sel_usr/") + name, &box, &error)) << error;
@@ -577,8 +577,7 @@ void ExpectMarksAsWords(const std::string &png, const std::vector<std::string> &
   picture_check::Picture picture;
   picture_check::Layout layout;
   std::string error;
-  ASSERT_TRUE(picture_check::ReadPng(png, &picture, &error)) << error;
-  ASSERT_TRUE(picture_check::ReadLayout(APP_CONTENT_GRAPHICS_SOURCES, &layout, &error)) << error;
+  ASSERT_NO_FATAL_FAILURE(ReadShot(png, &picture, &layout));
   for (const std::string &region : regions) {
     picture_check::Rect box;
     ASSERT_TRUE(picture_check::FindRegion(layout, region, &box, &error)) << error;
@@ -606,8 +605,7 @@ void ExpectFooterButtons(const std::string &png, const std::vector<FooterButton>
   picture_check::Picture picture;
   picture_check::Layout layout;
   std::string error;
-  ASSERT_TRUE(picture_check::ReadPng(png, &picture, &error)) << error;
-  ASSERT_TRUE(picture_check::ReadLayout(APP_CONTENT_GRAPHICS_SOURCES, &layout, &error)) << error;
+  ASSERT_NO_FATAL_FAILURE(ReadShot(png, &picture, &layout));
   for (const FooterButton &button : buttons) {
     picture_check::Rect box;
     ASSERT_TRUE(picture_check::FindRegion(layout, button.place, &box, &error)) << error;
@@ -632,8 +630,7 @@ void ExpectKnobIcons(const std::string &png, const std::vector<KnobIcon> &icons)
   picture_check::Picture picture;
   picture_check::Layout layout;
   std::string error;
-  ASSERT_TRUE(picture_check::ReadPng(png, &picture, &error)) << error;
-  ASSERT_TRUE(picture_check::ReadLayout(APP_CONTENT_GRAPHICS_SOURCES, &layout, &error)) << error;
+  ASSERT_NO_FATAL_FAILURE(ReadShot(png, &picture, &layout));
   picture_check::Rect pair;
   ASSERT_TRUE(picture_check::FindRegion(layout, kFooterKnobs.place, &pair, &error)) << error;
   picture_check::Options options;
