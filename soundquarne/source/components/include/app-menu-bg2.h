@@ -1,7 +1,7 @@
 // CMenuBG2: the menus' shared background, a looping movie played through
 // the movie player. One instance: Open makes and shows it, later calls
 // only switch its kind. Every kind plays the same movie, chosen by the
-// cabinet's type. Main thread only.
+// cabinet's type. Main thread only, but for PrepareMovie.
 #ifndef APP_MENU_BG2_H
 #define APP_MENU_BG2_H
 
@@ -21,6 +21,9 @@ class CMenuBG2 : public CMenuComponentBase {
   static CMenuBG2 *GetInstance();
   static void Destroy();
   static void Close() { Destroy(); }
+  // Any thread (a scene's loading thread): the movie an Open would start
+  // is read and decoded ahead, so the Open only makes its texture.
+  static void PrepareMovie();
 
   void Show(bool visible = true) { SetVisible(visible); }
   // Starts the kind's movie when the player is not playing it, then puts

@@ -10,11 +10,24 @@
 #ifndef MEDIA_VIDEO_H
 #define MEDIA_VIDEO_H
 
+#include <memory>
+
 #include "d3d9lite/d3d9.h"
 #include "media-result.h"
 
 // The movie clock: milliseconds, any origin. The default is a steady clock.
 using MovieClockFunc = double (*)(void *argument);
+
+// A movie opened and its first frame decoded ahead of its setup: the slow
+// part of a setup, which may run on any thread (a scene's loading thread).
+struct PreparedMovie;
+struct PreparedMovieDeleter {
+  void operator()(PreparedMovie *movie) const;
+};
+using PreparedMoviePtr = std::unique_ptr<PreparedMovie, PreparedMovieDeleter>;
+// Never null but out of memory; a failed open is kept for the setup to
+// answer.
+PreparedMoviePtr PrepareMovie(const char *path);
 
 class CVideoLibrary {
  public:
@@ -22,6 +35,10 @@ class CVideoLibrary {
   // Stops any movie, opens the file, prepares the texture (made when
   // *texture is null; it must be X8R8G8B8) and parks the movie paused at 0.
   virtual HRESULT Setup(IDirect3DDevice9 *device, IDirect3DTexture9 **texture, const char *path,
+                        MovieClockFunc clock, void *argument) = 0;
+  // The same over a movie prepared ahead: only the texture is left to do,
+  // and the answer of a failed preparation is the setup's.
+  virtual HRESULT Setup(IDirect3DDevice9 *device, IDirect3DTexture9 **texture, PreparedMoviePtr movie,
                         MovieClockFunc clock, void *argument) = 0;
   // Closes the movie; always 0. The texture stays with its owner.
   virtual HRESULT Stop() = 0;

@@ -37,6 +37,8 @@ CMenuBG2 *CMenuBG2::Open(int32_t kind) {
   return g_menuBackground;
 }
 
+void CMenuBG2::PrepareMovie() { GetMoviePlayer()->Prepare(MenuBackgroundMovie(CabinetType())); }
+
 CMenuBG2 *CMenuBG2::GetInstance() { return g_menuBackground; }
 
 void CMenuBG2::Destroy() {

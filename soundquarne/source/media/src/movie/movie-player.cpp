@@ -88,14 +88,15 @@ bool CMoviePlayer::Load(const char *name, const char *soundBank, int32_t volume)
     return false;
   }
   log_info(kModule, "START Video_Setup %s\n", path.c_str());
-  std::vector<uint8_t> bytes;
-  if (ReadFileToBytes(path, &bytes)) memoryFile_ = KzmX::KzmMemFileMounter::Create(bytes.data(), bytes.size(), nullptr);
-  if (memoryFile_ == nullptr || !memoryFile_->IsMounted()) {
-    memoryFile_.reset();
+  std::unique_ptr<Preparation> prepared = TakePreparation(path);
+  if (prepared == nullptr) prepared = PrepareFile(path);
+  if (prepared == nullptr) {
     log_warning(kModule, "Failed to Load File: %s\n", path.c_str());
     return false;
   }
-  const HRESULT rc = library_->Setup(TL2D::GetTextureDevice(), &texture_, memoryFile_->GetPath().c_str(), clock_, clockArgument_);
+  memoryFile_ = std::move(prepared->file);
+  const HRESULT rc =
+      library_->Setup(TL2D::GetTextureDevice(), &texture_, std::move(prepared->movie), clock_, clockArgument_);
   if (FAILED(rc)) {
     log_warning(kModule, "movie load fail = %d [%s] ", rc, path.c_str());
     return false;
@@ -121,6 +122,33 @@ bool CMoviePlayer::Load(const char *name, const char *soundBank, int32_t volume)
     hasSound_ = true;
   }
   return true;
+}
+
+std::unique_ptr<CMoviePlayer::Preparation> CMoviePlayer::PrepareFile(const std::string &path) {
+  std::vector<uint8_t> bytes;
+  if (!ReadFileToBytes(path, &bytes)) return nullptr;
+  std::shared_ptr<KzmX::KzmMemFileMounter> file = KzmX::KzmMemFileMounter::Create(bytes.data(), bytes.size(), nullptr);
+  if (file == nullptr || !file->IsMounted()) return nullptr;
+  PreparedMoviePtr movie = PrepareMovie(file->GetPath().c_str());
+  if (movie == nullptr) return nullptr;
+  return std::make_unique<Preparation>(Preparation{path, std::move(file), std::move(movie)});
+}
+
+void CMoviePlayer::Prepare(const char *name) {
+  const std::string path = MakeMoviePath(name);
+  std::unique_ptr<Preparation> prepared = path.empty() ? nullptr : PrepareFile(path);
+  std::lock_guard<std::mutex> lock(preparationMutex_);
+  preparation_.swap(prepared);
+}
+
+std::unique_ptr<CMoviePlayer::Preparation> CMoviePlayer::TakePreparation(const std::string &path) {
+  std::unique_ptr<Preparation> prepared;
+  {
+    std::lock_guard<std::mutex> lock(preparationMutex_);
+    prepared.swap(preparation_);
+  }
+  if (prepared != nullptr && prepared->path != path) prepared.reset();
+  return prepared;
 }
 
 bool CMoviePlayer::LoadStoryMovie(int32_t number) {
@@ -191,6 +219,7 @@ void CMoviePlayer::Release() {
   ReleaseTexture();
   loaded_ = playing_ = hasSound_ = false;
   memoryFile_.reset();
+  TakePreparation(std::string());  // no preparation has an empty path: it goes
 }
 
 CMoviePlayer *GetMoviePlayer() {

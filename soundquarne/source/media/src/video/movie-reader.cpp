@@ -34,20 +34,26 @@ void CMovieReader::SetClock(MovieClockFunc function, void *argument) {
   clock_.SetFunction(function, argument);
 }
 
-HRESULT CMovieReader::Open(const char *path) {
+HRESULT CMovieReader::Open(PreparedMovie &&movie) {
   Close();
-  stream_ = std::make_unique<CKzmStream>();
-  HRESULT rc = stream_->OpenFile(path);
-  if (FAILED(rc)) return rc;
-  decoder_ = std::make_unique<MovieDecoder>();
-  rc = decoder_->Open(stream_.get());
-  if (FAILED(rc)) return rc;
+  stream_ = std::move(movie.stream);
+  decoder_ = std::move(movie.decoder);
+  if (FAILED(movie.result)) return movie.result;
   target_.width = decoder_->GetWidth();
   target_.height = decoder_->GetHeight();
   target_.frameRate = decoder_->GetFrameRate();
-  rc = PrepareTexture();
+  const HRESULT rc = PrepareTexture();
   if (FAILED(rc)) return rc;
   status_ = kStatusOpened;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    clock_.Park(0);
+    seekTarget_ = 0;
+    seeksAsked_ = seeksDone_ = 1;
+    endOfStream_ = movie.firstFrame.empty();
+    if (!endOfStream_) ready_.push_back(Frame{std::move(movie.firstFrame), movie.firstTime});
+    BeginStart();
+  }
   thread_ = std::thread(&CMovieReader::DecodeThreadMain, this);
   return S_OK;
 }
@@ -159,15 +165,19 @@ HRESULT CMovieReader::StartAt(uint64_t position) {
   ready_.clear();
   changed_.notify_all();
   changed_.wait(lock, [this] { return seeksDone_ == seeksAsked_; });
-  // The first frame at the position is shown even when it starts a little
-  // after it.
+  BeginStart();
+  return S_OK;
+}
+
+// The first frame at the position is shown even when it starts a little
+// after it.
+void CMovieReader::BeginStart() {
   if (!ready_.empty()) {
     Show(&ready_.front());
     ready_.pop_front();
   }
   status_ = kStatusStarted;
   clock_.Start();
-  return S_OK;
 }
 
 HRESULT CMovieReader::SeekPaused(uint64_t position) {

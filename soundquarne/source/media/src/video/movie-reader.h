@@ -5,6 +5,10 @@
 // rewind) is a request to the thread that the main thread waits for, like
 // the "started" notification of a media reader.
 //
+// A reader opens a prepared movie (prepared-movie.h): the frame at 0 is
+// already decoded, so the open shows it and the movie stands started at 0
+// without asking the thread.
+//
 // Status codes as a media reader reports them: 1 opened, 4 end of file
 // (the last frame has been shown for its duration), 11 started, 12
 // stopped, 13 closed. Everything the two threads share is guarded by one
@@ -24,6 +28,7 @@
 #include "video/kzm-stream.h"
 #include "video/movie-clock.h"
 #include "video/movie-decoder.h"
+#include "video/prepared-movie.h"
 
 namespace WmvPlayLib {
 
@@ -52,7 +57,8 @@ class CMovieReader {
   CMovieReader(const CMovieReader &) = delete;
   CMovieReader &operator=(const CMovieReader &) = delete;
 
-  HRESULT Open(const char *path);
+  // The movie's stream and decoder move into the reader, failed or not.
+  HRESULT Open(PreparedMovie &&movie);
   bool IsOpen() const { return thread_.joinable(); }
   void SetClock(MovieClockFunc function, void *argument);
   // Position in microseconds; the movie runs from there.
@@ -77,6 +83,9 @@ class CMovieReader {
   };
 
   HRESULT PrepareTexture();
+  // Call under the lock, once the start is complete: its first frame is
+  // shown and the clock runs.
+  void BeginStart();
   void DecodeThreadMain();
   void DecodeOne(std::unique_lock<std::mutex> &lock);
   void SeekOne(std::unique_lock<std::mutex> &lock);

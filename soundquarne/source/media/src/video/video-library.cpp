@@ -6,6 +6,7 @@
 
 #include "media-video.h"
 #include "video/movie-reader.h"
+#include "video/prepared-movie.h"
 
 namespace {
 
@@ -17,11 +18,19 @@ class CVideoLibraryImpl final : public CVideoLibrary {
                 void *argument) override {
     Stop();
     if (device == nullptr || texture == nullptr || path == nullptr) return E_INVALIDARG;
+    return Setup(device, texture, PrepareMovie(path), clock, argument);
+  }
+
+  HRESULT Setup(IDirect3DDevice9 *device, IDirect3DTexture9 **texture, PreparedMoviePtr movie, MovieClockFunc clock,
+                void *argument) override {
+    Stop();
+    if (device == nullptr || texture == nullptr) return E_INVALIDARG;
+    if (movie == nullptr) return E_OUTOFMEMORY;
     reader_ = std::make_unique<CMovieReader>(WmvPlayLib::FrameTarget{device, texture, D3DFMT_UNKNOWN, 0, 0, 0});
-    HRESULT rc = reader_->Open(path);
-    if (FAILED(rc)) return rc;
     if (clock != nullptr) reader_->SetClock(clock, argument);
-    rc = reader_->SeekPaused(0);
+    HRESULT rc = reader_->Open(std::move(*movie));
+    if (FAILED(rc)) return rc;
+    rc = reader_->Pause();
     if (SUCCEEDED(rc)) playing_ = false;
     return rc;
   }

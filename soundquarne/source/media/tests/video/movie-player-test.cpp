@@ -83,6 +83,47 @@ TEST_F(MoviePlayerTest, LoadingTwiceReplacesTheFirstMovie) {
   EXPECT_EQ(ShownNumber(), 0);
 }
 
+// A preparation is read from the file when it is made: the file is then
+// replaced by one with no picture, which only a fresh read would see.
+TEST_F(MoviePlayerTest, APreparedMovieIsLoadedOnceAndOnlyByItsName) {
+  const std::string bars = HostPath("bars.wmv"), noPicture = HostPath("sound.wmv");
+  ASSERT_EQ(system(("cp '" + bars + "' '" + HostPath("x.wmv") + "'").c_str()), 0);
+  player.Prepare("x.wmv");
+  ASSERT_EQ(system(("cp '" + noPicture + "' '" + HostPath("x.wmv") + "'").c_str()), 0);
+  ASSERT_TRUE(player.Load("x.wmv", nullptr, 0));
+  EXPECT_TRUE(player.IsLoaded("x.wmv"));
+  EXPECT_FALSE(player.IsPlaying());
+  EXPECT_EQ(ShownNumber(), 0);
+  player.Play();
+  g_clockMs += 1000;
+  EXPECT_EQ(ShownNumber(), 30);
+  EXPECT_FALSE(player.Load("x.wmv", nullptr, 0)) << "the preparation serves one load";
+
+  // A load of another name drops the preparation.
+  player.Prepare("bars.wmv");
+  ASSERT_EQ(system(("cp '" + noPicture + "' '" + bars + "'").c_str()), 0);
+  ASSERT_EQ(system(("cp '" + HostPath("x.wmv") + "' '" + HostPath("y.wmv") + "'").c_str()), 0);
+  EXPECT_FALSE(player.Load("y.wmv", nullptr, 0));
+  EXPECT_FALSE(player.Load("bars.wmv", nullptr, 0));
+}
+
+TEST_F(MoviePlayerTest, AFailedPreparationIsReportedByTheLoad) {
+  {
+    tl2d_test::LogCapture log;
+    player.Prepare("sound.wmv");
+    EXPECT_FALSE(player.Load("sound.wmv", nullptr, 0));
+    EXPECT_EQ(log.Count("not found desired media type: VIDEO RGB32"), 1);
+    EXPECT_EQ(log.Count("movie load fail"), 1);
+  }
+  for (const char *name : {"none.wmv", "../x", ""}) {
+    tl2d_test::LogCapture log;
+    player.Prepare(name);
+    EXPECT_FALSE(player.Load(name, nullptr, 0)) << name;
+    EXPECT_EQ(log.Count("Not Exist File"), 1) << name;
+  }
+  EXPECT_TRUE(player.Load("bars.wmv", nullptr, 0));
+}
+
 TEST_F(MoviePlayerTest, ALoopingMovieStartsAgainOtherwiseKeepsItsLastFrame) {
   for (bool loop : {false, true}) {
     ASSERT_TRUE(player.Load("bars.wmv", nullptr, 0));

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <thread>
 
+#include "media-movie-player.h"
 #include "media-video.h"
 #include "video-fixture.h"
 
@@ -37,6 +39,32 @@ TEST_F(VideoThreadsTest, AMovieOfThreeHundredFramesPlaysToItsEnd) {
   EXPECT_TRUE(library->IsEnded());
   library.reset();
   texture->Release();
+}
+
+// A scene's loading thread prepares the next movie while the main thread
+// plays another one through the same player.
+TEST_F(VideoThreadsTest, AMovieIsPreparedOnAnotherThreadWhileOnePlays) {
+  CMoviePlayer player;
+  player.SetClock(&TestClock, nullptr);
+  player.CreateVideoLibrary();
+  ASSERT_EQ(system(("cp '" + HostPath("bars.wmv") + "' '" + HostPath("next.wmv") + "'").c_str()), 0);
+  ASSERT_TRUE(player.Load("bars.wmv", nullptr, 0));
+  player.Play();
+  std::thread loader([&player] { player.Prepare("next.wmv"); });
+  for (int frame = 0; frame < 30; frame++) {
+    g_clockMs += 1000.0 / 30.0;
+    player.Update();
+    player.Draw(10);
+  }
+  loader.join();
+  ASSERT_TRUE(player.Load("next.wmv", nullptr, 0));
+  player.Play();
+  g_clockMs += 500;
+  player.Draw(10);
+  EXPECT_TRUE(player.IsLoaded("next.wmv"));
+  EXPECT_EQ(player.GetFrameRate(), 30);
+  EXPECT_FALSE(player.IsEnded());
+  player.Release();
 }
 
 }  // namespace
