@@ -10,6 +10,10 @@ namespace MusicFontUtility {
 // Nothing once preloaded; else the set anew, its faces, and every music's
 // texts parsed through it.
 void PreloadAllCharacters();
+// The same in shares of a frame: the first call makes the set, each later
+// one parses one music's texts at one size, in the order above. True once
+// preloaded.
+bool PreloadCharactersStep();
 }  // namespace MusicFontUtility
 
 // Clears the preloaded mark and releases the set.

@@ -362,7 +362,10 @@ class CCardEntryPlayerData : public CEntryComponent<CCardEntryPlayerData> {
   static constexpr int32_t kBoosterLimit = 999;
   CCardEntryPlayerData();
   ~CCardEntryPlayerData() override;
+  // The skill badge is not drawn here: DrawBlankSkillBadge, after Create,
+  // takes a frame's share of its own.
   bool Create(int32_t priority) override;
+  void DrawBlankSkillBadge();
   void Release() override;
   bool Update() override;
   void Draw() override;

@@ -41,8 +41,9 @@ class CCardEntryWork {
   // The packages of the entry; false after the fatal data error.
   bool LoadResources();
   // Setup a step a call, for a scene that spreads it over its frames: the
-  // packages again, each component in registration order, then the
-  // readers and the payment flow. True once no step is left.
+  // packages again, the music font, each component in registration order,
+  // the blank skill badge, then the readers and the payment flow. True
+  // once no step is left.
   bool SetupStep();
   bool IsSetupOver() const { return setupStep_ == kSetupOver; }
   // The steps left, all at once; false when a package is missing.
@@ -109,8 +110,8 @@ class CCardEntryWork {
   void FinishSetup();
 
   std::vector<CMenuComponentBase *> components_;
-  // The next step of Setup: 0 the packages, then one per component, then
-  // the rest; kSetupOver when done or the packages were missing.
+  // The next step of Setup (SetupStep names them); kSetupOver when done or
+  // the packages were missing.
   int32_t setupStep_ = 0;
   bool setupFailed_ = false;
   std::shared_ptr<CCrewComponentBase> crew_;

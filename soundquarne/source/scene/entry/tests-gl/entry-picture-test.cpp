@@ -924,6 +924,7 @@ TEST_F(EntryPictureTest, ThePlayerDatasRatingAndSkillBadge) {
   CreateAllGameData();
   CCardEntryPlayerData screen;
   ASSERT_TRUE(screen.Create(45));
+  screen.DrawBlankSkillBadge();  // the work's step after the Create
   PlayerDataSummary player = NamedPlayer();
   player.rating = 1234;
   player.ratingStars = 6;

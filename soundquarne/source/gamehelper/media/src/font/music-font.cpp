@@ -2,6 +2,7 @@
 // symbol images as face 0's image glyphs, then the title, artist,
 // illustrator and effected-by texts of each difficulty of each music, in
 // list order, parsed once per size prefix.
+#include <iterator>
 #include <string>
 
 #include "gamedata-manager.h"
@@ -21,6 +22,14 @@ constexpr const char *kSizePrefixes[] = {
 };
 
 bool g_preloaded = false;
+// Where a preload in steps stands: the set made, then the next size and
+// music to parse.
+struct PreloadPlace {
+  bool setMade = false;
+  size_t prefix = 0;
+  int32_t music = 0;
+};
+PreloadPlace g_place;
 
 std::string MusicTexts(const char *prefix, const MusicInfoData &music) {
   std::string text = prefix;
@@ -34,16 +43,28 @@ std::string MusicTexts(const char *prefix, const MusicInfoData &music) {
   return text;
 }
 
-void ParseEveryMusic(FontSetHandle *set) {
+void MakeSet(FontSetHandle *set) {
+  ReleaseFontSet(set);
+  CreateFontSet(set, kSetCapacity, kTextureSide, kTextureSide);
+  SetFontFace(set, 0, "DFPMaruGothic-SB", kShiftJisCharset);
+  SetFontFace(set, 8, "DFPYuanW9-GB", kGb2312Charset);
+  RegisterExChipTable(set, 0);
+}
+
+// The next music's texts at the place's size; false when none is left.
+bool ParseNextMusic(FontSetHandle *set) {
   CMusicInfoGameData *musics = GetMusicInfo();
-  if (musics == nullptr) return;
-  for (const char *prefix : kSizePrefixes)
-    for (int32_t i = 0; i < musics->GetMusicCount(); i++) {
-      const MusicInfoData *music = musics->GetMusicByIndex(i);
+  if (musics == nullptr) return false;
+  for (; g_place.prefix < std::size(kSizePrefixes); g_place.prefix++, g_place.music = 0) {
+    while (g_place.music < musics->GetMusicCount()) {
+      const MusicInfoData *music = musics->GetMusicByIndex(g_place.music++);
       if (music == nullptr) continue;
       RECT box;
-      ParseFontSetText(set, MusicTexts(prefix, *music).c_str(), &box, nullptr);
+      ParseFontSetText(set, MusicTexts(kSizePrefixes[g_place.prefix], *music).c_str(), &box, nullptr);
+      return true;
     }
+  }
+  return false;
 }
 
 }  // namespace
@@ -53,22 +74,30 @@ FontSetHandle *GetMusicFontSet() {
   return set;
 }
 
-void MusicFontUtility::PreloadAllCharacters() {
-  if (g_preloaded) return;
+bool MusicFontUtility::PreloadCharactersStep() {
+  if (g_preloaded) return true;
   FontSetHandle *set = GetMusicFontSet();
-  ReleaseFontSet(set);
-  CreateFontSet(set, kSetCapacity, kTextureSide, kTextureSide);
-  SetFontFace(set, 0, "DFPMaruGothic-SB", kShiftJisCharset);
-  SetFontFace(set, 8, "DFPYuanW9-GB", kGb2312Charset);
-  RegisterExChipTable(set, 0);
-  ParseEveryMusic(set);
+  if (!g_place.setMade) {
+    MakeSet(set);
+    g_place.setMade = true;
+    return false;
+  }
+  if (ParseNextMusic(set)) return false;
   log_info("MusicFontUtility::PreloadAllCharacters",
            "TextureUsage = %2.2f%%, CharacterMemoryUsage = %2.2f%%",
            GetFontSetTextureUsage(set) / 100.0, GetFontSetChipUsage(set) / 100.0);
   g_preloaded = true;
+  g_place = {};
+  return true;
+}
+
+void MusicFontUtility::PreloadAllCharacters() {
+  while (!PreloadCharactersStep()) {
+  }
 }
 
 void ReleaseMusicFontSet() {
   g_preloaded = false;
+  g_place = {};
   ReleaseFontSet(GetMusicFontSet());
 }

@@ -73,4 +73,24 @@ TEST_F(MusicFontTest, ReleasingTheSetLetsTheNextPreloadRunAgain) {
   EXPECT_NE(GetMusicFontSet()->set, nullptr);
 }
 
+// Two musics at three sizes: the set, then six shares, then the end. A
+// release in the middle starts the steps again from the set.
+TEST_F(MusicFontTest, APreloadInStepsMakesTheSameSetAsOneCall) {
+  MusicFontUtility::PreloadAllCharacters();
+  const int64_t whole = GetFontSetChipUsage(GetMusicFontSet());
+  ReleaseMusicFontSet();
+  EXPECT_FALSE(MusicFontUtility::PreloadCharactersStep());
+  EXPECT_FALSE(MusicFontUtility::PreloadCharactersStep());
+  ReleaseMusicFontSet();
+  int steps = 1;
+  while (!MusicFontUtility::PreloadCharactersStep()) ++steps;
+  EXPECT_EQ(steps, 1 + 2 * 3 + 1);
+  EXPECT_EQ(Logged("TextureUsage = "), 2);
+  EXPECT_EQ(GetFontSetChipUsage(GetMusicFontSet()), whole);
+  EXPECT_FALSE(Missing((std::string(kSize22) + "Title 6Artist 5").c_str()));
+  EXPECT_TRUE(MusicFontUtility::PreloadCharactersStep());
+  MusicFontUtility::PreloadAllCharacters();
+  EXPECT_EQ(Logged("TextureUsage = "), 2);
+}
+
 }  // namespace

@@ -79,7 +79,6 @@ bool CCardEntryPlayerData::Create(int32_t priority) {
   SetupTexts(main, playData_.GetLayer(), priority + kPlayDataOffset - 1);
   SetVisible(false);
   BuildPolicyFrames(priority);
-  SetSkillBadgeText(kSkillBadgeKind, 0, 0, 0);
   pbcPanel_.Create(priority + kPanelOffset);
   pbPanel_.Create(0, priority + kPanelOffset);
   unlockWindow_ = std::make_unique<CMusicUnlockWindow>();
@@ -89,6 +88,8 @@ bool CCardEntryPlayerData::Create(int32_t priority) {
   bonusPanel_->Create(kBonusPanelPlayer);
   return created;
 }
+
+void CCardEntryPlayerData::DrawBlankSkillBadge() { SetSkillBadgeText(kSkillBadgeKind, 0, 0, 0); }
 
 // The texts are markup of the default set, the rating's of the digital
 // face; each starts empty.

@@ -10,6 +10,7 @@
 #include "app-debug-trace.h"
 #include "app-frame-draw-record.h"
 #include "app-frame-timing.h"
+#include "app-menu-bg2.h"
 #include "app-sequence.h"
 #include "app-shutter.h"
 #include "device-card-unit.h"
@@ -29,7 +30,7 @@ constexpr int kLoopBank = 8, kLoopVoice = 0, kEntrySoundBank = 3;
 constexpr float kLoopGain = 127, kLoopVolume = 1;
 constexpr int32_t kHeadphoneLevel = 1;
 constexpr int32_t kNoChild = -1;
-constexpr int64_t kSetupShareMs = 4;
+constexpr int64_t kSetupShareMs = 2;
 const char kEntryModule[] = "CardEntry";
 
 int32_t g_attaches = 0;
@@ -52,11 +53,17 @@ bool CCardEntryScene::OnAttachScene(intptr_t) {
   return true;
 }
 
-void CCardEntryScene::LoadInThread() { work_.LoadResources(); }
+// The frame's background movie is opened by its component on the main
+// thread: its file and first frame are made ready here, beside the
+// packages.
+void CCardEntryScene::LoadInThread() {
+  work_.LoadResources();
+  CMenuBG2::PrepareMovie();
+}
 
-// The work's components are built on the main thread, and the frame and
-// the player data take a frame's time each: the setup goes in shares, the
-// step that passes a share ending that frame's.
+// The work's components are built on the main thread, beside a frame's
+// drawing: the setup goes in shares, the step that passes a share ending
+// that frame's.
 bool CCardEntryScene::PrepareLoaded() {
   const int64_t end = GetPerformanceCounter() + GetPerformanceFrequency() * kSetupShareMs / 1000;
   while (!work_.SetupStep())

@@ -9,6 +9,7 @@
 #include "entry-work.h"
 #include "gamedata-boot-check.h"
 #include "gamehelper-crews.h"
+#include "gamehelper-music-font.h"
 #include "gamehelper-player.h"
 #include "kzm-log.h"
 #include "tl2d-package-loader.h"
@@ -74,13 +75,23 @@ bool CCardEntryWork::LoadResources() {
   return true;
 }
 
+// The steps, each about a frame's share or less: the packages; the music
+// font, whose preload the unlock window's Create would otherwise make at
+// once, one music a step; the components; the blank skill badge; the rest.
 bool CCardEntryWork::SetupStep() {
+  constexpr int32_t kMusicFont = 1, kFirstComponent = 2;
+  constexpr int32_t kBadge = kFirstComponent + static_cast<int32_t>(kRegisteredComponents);
   if (IsSetupOver()) return true;
   if (setupStep_ == 0) {
     setupFailed_ = !LoadResources();
-    setupStep_ = setupFailed_ ? kSetupOver : 1;
-  } else if (static_cast<size_t>(setupStep_) <= kRegisteredComponents) {
-    RegisterComponent(static_cast<size_t>(setupStep_ - 1));
+    setupStep_ = setupFailed_ ? kSetupOver : kMusicFont;
+  } else if (setupStep_ == kMusicFont) {
+    if (MusicFontUtility::PreloadCharactersStep()) setupStep_ = kFirstComponent;
+  } else if (setupStep_ < kBadge) {
+    RegisterComponent(static_cast<size_t>(setupStep_ - kFirstComponent));
+    ++setupStep_;
+  } else if (setupStep_ == kBadge) {
+    playerData.DrawBlankSkillBadge();
     ++setupStep_;
   } else {
     FinishSetup();

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "gamedata-boot-check.h"
+#include "gamehelper-music-font.h"
 #include "support/entry-fixture.h"
 
 namespace {
@@ -31,19 +32,26 @@ TEST_F(WorkTest, SetupRegistersEveryComponentFrameFirst) {
 }
 
 // A scene spreads the setup over its frames: a step a call, the packages
-// first, then the components in Setup's order, the readers last; what is
-// left for Setup afterwards is nothing.
+// first, the music font's shares, then the components in Setup's order,
+// the skill badge and the readers last; what is left for Setup afterwards
+// is nothing.
 TEST_F(WorkTest, SetupStepsBuildOneComponentACallAndLeaveSetupNothing) {
   ASSERT_TRUE(LoadEntryPackages());
+  ReleaseMusicFontSet();
   CCardEntryWork work;
   EXPECT_FALSE(work.SetupStep());
   EXPECT_TRUE(work.GetComponents().empty()) << "the packages' step builds nothing";
-  for (size_t built = 1; built <= 12; ++built) {
+  int fontSteps = 0;
+  for (; fontSteps < 10000 && work.GetComponents().empty(); ++fontSteps) EXPECT_FALSE(work.SetupStep());
+  EXPECT_GT(fontSteps, 2) << "the font's set and a music at least, each a step of its own";
+  EXPECT_EQ(work.GetComponents().size(), 1u);
+  for (size_t built = 2; built <= 12; ++built) {
     EXPECT_FALSE(work.SetupStep());
     EXPECT_EQ(work.GetComponents().size(), built);
   }
   EXPECT_EQ(work.GetComponents().front(), &work.frame);
   EXPECT_EQ(work.GetComponents().back(), &work.dataInheritance);
+  EXPECT_FALSE(work.SetupStep()) << "the skill badge";
   EXPECT_EQ(work.button, nullptr) << "the readers come last";
   EXPECT_TRUE(work.SetupStep());
   EXPECT_TRUE(work.IsSetupOver());
