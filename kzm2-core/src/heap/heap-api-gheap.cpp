@@ -262,14 +262,17 @@ heap_gheap_base *base_of(kzm_heap_hook *node) { return size_class_base(heap_of(n
   return {(uint32_t)s, &base->caches[s], (uint8_t)own};
 }
 
+// The granted size goes through a local: the request record stays out of
+// memory in the direct run.
 [[gnu::always_inline]] inline void base_alloc(kzm_gheap *heap, kzm_heap_alloc_req *r) {
   heap_gheap_base *base = size_class_base(heap);
   mm_caller caller = caller_of(heap, r->thread_slot);
-  r->result_size = r->size;
+  uint32_t granted = r->size;
   if (caller.cache && !r->old)
-    r->result = memory_manager_alloc_aligned(base->mm, &caller, &r->result_size, r->align);
+    r->result = memory_manager_alloc_aligned(base->mm, &caller, &granted, r->align);
   else if (caller.cache)
-    r->result = memory_manager_realloc(base->mm, &caller, r->old, &r->result_size, r->align);
+    r->result = memory_manager_realloc(base->mm, &caller, r->old, &granted, r->align);
+  r->result_size = granted;
   const kzm_heap_fallback *fb = base->fallback;
   if (!r->result && !r->old && fb && fb->alloc) {
     r->result = fb->alloc(fb->user, r->size);
@@ -415,16 +418,33 @@ bool runs_direct(const kzm_heap_config *config, uint8_t type, const kzm_gheap *h
   return type && !heap->exclusive && !config->verbose && !config->debug;
 }
 
-void run_alloc_direct(kzm_gheap *heap, kzm_heap_alloc_req *r) {
-  base_alloc(heap, r);
-  if (node_runs(&heap->stat_alloc.hook)) stat_alloc_done(&heap->stat, r);
-  if (node_runs(&heap->zero_alloc.hook)) zero_fresh(r);
+// The direct runs' records never leave them, so that they live in registers;
+// the chains' records are built apart, in runs of their own.
+void *run_alloc_direct(kzm_gheap *heap, void *old, uint32_t size, uint32_t align,
+                       int32_t thread_slot) {
+  kzm_heap_alloc_req r = {nullptr, nullptr, nullptr, 0, old, size, align, nullptr, 0, thread_slot};
+  base_alloc(heap, &r);
+  if (node_runs(&heap->stat_alloc.hook)) stat_alloc_done(&heap->stat, &r);
+  if (node_runs(&heap->zero_alloc.hook)) zero_fresh(&r);
+  return r.result;
 }
 
-void run_free_direct(kzm_gheap *heap, kzm_heap_free_req *r) {
-  if (node_runs(&heap->clear_free.hook)) clear_freed(heap, r);
-  base_free(heap, r);
-  if (node_runs(&heap->stat_free.hook)) stat_free_done(&heap->stat, r);
+int32_t run_free_direct(kzm_gheap *heap, void *block, int32_t thread_slot) {
+  kzm_heap_free_req r = {nullptr, nullptr, nullptr, 0, block, 0, 0, thread_slot};
+  if (node_runs(&heap->clear_free.hook)) clear_freed(heap, &r);
+  base_free(heap, &r);
+  if (node_runs(&heap->stat_free.hook)) stat_free_done(&heap->stat, &r);
+  return r.status;
+}
+
+[[gnu::noinline]] void *run_alloc_chain(kzm_gheap *heap, kzm_heap_alloc_req r) {
+  kzm_heap_hook_pass(&heap->alloc_chain, &r);
+  return r.result;
+}
+
+[[gnu::noinline]] int32_t run_free_chain(kzm_gheap *heap, kzm_heap_free_req r) {
+  kzm_heap_hook_pass(&heap->free_chain, &r);
+  return r.status;
 }
 
 void finish_chain(kzm_heap_hook *sentinel) {
@@ -543,20 +563,17 @@ void kzm_gheap_finish(kzm_gheap *heap) {
 
 void *kzm_gheap_run_alloc(kzm_gheap *heap, const char *tag, void *old, uint32_t size,
                           uint32_t align, const char *file, int32_t line, const char *info) {
-  kzm_heap_alloc_req r = {tag,  file,    info, line, old, size,
-                          align, nullptr, 0,    thread_caller_slot()};
-  if (heap->direct) run_alloc_direct(heap, &r);
-  else kzm_heap_hook_pass(&heap->alloc_chain, &r);
-  return r.result;
+  int32_t thread_slot = thread_caller_slot();
+  if (heap->direct) return run_alloc_direct(heap, old, size, align, thread_slot);
+  return run_alloc_chain(heap, {tag, file, info, line, old, size, align, nullptr, 0, thread_slot});
 }
 
 int32_t kzm_gheap_run_free(kzm_gheap *heap, const char *tag, void *block, const char *file,
                            int32_t line, const char *info) {
   if (!block) return 0;
-  kzm_heap_free_req r = {tag, file, info, line, block, 0, 0, thread_caller_slot()};
-  if (heap->direct) run_free_direct(heap, &r);
-  else kzm_heap_hook_pass(&heap->free_chain, &r);
-  return r.status;
+  int32_t thread_slot = thread_caller_slot();
+  if (heap->direct) return run_free_direct(heap, block, thread_slot);
+  return run_free_chain(heap, {tag, file, info, line, block, 0, 0, thread_slot});
 }
 
 int32_t kzm_gheap_run_ctl(kzm_gheap *heap, uint32_t command, void *arg) {
