@@ -97,8 +97,31 @@ void op_debug_free(kzm_heap_hook *node, void *request) {
 
 // ---- zero-fill and clear-on-free ----
 
+void zero16(char *at) { std::memset(at, 0, 16); }
+
+// Most blocks are small: up to 128 bytes they are cleared inline, from both
+// ends in 16-byte stores that may overlap, without memset's call and its
+// choice by size.
+[[gnu::always_inline]] inline void zero_fill(void *block, uint32_t size) {
+  char *p = (char *)block;
+  if (size < 16 || size > 128) {
+    std::memset(p, 0, size);
+    return;
+  }
+  zero16(p);
+  zero16(p + size - 16);
+  if (size <= 32) return;
+  zero16(p + 16);
+  zero16(p + size - 32);
+  if (size <= 64) return;
+  zero16(p + 32);
+  zero16(p + 48);
+  zero16(p + size - 64);
+  zero16(p + size - 48);
+}
+
 void zero_fresh(const kzm_heap_alloc_req *r) {
-  if (r->result && !r->old) std::memset(r->result, 0, r->result_size);
+  if (r->result && !r->old) zero_fill(r->result, r->result_size);
 }
 
 void op_zero_alloc(kzm_heap_hook *node, void *request) {
