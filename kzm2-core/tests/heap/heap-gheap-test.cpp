@@ -199,6 +199,34 @@ TEST_F(GheapTest, FreshBlocksAreZeroedAndReallocationKeepsContents) {
   EXPECT_EQ(kzm_gheap_free(heap_, q), heap_error(KZM_HEAP_UNALLOCATE)) << "moved away";
 }
 
+// Small blocks are cleared in overlapping stores: each size clears its whole
+// granted size and nothing of the block that follows it.
+TEST_F(GheapTest, ZeroFillCoversTheGrantedSizeAndNoMore) {
+  kzm_heap_config config = heap_settings();
+  config.alloc_clean = 1;
+  Create(config);
+  struct Form {
+    uint32_t size, align;
+  } forms[] = {{1, 0},  {3, 1},  {7, 1},  {8, 0},  {13, 1},  {16, 0},  {20, 4},
+               {24, 0}, {40, 0}, {44, 4}, {60, 4}, {64, 0},  {72, 0},  {88, 0},
+               {100, 0}, {120, 0}, {128, 0}, {200, 0}};
+  for (const Form &f : forms) {
+    auto *a = static_cast<unsigned char *>(kzm_gheap_alloc(heap_, nullptr, f.size, f.align));
+    auto *b = static_cast<unsigned char *>(kzm_gheap_alloc(heap_, nullptr, f.size, f.align));
+    ASSERT_TRUE(a && b) << f.size;
+    uint32_t granted = SizeOf(a);
+    ASSERT_EQ(b, a + granted) << f.size << "/" << f.align << ": the next block follows";
+    std::memset(a, 0xab, granted);
+    std::memset(b, 0xcd, granted);
+    EXPECT_EQ(kzm_gheap_free(heap_, a), 0);
+    ASSERT_EQ(kzm_gheap_alloc(heap_, nullptr, f.size, f.align), a) << f.size;
+    for (uint32_t i = 0; i < granted; ++i) ASSERT_EQ(a[i], 0) << f.size << " byte " << i;
+    for (uint32_t i = 0; i < granted; ++i) ASSERT_EQ(b[i], 0xcd) << f.size << " byte " << i;
+    EXPECT_EQ(kzm_gheap_free(heap_, a), 0);
+    EXPECT_EQ(kzm_gheap_free(heap_, b), 0);
+  }
+}
+
 TEST_F(GheapTest, AlignedReallocationMovesAnUnalignedBlock) {
   Create(heap_settings());
   void *spacer = kzm_gheap_alloc(heap_, nullptr, 8, 0);
