@@ -435,10 +435,11 @@ void link_standard_nodes(kzm_gheap *heap, const kzm_heap_config *config) {
   }
 }
 
-// A size-class heap without lock, trace and debug nodes runs its chains' steps
-// in their order directly: the zero-fill or clearing, the base, the count.
-bool runs_direct(const kzm_heap_config *config, uint8_t type, const kzm_gheap *heap) {
-  return type && !heap->exclusive && !config->verbose && !config->debug;
+// A size-class heap without trace and debug nodes runs its chains' steps in
+// their order directly: the exclusive lock around the zero-fill or clearing,
+// the base and the count.
+bool runs_direct(const kzm_heap_config *config, uint8_t type) {
+  return type && !config->verbose && !config->debug;
 }
 
 // The direct runs' records never leave them, so that they live in registers;
@@ -446,17 +447,21 @@ bool runs_direct(const kzm_heap_config *config, uint8_t type, const kzm_gheap *h
 void *run_alloc_direct(kzm_gheap *heap, void *old, uint32_t size, uint32_t align,
                        int32_t thread_slot) {
   kzm_heap_alloc_req r = {nullptr, nullptr, nullptr, 0, old, size, align, nullptr, 0, thread_slot};
+  if (heap->exclusive) heap_lock_enter(&heap->lock);
   base_alloc(heap, &r);
   if (node_runs(&heap->stat_alloc.hook)) stat_alloc_done(&heap->stat, &r);
   if (node_runs(&heap->zero_alloc.hook)) zero_fresh(&r);
+  if (heap->exclusive) heap_lock_leave(&heap->lock);
   return r.result;
 }
 
 int32_t run_free_direct(kzm_gheap *heap, void *block, int32_t thread_slot) {
   kzm_heap_free_req r = {nullptr, nullptr, nullptr, 0, block, 0, 0, thread_slot};
+  if (heap->exclusive) heap_lock_enter(&heap->lock);
   if (node_runs(&heap->clear_free.hook)) clear_freed(heap, &r);
   base_free(heap, &r);
   if (node_runs(&heap->stat_free.hook)) stat_free_done(&heap->stat, &r);
+  if (heap->exclusive) heap_lock_leave(&heap->lock);
   return r.status;
 }
 
@@ -573,7 +578,7 @@ int32_t kzm_gheap_build(const kzm_heap_config *config, void *memory, size_t size
     return status;
   }
   link_standard_nodes(heap, config);
-  heap->direct = runs_direct(config, type, heap);
+  heap->direct = runs_direct(config, type);
   *out = heap;
   return 0;
 }

@@ -484,6 +484,43 @@ TEST_F(GheapTest, ExclusiveModeSerialisesWithNestedLocking) {
   EXPECT_EQ(kzm_gheap_free(heap_, p), 0);
 }
 
+// The fallback runs inside the base step: another thread finds the heap's
+// mutex taken there, in an allocation and in a free alike.
+struct lock_probe {
+  kzm_gheap *heap = nullptr;
+  int held = 0;
+  alignas(16) char block[64];
+};
+
+void probe_lock(lock_probe *probe) {
+  std::thread([probe] {
+    pthread_mutex_t *mutex = &probe->heap->lock.mutex;
+    if (pthread_mutex_trylock(mutex) == 0) pthread_mutex_unlock(mutex);
+    else probe->held++;
+  }).join();
+}
+
+void *probing_alloc(void *user, uint32_t) {
+  auto *probe = static_cast<lock_probe *>(user);
+  probe_lock(probe);
+  return probe->block;
+}
+
+void probing_free(void *user, void *) { probe_lock(static_cast<lock_probe *>(user)); }
+
+TEST_F(GheapTest, ExclusiveModeHoldsTheMutexAroundTheBase) {
+  lock_probe probe;
+  kzm_heap_fallback fallback = {probing_alloc, probing_free, &probe};
+  kzm_heap_config config = heap_settings();
+  config.force_exclusive = 1;
+  config.fallback = &fallback;
+  Create(config);
+  probe.heap = heap_;
+  EXPECT_EQ(kzm_gheap_alloc(heap_, nullptr, 0xfffff001, 0), probe.block) << "beyond any page run";
+  EXPECT_EQ(kzm_gheap_free(heap_, probe.block), heap_error(KZM_HEAP_INVALID));
+  EXPECT_EQ(probe.held, 2);
+}
+
 // Without a thread layer every caller shares slot 0, whose bins stay unused.
 TEST_F(GheapTest, RandomWorkMatchesAShadowModel) {
   Create(heap_settings(), 4 << 20);
