@@ -97,8 +97,31 @@ void op_debug_free(kzm_heap_hook *node, void *request) {
 
 // ---- zero-fill and clear-on-free ----
 
+void zero16(char *at) { std::memset(at, 0, 16); }
+
+// Most blocks are small: up to 128 bytes they are cleared inline, from both
+// ends in 16-byte stores that may overlap, without memset's call and its
+// choice by size.
+[[gnu::always_inline]] inline void zero_fill(void *block, uint32_t size) {
+  char *p = (char *)block;
+  if (size < 16 || size > 128) {
+    std::memset(p, 0, size);
+    return;
+  }
+  zero16(p);
+  zero16(p + size - 16);
+  if (size <= 32) return;
+  zero16(p + 16);
+  zero16(p + size - 32);
+  if (size <= 64) return;
+  zero16(p + 32);
+  zero16(p + 48);
+  zero16(p + size - 64);
+  zero16(p + size - 48);
+}
+
 void zero_fresh(const kzm_heap_alloc_req *r) {
-  if (r->result && !r->old) std::memset(r->result, 0, r->result_size);
+  if (r->result && !r->old) zero_fill(r->result, r->result_size);
 }
 
 void op_zero_alloc(kzm_heap_hook *node, void *request) {
@@ -262,14 +285,17 @@ heap_gheap_base *base_of(kzm_heap_hook *node) { return size_class_base(heap_of(n
   return {(uint32_t)s, &base->caches[s], (uint8_t)own};
 }
 
+// The granted size goes through a local: the request record stays out of
+// memory in the direct run.
 [[gnu::always_inline]] inline void base_alloc(kzm_gheap *heap, kzm_heap_alloc_req *r) {
   heap_gheap_base *base = size_class_base(heap);
   mm_caller caller = caller_of(heap, r->thread_slot);
-  r->result_size = r->size;
+  uint32_t granted = r->size;
   if (caller.cache && !r->old)
-    r->result = memory_manager_alloc_aligned(base->mm, &caller, &r->result_size, r->align);
+    r->result = memory_manager_alloc_aligned(base->mm, &caller, &granted, r->align);
   else if (caller.cache)
-    r->result = memory_manager_realloc(base->mm, &caller, r->old, &r->result_size, r->align);
+    r->result = memory_manager_realloc(base->mm, &caller, r->old, &granted, r->align);
+  r->result_size = granted;
   const kzm_heap_fallback *fb = base->fallback;
   if (!r->result && !r->old && fb && fb->alloc) {
     r->result = fb->alloc(fb->user, r->size);
@@ -409,22 +435,44 @@ void link_standard_nodes(kzm_gheap *heap, const kzm_heap_config *config) {
   }
 }
 
-// A size-class heap without lock, trace and debug nodes runs its chains' steps
-// in their order directly: the zero-fill or clearing, the base, the count.
-bool runs_direct(const kzm_heap_config *config, uint8_t type, const kzm_gheap *heap) {
-  return type && !heap->exclusive && !config->verbose && !config->debug;
+// A size-class heap without trace and debug nodes runs its chains' steps in
+// their order directly: the exclusive lock around the zero-fill or clearing,
+// the base and the count.
+bool runs_direct(const kzm_heap_config *config, uint8_t type) {
+  return type && !config->verbose && !config->debug;
 }
 
-void run_alloc_direct(kzm_gheap *heap, kzm_heap_alloc_req *r) {
-  base_alloc(heap, r);
-  if (node_runs(&heap->stat_alloc.hook)) stat_alloc_done(&heap->stat, r);
-  if (node_runs(&heap->zero_alloc.hook)) zero_fresh(r);
+// The direct runs' records never leave them, so that they live in registers;
+// the chains' records are built apart, in runs of their own.
+void *run_alloc_direct(kzm_gheap *heap, void *old, uint32_t size, uint32_t align,
+                       int32_t thread_slot) {
+  kzm_heap_alloc_req r = {nullptr, nullptr, nullptr, 0, old, size, align, nullptr, 0, thread_slot};
+  if (heap->exclusive) heap_lock_enter(&heap->lock);
+  base_alloc(heap, &r);
+  if (node_runs(&heap->stat_alloc.hook)) stat_alloc_done(&heap->stat, &r);
+  if (node_runs(&heap->zero_alloc.hook)) zero_fresh(&r);
+  if (heap->exclusive) heap_lock_leave(&heap->lock);
+  return r.result;
 }
 
-void run_free_direct(kzm_gheap *heap, kzm_heap_free_req *r) {
-  if (node_runs(&heap->clear_free.hook)) clear_freed(heap, r);
-  base_free(heap, r);
-  if (node_runs(&heap->stat_free.hook)) stat_free_done(&heap->stat, r);
+int32_t run_free_direct(kzm_gheap *heap, void *block, int32_t thread_slot) {
+  kzm_heap_free_req r = {nullptr, nullptr, nullptr, 0, block, 0, 0, thread_slot};
+  if (heap->exclusive) heap_lock_enter(&heap->lock);
+  if (node_runs(&heap->clear_free.hook)) clear_freed(heap, &r);
+  base_free(heap, &r);
+  if (node_runs(&heap->stat_free.hook)) stat_free_done(&heap->stat, &r);
+  if (heap->exclusive) heap_lock_leave(&heap->lock);
+  return r.status;
+}
+
+[[gnu::noinline]] void *run_alloc_chain(kzm_gheap *heap, kzm_heap_alloc_req r) {
+  kzm_heap_hook_pass(&heap->alloc_chain, &r);
+  return r.result;
+}
+
+[[gnu::noinline]] int32_t run_free_chain(kzm_gheap *heap, kzm_heap_free_req r) {
+  kzm_heap_hook_pass(&heap->free_chain, &r);
+  return r.status;
 }
 
 void finish_chain(kzm_heap_hook *sentinel) {
@@ -530,7 +578,7 @@ int32_t kzm_gheap_build(const kzm_heap_config *config, void *memory, size_t size
     return status;
   }
   link_standard_nodes(heap, config);
-  heap->direct = runs_direct(config, type, heap);
+  heap->direct = runs_direct(config, type);
   *out = heap;
   return 0;
 }
@@ -543,20 +591,17 @@ void kzm_gheap_finish(kzm_gheap *heap) {
 
 void *kzm_gheap_run_alloc(kzm_gheap *heap, const char *tag, void *old, uint32_t size,
                           uint32_t align, const char *file, int32_t line, const char *info) {
-  kzm_heap_alloc_req r = {tag,  file,    info, line, old, size,
-                          align, nullptr, 0,    thread_caller_slot()};
-  if (heap->direct) run_alloc_direct(heap, &r);
-  else kzm_heap_hook_pass(&heap->alloc_chain, &r);
-  return r.result;
+  int32_t thread_slot = thread_caller_slot();
+  if (heap->direct) return run_alloc_direct(heap, old, size, align, thread_slot);
+  return run_alloc_chain(heap, {tag, file, info, line, old, size, align, nullptr, 0, thread_slot});
 }
 
 int32_t kzm_gheap_run_free(kzm_gheap *heap, const char *tag, void *block, const char *file,
                            int32_t line, const char *info) {
   if (!block) return 0;
-  kzm_heap_free_req r = {tag, file, info, line, block, 0, 0, thread_caller_slot()};
-  if (heap->direct) run_free_direct(heap, &r);
-  else kzm_heap_hook_pass(&heap->free_chain, &r);
-  return r.status;
+  int32_t thread_slot = thread_caller_slot();
+  if (heap->direct) return run_free_direct(heap, block, thread_slot);
+  return run_free_chain(heap, {tag, file, info, line, block, 0, 0, thread_slot});
 }
 
 int32_t kzm_gheap_run_ctl(kzm_gheap *heap, uint32_t command, void *arg) {

@@ -553,7 +553,8 @@ uint32_t located_size(mm_manager *mm, const located &at) {
 
 int64_t error_result(int32_t code) { return (int64_t)((uint64_t)(uint32_t)code << 32); }
 
-int64_t free_pages(mm_manager *mm, uint32_t k) {
+// Out of the free's frame, as the locked ways of the allocation.
+[[gnu::noinline]] int64_t free_pages(mm_manager *mm, uint32_t k) {
   spin_lock(&mm->lock, mm->spin);
   uint32_t w = word(mm, k);
   int64_t result;
@@ -602,45 +603,57 @@ uint32_t bin_bytes(uint32_t b) { return b < 15 ? (b + 1) << 3 : (b - 14) << kPag
 constexpr uint32_t kBinnedPages = (1u << 27) / (kPage / 128);
 
 uint32_t bin_entry(mm_manager *mm, const mm_group *g, uint32_t u) {
-  return (uint32_t)(((const char *)g - first_page(mm)) / 128) << 5 | u;
+  return (uint32_t)(((uintptr_t)g - (uintptr_t)first_page(mm)) / 128) << 5 | u;
 }
 mm_group *binned_group(mm_manager *mm, uint32_t entry) {
   return (mm_group *)(first_page(mm) + (size_t)(entry >> 5) * 128);
 }
 uint32_t binned_unit(uint32_t entry) { return entry & 31; }
 
-// Owner only: unlinks the bin's first block, no longer counted free, and
-// returns its entry. Inline: it is most of a binned allocation.
-[[gnu::always_inline]] inline uint32_t bin_pop(mm_manager *mm, mm_cache *cache, uint32_t b) {
+// A binned block: its group, its first unit and its address.
+struct binned {
+  mm_group *group;
+  uint32_t unit;
+  char *block;
+};
+
+// Owner only: unlinks the bin's first block, no longer counted free. The
+// group's fields are read before anything is written: the writes could
+// alias them and have them read again. Inline: it is most of a binned
+// allocation.
+[[gnu::always_inline]] inline binned bin_pop(mm_manager *mm, mm_cache *cache, uint32_t b) {
   uint32_t entry = cache->bins[b] - 1;
   mm_group *g = binned_group(mm, entry);
   uint32_t u = binned_unit(entry);
+  uint32_t shift = g->shift;
+  uint32_t cached = load(g->cached);
+  char *block = unit_address(g, u);
   uint32_t bytes = bin_bytes(b);
-  std::memcpy(&cache->bins[b], unit_address(g, u), sizeof entry);
+  uint32_t next;
+  std::memcpy(&next, block, sizeof next);
+  cache->bins[b] = next;
   cache->binned -= bytes;
-  store(g->cached, g->cached & ~unit_bits(u, bytes >> g->shift));
-  return entry;
-}
-
-// Owner only: a block of form f from its bin, or null.
-void *bin_take(mm_manager *mm, mm_cache *cache, form f) {
-  int32_t b = bin_of(f.cls, f.n);
-  if (b < 0 || cache->bins[b] == 0) return nullptr;
-  uint32_t entry = bin_pop(mm, cache, (uint32_t)b);
-  return unit_address(binned_group(mm, entry), binned_unit(entry));
+  store(g->cached, cached & ~unit_bits(u, bytes >> shift));
+  return {g, u, block};
 }
 
 // The freeing thread's own block goes into its bin while the bins have
 // room; anything else, a block that is none included, takes the locked way.
-bool bin_put(mm_manager *mm, mm_cache *cache, mm_group *g, uint32_t u, int64_t *freed) {
-  if (mm->nr_pages > kBinnedPages || g->owner != &cache->classes[g->shift] || !has_start(g, u))
+// Inline, its reads first, as the pop: it is most of a binned free.
+[[gnu::always_inline]] inline bool bin_put(mm_manager *mm, mm_cache *cache, mm_group *g,
+                                           uint32_t u, int64_t *freed) {
+  uint32_t shift = g->shift;
+  if (mm->nr_pages > kBinnedPages || g->owner != &cache->classes[shift] || !has_start(g, u))
     return false;
   uint32_t length = block_length(g, u);
-  uint32_t bytes = length << g->shift;
-  int32_t b = bin_of(g->shift, length);
+  uint32_t bytes = length << shift;
+  int32_t b = bin_of(shift, length);
   if (b < 0 || cache->binned + bytes > MM_BIN_BYTES) return false;
-  store(g->cached, g->cached | unit_bits(u, length));
-  std::memcpy(unit_address(g, u), &cache->bins[b], sizeof cache->bins[b]);
+  uint32_t cached = load(g->cached);
+  char *block = unit_address(g, u);
+  uint32_t head = cache->bins[b];
+  store(g->cached, cached | unit_bits(u, length));
+  std::memcpy(block, &head, sizeof head);
   cache->bins[b] = bin_entry(mm, g, u) + 1;
   cache->binned += bytes;
   *freed = bytes;
@@ -651,8 +664,8 @@ bool bin_put(mm_manager *mm, mm_cache *cache, mm_group *g, uint32_t u, int64_t *
 void bins_drain(mm_manager *mm, mm_cache *cache) {
   for (uint32_t b = 0; b < MM_NR_BIN; ++b) {
     while (cache->bins[b]) {
-      uint32_t entry = bin_pop(mm, cache, b);
-      free_units_of(mm, binned_group(mm, entry), binned_unit(entry));
+      binned at = bin_pop(mm, cache, b);
+      free_units_of(mm, at.group, at.unit);
     }
   }
 }
@@ -819,6 +832,18 @@ void clear_pages(char *first, uint64_t pages) {
   }
 }
 
+// The locked ways, then the reclaim and once more.
+[[gnu::noinline]] void *alloc_unbinned(mm_manager *mm, const mm_caller *caller, uint32_t *size,
+                                       form f) {
+  void *block = alloc_form(mm, caller->slot, caller->cache, f);
+  if (!block) {
+    reclaim(mm, caller);
+    block = alloc_form(mm, caller->slot, caller->cache, f);
+  }
+  if (block) *size = granted(f);
+  return block;
+}
+
 }  // namespace
 
 extern "C" {
@@ -861,18 +886,18 @@ uint32_t memory_manager_round(uint32_t size, uint32_t align) {
   return granted(form_of(size, align));
 }
 
+// Only the bins' pop is kept in the allocation's own frame: without the
+// locked ways beside it, it saves and restores no registers.
 void *memory_manager_alloc_aligned(mm_manager *mm, const mm_caller *caller, uint32_t *size,
                                    uint32_t align) {
   if (*size > kLargestRequest || align > kPage) return nullptr;
   form f = form_of(*size, align);
-  void *block = caller->own ? bin_take(mm, caller->cache, f) : nullptr;
-  if (!block) block = alloc_form(mm, caller->slot, caller->cache, f);
-  if (!block) {
-    reclaim(mm, caller);
-    block = alloc_form(mm, caller->slot, caller->cache, f);
+  int32_t b = caller->own ? bin_of(f.cls, f.n) : -1;
+  if (b >= 0 && caller->cache->bins[b]) {
+    *size = bin_bytes((uint32_t)b);
+    return bin_pop(mm, caller->cache, (uint32_t)b).block;
   }
-  if (block) *size = granted(f);
-  return block;
+  return alloc_unbinned(mm, caller, size, f);
 }
 
 void *memory_manager_alloc(mm_manager *mm, const mm_caller *caller, uint32_t *size) {

@@ -219,7 +219,7 @@ struct kzm_gheap {
   heap_node_ref trace_free;
   heap_conventional_base conventional;
   uint8_t exclusive;
-  uint8_t direct; /* the chains hold only zero-fill, clearing, base and statistics */
+  uint8_t direct; /* the chains hold only the lock, zero-fill, clearing, base and statistics */
 };
 
 /* Builds a heap over memory: type nonzero a size-class base, else the

@@ -199,6 +199,34 @@ TEST_F(GheapTest, FreshBlocksAreZeroedAndReallocationKeepsContents) {
   EXPECT_EQ(kzm_gheap_free(heap_, q), heap_error(KZM_HEAP_UNALLOCATE)) << "moved away";
 }
 
+// Small blocks are cleared in overlapping stores: each size clears its whole
+// granted size and nothing of the block that follows it.
+TEST_F(GheapTest, ZeroFillCoversTheGrantedSizeAndNoMore) {
+  kzm_heap_config config = heap_settings();
+  config.alloc_clean = 1;
+  Create(config);
+  struct Form {
+    uint32_t size, align;
+  } forms[] = {{1, 0},  {3, 1},  {7, 1},  {8, 0},  {13, 1},  {16, 0},  {20, 4},
+               {24, 0}, {40, 0}, {44, 4}, {60, 4}, {64, 0},  {72, 0},  {88, 0},
+               {100, 0}, {120, 0}, {128, 0}, {200, 0}};
+  for (const Form &f : forms) {
+    auto *a = static_cast<unsigned char *>(kzm_gheap_alloc(heap_, nullptr, f.size, f.align));
+    auto *b = static_cast<unsigned char *>(kzm_gheap_alloc(heap_, nullptr, f.size, f.align));
+    ASSERT_TRUE(a && b) << f.size;
+    uint32_t granted = SizeOf(a);
+    ASSERT_EQ(b, a + granted) << f.size << "/" << f.align << ": the next block follows";
+    std::memset(a, 0xab, granted);
+    std::memset(b, 0xcd, granted);
+    EXPECT_EQ(kzm_gheap_free(heap_, a), 0);
+    ASSERT_EQ(kzm_gheap_alloc(heap_, nullptr, f.size, f.align), a) << f.size;
+    for (uint32_t i = 0; i < granted; ++i) ASSERT_EQ(a[i], 0) << f.size << " byte " << i;
+    for (uint32_t i = 0; i < granted; ++i) ASSERT_EQ(b[i], 0xcd) << f.size << " byte " << i;
+    EXPECT_EQ(kzm_gheap_free(heap_, a), 0);
+    EXPECT_EQ(kzm_gheap_free(heap_, b), 0);
+  }
+}
+
 TEST_F(GheapTest, AlignedReallocationMovesAnUnalignedBlock) {
   Create(heap_settings());
   void *spacer = kzm_gheap_alloc(heap_, nullptr, 8, 0);
@@ -454,6 +482,43 @@ TEST_F(GheapTest, ExclusiveModeSerialisesWithNestedLocking) {
   // The clear-on-free node asks its heap for the size under the held lock.
   void *p = kzm_gheap_alloc(heap_, nullptr, 64, 0);
   EXPECT_EQ(kzm_gheap_free(heap_, p), 0);
+}
+
+// The fallback runs inside the base step: another thread finds the heap's
+// mutex taken there, in an allocation and in a free alike.
+struct lock_probe {
+  kzm_gheap *heap = nullptr;
+  int held = 0;
+  alignas(16) char block[64];
+};
+
+void probe_lock(lock_probe *probe) {
+  std::thread([probe] {
+    pthread_mutex_t *mutex = &probe->heap->lock.mutex;
+    if (pthread_mutex_trylock(mutex) == 0) pthread_mutex_unlock(mutex);
+    else probe->held++;
+  }).join();
+}
+
+void *probing_alloc(void *user, uint32_t) {
+  auto *probe = static_cast<lock_probe *>(user);
+  probe_lock(probe);
+  return probe->block;
+}
+
+void probing_free(void *user, void *) { probe_lock(static_cast<lock_probe *>(user)); }
+
+TEST_F(GheapTest, ExclusiveModeHoldsTheMutexAroundTheBase) {
+  lock_probe probe;
+  kzm_heap_fallback fallback = {probing_alloc, probing_free, &probe};
+  kzm_heap_config config = heap_settings();
+  config.force_exclusive = 1;
+  config.fallback = &fallback;
+  Create(config);
+  probe.heap = heap_;
+  EXPECT_EQ(kzm_gheap_alloc(heap_, nullptr, 0xfffff001, 0), probe.block) << "beyond any page run";
+  EXPECT_EQ(kzm_gheap_free(heap_, probe.block), heap_error(KZM_HEAP_INVALID));
+  EXPECT_EQ(probe.held, 2);
 }
 
 // Without a thread layer every caller shares slot 0, whose bins stay unused.
