@@ -47,6 +47,9 @@ class CMusicUnlockWindow : public CMenuComponentBase {
   ~CMusicUnlockWindow() override { Release(); }
 
   bool Create(int32_t priority) override;
+  // The packages Create loads, for the current scene: a scene that loads
+  // them on its loading thread spares its Create the wait for the loader.
+  static bool LoadPackages();
   void Release() override;
   bool Update() override;
   void Draw() override;

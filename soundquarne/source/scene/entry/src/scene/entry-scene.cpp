@@ -21,6 +21,7 @@
 #include "kzm-log.h"
 #include "network-entry.h"
 #include "tlsound-ctrl.h"
+#include "ui-music-unlock-window.h"
 #include "ui-credit-footer.h"
 
 namespace {
@@ -53,11 +54,13 @@ bool CCardEntryScene::OnAttachScene(intptr_t) {
   return true;
 }
 
-// The frame's background movie is opened by its component on the main
-// thread: its file and first frame are made ready here, beside the
+// The frame's background movie and the player data's unlock window are
+// made by their components on the main thread: the movie's file and first
+// frame and the window's packages are made ready here, beside the entry's
 // packages.
 void CCardEntryScene::LoadInThread() {
   work_.LoadResources();
+  CMusicUnlockWindow::LoadPackages();
   CMenuBG2::PrepareMovie();
 }
 

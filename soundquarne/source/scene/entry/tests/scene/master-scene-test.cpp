@@ -15,6 +15,7 @@
 #include "gamedata-boot-check.h"
 #include "gamehelper-play-mode.h"
 #include "support/entry-fixture.h"
+#include "tl2d-player-jobs.h"
 
 namespace {
 
@@ -122,9 +123,11 @@ class MasterSceneTest : public entry_test::EntryTest {
     EntryTest::TearDown();
   }
   // What the scene waits for runs beside these frames by the clock (its
-  // packages' loads), and the frames cost little: on a busy machine well
-  // over a thousand of them pass first. The limit only stops a scene that
-  // never returns.
+  // packages' loads, the background movie's preparation), and the frames
+  // cost little: each one ends by serving the loader's jobs, waiting a
+  // little for one as the cabinet's paced frames do, so that a busy
+  // machine's frames do not outrun the loads. The limit only stops a scene
+  // that never returns.
   int RunUntilReturned(int limit = 6000) {
     dispatcher_ = std::make_unique<CDispatcher>(kTable);
     EXPECT_TRUE(dispatcher_->PostCreate(kCallerId, 0));
@@ -133,9 +136,11 @@ class MasterSceneTest : public entry_test::EntryTest {
       Frame();
       UpdateShutter();
       if (g_run.returned != kNoReturn) return frame;
+      TL2D::WaitForPlayerJobs(kJobWaitMs);
     }
     return -1;
   }
+  static constexpr int32_t kJobWaitMs = 1;
 
   std::unique_ptr<CDispatcher> dispatcher_;
 };

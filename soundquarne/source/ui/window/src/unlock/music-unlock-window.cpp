@@ -34,12 +34,16 @@ const char *UnlockMessage(int32_t kind) {
   }
 }
 
+bool CMusicUnlockWindow::LoadPackages() {
+  const int32_t packages[2] = {kUnlockPackage, kUnlockLevelPackage};
+  return GraphicUtility::LoadPackages(packages, 2);
+}
+
 bool CMusicUnlockWindow::Create(int32_t priority) {
   Release();
   CMenuComponentBase::Create(priority);
   MusicFontUtility::PreloadAllCharacters();
-  const int32_t packages[2] = {kUnlockPackage, kUnlockLevelPackage};
-  GraphicUtility::LoadPackages(packages, 2);
+  LoadPackages();
   const GraphicUtility::LayerDefinition layer = {kUnlockPackage, "popup_2", 0, 0, true};
   if (!layers_.Create(&layer, 1, priority)) return false;
   layers_.StopAll();
