@@ -39,7 +39,6 @@
 
 #include "app-frame-timer.h"
 #include "app-frame-timing.h"
-#include "app-memory.h"
 #include "kzm-test-core.h"
 #include "kzm-test-folder.h"
 #include "kzm-vfs.h"
@@ -241,9 +240,6 @@ void WalkRoads(benchmark::State &state, const std::string &root, kzm_test::boote
       break;
     }
     soak.walked = walk;
-    // The road's end hands the play's memory back on a worker: the sample
-    // is of the memory after it.
-    WaitForMemoryHandBack();
     const Sample now = Take();
     if (walk == 1) soak.first = now;
     if (walk == EarlyRoad(soak.roads)) soak.early = now;
@@ -252,7 +248,6 @@ void WalkRoads(benchmark::State &state, const std::string &root, kzm_test::boote
                 now.resident_kib, now.allocated_kib, now.descriptors, now.threads);
     std::fflush(stdout);
   }
-  WaitForMemoryHandBack();
   soak.last = Take();
   core.reset_logged();
   walker.ShutDown();

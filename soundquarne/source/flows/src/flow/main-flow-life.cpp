@@ -2,7 +2,6 @@
 // test mode's way in and out, and what the overlays show for each child.
 #include "app-dispatcher.h"
 #include "app-flow.h"
-#include "app-memory.h"
 #include "device-input.h"
 #include "device-table.h"
 #include "flow/flow-ids.h"
@@ -132,9 +131,6 @@ void ResetBetweenPlayers() {
   SetCreditOption(kCreditModeNone);
   SetNetworkInfoState(kNetworkInfoReset);
   g_tutorial_requested = false;
-  // What the play's scenes freed goes back to the system while the next
-  // scenes draw.
-  HandMemoryBack();
 }
 
 void ResetForNextCredit() {

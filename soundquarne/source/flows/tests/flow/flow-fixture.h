@@ -137,8 +137,8 @@ class FlowTest : public overlay_test::NetworkCabinetTest {
   }
   void TearDown() override {
     dispatcher_.reset();
-    // The reset between players hands the memory back on the background
-    // worker, whose thread must end before the platform does.
+    // What the scenes posted to the background worker runs on a thread
+    // that must end before the platform does.
     KzmX::ReleaseBackgroundJobPool();
     SetGameRuleHooks(nullptr);
     g_flow_script = nullptr;

@@ -28,16 +28,4 @@ CMemory *GetMemory();
 // Installs an allocator; null puts the default back.
 void SetMemory(CMemory *memory);
 
-// Gives the pages the allocator keeps free back to the system. A cabinet
-// runs for days: the allocator keeps what a play's scenes freed in pieces
-// it does not give back, and the process would come to hold the peak of
-// every play. The walk over the heap takes tens of milliseconds after a
-// play, more than a frame can spare, so the background worker takes it;
-// without a worker to take it, it runs in the caller. Main thread only.
-void HandMemoryBack();
-// Waits until the hand-back asked for last has ended (at once when none
-// is in flight): whoever reads the resident memory reads it whole. Main
-// thread only.
-void WaitForMemoryHandBack();
-
 #endif
