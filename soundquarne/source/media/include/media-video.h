@@ -16,6 +16,8 @@
 #include "media-result.h"
 
 // The movie clock: milliseconds, any origin. The default is a steady clock.
+// The decode thread reads it too (to pass over frames a movie left undrawn
+// would never show), so it must be safe to call from any thread.
 using MovieClockFunc = double (*)(void *argument);
 
 // A movie opened and its first frame decoded ahead of its setup: the slow

@@ -8,6 +8,7 @@
 #include "video/movie-reader.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <utility>
 
@@ -93,6 +94,8 @@ void CMovieReader::Close() {
   endOfStream_ = false;
   quit_ = false;
   seeksAsked_ = seeksDone_ = 0;
+  restart_ = Restart::kNone;
+  if (!restartFrame_.pixels.empty()) spare_.push_back(std::move(restartFrame_.pixels));
   haveShown_ = false;
   textureStale_ = false;
   clock_.Park(0);
@@ -112,8 +115,13 @@ void CMovieReader::DecodeThreadMain() {
   while (!quit_) {
     if (seeksDone_ != seeksAsked_) {
       SeekOne(lock);
-    } else if (seeksDone_ == 0 || endOfStream_ || ready_.size() >= kFramesAhead) {
+    } else if (seeksDone_ == 0) {
       changed_.wait(lock);
+    } else if (endOfStream_) {
+      if (restart_ == Restart::kNone) PrepareRestart(lock);
+      else changed_.wait(lock);
+    } else if (ready_.size() >= kFramesAhead) {
+      if (!DropPassedFrames()) WaitForRoom(lock);
     } else {
       DecodeOne(lock);
     }
@@ -135,6 +143,54 @@ void CMovieReader::SeekOne(std::unique_lock<std::mutex> &lock) {
   }
   seeksDone_ = asked;
   changed_.notify_all();
+}
+
+// The decoder stands after the frame at 0 then, as after a start there;
+// a start asked meanwhile makes it useless.
+void CMovieReader::PrepareRestart(std::unique_lock<std::mutex> &lock) {
+  const uint32_t asked = seeksAsked_;
+  restart_ = Restart::kPreparing;
+  Frame frame{TakeBuffer(), 0};
+  lock.unlock();
+  const bool found = decoder_->SeekTo(0, frame.pixels.data(), &frame.time);
+  lock.lock();
+  if (asked != seeksAsked_) {
+    spare_.push_back(std::move(frame.pixels));
+    restart_ = Restart::kNone;
+  } else if (found) {
+    restartFrame_ = std::move(frame);
+    restart_ = Restart::kReady;
+  } else {
+    spare_.push_back(std::move(frame.pixels));
+    restart_ = Restart::kUnavailable;
+  }
+  changed_.notify_all();
+}
+
+int64_t CMovieReader::DueTime() const { return static_cast<int64_t>(clock_.Now() * 10000.0) + kDueTolerance; }
+
+// The main thread would show a dropped frame and at once the next one.
+bool CMovieReader::DropPassedFrames() {
+  if (!clock_.IsRunning()) return false;
+  const int64_t due = DueTime();
+  bool dropped = false;
+  while (ready_.size() >= 2 && ready_[1].time <= due) {
+    spare_.push_back(std::move(ready_.front().pixels));
+    ready_.pop_front();
+    dropped = true;
+  }
+  return dropped;
+}
+
+// A running clock moves without telling the thread: it looks again twice
+// a frame.
+void CMovieReader::WaitForRoom(std::unique_lock<std::mutex> &lock) {
+  if (!clock_.IsRunning()) {
+    changed_.wait(lock);
+    return;
+  }
+  const int64_t halfFrameUs = std::max<int64_t>(decoder_->GetFrameDuration() / 20, 1000);
+  changed_.wait_for(lock, std::chrono::microseconds(halfFrameUs));
 }
 
 void CMovieReader::DecodeOne(std::unique_lock<std::mutex> &lock) {
@@ -163,6 +219,11 @@ HRESULT CMovieReader::StartAt(uint64_t position) {
   endOfStream_ = false;
   for (Frame &frame : ready_) spare_.push_back(std::move(frame.pixels));
   ready_.clear();
+  if (position == 0 && restart_ == Restart::kReady) {
+    ready_.push_back(std::move(restartFrame_));
+    seeksDone_ = seeksAsked_;
+  }
+  restart_ = Restart::kNone;
   changed_.notify_all();
   changed_.wait(lock, [this] { return seeksDone_ == seeksAsked_; });
   BeginStart();
@@ -213,7 +274,7 @@ void CMovieReader::Show(Frame *frame) {
 
 void CMovieReader::AdvanceLocked(std::unique_lock<std::mutex> &lock) {
   if (!IsOpen() || status_ == kStatusEndOfFile) return;
-  const auto now = static_cast<int64_t>(clock_.Now() * 10000.0) + kDueTolerance;
+  const int64_t now = DueTime();
   for (;;) {
     if (!ready_.empty()) {
       if (ready_.front().time > now) return;

@@ -5,6 +5,12 @@
 // rewind) is a request to the thread that the main thread waits for, like
 // the "started" notification of a media reader.
 //
+// A movie runs on while nobody draws it (a scene loading): the thread
+// drops a ready frame once the one after it is due, as it could never be
+// shown, so the next draw finds the frame due then about ready instead of
+// waiting for every frame between. At the end of the stream the thread
+// decodes the frame at 0 ahead, so a loop's start at 0 waits for nothing.
+//
 // A reader opens a prepared movie (prepared-movie.h): the frame at 0 is
 // already decoded, so the open shows it and the movie stands started at 0
 // without asking the thread.
@@ -86,9 +92,17 @@ class CMovieReader {
   // Call under the lock, once the start is complete: its first frame is
   // shown and the clock runs.
   void BeginStart();
+  enum class Restart { kNone, kPreparing, kReady, kUnavailable };
+
   void DecodeThreadMain();
   void DecodeOne(std::unique_lock<std::mutex> &lock);
   void SeekOne(std::unique_lock<std::mutex> &lock);
+  void PrepareRestart(std::unique_lock<std::mutex> &lock);
+  // Call under the lock: whether a frame was dropped.
+  bool DropPassedFrames();
+  void WaitForRoom(std::unique_lock<std::mutex> &lock);
+  // Call under the lock: the movie time a frame is due by, 100-ns units.
+  int64_t DueTime() const;
   // Call under the lock.
   void Show(Frame *frame);
   std::vector<uint8_t> TakeBuffer();
@@ -112,6 +126,9 @@ class CMovieReader {
   int64_t seekTarget_ = 0;
   uint32_t seeksAsked_ = 0;
   uint32_t seeksDone_ = 0;
+  // The frame at 0, decoded ahead once the stream has ended.
+  Restart restart_ = Restart::kNone;
+  Frame restartFrame_;
 
   // Main thread only.
   Frame shown_;

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -27,8 +28,9 @@ constexpr int32_t kMovieWidth = 96;
 constexpr int32_t kMovieHeight = 160;
 constexpr int32_t kMovieFrames = 90;
 
-// The clock the movies run on: the test moves it.
-inline double g_clockMs = 0;
+// The clock the movies run on: the test moves it, their decode threads
+// read it.
+inline std::atomic<double> g_clockMs = 0;
 inline double TestClock(void *) { return g_clockMs; }
 
 class VideoTest : public tl2d_test::PackageTest {

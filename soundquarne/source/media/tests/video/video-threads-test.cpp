@@ -2,11 +2,15 @@
 // (run under the thread checker too).
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "media-movie-player.h"
 #include "media-video.h"
+#include "movie-pattern.h"
+#include "tl2d-fixture.h"
 #include "video-fixture.h"
 
 namespace media_test {
@@ -65,6 +69,40 @@ TEST_F(VideoThreadsTest, AMovieIsPreparedOnAnotherThreadWhileOnePlays) {
   EXPECT_EQ(player.GetFrameRate(), 30);
   EXPECT_FALSE(player.IsEnded());
   player.Release();
+}
+
+// A movie left undrawn for a while passes over frames on its own thread,
+// and at its end decodes its start ahead: how far the thread got by a draw
+// (none of the way, or the time a short spin gives it) must not change
+// what the draw shows. The looping movie restarts at the first update past
+// its end (3000 ms), from where its time then counts.
+TEST_F(VideoThreadsTest, EveryDrawShowsTheFrameDueHoweverFarTheDecoderGot) {
+  struct Step {
+    double clockMs;
+    int32_t shown;
+  };
+  const Step steps[] = {{100, 3}, {1000, 33}, {40, 34}, {1900, 0}, {500, 15}, {2600, 0}, {2000, 60}, {34, 61}};
+  for (const auto spin : {std::chrono::milliseconds(0), std::chrono::milliseconds(20)}) {
+    CMoviePlayer player;
+    player.SetClock(&TestClock, nullptr);
+    player.CreateVideoLibrary();
+    ASSERT_TRUE(player.Load("bars.wmv", nullptr, 0));
+    player.SetLoop(true);
+    player.Play();
+    for (const Step &step : steps) {
+      g_clockMs += step.clockMs;
+      for (const auto end = std::chrono::steady_clock::now() + spin; std::chrono::steady_clock::now() < end;)
+        std::this_thread::yield();
+      player.Update();
+      player.Draw(10);
+      int32_t width = 0;
+      std::vector<uint8_t> pixels = ReadTexture(player.GetTexture(), &width);
+      EXPECT_EQ(moviegen::ReadPatternNumber(pixels.data() + static_cast<size_t>(kMovieHeight / 2) * width * 4, width),
+                step.shown)
+          << "spin " << spin.count() << " ms, " << step.clockMs << " ms on";
+    }
+    player.Release();
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -24,7 +25,8 @@ namespace scene_test {
 constexpr int32_t kCallerId = 1;
 constexpr intptr_t kNoReturn = -12345;
 
-inline double g_movieMs = 0;
+// The movie's decode thread reads it too.
+inline std::atomic<double> g_movieMs = 0;
 inline double MovieClock(void *) { return g_movieMs; }
 
 inline intptr_t g_mode = 0;

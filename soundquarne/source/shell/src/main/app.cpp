@@ -90,8 +90,9 @@ void DrawOnlineUpdaterOverlay(const char *text) {
 }
 
 // Movie time of a headless run: the frames' length at the frame timing's
-// rate, so that a run shows the same pictures at any speed.
-double g_headlessMovieMs = 0;
+// rate, so that a run shows the same pictures at any speed. The movie's
+// decode thread reads it too.
+std::atomic<double> g_headlessMovieMs = 0;
 double HeadlessMovieClock(void *) { return g_headlessMovieMs; }
 // The sound of a headless run on the null output's manual clock moves one
 // frame's samples a frame, for the same reason: a play follows its music,
