@@ -337,9 +337,105 @@ const property_nodevalue_handlers *handlers_for(uint32_t type) {
   }
 }
 
+// ---- whole texts ----
+
+// Tokens longer than this take the reader's steps.
+const uint32_t kDirectToken = 64;
+
+// The one token of a text of numbers; false when it holds none, more than
+// one or a zero byte.
+bool one_token(const char *text, uint32_t length, char *token) {
+  uint32_t i = 0;
+  while (i < length && number_space((uint8_t)text[i])) ++i;
+  uint32_t start = i;
+  while (i < length && text[i] && !number_space((uint8_t)text[i])) ++i;
+  uint32_t end = i;
+  while (i < length && number_space((uint8_t)text[i])) ++i;
+  if (i < length || end == start || end - start >= kDirectToken) return false;
+  std::memcpy(token, text + start, end - start);
+  token[end - start] = 0;
+  return true;
+}
+
+// A converted element becomes the whole value, as start_numeric sizes it.
+int32_t store_whole(Ctx *ctx, Reader *r, uint32_t type, const void *element, uint32_t size) {
+  int32_t e = resize(ctx, r, size, KZM_PROP_MEM_NODE);
+  if (e < 0) return e;
+  set_type(r, type & PROP_TYPE_MASK);
+  std::memcpy(value_at(r, 0), element, size);
+  return 1;
+}
+
+int32_t integer_whole(Ctx *ctx, Reader *r, uint32_t type, const char *token) {
+  IntegerRange range = integer_range((uint32_t)property_type_elem_kind(type));
+  uint64_t value = 0;
+  if ((uint32_t)property_type_size(type) != range.size ||
+      parse_integer_text(token, &value, range.is_signed, range.minimum, range.maximum) < 0)
+    return 0;
+  uint8_t bytes[8];
+  for (uint32_t i = 0; i < range.size; ++i) bytes[i] = (uint8_t)(value >> (8 * i));
+  return store_whole(ctx, r, type, bytes, range.size);
+}
+
+int32_t real_whole(Ctx *ctx, Reader *r, uint32_t type, const char *token) {
+  uint32_t size = r->handlers == &kDouble ? 8 : 4;
+  if ((uint32_t)property_type_size(type) != size) return 0;
+  char *end = nullptr;
+  double value = std_strtod(token, &end);
+  if (end != token + std::strlen(token)) return 0;
+  if (size == 8) return store_whole(ctx, r, type, &value, 8);
+  float f = (float)value;
+  return store_whole(ctx, r, type, &f, 4);
+}
+
+// A string of no given size holds the text and its zero byte.
+int32_t text_whole(Ctx *ctx, Reader *r, uint32_t type, const char *text, uint32_t length) {
+  if (length + 1 > (uint32_t)kGrowLimit || (r->handlers == &kUntyped && all_white(text, length)))
+    return 0;
+  if (node_resize_value(ctx, r->heap, r->node, length + 1, 1) < 0)
+    return property_error_set(ctx, prop_error(KZM_PROP_MEM_VALUE));
+  set_type(r, r->handlers == &kUntyped ? (uint32_t)PROP_TYPE_STR : type & PROP_TYPE_MASK);
+  uint8_t *at = value_at(r, 0);
+  std::memcpy(at, text, length);
+  at[length] = 0;
+  return 1;
+}
+
+// The value of one element of the common types straight from its text:
+// 1 when stored, 0 when the reader's steps are left to do it (nothing has
+// changed), or an error.
+int32_t read_direct(Ctx *ctx, Reader *r, uint32_t type, int32_t size, const char *text,
+                    uint32_t length) {
+  if (r->count >= 0) return 0;
+  if (r->handlers == &kStrHandlers || r->handlers == &kUntyped)
+    return size < 0 ? text_whole(ctx, r, type, text, length) : 0;
+  bool integer = r->handlers == &kInteger;
+  char token[kDirectToken];
+  if (!(integer || r->handlers == &kDouble || r->handlers == &kFloat) ||
+      !one_token(text, length, token))
+    return 0;
+  return integer ? integer_whole(ctx, r, type, token) : real_whole(ctx, r, type, token);
+}
+
 }  // namespace
 
 extern "C" {
+
+int32_t property_nodevalue_read_whole(property_error_context *ctx,
+                                      property_nodevalue_reader *state, property_heap *heap,
+                                      property_node node, uint32_t type, int32_t size,
+                                      int32_t count, const char *text, uint32_t length) {
+  state->handlers = handlers_for(type);
+  state->heap = heap;
+  state->node = node;
+  state->count = count < 0 ? -1 : count;
+  int32_t e = state->handlers ? read_direct(ctx, state, type, size, text, length) : 0;
+  if (e != 0) return e < 0 ? e : 0;
+  e = property_nodevalue_reader_start(ctx, state, heap, node, type, size, count);
+  if (e >= 0) e = property_nodevalue_reader_feed(ctx, state, text, length);
+  if (e >= 0) e = property_nodevalue_reader_finish(ctx, state);
+  return e;
+}
 
 int32_t property_nodevalue_reader_start(property_error_context *ctx,
                                         property_nodevalue_reader *state, property_heap *heap,
