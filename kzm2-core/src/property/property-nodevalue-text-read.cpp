@@ -342,19 +342,28 @@ const property_nodevalue_handlers *handlers_for(uint32_t type) {
 // Tokens longer than this take the reader's steps.
 const uint32_t kDirectToken = 64;
 
-// The one token of a text of numbers; false when it holds none, more than
-// one or a zero byte.
-bool one_token(const char *text, uint32_t length, char *token) {
-  uint32_t i = 0;
+// The next token of a text of numbers from *at on, copied and ended with
+// a zero byte; false when none is left or it cannot be copied (too long,
+// or cut by a zero byte, which ends the text for the reader's steps).
+bool next_token(const char *text, uint32_t length, uint32_t *at, char *token, bool *found) {
+  uint32_t i = *at;
   while (i < length && number_space((uint8_t)text[i])) ++i;
   uint32_t start = i;
   while (i < length && text[i] && !number_space((uint8_t)text[i])) ++i;
-  uint32_t end = i;
-  while (i < length && number_space((uint8_t)text[i])) ++i;
-  if (i < length || end == start || end - start >= kDirectToken) return false;
-  std::memcpy(token, text + start, end - start);
-  token[end - start] = 0;
+  *at = i;
+  *found = i > start;
+  if ((i < length && !text[i]) || i - start >= kDirectToken) return false;
+  std::memcpy(token, text + start, i - start);
+  token[i - start] = 0;
   return true;
+}
+
+// The one token of a text of numbers.
+bool one_token(const char *text, uint32_t length, char *token) {
+  uint32_t at = 0;
+  bool found = false, more = false;
+  return next_token(text, length, &at, token, &found) && found &&
+         next_token(text, length, &at, token + kDirectToken, &more) && !more;
 }
 
 // A converted element becomes the whole value, as start_numeric sizes it.
@@ -366,15 +375,52 @@ int32_t store_whole(Ctx *ctx, Reader *r, uint32_t type, const void *element, uin
   return 1;
 }
 
-int32_t integer_whole(Ctx *ctx, Reader *r, uint32_t type, const char *token) {
-  IntegerRange range = integer_range((uint32_t)property_type_elem_kind(type));
+// Native byte order: the low bytes of the value on a little-endian host.
+bool integer_bytes(const char *token, const IntegerRange &range, uint8_t *bytes) {
   uint64_t value = 0;
-  if ((uint32_t)property_type_size(type) != range.size ||
-      parse_integer_text(token, &value, range.is_signed, range.minimum, range.maximum) < 0)
-    return 0;
-  uint8_t bytes[8];
+  if (parse_integer_text(token, &value, range.is_signed, range.minimum, range.maximum) < 0)
+    return false;
   for (uint32_t i = 0; i < range.size; ++i) bytes[i] = (uint8_t)(value >> (8 * i));
+  return true;
+}
+
+int32_t integer_whole(Ctx *ctx, Reader *r, uint32_t type, const IntegerRange &range,
+                      const char *text, uint32_t length) {
+  char token[2 * kDirectToken];
+  uint8_t bytes[8];
+  if (!one_token(text, length, token) || !integer_bytes(token, range, bytes)) return 0;
   return store_whole(ctx, r, type, bytes, range.size);
+}
+
+// A counted array sized as start_numeric sizes it, token after token, and
+// the rest cleared as the finish clears it.
+int32_t integers_whole(Ctx *ctx, Reader *r, uint32_t type, const IntegerRange &range,
+                       const char *text, uint32_t length) {
+  uint64_t size = (uint64_t)range.size * (uint64_t)r->count;
+  if (size == 0 || size > (uint64_t)kGrowLimit) return 0;
+  int32_t e = resize(ctx, r, (uint32_t)size, KZM_PROP_MEM_NODE);
+  if (e < 0) return e;
+  set_type(r, (type & PROP_TYPE_MASK) | PROP_TYPE_ARRAY_BIT);
+  uint8_t *value = value_at(r, 0);
+  uint32_t position = 0;
+  char token[kDirectToken];
+  for (uint32_t at = 0;;) {
+    bool found = false;
+    if (!next_token(text, length, &at, token, &found)) return 0;
+    if (!found) break;
+    if (position + range.size > size || !integer_bytes(token, range, value + position)) return 0;
+    position += range.size;
+  }
+  std::memset(value + position, 0, (uint32_t)size - position);
+  return 1;
+}
+
+// Integers of one element each, single or counted; others take the steps.
+int32_t integer_direct(Ctx *ctx, Reader *r, uint32_t type, const char *text, uint32_t length) {
+  IntegerRange range = integer_range((uint32_t)property_type_elem_kind(type));
+  if ((uint32_t)property_type_size(type) != range.size) return 0;
+  if (r->count >= 0) return integers_whole(ctx, r, type, range, text, length);
+  return integer_whole(ctx, r, type, range, text, length);
 }
 
 int32_t real_whole(Ctx *ctx, Reader *r, uint32_t type, const char *token) {
@@ -406,15 +452,14 @@ int32_t text_whole(Ctx *ctx, Reader *r, uint32_t type, const char *text, uint32_
 // changed), or an error.
 int32_t read_direct(Ctx *ctx, Reader *r, uint32_t type, int32_t size, const char *text,
                     uint32_t length) {
+  if (r->handlers == &kInteger) return integer_direct(ctx, r, type, text, length);
   if (r->count >= 0) return 0;
   if (r->handlers == &kStrHandlers || r->handlers == &kUntyped)
     return size < 0 ? text_whole(ctx, r, type, text, length) : 0;
-  bool integer = r->handlers == &kInteger;
-  char token[kDirectToken];
-  if (!(integer || r->handlers == &kDouble || r->handlers == &kFloat) ||
-      !one_token(text, length, token))
+  char token[2 * kDirectToken];
+  if ((r->handlers != &kDouble && r->handlers != &kFloat) || !one_token(text, length, token))
     return 0;
-  return integer ? integer_whole(ctx, r, type, token) : real_whole(ctx, r, type, token);
+  return real_whole(ctx, r, type, token);
 }
 
 }  // namespace

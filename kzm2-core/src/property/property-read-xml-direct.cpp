@@ -25,10 +25,24 @@ constexpr uint32_t kHeldMax = XML_TEXT_PIECE;
 
 uint8_t class_of(uint8_t byte) { return xml_lex_classes.bits[byte]; }
 
+bool same_text(const char *a, const char *b, uint32_t length) {
+  for (uint32_t i = 0; i < length; ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
 struct Name {
   const uint8_t *text;
   uint32_t length;
 };
+
+// A type name looked up, its length UINT32_MAX while unused.
+struct TypeName {
+  char text[15];
+  uint32_t length;
+  uint32_t type;
+};
+constexpr uint32_t kTypeNames = 8;
 
 struct Direct {
   Ctx *ctx;
@@ -50,9 +64,8 @@ struct Direct {
   bool value_open;
   bool value_started;
   Name open[XML_MAX_DEPTH];
-  char type_name[16];
-  uint32_t type_name_length;
-  uint32_t last_type;
+  TypeName types[kTypeNames];
+  uint32_t next_type;
   property_nodevalue_reader value;
   char piece[XML_TEXT_PIECE + 1];
 };
@@ -259,7 +272,8 @@ property_node named_node(Direct *d, Name name, const property_nodename *record) 
   }
   void *block = property_heap_alloc(d->heap, (uint32_t)property_block_size(name.length));
   if (!block) return nullptr;
-  std::memcpy(block, name.text, name.length);
+  // Names are a few bytes long: a loop costs less than the library call.
+  for (uint32_t i = 0; i < name.length; ++i) static_cast<uint8_t *>(block)[i] = name.text[i];
   nodename_set_text(&node->name, static_cast<const char *>(block));
   node->name.ext.length = name.length;
   return node;
@@ -294,38 +308,48 @@ void close_element(Direct *d) {
 
 // ---- attributes ----
 
-// Sizes past what a value can hold stay present, so the value reader
-// refuses them instead of taking them for absent.
-bool reserved_number(const char *text, int32_t *number) {
-  uint64_t value = 0;
-  if (parse_integer_text(text, &value, 0, 0, UINT32_MAX) < 0) return false;
-  *number = value > (uint64_t)INT32_MAX ? INT32_MAX : (int32_t)value;
-  return true;
+// A document names a few types many times: the last few names looked up
+// answer again while they are repeated.
+bool reserved_type(Direct *d, const char *text, uint32_t length) {
+  for (const TypeName &known : d->types) {
+    if (length == known.length && same_text(text, known.text, length))
+      return (d->type = known.type) != 0;
+  }
+  bool kept = length < sizeof d->types[0].text;
+  TypeName &slot = d->types[d->next_type];
+  char *name = kept ? slot.text : d->piece;
+  std::memmove(name, text, length);
+  name[length] = 0;
+  d->type = property_type_lookup(name);
+  if (kept) {
+    slot.length = length;
+    slot.type = d->type;
+    d->next_type = (d->next_type + 1) % kTypeNames;
+  }
+  return d->type != 0;
 }
 
-// A document names a few types many times: the last name looked up
-// answers again while it is repeated.
-bool reserved_type(Direct *d, uint32_t length) {
-  if (length != d->type_name_length || std::memcmp(d->piece, d->type_name, length) != 0) {
-    if (length >= sizeof d->type_name) return (d->type = property_type_lookup(d->piece)) != 0;
-    d->type_name_length = length;
-    std::memcpy(d->type_name, d->piece, length);
-    d->last_type = property_type_lookup(d->piece);
-  }
-  return (d->type = d->last_type) != 0;
+bool reserved_number(Direct *d, const char *text, uint32_t length, int32_t *number) {
+  std::memmove(d->piece, text, length);
+  d->piece[length] = 0;
+  uint64_t value = 0;
+  if (parse_integer_text(d->piece, &value, 0, 0, UINT32_MAX) < 0) return false;
+  // Sizes past what a value can hold stay present, so the value reader
+  // refuses them instead of taking them for absent.
+  *number = value > (uint64_t)INT32_MAX ? INT32_MAX : (int32_t)value;
+  return true;
 }
 
 // The value of a reserved attribute, one text piece at most.
 bool reserved(Direct *d, Name name, const char *text, uint32_t length) {
   if (length > XML_TEXT_PIECE) return false;
-  std::memmove(d->piece, text, length);
-  d->piece[length] = 0;
   const char *word = (const char *)name.text;
-  if (name.length == 6 && std::memcmp(word, "__type", 6) == 0) return reserved_type(d, length);
+  if (name.length == 6 && std::memcmp(word, "__type", 6) == 0)
+    return reserved_type(d, text, length);
   if (name.length == 6 && std::memcmp(word, "__size", 6) == 0)
-    return reserved_number(d->piece, &d->size);
+    return reserved_number(d, text, length, &d->size);
   return name.length == 7 && std::memcmp(word, "__count", 7) == 0 &&
-         reserved_number(d->piece, &d->count);
+         reserved_number(d, text, length, &d->count);
 }
 
 // As the value store does, the zero byte and the padding after the text.
@@ -404,9 +428,9 @@ bool read_end_tag(Direct *d) {
   Name name;
   if (!settle_value(d, true) || !scan_name(d, &name)) return false;
   const Name &open = d->open[d->depth];
-  if (name.length != open.length) return false;
-  for (uint32_t i = 0; i < name.length; ++i)
-    if (name.text[i] != open.text[i]) return false;
+  if (name.length != open.length ||
+      !same_text((const char *)name.text, (const char *)open.text, name.length))
+    return false;
   skip_space(d);
   if (!take_byte(d, '>')) return false;
   close_element(d);
@@ -489,7 +513,8 @@ void direct_init(Direct *d, Ctx *ctx, property prop, xml_lex *lex) {
   d->type = 0;
   d->size = d->count = -1;
   d->value_open = d->value_started = false;
-  d->type_name_length = UINT32_MAX;
+  for (TypeName &known : d->types) known.length = UINT32_MAX;
+  d->next_type = 0;
 }
 
 }  // namespace
