@@ -1,5 +1,6 @@
 // Values from text: an element's character data, fed in pieces as the XML
 // parser delivers them, becomes the typed value of its node.
+#include <bit>
 #include <cstring>
 
 #include "kzm-error.h"
@@ -380,7 +381,12 @@ bool integer_bytes(const char *token, const IntegerRange &range, uint8_t *bytes)
   uint64_t value = 0;
   if (parse_integer_text(token, &value, range.is_signed, range.minimum, range.maximum) < 0)
     return false;
-  for (uint32_t i = 0; i < range.size; ++i) bytes[i] = (uint8_t)(value >> (8 * i));
+  // Stored bytes that a wider load reads at once would stall it.
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(bytes, &value, range.size);
+  } else {
+    for (uint32_t i = 0; i < range.size; ++i) bytes[i] = (uint8_t)(value >> (8 * i));
+  }
   return true;
 }
 

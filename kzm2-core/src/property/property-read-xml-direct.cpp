@@ -5,6 +5,7 @@
 // "false" below hands the read over to the grammar.
 #include "property/property-read-xml-direct.h"
 
+#include <bit>
 #include <cstring>
 
 #include "property/property-size.h"
@@ -71,7 +72,9 @@ struct Direct {
 };
 
 void skip_space(Direct *d) {
-  while (d->at < d->end && (class_of(*d->at) & XML_CLASS_SPACE)) ++d->at;
+  const uint8_t *p = d->at;
+  while (p < d->end && (class_of(*p) & XML_CLASS_SPACE)) ++p;
+  d->at = p;
 }
 
 bool take_byte(Direct *d, uint8_t byte) {
@@ -423,14 +426,29 @@ bool read_start_tag(Direct *d) {
   return true;
 }
 
-// After "</": the name compared with the start tag's bytes.
+// Whether the n bytes at a are those at b, which lies before a in the
+// input: up to two words at once while the input holds them.
+bool same_name(const uint8_t *a, const uint8_t *b, uint32_t n, const uint8_t *end) {
+  if (std::endian::native != std::endian::little || n > 16 || end - a < 16)
+    return same_text((const char *)a, (const char *)b, n);
+  uint64_t a0, a1, b0, b1;
+  std::memcpy(&a0, a, 8);
+  std::memcpy(&a1, a + 8, 8);
+  std::memcpy(&b0, b, 8);
+  std::memcpy(&b1, b + 8, 8);
+  uint64_t low = n >= 8 ? ~0ull : (1ull << (8 * n)) - 1;
+  uint64_t high = n <= 8 ? 0 : n == 16 ? ~0ull : (1ull << (8 * (n - 8))) - 1;
+  return (((a0 ^ b0) & low) | ((a1 ^ b1) & high)) == 0;
+}
+
+// After "</": the start tag's name, in place, and no more name bytes.
 bool read_end_tag(Direct *d) {
-  Name name;
-  if (!settle_value(d, true) || !scan_name(d, &name)) return false;
+  if (!settle_value(d, true)) return false;
   const Name &open = d->open[d->depth];
-  if (name.length != open.length ||
-      !same_text((const char *)name.text, (const char *)open.text, name.length))
+  if ((size_t)(d->end - d->at) <= open.length || !same_name(d->at, open.text, open.length, d->end))
     return false;
+  d->at += open.length;
+  if (class_of(*d->at) & (kNameByte | XML_CLASS_HIGH | XML_CLASS_FORBIDDEN)) return false;
   skip_space(d);
   if (!take_byte(d, '>')) return false;
   close_element(d);

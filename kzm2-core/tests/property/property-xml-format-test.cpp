@@ -880,10 +880,17 @@ TEST_F(XmlFormat, InPlaceReadGivesWhatTheStreamGives) {
 std::vector<std::string> direct_edges() {
   std::vector<std::string> texts;
   std::string names = "<r>";
-  for (size_t n : {1, 7, 8, 9, 15, 16, 17, 36, 37, 63})
-    names += "<" + repeat('n', n) + " " + repeat('a', n) + "='" + std::to_string(n) + "'/>";
+  for (size_t n : {1, 7, 8, 9, 15, 16, 17, 36, 37, 63}) {
+    const std::string name = repeat('n', n), other = repeat('n', n - 1) + "m";
+    names += "<" + name + " " + repeat('a', n) + "='" + std::to_string(n) + "'>x</" + name + ">";
+    // End tags that differ in the last byte, go on longer, stop shorter.
+    texts.push_back("<r><" + name + "></" + other + "></r>" + repeat(' ', 20));
+    texts.push_back("<r><" + name + "></" + name + "n></r>" + repeat(' ', 20));
+    texts.push_back("<r><" + name + "n></" + name + "></r>");
+  }
   texts.push_back(names + "</r>");
-  texts.push_back("<r><" + repeat('x', 17) + ">v</" + repeat('x', 16) + "y></r>");
+  texts.push_back("<abcdefgh></abcdefgi>");
+  texts.push_back("<a></a");
   const char *typed[][2] = {
       {"s8", "-128"}, {"s8", "127"}, {"s8", "128"}, {"s8", "-129"}, {"u8", "255"},
       {"u8", "256"}, {"u8", "-0"}, {"u8", "-1"}, {"s16", "-32768"}, {"s16", "32768"},
