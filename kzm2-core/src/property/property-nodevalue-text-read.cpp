@@ -343,6 +343,12 @@ const property_nodevalue_handlers *handlers_for(uint32_t type) {
 // Tokens longer than this take the reader's steps.
 const uint32_t kDirectToken = 64;
 
+// Tokens are a few bytes long: a loop costs less than the library call.
+void copy_token(char *token, const char *text, uint32_t length) {
+  for (uint32_t i = 0; i < length; ++i) token[i] = text[i];
+  token[length] = 0;
+}
+
 // The next token of a text of numbers from *at on, copied and ended with
 // a zero byte; false when none is left or it cannot be copied (too long,
 // or cut by a zero byte, which ends the text for the reader's steps).
@@ -354,17 +360,22 @@ bool next_token(const char *text, uint32_t length, uint32_t *at, char *token, bo
   *at = i;
   *found = i > start;
   if ((i < length && !text[i]) || i - start >= kDirectToken) return false;
-  std::memcpy(token, text + start, i - start);
-  token[i - start] = 0;
+  copy_token(token, text + start, i - start);
   return true;
 }
 
-// The one token of a text of numbers.
+// The one token of a text of numbers: no byte up to the space character
+// within it, which would be white space (more tokens), a zero byte (the
+// end for the reader's steps) or a byte no number holds.
 bool one_token(const char *text, uint32_t length, char *token) {
-  uint32_t at = 0;
-  bool found = false, more = false;
-  return next_token(text, length, &at, token, &found) && found &&
-         next_token(text, length, &at, token + kDirectToken, &more) && !more;
+  uint32_t start = 0, end = length;
+  while (start < end && number_space((uint8_t)text[start])) ++start;
+  while (end > start && number_space((uint8_t)text[end - 1])) --end;
+  if (end == start || end - start >= kDirectToken) return false;
+  for (uint32_t i = start; i < end; ++i)
+    if ((uint8_t)text[i] <= ' ') return false;
+  copy_token(token, text + start, end - start);
+  return true;
 }
 
 // A converted element becomes the whole value, as start_numeric sizes it.
@@ -392,7 +403,7 @@ bool integer_bytes(const char *token, const IntegerRange &range, uint8_t *bytes)
 
 int32_t integer_whole(Ctx *ctx, Reader *r, uint32_t type, const IntegerRange &range,
                       const char *text, uint32_t length) {
-  char token[2 * kDirectToken];
+  char token[kDirectToken];
   uint8_t bytes[8];
   if (!one_token(text, length, token) || !integer_bytes(token, range, bytes)) return 0;
   return store_whole(ctx, r, type, bytes, range.size);
@@ -454,15 +465,15 @@ int32_t text_whole(Ctx *ctx, Reader *r, uint32_t type, const char *text, uint32_
 }
 
 // The value of one element of the common types straight from its text:
-// 1 when stored, 0 when the reader's steps are left to do it (nothing has
-// changed), or an error.
+// 1 when stored, 0 when the reader's steps are left to do it (what was done
+// here they do again, to the same size and type), or an error.
 int32_t read_direct(Ctx *ctx, Reader *r, uint32_t type, int32_t size, const char *text,
                     uint32_t length) {
   if (r->handlers == &kInteger) return integer_direct(ctx, r, type, text, length);
   if (r->count >= 0) return 0;
   if (r->handlers == &kStrHandlers || r->handlers == &kUntyped)
     return size < 0 ? text_whole(ctx, r, type, text, length) : 0;
-  char token[2 * kDirectToken];
+  char token[kDirectToken];
   if ((r->handlers != &kDouble && r->handlers != &kFloat) || !one_token(text, length, token))
     return 0;
   return real_whole(ctx, r, type, token);

@@ -1,8 +1,9 @@
 // One walk over an XML document held in memory (property-read-xml-direct.h).
-// It makes the node, name, value and heap calls the grammar's reader makes,
-// in the same order, so the tree and the heap it leaves are the same; what
-// it leaves out is the piece copies and the events between them. Every
-// "false" below hands the read over to the grammar.
+// It takes from the heap what the grammar's reader takes, in the same
+// order, and gives each value the grammar's value, so the tree and the
+// heap it leaves are the same; what it leaves out is the piece copies and
+// the events between them. Every "false" below hands the read over to the
+// grammar.
 #include "property/property-read-xml-direct.h"
 
 #include <bit>
@@ -160,23 +161,25 @@ bool plain_run(Direct *d, uint32_t classes, const uint8_t **start, uint32_t *len
 }
 
 // How a text reaches its taker: as the input's own bytes when no
-// reference is in it, else decoded, in pieces.
-enum class Piece { kWhole, kPart, kLast };
+// reference is in it, else decoded, in one piece or in several.
+enum class Piece { kWhole, kDecoded, kPart, kLast };
 
 // The text up to the byte `stop`, which stays, to Take(text, length, Piece).
 template <class Take>
 bool read_text(Direct *d, uint32_t classes, uint8_t stop, Take take) {
   uint32_t n = 0;
-  for (;;) {
+  bool parted = false;
+  for (bool first = true;; first = false) {
     const uint8_t *run;
     uint32_t length;
     if (!plain_run(d, classes, &run, &length)) return false;
     bool last = *d->at == stop;
-    if (last && n == 0) return take((const char *)run, length, Piece::kWhole);
+    if (last && first) return take((const char *)run, length, Piece::kWhole);
     while (length > 0) {
       if (n == XML_TEXT_PIECE) {
         if (!take(d->piece, n, Piece::kPart)) return false;
         n = 0;
+        parted = true;
       }
       uint32_t part = length < XML_TEXT_PIECE - n ? length : XML_TEXT_PIECE - n;
       std::memcpy(d->piece + n, run, part);
@@ -184,10 +187,11 @@ bool read_text(Direct *d, uint32_t classes, uint8_t stop, Take take) {
       run += part;
       length -= part;
     }
-    if (last) return take(d->piece, n, Piece::kLast);
+    if (last) return take(d->piece, n, parted ? Piece::kLast : Piece::kDecoded);
     if (n == XML_TEXT_PIECE) {
       if (!take(d->piece, n, Piece::kPart)) return false;
       n = 0;
+      parted = true;
     }
     if (*d->at != '&' || !reference(d, d->piece + n)) return false;
     ++n;
@@ -234,11 +238,12 @@ bool settle_value(Direct *d, bool at_end) {
   return finish_value(d);
 }
 
+// References decode to no white space: only a text without them can be
+// white space that an untyped element holds back.
 bool take_data(Direct *d, const char *text, uint32_t length, Piece piece) {
-  if (piece == Piece::kWhole) {
-    if (d->type == 0 && length <= kHeldMax && all_space(text, length)) return true;
-    return whole_value(d, text, length);
-  }
+  if (piece == Piece::kWhole && d->type == 0 && length <= kHeldMax && all_space(text, length))
+    return true;
+  if (piece == Piece::kWhole || piece == Piece::kDecoded) return whole_value(d, text, length);
   if (!d->value_started && !start_value(d)) return false;
   if (property_nodevalue_reader_feed(d->ctx, &d->value, text, length) < 0) return false;
   return piece == Piece::kPart || finish_value(d);
@@ -282,11 +287,14 @@ property_node named_node(Direct *d, Name name, const property_nodename *record) 
   return node;
 }
 
+// An extended name's record only serves the search for a sibling of the
+// same name, which append leaves out.
 bool open_element(Direct *d, Name name) {
   property_nodename record;
-  if (!settle_value(d, false) || !name_record(d, name, &record)) return false;
-  if (d->root && !d->append && node_find_child(d->mode, d->current, &record, 0, nullptr))
+  bool search = d->root && !d->append;
+  if (!settle_value(d, false) || ((search || !d->mode) && !name_record(d, name, &record)))
     return false;
+  if (search && node_find_child(d->mode, d->current, &record, 0, nullptr)) return false;
   property_node node = named_node(d, name, &record);
   if (!node) return false;
   if (!d->root) d->root = node;
@@ -359,6 +367,13 @@ bool reserved(Direct *d, Name name, const char *text, uint32_t length) {
 bool store_text(Direct *d, property_node node, const char *text, uint32_t length) {
   if (node_resize_value(d->ctx, d->heap, node, length + 1, 0) < 0) return false;
   uint8_t *value = static_cast<uint8_t *>(node_value(node));
+  if (length <= 3) {
+    // Mostly short: the library calls cost more than the value.
+    uint32_t word = 0;
+    for (uint32_t i = 0; i < length; ++i) word |= (uint32_t)(uint8_t)text[i] << (8 * i);
+    std::memcpy(value, &word, 4);
+    return true;
+  }
   std::memcpy(value, text, length);
   std::memset(value + length, 0, property_round4(length + 1) - length);
   return true;
@@ -369,8 +384,10 @@ bool add_attribute(Direct *d, Name name, const char *text, uint32_t length) {
     return reserved(d, name, text, length);
   property_nodename record;
   property_node prev = nullptr, next = nullptr;
+  // Most elements have one attribute: the first needs no search.
   if (!name_record(d, name, &record) ||
-      node_find_attribute(d->mode, d->current, &record, &prev, &next))
+      (node_first_attribute(d->mode, d->current) &&
+       node_find_attribute(d->mode, d->current, &record, &prev, &next)))
     return false;
   property_node node = named_node(d, name, &record);
   if (!node || !store_text(d, node, text, length)) return false;

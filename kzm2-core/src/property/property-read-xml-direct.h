@@ -1,10 +1,11 @@
 /* The XML reader for a document held whole in memory in its common shape:
  * one walk over the bytes that builds the nodes as it meets them, with no
  * pieces and no events in between. It takes ASCII names, the five named
- * references and no comment, processing instruction, CDATA section or
- * DOCTYPE; on anything else, and on every error, it puts the document and
- * the context back as it found them and leaves the read to the grammar,
- * which then gives what it always gives. */
+ * references, character references to ASCII bytes but zero and white
+ * space, and no comment, processing instruction, CDATA section or DOCTYPE;
+ * on anything else, on every error and in a heap that holds free space,
+ * it leaves the document and the context as it found them and the read to
+ * the grammar, which then gives what it always gives. */
 #ifndef KZM_PRIVATE_PROPERTY_READ_XML_DIRECT_H
 #define KZM_PRIVATE_PROPERTY_READ_XML_DIRECT_H
 

@@ -503,7 +503,8 @@ property_node property_read_xml_in_place(property_error_context *ctx, property p
   xml_lex lex;
   xml_lex_init_memory(&lex, bytes, size);
   property_node root = nullptr;
-  if (property_read_xml_direct(ctx, prop, &lex, &root)) return read_over(prop, &lex, root, consumed);
+  if (property_read_xml_direct(ctx, prop, &lex, &root))
+    return read_over(prop, &lex, root, consumed);
   xml_lex_init_memory(&lex, bytes, size);
   return read_through(ctx, prop, &lex, consumed);
 }
