@@ -371,6 +371,18 @@ void property_heap_stat(property_heap *heap, struct property_heap_stat *stat) {
   stat->gap += run;
 }
 
+int32_t property_heap_mark(property_heap *heap, property_heap *mark) {
+  if (heap->free_head != kNone || read32(property_heap_anchor(heap), kRunNext)) return 0;
+  *mark = *heap;
+  return 1;
+}
+
+// Blocks and slots freed since went to the lists, which were empty.
+void property_heap_rewind(property_heap *heap, const property_heap *mark) {
+  *heap = *mark;
+  write32(property_heap_anchor(heap), kRunNext, 0);
+}
+
 uint32_t property_size_compact(uint32_t nodes, uint32_t value_bytes) {
   return (52 * nodes + property_round4(value_bytes) + 638) & ~7u;
 }

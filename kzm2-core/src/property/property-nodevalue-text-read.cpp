@@ -1,5 +1,6 @@
 // Values from text: an element's character data, fed in pieces as the XML
 // parser delivers them, becomes the typed value of its node.
+#include <bit>
 #include <cstring>
 
 #include "kzm-error.h"
@@ -337,9 +338,166 @@ const property_nodevalue_handlers *handlers_for(uint32_t type) {
   }
 }
 
+// ---- whole texts ----
+
+// Tokens longer than this take the reader's steps.
+const uint32_t kDirectToken = 64;
+
+// Tokens are a few bytes long: a loop costs less than the library call.
+void copy_token(char *token, const char *text, uint32_t length) {
+  for (uint32_t i = 0; i < length; ++i) token[i] = text[i];
+  token[length] = 0;
+}
+
+// The next token of a text of numbers from *at on, copied and ended with
+// a zero byte; false when none is left or it cannot be copied (too long,
+// or cut by a zero byte, which ends the text for the reader's steps).
+bool next_token(const char *text, uint32_t length, uint32_t *at, char *token, bool *found) {
+  uint32_t i = *at;
+  while (i < length && number_space((uint8_t)text[i])) ++i;
+  uint32_t start = i;
+  while (i < length && text[i] && !number_space((uint8_t)text[i])) ++i;
+  *at = i;
+  *found = i > start;
+  if ((i < length && !text[i]) || i - start >= kDirectToken) return false;
+  copy_token(token, text + start, i - start);
+  return true;
+}
+
+// The one token of a text of numbers: no byte up to the space character
+// within it, which would be white space (more tokens), a zero byte (the
+// end for the reader's steps) or a byte no number holds.
+bool one_token(const char *text, uint32_t length, char *token) {
+  uint32_t start = 0, end = length;
+  while (start < end && number_space((uint8_t)text[start])) ++start;
+  while (end > start && number_space((uint8_t)text[end - 1])) --end;
+  if (end == start || end - start >= kDirectToken) return false;
+  for (uint32_t i = start; i < end; ++i)
+    if ((uint8_t)text[i] <= ' ') return false;
+  copy_token(token, text + start, end - start);
+  return true;
+}
+
+// A converted element becomes the whole value, as start_numeric sizes it.
+int32_t store_whole(Ctx *ctx, Reader *r, uint32_t type, const void *element, uint32_t size) {
+  int32_t e = resize(ctx, r, size, KZM_PROP_MEM_NODE);
+  if (e < 0) return e;
+  set_type(r, type & PROP_TYPE_MASK);
+  std::memcpy(value_at(r, 0), element, size);
+  return 1;
+}
+
+// Native byte order: the low bytes of the value on a little-endian host.
+bool integer_bytes(const char *token, const IntegerRange &range, uint8_t *bytes) {
+  uint64_t value = 0;
+  if (parse_integer_text(token, &value, range.is_signed, range.minimum, range.maximum) < 0)
+    return false;
+  // Stored bytes that a wider load reads at once would stall it.
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(bytes, &value, range.size);
+  } else {
+    for (uint32_t i = 0; i < range.size; ++i) bytes[i] = (uint8_t)(value >> (8 * i));
+  }
+  return true;
+}
+
+int32_t integer_whole(Ctx *ctx, Reader *r, uint32_t type, const IntegerRange &range,
+                      const char *text, uint32_t length) {
+  char token[kDirectToken];
+  uint8_t bytes[8];
+  if (!one_token(text, length, token) || !integer_bytes(token, range, bytes)) return 0;
+  return store_whole(ctx, r, type, bytes, range.size);
+}
+
+// A counted array sized as start_numeric sizes it, token after token, and
+// the rest cleared as the finish clears it.
+int32_t integers_whole(Ctx *ctx, Reader *r, uint32_t type, const IntegerRange &range,
+                       const char *text, uint32_t length) {
+  uint64_t size = (uint64_t)range.size * (uint64_t)r->count;
+  if (size == 0 || size > (uint64_t)kGrowLimit) return 0;
+  int32_t e = resize(ctx, r, (uint32_t)size, KZM_PROP_MEM_NODE);
+  if (e < 0) return e;
+  set_type(r, (type & PROP_TYPE_MASK) | PROP_TYPE_ARRAY_BIT);
+  uint8_t *value = value_at(r, 0);
+  uint32_t position = 0;
+  char token[kDirectToken];
+  for (uint32_t at = 0;;) {
+    bool found = false;
+    if (!next_token(text, length, &at, token, &found)) return 0;
+    if (!found) break;
+    if (position + range.size > size || !integer_bytes(token, range, value + position)) return 0;
+    position += range.size;
+  }
+  std::memset(value + position, 0, (uint32_t)size - position);
+  return 1;
+}
+
+// Integers of one element each, single or counted; others take the steps.
+int32_t integer_direct(Ctx *ctx, Reader *r, uint32_t type, const char *text, uint32_t length) {
+  IntegerRange range = integer_range((uint32_t)property_type_elem_kind(type));
+  if ((uint32_t)property_type_size(type) != range.size) return 0;
+  if (r->count >= 0) return integers_whole(ctx, r, type, range, text, length);
+  return integer_whole(ctx, r, type, range, text, length);
+}
+
+int32_t real_whole(Ctx *ctx, Reader *r, uint32_t type, const char *token) {
+  uint32_t size = r->handlers == &kDouble ? 8 : 4;
+  if ((uint32_t)property_type_size(type) != size) return 0;
+  char *end = nullptr;
+  double value = std_strtod(token, &end);
+  if (end != token + std::strlen(token)) return 0;
+  if (size == 8) return store_whole(ctx, r, type, &value, 8);
+  float f = (float)value;
+  return store_whole(ctx, r, type, &f, 4);
+}
+
+// A string of no given size holds the text and its zero byte.
+int32_t text_whole(Ctx *ctx, Reader *r, uint32_t type, const char *text, uint32_t length) {
+  if (length + 1 > (uint32_t)kGrowLimit || (r->handlers == &kUntyped && all_white(text, length)))
+    return 0;
+  if (node_resize_value(ctx, r->heap, r->node, length + 1, 1) < 0)
+    return property_error_set(ctx, prop_error(KZM_PROP_MEM_VALUE));
+  set_type(r, r->handlers == &kUntyped ? (uint32_t)PROP_TYPE_STR : type & PROP_TYPE_MASK);
+  uint8_t *at = value_at(r, 0);
+  std::memcpy(at, text, length);
+  at[length] = 0;
+  return 1;
+}
+
+// The value of one element of the common types straight from its text:
+// 1 when stored, 0 when the reader's steps are left to do it (what was done
+// here they do again, to the same size and type), or an error.
+int32_t read_direct(Ctx *ctx, Reader *r, uint32_t type, int32_t size, const char *text,
+                    uint32_t length) {
+  if (r->handlers == &kInteger) return integer_direct(ctx, r, type, text, length);
+  if (r->count >= 0) return 0;
+  if (r->handlers == &kStrHandlers || r->handlers == &kUntyped)
+    return size < 0 ? text_whole(ctx, r, type, text, length) : 0;
+  char token[kDirectToken];
+  if ((r->handlers != &kDouble && r->handlers != &kFloat) || !one_token(text, length, token))
+    return 0;
+  return real_whole(ctx, r, type, token);
+}
+
 }  // namespace
 
 extern "C" {
+
+int32_t property_nodevalue_read_whole(property_error_context *ctx,
+                                      property_nodevalue_reader *state, property_heap *heap,
+                                      property_node node, uint32_t type, int32_t size,
+                                      int32_t count, const char *text, uint32_t length) {
+  state->handlers = handlers_for(type);
+  state->heap = heap;
+  state->node = node;
+  state->count = count < 0 ? -1 : count;
+  int32_t e = state->handlers ? read_direct(ctx, state, type, size, text, length) : 0;
+  if (e != 0) return e < 0 ? e : 0;
+  e = property_nodevalue_reader_start(ctx, state, heap, node, type, size, count);
+  if (e >= 0) e = property_nodevalue_reader_feed(ctx, state, text, length);
+  if (e >= 0) e = property_nodevalue_reader_finish(ctx, state);
+  return e;
+}
 
 int32_t property_nodevalue_reader_start(property_error_context *ctx,
                                         property_nodevalue_reader *state, property_heap *heap,

@@ -6,6 +6,7 @@
 #include "kzm-error.h"
 #include "kzm-std.h"
 #include "property/property-format.h"
+#include "property/property-read-xml-direct.h"
 #include "property/property-size.h"
 #include "property/property-text.h"
 #include "property/property-xml-grammar.h"
@@ -461,6 +462,13 @@ void settle_flags(property prop, uint32_t encoding) {
   prop->flags = (prop->flags & ~cleared) | (encoding & PROP_FLAG_ENCODING);
 }
 
+property_node read_over(property prop, const xml_lex *lex, property_node root,
+                        uint32_t *consumed) {
+  settle_flags(prop, lex->encoding);
+  if (consumed) *consumed = lex->consumed;
+  return root;
+}
+
 property_node read_through(property_error_context *ctx, property prop, xml_lex *lex,
                            uint32_t *consumed) {
   Reader reader{};
@@ -475,9 +483,7 @@ property_node read_through(property_error_context *ctx, property prop, xml_lex *
     return nullptr;
   }
   name_release(r->heap, &r->name);
-  settle_flags(prop, lex->encoding);
-  if (consumed) *consumed = lex->consumed;
-  return r->root;
+  return read_over(prop, lex, r->root, consumed);
 }
 
 }  // namespace
@@ -495,6 +501,10 @@ property_node property_read_xml_in_place(property_error_context *ctx, property p
                                          const uint8_t *bytes, uint32_t size,
                                          uint32_t *consumed) {
   xml_lex lex;
+  xml_lex_init_memory(&lex, bytes, size);
+  property_node root = nullptr;
+  if (property_read_xml_direct(ctx, prop, &lex, &root))
+    return read_over(prop, &lex, root, consumed);
   xml_lex_init_memory(&lex, bytes, size);
   return read_through(ctx, prop, &lex, consumed);
 }

@@ -40,12 +40,20 @@ int32_t property_nodevalue_reader_start(property_error_context *ctx,
                                         property_nodevalue_reader *state, property_heap *heap,
                                         property_node node, uint32_t type, int32_t size,
                                         int32_t count);
-/* piece is followed by a zero byte. */
+/* piece holds length bytes; a zero byte among them ends the text of a
+ * number or a binary. */
 int32_t property_nodevalue_reader_feed(property_error_context *ctx,
                                        property_nodevalue_reader *state, const char *piece,
                                        uint32_t length);
 int32_t property_nodevalue_reader_finish(property_error_context *ctx,
                                          property_nodevalue_reader *state);
+/* Start, one feed of the whole text and finish, for a node without a value
+ * yet, with the conversion of one element of the common types taken
+ * straight from the text. */
+int32_t property_nodevalue_read_whole(property_error_context *ctx,
+                                      property_nodevalue_reader *state, property_heap *heap,
+                                      property_node node, uint32_t type, int32_t size,
+                                      int32_t count, const char *text, uint32_t length);
 
 #ifdef __cplusplus
 }

@@ -162,6 +162,11 @@ void *property_heap_alloc(property_heap *heap, uint32_t size);
 void *property_heap_realloc(property_heap *heap, void *payload, uint32_t size, int32_t keep);
 void property_heap_free(property_heap *heap, void *payload);
 void property_heap_stat(property_heap *heap, struct property_heap_stat *stat);
+/* A heap without free blocks or slots takes every block and slot from its
+ * edges: rewound to a control saved by the mark, it has given back all it
+ * took since. 0 (nothing saved) when it holds free blocks or slots. */
+int32_t property_heap_mark(property_heap *heap, property_heap *mark);
+void property_heap_rewind(property_heap *heap, const property_heap *mark);
 property_node property_heap_anchor(property_heap *heap);
 uint32_t property_size_compact(uint32_t nodes, uint32_t value_bytes);
 uint32_t property_size_extended(uint32_t nodes, uint32_t value_bytes, uint32_t name_bytes);

@@ -32,8 +32,14 @@ std::string value_text(property_node node) {
   return value ? std::string(value, node_size(node)) : std::string();
 }
 
+struct Refusal;
+
 class XmlFormat : public ::testing::Test {
  protected:
+  // Each text read in place and through the stream in pieces of 1, 7 and
+  // all bytes gives one outcome.
+  void expect_in_place_as_streamed(const std::vector<Refusal> &cases);
+
   std::unique_ptr<PropDoc> doc;
   property_error_context ctx{};
   uint32_t consumed = 0;
@@ -825,6 +831,18 @@ std::vector<std::string> plain_edges() {
           "<r><a __type='s32' __count='2'>-1 7</a><b __type='double'>0.5</b></r>"};
 }
 
+void XmlFormat::expect_in_place_as_streamed(const std::vector<Refusal> &cases) {
+  for (const Refusal &c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 60));
+    make(c.flags | kUtf8, 64 * 1024);
+    const std::string in_place = outcome(read_in_place(c.text));
+    for (uint32_t piece : {1u, 7u, 0xffffffffu}) {
+      make(c.flags | kUtf8, 64 * 1024);
+      EXPECT_EQ(in_place, outcome(read(c.text, piece))) << "piece " << piece;
+    }
+  }
+}
+
 // Reading in place and reading through the stream, in any piece size, give
 // the same tree or the same refusal, valid documents and broken ones alike.
 TEST_F(XmlFormat, InPlaceReadGivesWhatTheStreamGives) {
@@ -851,15 +869,68 @@ TEST_F(XmlFormat, InPlaceReadGivesWhatTheStreamGives) {
       "<r></r><r/>", "<r>\x01</r>"};
   for (const std::string &prefix : prefixes)
     for (const std::string &body : bodies) cases.push_back({PROP_FLAG_APPEND, prefix + body, 0, ""});
-  for (const Refusal &c : cases) {
-    SCOPED_TRACE(c.text.substr(0, 60));
-    make(c.flags | kUtf8, 64 * 1024);
-    const std::string in_place = outcome(read_in_place(c.text));
-    for (uint32_t piece : {1u, 7u, 0xffffffffu}) {
-      make(c.flags | kUtf8, 64 * 1024);
-      EXPECT_EQ(in_place, outcome(read(c.text, piece))) << "piece " << piece;
-    }
+  expect_in_place_as_streamed(cases);
+}
+
+// Where the one-walk read of text in memory meets its edges: names about
+// a word long, empty texts, both quotes, each integer type at and past its
+// ends, counted arrays, references, and everything it leaves to the
+// grammar (which must leave no trace of the attempt), in both name modes,
+// with and without append.
+std::vector<std::string> direct_edges() {
+  std::vector<std::string> texts;
+  std::string names = "<r>";
+  for (size_t n : {1, 7, 8, 9, 15, 16, 17, 36, 37, 63}) {
+    const std::string name = repeat('n', n), other = repeat('n', n - 1) + "m";
+    names += "<" + name + " " + repeat('a', n) + "='" + std::to_string(n) + "'>x</" + name + ">";
+    // End tags that differ in the last byte, go on longer, stop shorter.
+    texts.push_back("<r><" + name + "></" + other + "></r>" + repeat(' ', 20));
+    texts.push_back("<r><" + name + "></" + name + "n></r>" + repeat(' ', 20));
+    texts.push_back("<r><" + name + "n></" + name + "></r>");
   }
+  texts.push_back(names + "</r>");
+  texts.push_back("<abcdefgh></abcdefgi>");
+  texts.push_back("<a></a");
+  const char *typed[][2] = {
+      {"s8", "-128"}, {"s8", "127"}, {"s8", "128"}, {"s8", "-129"}, {"u8", "255"},
+      {"u8", "256"}, {"u8", "-0"}, {"u8", "-1"}, {"s16", "-32768"}, {"s16", "32768"},
+      {"u16", "65535"}, {"u16", "65536"}, {"s32", "-2147483648"}, {"s32", "2147483648"},
+      {"u32", "4294967295"}, {"u32", "4294967296"}, {"s64", "-9223372036854775808"},
+      {"s64", "9223372036854775807"}, {"s64", "9223372036854775808"},
+      {"u64", "18446744073709551615"}, {"u64", "18446744073709551616"}, {"s32", "0x7fffffff"},
+      {"s32", "017"}, {"s32", "0"}, {"s32", " \t7\n "}, {"s32", ""}, {"s32", "+1"},
+      {"bool", "0"}, {"bool", "1"}, {"bool", "2"}, {"double", "0.125000"}, {"double", "1e400"},
+      {"float", "-2.5"}, {"double", "x"}, {"str", ""}, {"str", "a&amp;b&#60;&#x3e;"},
+      {"bin", "00ff7A"}, {"bin", "0"}, {"ip4", "10.0.0.1"}, {"time", "7"}, {"s32", "&#49;2"}};
+  for (const auto &t : typed) {
+    texts.push_back(std::string("<r><v __type='") + t[0] + "'>" + t[1] + "</v><e __type=\"" +
+                    t[0] + "\"/></r>");
+  }
+  for (const char *count : {"0", "3", "4", "5"})
+    texts.push_back(std::string("<r><a __type='u16' __count='") + count + "'>1 2 3 65535</a></r>");
+  texts.push_back("<r><a __type='str' __size='4'>abc</a><b __type='str' __size='2'>abc</b></r>");
+  // Each hands over to the grammar, some after nodes were made.
+  for (const char *tail :
+       {"<!-- c -->", "<![CDATA[x]]>", "<?p q?>", "<\xc3\xa9/>", "<a>\xc3\xa9</a>", "<a>\xc3</a>",
+        "<a>&#0;</a>", "<a>&#32;</a>", "<a>&#128;</a>", "<a>&#x20ac;</a>", "<a>&nbsp;</a>",
+        "<a b='1' b='2'/>", "<a __x='1'/>", "<a __type='nope'/>", "<a></b>", "<a/><a/>",
+        "<a>" "\x01" "</a>", "<a b='<'/>"})
+    texts.push_back(std::string("<r><k __type='u64'>5</k><t>") + repeat('x', 600) + "</t>" + tail +
+                    "</r>");
+  texts.push_back("<r/>" + std::string(1, '\0') + "x");
+  texts.push_back("<r/> \n");
+  texts.push_back("<r/><!-- after -->");
+  texts.push_back("<r/>x");
+  texts.push_back("  <r/>");
+  return texts;
+}
+
+TEST_F(XmlFormat, DirectReadEdgesGiveWhatTheStreamGives) {
+  std::vector<Refusal> cases;
+  for (const std::string &text : direct_edges())
+    for (uint32_t flags : {0u, kExtend, (uint32_t)PROP_FLAG_APPEND, kExtend | PROP_FLAG_APPEND})
+      cases.push_back({flags, text, 0, ""});
+  expect_in_place_as_streamed(cases);
 }
 
 }  // namespace

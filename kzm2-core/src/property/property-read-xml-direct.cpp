@@ -1,0 +1,571 @@
+// One walk over an XML document held in memory (property-read-xml-direct.h).
+// It takes from the heap what the grammar's reader takes, in the same
+// order, and gives each value the grammar's value, so the tree and the
+// heap it leaves are the same; what it leaves out is the piece copies and
+// the events between them. Every "false" below hands the read over to the
+// grammar.
+#include "property/property-read-xml-direct.h"
+
+#include <bit>
+#include <cstring>
+
+#include "property/property-size.h"
+#include "property/property-text.h"
+#include "property/property-xml-grammar.h"
+
+namespace {
+
+using Ctx = property_error_context;
+
+constexpr uint8_t kNameByte = XML_CLASS_NAME | XML_CLASS_NAME_START;
+constexpr uint32_t kDataClasses = XML_CLASS_DATA | XML_CLASS_DQUOTE | XML_CLASS_SQUOTE;
+// The grammar's reader collects longer names in pieces, and an extended
+// one takes its block while it is collected, before its node.
+constexpr uint32_t kNameMax = XML_NAME_PIECE - 1;
+// Untyped white space up to one text piece is held back, never fed.
+constexpr uint32_t kHeldMax = XML_TEXT_PIECE;
+
+uint8_t class_of(uint8_t byte) { return xml_lex_classes.bits[byte]; }
+
+bool same_text(const char *a, const char *b, uint32_t length) {
+  for (uint32_t i = 0; i < length; ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
+struct Name {
+  const uint8_t *text;
+  uint32_t length;
+};
+
+// A type name looked up, its length UINT32_MAX while unused.
+struct TypeName {
+  char text[15];
+  uint32_t length;
+  uint32_t type;
+};
+constexpr uint32_t kTypeNames = 8;
+
+struct Direct {
+  Ctx *ctx;
+  property_heap *heap;
+  uint32_t mode;
+  bool append;
+  xml_lex *lex;
+  const uint8_t *at;
+  const uint8_t *end;
+  property_node root;
+  property_node current;
+  property_node last_closed;
+  int32_t depth;
+  // The element being started: its reserved attributes, -1 when absent.
+  uint32_t type;
+  int32_t size;
+  int32_t count;
+  // Its value takes the text up to the first child or the end tag.
+  bool value_open;
+  bool value_started;
+  Name open[XML_MAX_DEPTH];
+  TypeName types[kTypeNames];
+  uint32_t next_type;
+  property_nodevalue_reader value;
+  char piece[XML_TEXT_PIECE + 1];
+};
+
+void skip_space(Direct *d) {
+  const uint8_t *p = d->at;
+  while (p < d->end && (class_of(*p) & XML_CLASS_SPACE)) ++p;
+  d->at = p;
+}
+
+bool take_byte(Direct *d, uint8_t byte) {
+  if (d->at == d->end || *d->at != byte) return false;
+  ++d->at;
+  return true;
+}
+
+// An ASCII name that something other than the end of input ends.
+bool scan_name(Direct *d, Name *name) {
+  const uint8_t *start = d->at;
+  if (start == d->end || !(class_of(*start) & XML_CLASS_NAME_START)) return false;
+  const uint8_t *p = start + 1;
+  while (p < d->end && (class_of(*p) & kNameByte)) ++p;
+  if (p == d->end || (class_of(*p) & (XML_CLASS_HIGH | XML_CLASS_FORBIDDEN))) return false;
+  *name = {start, (uint32_t)(p - start)};
+  d->at = p;
+  return name->length <= kNameMax;
+}
+
+// ---- text ----
+
+int32_t digit_worth(uint8_t c, uint32_t base) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (base == 16 && (c | 0x20) >= 'a' && (c | 0x20) <= 'f') return (c | 0x20) - 'a' + 10;
+  return -1;
+}
+
+// A character reference, from its "&#" on, to a byte of 1 to 0x7f but
+// white space: the others become a zero byte or high bytes, which the
+// grammar's reader checks as its pieces go, or space it may hold back.
+bool numeric_reference(Direct *d, char *out) {
+  const uint8_t *p = d->at + 2;
+  uint32_t base = p < d->end && *p == 'x' ? 16 : 10;
+  if (base == 16) ++p;
+  const uint8_t *digits = p;
+  uint32_t value = 0;
+  for (int32_t worth; p < d->end && (worth = digit_worth(*p, base)) >= 0; ++p) {
+    value = value * base + (uint32_t)worth;
+    if (value > 0x7f) return false;
+  }
+  if (p == digits || p == d->end || *p != ';' || value == 0 ||
+      (class_of((uint8_t)value) & XML_CLASS_SPACE))
+    return false;
+  *out = (char)value;
+  d->at = p + 1;
+  return true;
+}
+
+// A character reference or one of the five named ones, from its '&' on.
+bool reference(Direct *d, char *out) {
+  if (d->end - d->at > 1 && d->at[1] == '#') return numeric_reference(d, out);
+  static const struct {
+    char text[7];
+    uint8_t length;
+    char value;
+  } kNamed[] = {{"&lt;", 4, '<'},
+                {"&gt;", 4, '>'},
+                {"&amp;", 5, '&'},
+                {"&quot;", 6, '"'},
+                {"&apos;", 6, '\''}};
+  size_t left = (size_t)(d->end - d->at);
+  for (const auto &named : kNamed) {
+    if (left < named.length || std::memcmp(d->at, named.text, named.length) != 0) continue;
+    *out = named.value;
+    d->at += named.length;
+    return true;
+  }
+  return false;
+}
+
+// Bytes of the classes from the cursor on, checked against the encoding
+// when they hold high bytes; the cursor stops on the byte after them.
+bool plain_run(Direct *d, uint32_t classes, const uint8_t **start, uint32_t *length) {
+  const uint8_t *p = d->at;
+  uint8_t seen = 0;
+  for (uint8_t cls; p < d->end && ((cls = class_of(*p)) & classes); ++p) seen |= cls;
+  if (p == d->end) return false;
+  *start = d->at;
+  *length = (uint32_t)(p - d->at);
+  d->at = p;
+  return !(seen & XML_CLASS_HIGH) || d->lex->check(*start, (int32_t)*length) == (int32_t)*length;
+}
+
+// How a text reaches its taker: as the input's own bytes when no
+// reference is in it, else decoded, in one piece or in several.
+enum class Piece { kWhole, kDecoded, kPart, kLast };
+
+// The text up to the byte `stop`, which stays, to Take(text, length, Piece).
+template <class Take>
+bool read_text(Direct *d, uint32_t classes, uint8_t stop, Take take) {
+  uint32_t n = 0;
+  bool parted = false;
+  for (bool first = true;; first = false) {
+    const uint8_t *run;
+    uint32_t length;
+    if (!plain_run(d, classes, &run, &length)) return false;
+    bool last = *d->at == stop;
+    if (last && first) return take((const char *)run, length, Piece::kWhole);
+    while (length > 0) {
+      if (n == XML_TEXT_PIECE) {
+        if (!take(d->piece, n, Piece::kPart)) return false;
+        n = 0;
+        parted = true;
+      }
+      uint32_t part = length < XML_TEXT_PIECE - n ? length : XML_TEXT_PIECE - n;
+      std::memcpy(d->piece + n, run, part);
+      n += part;
+      run += part;
+      length -= part;
+    }
+    if (last) return take(d->piece, n, parted ? Piece::kLast : Piece::kDecoded);
+    if (n == XML_TEXT_PIECE) {
+      if (!take(d->piece, n, Piece::kPart)) return false;
+      n = 0;
+      parted = true;
+    }
+    if (*d->at != '&' || !reference(d, d->piece + n)) return false;
+    ++n;
+  }
+}
+
+bool all_space(const char *text, uint32_t length) {
+  for (uint32_t i = 0; i < length; ++i)
+    if (!(class_of((uint8_t)text[i]) & XML_CLASS_SPACE)) return false;
+  return true;
+}
+
+// ---- values ----
+
+// A value is started only once text for it comes in pieces; a whole text
+// or none is converted at once, which allocates what the start would have
+// since nothing else is allocated in between.
+bool start_value(Direct *d) {
+  d->value_started = true;
+  return property_nodevalue_reader_start(d->ctx, &d->value, d->heap, d->current, d->type,
+                                         d->size, d->count) >= 0;
+}
+
+bool whole_value(Direct *d, const char *text, uint32_t length) {
+  d->value_open = false;
+  return property_nodevalue_read_whole(d->ctx, &d->value, d->heap, d->current, d->type, d->size,
+                                       d->count, text, length) >= 0;
+}
+
+bool finish_value(Direct *d) {
+  d->value_open = false;
+  return property_nodevalue_reader_finish(d->ctx, &d->value) >= 0;
+}
+
+// The open value's text is over, at a child (which leaves a typed value
+// without text as the reader's start makes it) or at the end tag (which
+// gives it the empty text).
+bool settle_value(Direct *d, bool at_end) {
+  if (!d->value_open) return true;
+  if (!d->value_started) {
+    if (at_end && d->type != 0) return whole_value(d, "", 0);
+    if (!start_value(d)) return false;
+  }
+  return finish_value(d);
+}
+
+// References decode to no white space: only a text without them can be
+// white space that an untyped element holds back.
+bool take_data(Direct *d, const char *text, uint32_t length, Piece piece) {
+  if (piece == Piece::kWhole && d->type == 0 && length <= kHeldMax && all_space(text, length))
+    return true;
+  if (piece == Piece::kWhole || piece == Piece::kDecoded) return whole_value(d, text, length);
+  if (!d->value_started && !start_value(d)) return false;
+  if (property_nodevalue_reader_feed(d->ctx, &d->value, text, length) < 0) return false;
+  return piece == Piece::kPart || finish_value(d);
+}
+
+// Character data up to '<': the open value's, or checked and dropped
+// once a child has closed it.
+bool read_data(Direct *d) {
+  if (!d->value_open)
+    return read_text(d, kDataClasses, '<', [](const char *, uint32_t, Piece) { return true; });
+  return read_text(d, kDataClasses, '<', [d](const char *text, uint32_t length, Piece piece) {
+    return take_data(d, text, length, piece);
+  });
+}
+
+// ---- nodes ----
+
+bool name_record(const Direct *d, Name name, property_nodename *record) {
+  std::memset(record, 0, sizeof *record);
+  if (!d->mode) return nodename_pack(record, (const char *)name.text, name.length) >= 0;
+  nodename_set_text(record, (const char *)name.text);
+  record->ext.length = name.length;
+  record->ext.mode = PROPERTY_MODE_BYTE_EXTENDED;
+  return true;
+}
+
+// A node and its name; an extended name's text in a block of its own.
+property_node named_node(Direct *d, Name name, const property_nodename *record) {
+  property_node node = node_alloc(d->ctx, d->heap);
+  if (!node) return nullptr;
+  if (!d->mode) {
+    std::memcpy(node->name.words, record->words, sizeof node->name.words);
+    return node;
+  }
+  void *block = property_heap_alloc(d->heap, (uint32_t)property_block_size(name.length));
+  if (!block) return nullptr;
+  // Names are a few bytes long: a loop costs less than the library call.
+  for (uint32_t i = 0; i < name.length; ++i) static_cast<uint8_t *>(block)[i] = name.text[i];
+  nodename_set_text(&node->name, static_cast<const char *>(block));
+  node->name.ext.length = name.length;
+  return node;
+}
+
+// An extended name's record only serves the search for a sibling of the
+// same name, which append leaves out.
+bool open_element(Direct *d, Name name) {
+  property_nodename record;
+  bool search = d->root && !d->append;
+  if (!settle_value(d, false) || ((search || !d->mode) && !name_record(d, name, &record)))
+    return false;
+  if (search && node_find_child(d->mode, d->current, &record, 0, nullptr)) return false;
+  property_node node = named_node(d, name, &record);
+  if (!node) return false;
+  if (!d->root) d->root = node;
+  else node_insert_child(d->mode, d->current, node, d->last_closed, nullptr);
+  d->current = node;
+  d->last_closed = nullptr;
+  d->type = 0;
+  d->size = d->count = -1;
+  return true;
+}
+
+void open_value(Direct *d) {
+  d->value_open = true;
+  d->value_started = false;
+}
+
+void close_element(Direct *d) {
+  d->last_closed = d->current;
+  d->current = d->current == d->root ? nullptr : node_parent(d->mode, d->current);
+  --d->depth;
+}
+
+// ---- attributes ----
+
+// A document names a few types many times: the last few names looked up
+// answer again while they are repeated.
+bool reserved_type(Direct *d, const char *text, uint32_t length) {
+  for (const TypeName &known : d->types) {
+    if (length == known.length && same_text(text, known.text, length))
+      return (d->type = known.type) != 0;
+  }
+  bool kept = length < sizeof d->types[0].text;
+  TypeName &slot = d->types[d->next_type];
+  char *name = kept ? slot.text : d->piece;
+  std::memmove(name, text, length);
+  name[length] = 0;
+  d->type = property_type_lookup(name);
+  if (kept) {
+    slot.length = length;
+    slot.type = d->type;
+    d->next_type = (d->next_type + 1) % kTypeNames;
+  }
+  return d->type != 0;
+}
+
+bool reserved_number(Direct *d, const char *text, uint32_t length, int32_t *number) {
+  std::memmove(d->piece, text, length);
+  d->piece[length] = 0;
+  uint64_t value = 0;
+  if (parse_integer_text(d->piece, &value, 0, 0, UINT32_MAX) < 0) return false;
+  // Sizes past what a value can hold stay present, so the value reader
+  // refuses them instead of taking them for absent.
+  *number = value > (uint64_t)INT32_MAX ? INT32_MAX : (int32_t)value;
+  return true;
+}
+
+// The value of a reserved attribute, one text piece at most.
+bool reserved(Direct *d, Name name, const char *text, uint32_t length) {
+  if (length > XML_TEXT_PIECE) return false;
+  const char *word = (const char *)name.text;
+  if (name.length == 6 && std::memcmp(word, "__type", 6) == 0)
+    return reserved_type(d, text, length);
+  if (name.length == 6 && std::memcmp(word, "__size", 6) == 0)
+    return reserved_number(d, text, length, &d->size);
+  return name.length == 7 && std::memcmp(word, "__count", 7) == 0 &&
+         reserved_number(d, text, length, &d->count);
+}
+
+// As the value store does, the zero byte and the padding after the text.
+bool store_text(Direct *d, property_node node, const char *text, uint32_t length) {
+  if (node_resize_value(d->ctx, d->heap, node, length + 1, 0) < 0) return false;
+  uint8_t *value = static_cast<uint8_t *>(node_value(node));
+  if (length <= 3) {
+    // Mostly short: the library calls cost more than the value.
+    uint32_t word = 0;
+    for (uint32_t i = 0; i < length; ++i) word |= (uint32_t)(uint8_t)text[i] << (8 * i);
+    std::memcpy(value, &word, 4);
+    return true;
+  }
+  std::memcpy(value, text, length);
+  std::memset(value + length, 0, property_round4(length + 1) - length);
+  return true;
+}
+
+bool add_attribute(Direct *d, Name name, const char *text, uint32_t length) {
+  if (name.length > 1 && name.text[0] == '_' && name.text[1] == '_')
+    return reserved(d, name, text, length);
+  property_nodename record;
+  property_node prev = nullptr, next = nullptr;
+  // Most elements have one attribute: the first needs no search.
+  if (!name_record(d, name, &record) ||
+      (node_first_attribute(d->mode, d->current) &&
+       node_find_attribute(d->mode, d->current, &record, &prev, &next)))
+    return false;
+  property_node node = named_node(d, name, &record);
+  if (!node || !store_text(d, node, text, length)) return false;
+  node->type = PROP_TYPE_ATTR;
+  node_insert_attribute(d->mode, d->current, node, prev, next);
+  return true;
+}
+
+bool read_attribute(Direct *d) {
+  Name name;
+  if (!scan_name(d, &name)) return false;
+  skip_space(d);
+  if (!take_byte(d, '=')) return false;
+  skip_space(d);
+  if (d->at == d->end || (*d->at != '"' && *d->at != '\'')) return false;
+  uint8_t quote = *d->at++;
+  uint32_t classes = XML_CLASS_DATA | (quote == '"' ? XML_CLASS_SQUOTE : XML_CLASS_DQUOTE);
+  bool ok = read_text(d, classes, quote, [d, name](const char *text, uint32_t n, Piece piece) {
+    return piece != Piece::kPart && add_attribute(d, name, text, n);
+  });
+  return ok && take_byte(d, quote);
+}
+
+// Attributes until something that starts no name.
+bool read_attributes(Direct *d) {
+  for (;;) {
+    skip_space(d);
+    if (d->at == d->end) return false;
+    uint8_t cls = class_of(*d->at);
+    if (!(cls & (XML_CLASS_NAME_START | XML_CLASS_HIGH | XML_CLASS_FORBIDDEN))) return true;
+    if (!read_attribute(d)) return false;
+  }
+}
+
+// ---- elements ----
+
+// After '<'.
+bool read_start_tag(Direct *d) {
+  Name name;
+  if (!scan_name(d, &name) || !open_element(d, name)) return false;
+  if (++d->depth >= XML_MAX_DEPTH) return false;
+  d->open[d->depth] = name;
+  if (!read_attributes(d)) return false;
+  if (d->end - d->at >= 2 && d->at[0] == '/' && d->at[1] == '>') {
+    d->at += 2;
+    open_value(d);
+    if (!settle_value(d, true)) return false;
+    close_element(d);
+    return true;
+  }
+  if (!take_byte(d, '>')) return false;
+  open_value(d);
+  return true;
+}
+
+// Whether the n bytes at a are those at b, which lies before a in the
+// input: up to two words at once while the input holds them.
+bool same_name(const uint8_t *a, const uint8_t *b, uint32_t n, const uint8_t *end) {
+  if (std::endian::native != std::endian::little || n > 16 || end - a < 16)
+    return same_text((const char *)a, (const char *)b, n);
+  uint64_t a0, a1, b0, b1;
+  std::memcpy(&a0, a, 8);
+  std::memcpy(&a1, a + 8, 8);
+  std::memcpy(&b0, b, 8);
+  std::memcpy(&b1, b + 8, 8);
+  uint64_t low = n >= 8 ? ~0ull : (1ull << (8 * n)) - 1;
+  uint64_t high = n <= 8 ? 0 : n == 16 ? ~0ull : (1ull << (8 * (n - 8))) - 1;
+  return (((a0 ^ b0) & low) | ((a1 ^ b1) & high)) == 0;
+}
+
+// After "</": the start tag's name, in place, and no more name bytes.
+bool read_end_tag(Direct *d) {
+  if (!settle_value(d, true)) return false;
+  const Name &open = d->open[d->depth];
+  if ((size_t)(d->end - d->at) <= open.length || !same_name(d->at, open.text, open.length, d->end))
+    return false;
+  d->at += open.length;
+  if (class_of(*d->at) & (kNameByte | XML_CLASS_HIGH | XML_CLASS_FORBIDDEN)) return false;
+  skip_space(d);
+  if (!take_byte(d, '>')) return false;
+  close_element(d);
+  return true;
+}
+
+// Until the root element closes.
+bool read_content(Direct *d) {
+  while (d->depth >= 0) {
+    if (d->at == d->end) return false;
+    if (*d->at != '<') {
+      if (!read_data(d)) return false;
+      continue;
+    }
+    if (d->end - d->at < 2) return false;
+    uint8_t next = d->at[1];
+    bool ok = false;
+    if (class_of(next) & XML_CLASS_NAME_START) {
+      d->at += 1;
+      ok = read_start_tag(d);
+    } else if (next == '/') {
+      d->at += 2;
+      ok = read_end_tag(d);
+    }
+    if (!ok) return false;
+  }
+  return true;
+}
+
+// ---- document ----
+
+struct NoEvents {};
+
+// After "<?xml", through the grammar's own steps.
+bool read_declaration(Direct *d) {
+  xml_lex *lex = d->lex;
+  lex->consumed = (uint32_t)(d->at - lex->bytes);
+  xml_grammar::Parser<xml_memory_input, NoEvents> parser = {
+      d->ctx, nullptr, lex, nullptr, -1, xml_grammar::kStart, 0, {}, {}};
+  if (xml_grammar::read_declaration(&parser) < 0) return false;
+  d->at = lex->bytes + lex->consumed;
+  return true;
+}
+
+bool starts_with(const Direct *d, const char *literal, size_t length) {
+  return (size_t)(d->end - d->at) >= length && std::memcmp(d->at, literal, length) == 0;
+}
+
+// White space and a zero byte may follow the root.
+bool read_epilogue(Direct *d) {
+  skip_space(d);
+  if (d->at < d->end && *d->at++ != 0) return false;
+  d->lex->consumed = (uint32_t)(d->at - d->lex->bytes);
+  return true;
+}
+
+bool read_document(Direct *d) {
+  if (starts_with(d, "\xef\xbb\xbf", 3)) d->at += 3;
+  if (starts_with(d, "<?xml", 5)) {
+    d->at += 5;
+    if (!read_declaration(d)) return false;
+  }
+  skip_space(d);
+  if (d->end - d->at < 2 || d->at[0] != '<' || !(class_of(d->at[1]) & XML_CLASS_NAME_START))
+    return false;
+  d->at += 1;
+  return read_start_tag(d) && read_content(d) && read_epilogue(d);
+}
+
+void direct_init(Direct *d, Ctx *ctx, property prop, xml_lex *lex) {
+  d->ctx = ctx;
+  d->heap = &prop->heap;
+  d->mode = node_mode(property_heap_anchor(d->heap));
+  d->append = (prop->flags & PROP_FLAG_APPEND) != 0;
+  d->lex = lex;
+  d->at = lex->bytes;
+  d->end = lex->bytes + lex->size;
+  d->root = d->current = d->last_closed = nullptr;
+  d->depth = -1;
+  d->type = 0;
+  d->size = d->count = -1;
+  d->value_open = d->value_started = false;
+  for (TypeName &known : d->types) known.length = UINT32_MAX;
+  d->next_type = 0;
+}
+
+}  // namespace
+
+bool property_read_xml_direct(property_error_context *ctx, property prop, xml_lex *lex,
+                              property_node *root) {
+  property_heap mark;
+  if (!property_heap_mark(&prop->heap, &mark)) return false;
+  const property_error_context before = *ctx;
+  Direct d;
+  direct_init(&d, ctx, prop, lex);
+  if (read_document(&d)) {
+    *root = d.root;
+    return true;
+  }
+  property_heap_rewind(&prop->heap, &mark);
+  *ctx = before;
+  return false;
+}
