@@ -121,7 +121,7 @@ BreakPower ReadBreakPower() {
 // were tried, then onto the exit, and START chooses; the animation waits
 // for a turn of the knob (a step of 85 units) to break; elsewhere START
 // goes down every 10 frames, though not in the select's first second,
-// which shows the carousel.
+// which shows the carousel, nor while the menu comes.
 struct BreakVisits {
   static constexpr int kMenuStep = 170, kBreakStep = 85, kMenuBreakEntry = 1, kMenuExitEntry = 2;
   static constexpr int kSelectShownFrames = 60;
@@ -142,6 +142,11 @@ struct BreakVisits {
     if (After(log, "CStationScene: policy break started", "CStationScene: policy break finished"))
       return frame % 20 == 0 ? Turn(kBreakStep) : "";
     const std::string ready = "CStationMenu: menu ready on entry ";
+    // The menu takes START in the frame it shows: none goes down while it
+    // comes, at the station's opening or back from the select.
+    if (After(log, "CStationScene: station opened", ready.c_str()) ||
+        After(log, "CStationScene: policy break select finished", ready.c_str()))
+      return "";
     size_t last = std::string::npos, count = 0;
     for (size_t at = log.find(ready); at != std::string::npos; at = log.find(ready, at + 1)) last = at, ++count;
     const size_t selects = Count(log, "CStationScene: policy break select started");
