@@ -222,20 +222,11 @@ property_node property_heap_alloc_node(property_error_context *ctx, property_hea
   property_node node;
   if (read32(anchor, kRunNext)) {
     node = take_from_run(anchor);
-  } else {
-    if (heap->node_bottom < heap->data_top + PROPERTY_NODE_SIZE) {
-      property_error_set(ctx, KZM_ERROR(KZM_EMOD_PROPERTY, KZM_PROP_MEM_NODE));
-      return nullptr;
-    }
-    uint32_t slot = heap->node_bottom - PROPERTY_NODE_SIZE;
-    uint32_t number = (heap->anchor - slot) / PROPERTY_NODE_SIZE;
-    if (!mode && number > PROPERTY_MAX_COMPACT_NODE) {
-      property_error_set(ctx, KZM_ERROR(KZM_EMOD_PROPERTY, KZM_PROP_NODE_OVER_65535));
-      return nullptr;
-    }
-    node = reinterpret_cast<property_node>(at(heap, slot));
-    node_set_link(mode, node, PROPERTY_LINK_INDEX, number);
-    heap->node_bottom = slot;
+  } else if (!(node = property_heap_take_slot(heap, mode))) {
+    bool full = heap->node_bottom < heap->data_top + PROPERTY_NODE_SIZE;
+    property_error_set(ctx, KZM_ERROR(KZM_EMOD_PROPERTY,
+                                      full ? KZM_PROP_MEM_NODE : KZM_PROP_NODE_OVER_65535));
+    return nullptr;
   }
   node_blank(mode, node);
   return node;

@@ -329,24 +329,32 @@ static inline void node_blank(uint32_t mode, property_node node) {
   node->size_low = 0;
   node->size_high = 0;
   node->value = 0;
-  for (int32_t f = PROPERTY_LINK_PREV; f <= PROPERTY_LINK_ATTR; ++f) node_set_link(mode, node, f, 0);
+  for (int32_t f = PROPERTY_LINK_PREV; f <= PROPERTY_LINK_ATTR; ++f)
+    node_set_link(mode, node, f, 0);
+}
+
+/* The slot below the lowest one, numbered, when the gap has room for it
+ * and a compact document may number it; else null, nothing taken. */
+static inline property_node property_heap_take_slot(property_heap *heap, uint32_t mode) {
+  if (heap->node_bottom < heap->data_top + PROPERTY_NODE_SIZE) return NULL;
+  uint32_t slot = heap->node_bottom - PROPERTY_NODE_SIZE;
+  uint32_t number = (heap->anchor - slot) / PROPERTY_NODE_SIZE;
+  if (!mode && number > PROPERTY_MAX_COMPACT_NODE) return NULL;
+  property_node node = (property_node)((uint8_t *)heap + slot);
+  node_set_link(mode, node, PROPERTY_LINK_INDEX, number);
+  heap->node_bottom = slot;
+  return node;
 }
 
 /* Inline: a document being read has no free slots, and takes each slot
- * from the gap's upper edge while it may number it. The anchor's bytes 8-11
- * head the free slots' runs. */
+ * from the gap's upper edge. The anchor's bytes 8-11 head the free slots'
+ * runs. */
 static inline property_node node_alloc(property_error_context *ctx, property_heap *heap) {
   property_node anchor = property_heap_anchor(heap);
   uint32_t mode = node_mode(anchor), runs;
   memcpy(&runs, anchor->name.bytes + 8, 4);
-  uint32_t slot = heap->node_bottom - PROPERTY_NODE_SIZE;
-  uint32_t number = (heap->anchor - slot) / PROPERTY_NODE_SIZE;
-  if (runs || heap->node_bottom < heap->data_top + PROPERTY_NODE_SIZE ||
-      (!mode && number > PROPERTY_MAX_COMPACT_NODE))
-    return property_heap_alloc_node(ctx, heap);
-  property_node node = (property_node)((uint8_t *)heap + slot);
-  heap->node_bottom = slot;
-  node_set_link(mode, node, PROPERTY_LINK_INDEX, number);
+  property_node node = runs ? NULL : property_heap_take_slot(heap, mode);
+  if (!node) return property_heap_alloc_node(ctx, heap);
   node_blank(mode, node);
   return node;
 }
