@@ -77,19 +77,6 @@ property_node take_from_run(property_node anchor) {
   return node_at(anchor, first - count + 1);
 }
 
-void blank_node(property_node node, uint32_t mode) {
-  if (mode) {
-    nodename_set_text(&node->name, nullptr);
-    node->name.ext.length = 0;
-  }
-  node->name.bytes[24] = mode ? PROPERTY_MODE_BYTE_EXTENDED : PROPERTY_MODE_BYTE_COMPACT;
-  node->type = PROP_TYPE_VOID;
-  node->size_low = 0;
-  node->size_high = 0;
-  node->value = 0;
-  for (int f = PROPERTY_LINK_PREV; f <= PROPERTY_LINK_ATTR; ++f) node_set_link(mode, node, f, 0);
-}
-
 // ---- Data blocks: a 4-byte header (payload size, bit 0 free) and payload;
 // a free block keeps its list links at header + 4 and header + 8. ----
 
@@ -204,10 +191,6 @@ void *payload_of(property_heap *heap, uint32_t block) { return at(heap, block + 
 
 extern "C" {
 
-property_node property_heap_anchor(property_heap *heap) {
-  return reinterpret_cast<property_node>(at(heap, heap->anchor));
-}
-
 int32_t property_heap_init(property_heap *heap, void *area, uint32_t size, int32_t extended) {
   uintptr_t start = ((uintptr_t)area + 7) & ~(uintptr_t)7;
   uint32_t skipped = (uint32_t)(start - (uintptr_t)area);
@@ -239,22 +222,13 @@ property_node property_heap_alloc_node(property_error_context *ctx, property_hea
   property_node node;
   if (read32(anchor, kRunNext)) {
     node = take_from_run(anchor);
-  } else {
-    if (heap->node_bottom < heap->data_top + PROPERTY_NODE_SIZE) {
-      property_error_set(ctx, KZM_ERROR(KZM_EMOD_PROPERTY, KZM_PROP_MEM_NODE));
-      return nullptr;
-    }
-    uint32_t slot = heap->node_bottom - PROPERTY_NODE_SIZE;
-    uint32_t number = (heap->anchor - slot) / PROPERTY_NODE_SIZE;
-    if (!mode && number > PROPERTY_MAX_COMPACT_NODE) {
-      property_error_set(ctx, KZM_ERROR(KZM_EMOD_PROPERTY, KZM_PROP_NODE_OVER_65535));
-      return nullptr;
-    }
-    node = reinterpret_cast<property_node>(at(heap, slot));
-    node_set_link(mode, node, PROPERTY_LINK_INDEX, number);
-    heap->node_bottom = slot;
+  } else if (!(node = property_heap_take_slot(heap, mode))) {
+    bool full = heap->node_bottom < heap->data_top + PROPERTY_NODE_SIZE;
+    property_error_set(ctx, KZM_ERROR(KZM_EMOD_PROPERTY,
+                                      full ? KZM_PROP_MEM_NODE : KZM_PROP_NODE_OVER_65535));
+    return nullptr;
   }
-  blank_node(node, mode);
+  node_blank(mode, node);
   return node;
 }
 
@@ -285,16 +259,9 @@ void property_heap_free_node(property_heap *heap, property_node node) {
   run_push(anchor, node, slot_number(heap, node));
 }
 
-void *property_heap_alloc(property_heap *heap, uint32_t size) {
-  uint32_t n = (uint32_t)property_block_size(size);
-  // A document being read has no free blocks: the list walk stays out of line.
-  uint32_t block = heap->free_head == kNone ? 0 : alloc_from_list(heap, n);
-  if (!block) {
-    if ((uint64_t)heap->data_top + 4 + n > heap->node_bottom) return nullptr;
-    block = heap->data_top;
-    header(heap, block) = n;
-    heap->data_top = block + 4 + n;
-  }
+void *property_heap_alloc_listed(property_heap *heap, uint32_t n) {
+  uint32_t block = alloc_from_list(heap, n);
+  if (!block) return property_heap_take_edge(heap, n);
   header(heap, block) &= ~kFreeFlag;
   return payload_of(heap, block);
 }

@@ -12,15 +12,6 @@ namespace {
 
 int32_t prop_error(int32_t code) { return KZM_ERROR(KZM_EMOD_PROPERTY, code); }
 
-void set_size(property_node node, uint32_t size) {
-  node->size_low = (uint16_t)size;
-  node->size_high = (uint8_t)(size >> 16);
-}
-
-void set_block(property_node node, void *payload) {
-  node->value = (uint32_t)(property_node_bytes(node) - static_cast<uint8_t *>(payload));
-}
-
 bool same_list_end(property_node parent, property_node node, int32_t field, uint32_t mode) {
   return node_follow(mode, parent, field) == node;
 }
@@ -54,13 +45,9 @@ property node_document(uint32_t mode, property_node node) {
                                     offsetof(struct property_s, heap));
 }
 
-property_node node_alloc(property_error_context *ctx, property_heap *heap) {
-  return property_heap_alloc_node(ctx, heap);
-}
-
 static void release_node(uint32_t mode, property_heap *heap, property_node node) {
   if (node_size(node) > 4 && node->value) property_heap_free(heap, node_block(node));
-  set_size(node, 0);
+  node_set_size(node, 0);
   node->value = 0;
   if (mode) nodename_release(heap, &node->name);
   property_heap_free_node(heap, node);
@@ -94,8 +81,8 @@ void node_free(uint32_t mode, property_heap *heap, property_node node) {
   }
 }
 
-int32_t node_resize_value(property_error_context *ctx, property_heap *heap, property_node node,
-                          uint32_t size, int32_t keep) {
+int32_t node_resize_value_full(property_error_context *ctx, property_heap *heap,
+                               property_node node, uint32_t size, int32_t keep) {
   if (size > PROPERTY_MAX_VALUE_SIZE)
     return property_error_set(ctx, prop_error(KZM_PROP_ARG_SIZE), (int32_t)size,
                               PROPERTY_MAX_VALUE_SIZE);
@@ -106,12 +93,12 @@ int32_t node_resize_value(property_error_context *ctx, property_heap *heap, prop
     void *block = property_heap_alloc(heap, size);
     if (!block) return property_error_set(ctx, prop_error(KZM_PROP_MEM_VALUE));
     if (keep && old) std::memcpy(block, &node->value, old);
-    set_block(node, block);
+    node_set_block(node, block);
   } else if (size > 4) {
     void *block = node->value ? property_heap_realloc(heap, node_block(node), size, keep)
                               : property_heap_alloc(heap, size);
     if (!block) return property_error_set(ctx, prop_error(KZM_PROP_MEM_VALUE));
-    set_block(node, block);
+    node_set_block(node, block);
   } else {
     uint32_t kept = 0;
     void *block = node_block(node);
@@ -119,7 +106,7 @@ int32_t node_resize_value(property_error_context *ctx, property_heap *heap, prop
     if (block) property_heap_free(heap, block);
     node->value = kept;
   }
-  set_size(node, size);
+  node_set_size(node, size);
   return 0;
 }
 
@@ -180,32 +167,6 @@ property_node node_copy(property_error_context *ctx, uint32_t mode, property_hea
     return nullptr;
   }
   return copy;
-}
-
-static property_node insert_into(uint32_t mode, int32_t head, property_node parent,
-                                 property_node node, property_node prev, property_node next) {
-  node_set_link(mode, node, PROPERTY_LINK_PARENT, node_link(mode, parent, PROPERTY_LINK_INDEX));
-  node_set_link(mode, node, PROPERTY_LINK_PREV,
-                prev ? node_link(mode, prev, PROPERTY_LINK_INDEX) : 0);
-  node_set_link(mode, node, PROPERTY_LINK_NEXT,
-                next ? node_link(mode, next, PROPERTY_LINK_INDEX) : 0);
-  uint32_t number = node_link(mode, node, PROPERTY_LINK_INDEX);
-  if (prev)
-    node_set_link(mode, prev, PROPERTY_LINK_NEXT, number);
-  else
-    node_set_link(mode, parent, head, number);
-  if (next) node_set_link(mode, next, PROPERTY_LINK_PREV, number);
-  return node;
-}
-
-property_node node_insert_child(uint32_t mode, property_node parent, property_node node,
-                                property_node prev, property_node next) {
-  return insert_into(mode, PROPERTY_LINK_CHILD, parent, node, prev, next);
-}
-
-property_node node_insert_attribute(uint32_t mode, property_node parent, property_node node,
-                                    property_node prev, property_node next) {
-  return insert_into(mode, PROPERTY_LINK_ATTR, parent, node, prev, next);
 }
 
 property_node node_unlink(uint32_t mode, property_node node) {

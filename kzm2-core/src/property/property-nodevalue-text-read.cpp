@@ -378,12 +378,23 @@ bool one_token(const char *text, uint32_t length, char *token) {
   return true;
 }
 
+// An element of 1, 2, 4 or 8 bytes: copies of a known size are a move or
+// two, where one of a size known only here is a library call.
+void copy_element(void *to, const void *from, uint32_t size) {
+  switch (size) {
+    case 1: std::memcpy(to, from, 1); break;
+    case 2: std::memcpy(to, from, 2); break;
+    case 4: std::memcpy(to, from, 4); break;
+    default: std::memcpy(to, from, 8); break;
+  }
+}
+
 // A converted element becomes the whole value, as start_numeric sizes it.
 int32_t store_whole(Ctx *ctx, Reader *r, uint32_t type, const void *element, uint32_t size) {
   int32_t e = resize(ctx, r, size, KZM_PROP_MEM_NODE);
   if (e < 0) return e;
   set_type(r, type & PROP_TYPE_MASK);
-  std::memcpy(value_at(r, 0), element, size);
+  copy_element(value_at(r, 0), element, size);
   return 1;
 }
 
@@ -394,7 +405,7 @@ bool integer_bytes(const char *token, const IntegerRange &range, uint8_t *bytes)
     return false;
   // Stored bytes that a wider load reads at once would stall it.
   if constexpr (std::endian::native == std::endian::little) {
-    std::memcpy(bytes, &value, range.size);
+    copy_element(bytes, &value, range.size);
   } else {
     for (uint32_t i = 0; i < range.size; ++i) bytes[i] = (uint8_t)(value >> (8 * i));
   }

@@ -11,6 +11,7 @@
 #include <string.h>
 
 #include "kzm-property.h"
+#include "property/property-size.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -158,7 +159,25 @@ property_node property_heap_alloc_node(property_error_context *ctx, property_hea
 void property_heap_free_node(property_heap *heap, property_node node);
 /* Whether p is a node slot of the heap in use (not free, not in the gap). */
 int32_t property_heap_holds_node(property_heap *heap, const void *p);
-void *property_heap_alloc(property_heap *heap, uint32_t size);
+/* A block of n payload bytes, n a block size, from the gap's lower edge;
+ * null when the gap is too small. */
+static inline void *property_heap_take_edge(property_heap *heap, uint32_t n) {
+  if ((uint64_t)heap->data_top + 4 + n > heap->node_bottom) return NULL;
+  uint8_t *block = (uint8_t *)heap + heap->data_top;
+  memcpy(block, &n, 4);
+  heap->data_top += 4 + n;
+  return block + 4;
+}
+/* A block of n payload bytes, n a block size, from the free list, else from
+ * the edge. */
+void *property_heap_alloc_listed(property_heap *heap, uint32_t n);
+/* Inline: a document being read has no free blocks, and takes each block
+ * from the edge. */
+static inline void *property_heap_alloc(property_heap *heap, uint32_t size) {
+  uint32_t n = (uint32_t)property_block_size(size);
+  if (heap->free_head != PROPERTY_HEAP_NONE) return property_heap_alloc_listed(heap, n);
+  return property_heap_take_edge(heap, n);
+}
 void *property_heap_realloc(property_heap *heap, void *payload, uint32_t size, int32_t keep);
 void property_heap_free(property_heap *heap, void *payload);
 void property_heap_stat(property_heap *heap, struct property_heap_stat *stat);
@@ -167,7 +186,9 @@ void property_heap_stat(property_heap *heap, struct property_heap_stat *stat);
  * took since. 0 (nothing saved) when it holds free blocks or slots. */
 int32_t property_heap_mark(property_heap *heap, property_heap *mark);
 void property_heap_rewind(property_heap *heap, const property_heap *mark);
-property_node property_heap_anchor(property_heap *heap);
+static inline property_node property_heap_anchor(property_heap *heap) {
+  return (property_node)((uint8_t *)heap + heap->anchor);
+}
 uint32_t property_size_compact(uint32_t nodes, uint32_t value_bytes);
 uint32_t property_size_extended(uint32_t nodes, uint32_t value_bytes, uint32_t name_bytes);
 
@@ -297,10 +318,79 @@ static inline int32_t node_is_anchor(uint32_t mode, property_node node) {
 property_heap *node_heap(uint32_t mode, property_node node);
 property node_document(uint32_t mode, property_node node);
 
-property_node node_alloc(property_error_context *ctx, property_heap *heap);
+/* A slot made an empty node without links; its own number stays. */
+static inline void node_blank(uint32_t mode, property_node node) {
+  if (mode) {
+    nodename_set_text(&node->name, NULL);
+    node->name.ext.length = 0;
+  }
+  node->name.bytes[24] = mode ? PROPERTY_MODE_BYTE_EXTENDED : PROPERTY_MODE_BYTE_COMPACT;
+  node->type = PROP_TYPE_VOID;
+  node->size_low = 0;
+  node->size_high = 0;
+  node->value = 0;
+  for (int32_t f = PROPERTY_LINK_PREV; f <= PROPERTY_LINK_ATTR; ++f)
+    node_set_link(mode, node, f, 0);
+}
+
+/* The slot below the lowest one, numbered, when the gap has room for it
+ * and a compact document may number it; else null, nothing taken. */
+static inline property_node property_heap_take_slot(property_heap *heap, uint32_t mode) {
+  if (heap->node_bottom < heap->data_top + PROPERTY_NODE_SIZE) return NULL;
+  uint32_t slot = heap->node_bottom - PROPERTY_NODE_SIZE;
+  uint32_t number = (heap->anchor - slot) / PROPERTY_NODE_SIZE;
+  if (!mode && number > PROPERTY_MAX_COMPACT_NODE) return NULL;
+  property_node node = (property_node)((uint8_t *)heap + slot);
+  node_set_link(mode, node, PROPERTY_LINK_INDEX, number);
+  heap->node_bottom = slot;
+  return node;
+}
+
+/* Inline: a document being read has no free slots, and takes each slot
+ * from the gap's upper edge. The anchor's bytes 8-11 head the free slots'
+ * runs. */
+static inline property_node node_alloc(property_error_context *ctx, property_heap *heap) {
+  property_node anchor = property_heap_anchor(heap);
+  uint32_t mode = node_mode(anchor), runs;
+  memcpy(&runs, anchor->name.bytes + 8, 4);
+  property_node node = runs ? NULL : property_heap_take_slot(heap, mode);
+  if (!node) return property_heap_alloc_node(ctx, heap);
+  node_blank(mode, node);
+  return node;
+}
 void node_free(uint32_t mode, property_heap *heap, property_node node);
-int32_t node_resize_value(property_error_context *ctx, property_heap *heap, property_node node,
-                          uint32_t size, int32_t keep);
+static inline void node_set_size(property_node node, uint32_t size) {
+  node->size_low = (uint16_t)size;
+  node->size_high = (uint8_t)(size >> 16);
+}
+
+static inline void node_set_block(property_node node, void *payload) {
+  node->value = (uint32_t)((uint8_t *)node - (uint8_t *)payload);
+}
+
+/* Every resize, out of line; node_resize_value takes the common ones. */
+int32_t node_resize_value_full(property_error_context *ctx, property_heap *heap,
+                               property_node node, uint32_t size, int32_t keep);
+/* Inline: a node made just now has an empty value, which it sizes in its
+ * record or from the edge of a heap without free blocks. */
+static inline int32_t node_resize_value(property_error_context *ctx, property_heap *heap,
+                                        property_node node, uint32_t size, int32_t keep) {
+  if (node_size(node) == 0 && size <= 4) {
+    if (size == 0) node->value = 0;
+    node_set_size(node, size);
+    return 0;
+  }
+  if (node_size(node) == 0 && size <= PROPERTY_MAX_VALUE_SIZE &&
+      heap->free_head == PROPERTY_HEAP_NONE) {
+    void *block = property_heap_take_edge(heap, (uint32_t)property_block_size(size));
+    if (block) {
+      node_set_block(node, block);
+      node_set_size(node, size);
+      return 0;
+    }
+  }
+  return node_resize_value_full(ctx, heap, node, size, keep);
+}
 int32_t node_store_value(property_error_context *ctx, property_heap *heap, property_node node,
                          const void *data, uint32_t size);
 int32_t node_write_value(property_error_context *ctx, property_heap *heap, property_node node,
@@ -309,10 +399,36 @@ int32_t node_read_value(property_error_context *ctx, property_node node, uint32_
                         void *buffer, uint32_t buffer_size);
 property_node node_copy(property_error_context *ctx, uint32_t mode, property_heap *heap,
                         property_node source);
-property_node node_insert_child(uint32_t mode, property_node parent, property_node node,
-                                property_node prev, property_node next);
-property_node node_insert_attribute(uint32_t mode, property_node parent, property_node node,
-                                    property_node prev, property_node next);
+/* Links node between prev and next (either null at an end) of the list
+ * that the parent's link `head` starts. */
+static inline property_node node_insert_into(uint32_t mode, int32_t head, property_node parent,
+                                             property_node node, property_node prev,
+                                             property_node next) {
+  node_set_link(mode, node, PROPERTY_LINK_PARENT, node_link(mode, parent, PROPERTY_LINK_INDEX));
+  node_set_link(mode, node, PROPERTY_LINK_PREV,
+                prev ? node_link(mode, prev, PROPERTY_LINK_INDEX) : 0);
+  node_set_link(mode, node, PROPERTY_LINK_NEXT,
+                next ? node_link(mode, next, PROPERTY_LINK_INDEX) : 0);
+  uint32_t number = node_link(mode, node, PROPERTY_LINK_INDEX);
+  if (prev)
+    node_set_link(mode, prev, PROPERTY_LINK_NEXT, number);
+  else
+    node_set_link(mode, parent, head, number);
+  if (next) node_set_link(mode, next, PROPERTY_LINK_PREV, number);
+  return node;
+}
+
+static inline property_node node_insert_child(uint32_t mode, property_node parent,
+                                              property_node node, property_node prev,
+                                              property_node next) {
+  return node_insert_into(mode, PROPERTY_LINK_CHILD, parent, node, prev, next);
+}
+
+static inline property_node node_insert_attribute(uint32_t mode, property_node parent,
+                                                  property_node node, property_node prev,
+                                                  property_node next) {
+  return node_insert_into(mode, PROPERTY_LINK_ATTR, parent, node, prev, next);
+}
 property_node node_unlink(uint32_t mode, property_node node);
 void node_remove_child(uint32_t mode, property_heap *heap, property_node parent,
                        property_node node);
