@@ -396,13 +396,21 @@ bool add_attribute(Direct *d, Name name, const char *text, uint32_t length) {
   return true;
 }
 
-bool read_attribute(Direct *d) {
-  Name name;
-  if (!scan_name(d, &name)) return false;
+// Mostly written as name="value": the quote right after the '='.
+bool take_equals(Direct *d) {
+  if (d->end - d->at >= 2 && d->at[0] == '=' && (d->at[1] == '"' || d->at[1] == '\'')) {
+    ++d->at;
+    return true;
+  }
   skip_space(d);
   if (!take_byte(d, '=')) return false;
   skip_space(d);
-  if (d->at == d->end || (*d->at != '"' && *d->at != '\'')) return false;
+  return d->at != d->end && (*d->at == '"' || *d->at == '\'');
+}
+
+bool read_attribute(Direct *d) {
+  Name name;
+  if (!scan_name(d, &name) || !take_equals(d)) return false;
   uint8_t quote = *d->at++;
   uint32_t classes = XML_CLASS_DATA | (quote == '"' ? XML_CLASS_SQUOTE : XML_CLASS_DQUOTE);
   bool ok = read_text(d, classes, quote, [d, name](const char *text, uint32_t n, Piece piece) {
