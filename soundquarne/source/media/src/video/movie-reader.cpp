@@ -1,10 +1,11 @@
 // The movie reader: the decode thread, its frames and the movie's status.
 //
 // Invariants (under the mutex): `ready_` holds at most kFramesAhead frames
-// in time order, all decoded since the last completed start; a start is
-// complete when `seeksDone_` equals `seeksAsked_`, and the thread decodes
-// nothing before the first one. Buffers circulate between `spare_`, the
-// thread's hands, `ready_` and `shown_`, so a movie allocates a handful.
+// in time order, all decoded since the last completed start (a start at 0
+// may take the frame at 0 decoded ahead for it); a start is complete when
+// `seeksDone_` equals `seeksAsked_`, and the thread decodes nothing before
+// the first one. Buffers circulate between `spare_`, the thread's hands,
+// `ready_`, `restartFrame_` and `shown_`, so a movie allocates a handful.
 #include "video/movie-reader.h"
 
 #include <algorithm>
@@ -219,9 +220,13 @@ HRESULT CMovieReader::StartAt(uint64_t position) {
   endOfStream_ = false;
   for (Frame &frame : ready_) spare_.push_back(std::move(frame.pixels));
   ready_.clear();
-  if (position == 0 && restart_ == Restart::kReady) {
-    ready_.push_back(std::move(restartFrame_));
-    seeksDone_ = seeksAsked_;
+  if (restart_ == Restart::kReady) {
+    if (position == 0) {
+      ready_.push_back(std::move(restartFrame_));
+      seeksDone_ = seeksAsked_;
+    } else {
+      spare_.push_back(std::move(restartFrame_.pixels));
+    }
   }
   restart_ = Restart::kNone;
   changed_.notify_all();
