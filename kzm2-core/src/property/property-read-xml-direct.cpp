@@ -12,6 +12,7 @@
 #include "property/property-size.h"
 #include "property/property-text.h"
 #include "property/property-xml-grammar.h"
+#include "property/property-xml-lex-steps.h"
 
 namespace {
 
@@ -98,53 +99,20 @@ bool scan_name(Direct *d, Name *name) {
 
 // ---- text ----
 
-int32_t digit_worth(uint8_t c, uint32_t base) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (base == 16 && (c | 0x20) >= 'a' && (c | 0x20) <= 'f') return (c | 0x20) - 'a' + 10;
-  return -1;
-}
-
-// A character reference, from its "&#" on, to a byte of 1 to 0x7f but
-// white space: the others become a zero byte or high bytes, which the
-// grammar's reader checks as its pieces go, or space it may hold back.
-bool numeric_reference(Direct *d, char *out) {
-  const uint8_t *p = d->at + 2;
-  uint32_t base = p < d->end && *p == 'x' ? 16 : 10;
-  if (base == 16) ++p;
-  const uint8_t *digits = p;
-  uint32_t value = 0;
-  for (int32_t worth; p < d->end && (worth = digit_worth(*p, base)) >= 0; ++p) {
-    value = value * base + (uint32_t)worth;
-    if (value > 0x7f) return false;
-  }
-  if (p == digits || p == d->end || *p != ';' || value == 0 ||
-      (class_of((uint8_t)value) & XML_CLASS_SPACE))
-    return false;
-  *out = (char)value;
-  d->at = p + 1;
-  return true;
-}
-
-// A character reference or one of the five named ones, from its '&' on.
+// A reference, from its '&' on, read by the lexer's own step: one to a
+// byte of 1 to 0x7f but white space. The others become a zero byte or high
+// bytes, which the grammar's reader checks as its pieces go, or space it
+// may hold back.
 bool reference(Direct *d, char *out) {
-  if (d->end - d->at > 1 && d->at[1] == '#') return numeric_reference(d, out);
-  static const struct {
-    char text[7];
-    uint8_t length;
-    char value;
-  } kNamed[] = {{"&lt;", 4, '<'},
-                {"&gt;", 4, '>'},
-                {"&amp;", 5, '&'},
-                {"&quot;", 6, '"'},
-                {"&apos;", 6, '\''}};
-  size_t left = (size_t)(d->end - d->at);
-  for (const auto &named : kNamed) {
-    if (left < named.length || std::memcmp(d->at, named.text, named.length) != 0) continue;
-    *out = named.value;
-    d->at += named.length;
-    return true;
-  }
-  return false;
+  xml_lex *lex = d->lex;
+  lex->consumed = (uint32_t)(d->at + 1 - lex->bytes);
+  char bytes[2];
+  if (xml_lex_steps::read_reference<xml_memory_input>(lex, bytes) != 1) return false;
+  const uint8_t value = (uint8_t)bytes[0];
+  if (value == 0 || value > 0x7f || (class_of(value) & XML_CLASS_SPACE)) return false;
+  *out = bytes[0];
+  d->at = lex->bytes + lex->consumed;
+  return true;
 }
 
 // Bytes of the classes from the cursor on, checked against the encoding

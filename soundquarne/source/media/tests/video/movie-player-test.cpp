@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "media-movie-player.h"
-#include "movie-pattern.h"
 #include "tl2d-fixture.h"
 #include "tl2d-texture-prim.h"
 #include "video-fixture.h"
@@ -26,9 +25,7 @@ class MoviePlayerTest : public VideoTest {
 
   int32_t ShownNumber() {
     player.Draw(10);
-    int32_t width = 0;
-    std::vector<uint8_t> pixels = ReadTexture(player.GetTexture(), &width);
-    return moviegen::ReadPatternNumber(pixels.data() + static_cast<size_t>(kMovieHeight / 2) * width * 4, width);
+    return ReadShownNumber(player.GetTexture());
   }
 
   CMoviePlayer player;

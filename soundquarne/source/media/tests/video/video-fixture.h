@@ -19,6 +19,7 @@ extern "C" {
 }
 
 #include "kzm-vfs.h"
+#include "movie-pattern.h"
 #include "movie-writer.h"
 #include "tl2d-package-fixture.h"
 
@@ -73,6 +74,14 @@ class VideoTest : public tl2d_test::PackageTest {
     texture->UnlockRect(0);
     *width = static_cast<int32_t>(desc.Width);
     return pixels;
+  }
+  // The pattern number a test movie's texture shows, read across its
+  // middle row; -2 when the texture cannot be read.
+  static int32_t ReadShownNumber(IDirect3DTexture9 *texture) {
+    int32_t width = 0;
+    std::vector<uint8_t> pixels = ReadTexture(texture, &width);
+    if (pixels.empty()) return -2;
+    return moviegen::ReadPatternNumber(pixels.data() + static_cast<size_t>(kMovieHeight / 2) * width * 4, width);
   }
 
   static inline std::string suiteRoot_;

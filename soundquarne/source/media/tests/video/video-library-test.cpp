@@ -12,7 +12,6 @@ extern "C" {
 #include <memory>
 
 #include "media-video.h"
-#include "movie-pattern.h"
 #include "tl2d-fixture.h"
 #include "video-fixture.h"
 
@@ -37,10 +36,7 @@ class VideoLibraryTest : public VideoTest {
   // The pattern number the texture shows, after taking the due frame.
   int32_t ShownNumber() {
     EXPECT_EQ(library->UpdateTexture(), S_OK);
-    int32_t width = 0;
-    std::vector<uint8_t> pixels = ReadTexture(texture, &width);
-    if (pixels.empty()) return -2;
-    return moviegen::ReadPatternNumber(pixels.data() + static_cast<size_t>(kMovieHeight / 2) * width * 4, width);
+    return ReadShownNumber(texture);
   }
 
   double Time() {

@@ -5,12 +5,9 @@
 #include <chrono>
 #include <memory>
 #include <thread>
-#include <vector>
 
 #include "media-movie-player.h"
 #include "media-video.h"
-#include "movie-pattern.h"
-#include "tl2d-fixture.h"
 #include "video-fixture.h"
 
 namespace media_test {
@@ -95,10 +92,7 @@ TEST_F(VideoThreadsTest, EveryDrawShowsTheFrameDueHoweverFarTheDecoderGot) {
         std::this_thread::yield();
       player.Update();
       player.Draw(10);
-      int32_t width = 0;
-      std::vector<uint8_t> pixels = ReadTexture(player.GetTexture(), &width);
-      EXPECT_EQ(moviegen::ReadPatternNumber(pixels.data() + static_cast<size_t>(kMovieHeight / 2) * width * 4, width),
-                step.shown)
+      EXPECT_EQ(ReadShownNumber(player.GetTexture()), step.shown)
           << "spin " << spin.count() << " ms, " << step.clockMs << " ms on";
     }
     player.Release();
