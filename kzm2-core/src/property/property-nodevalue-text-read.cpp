@@ -6,7 +6,9 @@
 #include "kzm-error.h"
 #include "kzm-std-number.h"
 #include "kzm-std.h"
+#include "property/property-integer.h"
 #include "property/property-text.h"
+#include "std/std-number.h"
 
 namespace {
 
@@ -141,8 +143,8 @@ int32_t convert_token(Ctx *ctx, Reader *r) {
 }
 
 // White space is never above the space character: most bytes are settled
-// without the call.
-bool number_space(uint8_t c) { return c <= ' ' && std_isspace(c); }
+// without the call, the space itself as well.
+bool number_space(uint8_t c) { return c == ' ' || (c < ' ' && std_isspace(c)); }
 
 // Tokens are copied run by run: a number's bytes up to the next space.
 int32_t feed_numbers(Ctx *ctx, Reader *r, const char *piece, uint32_t length) {
@@ -343,39 +345,30 @@ const property_nodevalue_handlers *handlers_for(uint32_t type) {
 // Tokens longer than this take the reader's steps.
 const uint32_t kDirectToken = 64;
 
-// Tokens are a few bytes long: a loop costs less than the library call.
-void copy_token(char *token, const char *text, uint32_t length) {
-  for (uint32_t i = 0; i < length; ++i) token[i] = text[i];
-  token[length] = 0;
+uint32_t skip_space(const char *text, uint32_t length, uint32_t at) {
+  while (at < length && number_space((uint8_t)text[at])) ++at;
+  return at;
 }
 
-// The next token of a text of numbers from *at on, copied and ended with
-// a zero byte; false when none is left or it cannot be copied (too long,
-// or cut by a zero byte, which ends the text for the reader's steps).
-bool next_token(const char *text, uint32_t length, uint32_t *at, char *token, bool *found) {
-  uint32_t i = *at;
-  while (i < length && number_space((uint8_t)text[i])) ++i;
-  uint32_t start = i;
-  while (i < length && text[i] && !number_space((uint8_t)text[i])) ++i;
-  *at = i;
-  *found = i > start;
-  if ((i < length && !text[i]) || i - start >= kDirectToken) return false;
-  copy_token(token, text + start, i - start);
-  return true;
+// Whether a number read from the text up to `end` is its whole token.
+bool token_ends(const char *text, uint32_t length, uint32_t end) {
+  return end == length || number_space((uint8_t)text[end]);
 }
 
-// The one token of a text of numbers: no byte up to the space character
-// within it, which would be white space (more tokens), a zero byte (the
-// end for the reader's steps) or a byte no number holds.
-bool one_token(const char *text, uint32_t length, char *token) {
-  uint32_t start = 0, end = length;
-  while (start < end && number_space((uint8_t)text[start])) ++start;
-  while (end > start && number_space((uint8_t)text[end - 1])) --end;
-  if (end == start || end - start >= kDirectToken) return false;
-  for (uint32_t i = start; i < end; ++i)
-    if ((uint8_t)text[i] <= ' ') return false;
-  copy_token(token, text + start, end - start);
-  return true;
+// The token at text[at] on (no space before it) copied and ended with a
+// zero byte for the general parsers, and its length; 0 when it cannot be
+// copied (too long, or cut by a zero byte, which ends the text for the
+// reader's steps). Tokens are a few bytes long: a loop costs less than the
+// library call.
+uint32_t copy_token(const char *text, uint32_t length, uint32_t at, char *token) {
+  uint32_t n = 0;
+  for (; at + n < length && text[at + n] && !number_space((uint8_t)text[at + n]); ++n) {
+    if (n == kDirectToken - 1) return 0;
+    token[n] = text[at + n];
+  }
+  if (at + n < length && !text[at + n]) return 0;
+  token[n] = 0;
+  return n;
 }
 
 // An element of 1, 2, 4 or 8 bytes: copies of a known size are a move or
@@ -398,25 +391,42 @@ int32_t store_whole(Ctx *ctx, Reader *r, uint32_t type, const void *element, uin
   return 1;
 }
 
+// The integer token at text[at] (no space before it): where it ends, or 0
+// when it is no integer of the range or cannot be read here. Plain
+// decimals straight from the text, every other spelling through the
+// general parse of a copy.
+uint32_t integer_token(const char *text, uint32_t length, uint32_t at, const IntegerRange &range,
+                       uint64_t *value) {
+  uint32_t end = at + property_integer::plain_integer(text + at, length - at, value,
+                                                     range.is_signed, range.minimum,
+                                                     range.maximum);
+  if (end > at && token_ends(text, length, end)) return end;
+  char token[kDirectToken];
+  uint32_t n = copy_token(text, length, at, token);
+  if (n == 0 ||
+      parse_integer_text(token, value, range.is_signed, range.minimum, range.maximum) < 0)
+    return 0;
+  return at + n;
+}
+
 // Native byte order: the low bytes of the value on a little-endian host.
-bool integer_bytes(const char *token, const IntegerRange &range, uint8_t *bytes) {
-  uint64_t value = 0;
-  if (parse_integer_text(token, &value, range.is_signed, range.minimum, range.maximum) < 0)
-    return false;
+void integer_bytes(uint64_t value, uint32_t size, uint8_t *bytes) {
   // Stored bytes that a wider load reads at once would stall it.
   if constexpr (std::endian::native == std::endian::little) {
-    copy_element(bytes, &value, range.size);
+    copy_element(bytes, &value, size);
   } else {
-    for (uint32_t i = 0; i < range.size; ++i) bytes[i] = (uint8_t)(value >> (8 * i));
+    for (uint32_t i = 0; i < size; ++i) bytes[i] = (uint8_t)(value >> (8 * i));
   }
-  return true;
 }
 
 int32_t integer_whole(Ctx *ctx, Reader *r, uint32_t type, const IntegerRange &range,
                       const char *text, uint32_t length) {
-  char token[kDirectToken];
+  uint32_t at = skip_space(text, length, 0);
+  uint64_t value = 0;
+  uint32_t end = at < length ? integer_token(text, length, at, range, &value) : 0;
+  if (end == 0 || skip_space(text, length, end) != length) return 0;
   uint8_t bytes[8];
-  if (!one_token(text, length, token) || !integer_bytes(token, range, bytes)) return 0;
+  integer_bytes(value, range.size, bytes);
   return store_whole(ctx, r, type, bytes, range.size);
 }
 
@@ -431,12 +441,12 @@ int32_t integers_whole(Ctx *ctx, Reader *r, uint32_t type, const IntegerRange &r
   set_type(r, (type & PROP_TYPE_MASK) | PROP_TYPE_ARRAY_BIT);
   uint8_t *value = value_at(r, 0);
   uint32_t position = 0;
-  char token[kDirectToken];
-  for (uint32_t at = 0;;) {
-    bool found = false;
-    if (!next_token(text, length, &at, token, &found)) return 0;
-    if (!found) break;
-    if (position + range.size > size || !integer_bytes(token, range, value + position)) return 0;
+  for (uint32_t at = skip_space(text, length, 0); at < length; at = skip_space(text, length, at)) {
+    if (position + range.size > size) return 0;
+    uint64_t element = 0;
+    at = integer_token(text, length, at, range, &element);
+    if (at == 0) return 0;
+    integer_bytes(element, range.size, value + position);
     position += range.size;
   }
   std::memset(value + position, 0, (uint32_t)size - position);
@@ -451,12 +461,25 @@ int32_t integer_direct(Ctx *ctx, Reader *r, uint32_t type, const char *text, uin
   return integer_whole(ctx, r, type, range, text, length);
 }
 
-int32_t real_whole(Ctx *ctx, Reader *r, uint32_t type, const char *token) {
+// The real token at text[at] (no space before it), as integer_token reads
+// integers: exact decimals straight from the text.
+uint32_t real_token(const char *text, uint32_t length, uint32_t at, double *value) {
+  uint32_t end = at + std_exact_decimal(text + at, length - at, value);
+  if (end > at && token_ends(text, length, end)) return end;
+  char token[kDirectToken];
+  uint32_t n = copy_token(text, length, at, token);
+  char *stop = nullptr;
+  if (n > 0) *value = std_strtod(token, &stop);
+  return n > 0 && stop == token + n ? at + n : 0;
+}
+
+int32_t real_whole(Ctx *ctx, Reader *r, uint32_t type, const char *text, uint32_t length) {
   uint32_t size = r->handlers == &kDouble ? 8 : 4;
   if ((uint32_t)property_type_size(type) != size) return 0;
-  char *end = nullptr;
-  double value = std_strtod(token, &end);
-  if (end != token + std::strlen(token)) return 0;
+  uint32_t at = skip_space(text, length, 0);
+  double value = 0;
+  uint32_t end = at < length ? real_token(text, length, at, &value) : 0;
+  if (end == 0 || skip_space(text, length, end) != length) return 0;
   if (size == 8) return store_whole(ctx, r, type, &value, 8);
   float f = (float)value;
   return store_whole(ctx, r, type, &f, 4);
@@ -484,10 +507,8 @@ int32_t read_direct(Ctx *ctx, Reader *r, uint32_t type, int32_t size, const char
   if (r->count >= 0) return 0;
   if (r->handlers == &kStrHandlers || r->handlers == &kUntyped)
     return size < 0 ? text_whole(ctx, r, type, text, length) : 0;
-  char token[kDirectToken];
-  if ((r->handlers != &kDouble && r->handlers != &kFloat) || !one_token(text, length, token))
-    return 0;
-  return real_whole(ctx, r, type, token);
+  if (r->handlers != &kDouble && r->handlers != &kFloat) return 0;
+  return real_whole(ctx, r, type, text, length);
 }
 
 }  // namespace

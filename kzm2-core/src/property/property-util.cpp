@@ -1,9 +1,13 @@
 // Text helpers of the value readers: integers in C notation, dotted IPv4
 // addresses and the names of the document encodings.
 #include "kzm-log.h"
+#include "property/property-integer.h"
 #include "property/property.h"
 
 namespace {
+
+using property_integer::in_range;
+using property_integer::plain_decimal;
 
 bool is_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
@@ -18,16 +22,6 @@ uint64_t limit_for(int base) {
   if (base == 10) return 0x199999999999999Aull;
   if (base == 16) return 0x1000000000000000ull;
   return 0x2000000000000000ull;
-}
-
-bool in_range(uint64_t value, bool negative, bool is_signed, int64_t minimum, int64_t maximum) {
-  if (!is_signed) {
-    if (negative && value != 0) return false;
-    return value >= (uint64_t)minimum && value <= (uint64_t)maximum;
-  }
-  if (negative ? value > 0x8000000000000000ull : value >= 0x8000000000000000ull) return false;
-  int64_t v = negative ? (int64_t)(0 - value) : (int64_t)value;
-  return v >= minimum && v <= maximum;
 }
 
 const char *const kEncodingNames[8] = {nullptr,     "ASCII", "ISO-8859-1", "EUC-JP",
@@ -54,24 +48,6 @@ int compare_folded(const char *name, uint32_t length, const char *accepted) {
     int b = accepted[i] ? (uint8_t)accepted[i] : -1;
     if (a != b || a < 0) return a - b;
   }
-}
-
-// A plain decimal: an optional '-', then digits that start with no zero
-// and are fewer than would overflow. Its value, or -1 for any other text,
-// which the general reading settles.
-int32_t plain_decimal(const char *text, bool *negative, uint64_t *value) {
-  const char *p = text;
-  *negative = *p == '-';
-  if (*negative) ++p;
-  if (*p < '1' || *p > '9') return -1;
-  uint64_t v = 0;
-  for (int digits = 0; *p >= '0' && *p <= '9'; ++p, ++digits) {
-    if (digits == 18) return -1;
-    v = v * 10 + (uint64_t)(*p - '0');
-  }
-  if (*p) return -1;
-  *value = v;
-  return 0;
 }
 
 }  // namespace
@@ -110,7 +86,9 @@ int32_t parse_integer_text(const char *text, uint64_t *value, int32_t is_signed,
                            int64_t maximum) {
   bool plain_negative = false;
   uint64_t plain = 0;
-  if (plain_decimal(text, &plain_negative, &plain) == 0) {
+  // The zero byte ends the digits: the text is read no further than it.
+  uint32_t spanned = plain_decimal(text, UINT32_MAX, &plain_negative, &plain);
+  if (spanned && !text[spanned]) {
     if (!in_range(plain, plain_negative, is_signed, minimum, maximum)) return -1;
     *value = plain_negative ? 0 - plain : plain;
     return 0;

@@ -5,6 +5,7 @@
 
 #include "kzm-log.h"
 #include "kzm-std-number.h"
+#include "std/std-number.h"
 
 namespace {
 
@@ -84,22 +85,25 @@ struct Mantissa {
   int decimals = 0;
   const char *end = nullptr;
 
-  const char *add_digits(const char *p) {
-    for (; is_digit(*p); ++p, ++digits)
-      if (digits < kWordDigits) value = value * 10 + (uint64_t)(*p - '0');
-    return p;
+  // The digits from text[at] on, within length bytes; where they stop.
+  size_t add_digits(const char *text, size_t at, size_t length) {
+    for (; at < length && is_digit(text[at]); ++at, ++digits)
+      if (digits < kWordDigits) value = value * 10 + (uint64_t)(text[at] - '0');
+    return at;
   }
 };
 
-Mantissa scan_mantissa(const char *p) {
+// The zero byte of a text ends its digits as any other byte does: a text
+// of no known length is scanned within SIZE_MAX bytes.
+Mantissa scan_mantissa(const char *text, size_t length) {
   Mantissa m;
-  p = m.add_digits(p);
-  if (*p == '.') {
-    const char *first_decimal = p + 1;
-    p = m.add_digits(first_decimal);
-    m.decimals = (int)(p - first_decimal);
+  size_t at = m.add_digits(text, 0, length);
+  if (at < length && text[at] == '.') {
+    size_t first_decimal = at + 1;
+    at = m.add_digits(text, first_decimal, length);
+    m.decimals = (int)(at - first_decimal);
   }
-  m.end = p;
+  m.end = text + at;
   return m;
 }
 
@@ -252,7 +256,7 @@ double std_strtod(const char *text, char **end) {
   while (is_space(*p)) ++p;
   bool negative = *p == '-';
   if (*p == '-' || *p == '+') ++p;
-  Mantissa m = scan_mantissa(p);
+  Mantissa m = scan_mantissa(p, SIZE_MAX);
   if (m.digits == 0) {
     if (end) *end = const_cast<char *>(text);
     return 0.0;
@@ -263,6 +267,14 @@ double std_strtod(const char *text, char **end) {
   double value;
   if (!exact_value(m, exponent - m.decimals, &value)) value = nearest_value(p, m.end, exponent);
   return negative ? -value : value;
+}
+
+uint32_t std_exact_decimal(const char *text, uint32_t length, double *value) {
+  uint32_t sign = length > 0 && text[0] == '-' ? 1 : 0;
+  Mantissa m = scan_mantissa(text + sign, length - sign);
+  if (m.digits == 0 || !exact_value(m, -m.decimals, value)) return 0;
+  if (sign) *value = -*value;
+  return (uint32_t)(m.end - text);
 }
 
 int std_conv_encoding(char *dst, const char *src, int size) {

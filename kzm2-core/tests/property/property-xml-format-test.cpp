@@ -933,4 +933,54 @@ TEST_F(XmlFormat, DirectReadEdgesGiveWhatTheStreamGives) {
   expect_in_place_as_streamed(cases);
 }
 
+// Numbers a read in place converts straight from the text, at the edges
+// of that conversion and past them into the general parse: each integer
+// type at and beyond its ends, with signs, leading zeros and the other
+// spellings the general parse settles (hex, octal, '+'), digit counts
+// about the 64-bit limit; reals about the 2^53 and 10^22 limits of exact
+// conversion, with an exponent, tiny and malformed; counted arrays of each
+// small integer type with each of these in them. Each must give the node
+// value, or the refusal, of the reading in steps.
+std::vector<std::string> number_edges() {
+  const std::string integer_types[] = {"s8", "u8", "s16", "u16", "s32", "u32", "s64", "u64", "bool"};
+  const std::string integers[] = {
+      "127", "-128", "128", "-129", "255", "256", "32767", "-32768", "32768", "65535", "65536",
+      "2147483647", "-2147483648", "2147483648", "4294967295", "4294967296",
+      "9223372036854775807", "-9223372036854775808", "9223372036854775808",
+      "18446744073709551615", "18446744073709551616", "999999999999999999",
+      "-999999999999999999", "1000000000000000000", "0", "-0", "00", "007", "08", "-05", "+5",
+      "0x1f", "0X7F", "-0x1", "0x", "-", "", " \t 7 \n", "5x", "5-", "1e3", "1.0", "1 2",
+      "000000000000000000000000001", std::string(70, '9')};
+  const std::string reals[] = {
+      "0.625000", "-0.625000", "0", "-0", "-0.0", "5.", ".5", "-.5", ".", "-", "", "+1.5",
+      "123456789012345", "1234567890123456", "12345678901234567890", "9007199254740992",
+      "9007199254740993", "9007199254740993.0", "-9007199254740993", "18014398509481985",
+      "0.1234567890123456789", "0.0000000000000000000001", "0.00000000000000000000001",
+      "1.2345678901234567890123", "0.3", "2.675", "1e5", "1E5", "1e", "1e-5", "1.5.2", "1,5",
+      "4.9e-324", "0.000000000000000000000000000000000000000000000000000000000001",
+      "00000000000000000001.5", "340282366920938463463374607431768211456", "3.4028235e38",
+      " 2.5 ", "2.5 3.5", "0x10", "inf", "nan"};
+  std::vector<std::string> texts;
+  auto value = [&](const std::string &type, const std::string &attributes,
+                   const std::string &text) {
+    texts.push_back("<r><v __type='" + type + "'" + attributes + ">" + text + "</v></r>");
+  };
+  for (const std::string &type : integer_types)
+    for (const std::string &text : integers) value(type, "", text);
+  for (const char *type : {"float", "double"})
+    for (const std::string &text : reals) value(type, "", text);
+  for (const char *type : {"s8", "u8", "s16", "u16", "s32", "u32"}) {
+    for (const std::string &text : integers) value(type, " __count='3'", "1 " + text + " 3");
+    for (const char *text : {"5 1 2 3", " 5\t1\n2 3 ", "5 1 2", "5 1 2 3 4", "", " "})
+      value(type, " __count='4'", text);
+  }
+  return texts;
+}
+
+TEST_F(XmlFormat, TypedNumbersReadInPlaceAsStreamed) {
+  std::vector<Refusal> cases;
+  for (const std::string &text : number_edges()) cases.push_back({0, text, 0, ""});
+  expect_in_place_as_streamed(cases);
+}
+
 }  // namespace

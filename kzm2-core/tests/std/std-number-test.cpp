@@ -8,6 +8,7 @@
 #include <string>
 
 #include "kzm-std-number.h"
+#include "std/std-number.h"
 
 namespace {
 
@@ -149,6 +150,47 @@ TEST(StdNumber, DecimalTextsStayCloseToTheCLibrary) {
     double ours = std_strtod(text, nullptr), theirs = std::strtod(text, nullptr);
     ASSERT_NEAR(ours, theirs, std::fabs(theirs) * 1e-14) << text;
   }
+}
+
+// The exact conversion takes short decimals without an exponent and gives
+// for the bytes it spans what std_strtod gives for them, bit for bit; it
+// leaves every other text to std_strtod.
+TEST(StdNumber, ExactDecimalsGiveWhatStrtodGives) {
+  struct Case {
+    const char *text;
+    uint32_t spanned;  // 0: left to std_strtod
+  } const cases[] = {
+      {"0.625000", 8},          {"-0.625", 6},          {"-0", 2},
+      {"5.", 2},                {".5", 2},              {"-.5", 3},
+      {"1e5", 1},               {"2.5 3", 3},           {"9007199254740992", 16},
+      {"9007199254740993", 0},  {"0.1234567890123456", 18},
+      {"1234567890123456789.5", 0},                     {"00000000000000000001", 0},
+      {".", 0},                 {"-", 0},               {"", 0},
+      {"+1", 0},                {"x1", 0},
+  };
+  for (const Case &c : cases) {
+    double exact = 0;
+    EXPECT_EQ(c.spanned, std_exact_decimal(c.text, (uint32_t)std::strlen(c.text), &exact))
+        << c.text;
+  }
+  std::mt19937_64 rng(11);
+  int taken = 0;
+  for (int i = 0; i < 20000; ++i) {
+    std::string text = rng() % 2 ? "-" : "";
+    for (int n = (int)(rng() % 17); n > 0; --n) text += (char)('0' + rng() % 10);
+    text += ".";
+    for (int n = (int)(rng() % 9); n > 0; --n) text += (char)('0' + rng() % 10);
+    double exact = 0;
+    uint32_t spanned = std_exact_decimal(text.data(), (uint32_t)text.size(), &exact);
+    if (spanned == 0) continue;
+    ++taken;
+    char *end = nullptr;
+    double general = std_strtod(text.c_str(), &end);
+    ASSERT_EQ(text.size(), spanned) << text;
+    ASSERT_EQ(text.size(), (size_t)(end - text.c_str())) << text;
+    ASSERT_EQ(0, std::memcmp(&exact, &general, sizeof exact)) << text;
+  }
+  EXPECT_GT(taken, 10000);
 }
 
 // ---- EUC-JP and Shift_JIS ----
