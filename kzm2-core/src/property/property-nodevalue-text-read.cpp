@@ -391,22 +391,30 @@ int32_t store_whole(Ctx *ctx, Reader *r, uint32_t type, const void *element, uin
   return 1;
 }
 
-// The integer token at text[at] (no space before it): where it ends, or 0
-// when it is no integer of the range or cannot be read here. Plain
-// decimals straight from the text, every other spelling through the
-// general parse of a copy.
-uint32_t integer_token(const char *text, uint32_t length, uint32_t at, const IntegerRange &range,
-                       uint64_t *value) {
-  uint32_t end = at + property_integer::plain_integer(text + at, length - at, value,
-                                                     range.is_signed, range.minimum,
-                                                     range.maximum);
-  if (end > at && token_ends(text, length, end)) return end;
+// Every spelling of an integer token at text[at] but the plain one,
+// through the general parse of a copy: where it ends, or 0. Out of line,
+// so that the reader's loops keep only the plain path.
+[[gnu::noinline]] uint32_t general_integer_token(const char *text, uint32_t length, uint32_t at,
+                                                 const IntegerRange &range, uint64_t *value) {
   char token[kDirectToken];
   uint32_t n = copy_token(text, length, at, token);
   if (n == 0 ||
       parse_integer_text(token, value, range.is_signed, range.minimum, range.maximum) < 0)
     return 0;
   return at + n;
+}
+
+// The integer token at text[at] (no space before it): where it ends, or 0
+// when it is no integer of the range or cannot be read here. Plain
+// decimals straight from the text, in the reader's loops.
+[[gnu::always_inline]] inline uint32_t integer_token(const char *text, uint32_t length,
+                                                   uint32_t at, const IntegerRange &range,
+                                                   uint64_t *value) {
+  uint32_t end = at + property_integer::plain_integer(text + at, length - at, value,
+                                                     range.is_signed, range.minimum,
+                                                     range.maximum);
+  if (end > at && token_ends(text, length, end)) return end;
+  return general_integer_token(text, length, at, range, value);
 }
 
 // Native byte order: the low bytes of the value on a little-endian host.
@@ -461,16 +469,22 @@ int32_t integer_direct(Ctx *ctx, Reader *r, uint32_t type, const char *text, uin
   return integer_whole(ctx, r, type, range, text, length);
 }
 
-// The real token at text[at] (no space before it), as integer_token reads
-// integers: exact decimals straight from the text.
-uint32_t real_token(const char *text, uint32_t length, uint32_t at, double *value) {
-  uint32_t end = at + std_exact_decimal(text + at, length - at, value);
-  if (end > at && token_ends(text, length, end)) return end;
+// A real token at text[at] as general_integer_token reads integers.
+[[gnu::noinline]] uint32_t general_real_token(const char *text, uint32_t length, uint32_t at,
+                                              double *value) {
   char token[kDirectToken];
   uint32_t n = copy_token(text, length, at, token);
   char *stop = nullptr;
   if (n > 0) *value = std_strtod(token, &stop);
   return n > 0 && stop == token + n ? at + n : 0;
+}
+
+// The real token at text[at] as integer_token reads integers: exact
+// decimals straight from the text.
+uint32_t real_token(const char *text, uint32_t length, uint32_t at, double *value) {
+  uint32_t end = at + std_exact_decimal(text + at, length - at, value);
+  if (end > at && token_ends(text, length, end)) return end;
+  return general_real_token(text, length, at, value);
 }
 
 int32_t real_whole(Ctx *ctx, Reader *r, uint32_t type, const char *text, uint32_t length) {
