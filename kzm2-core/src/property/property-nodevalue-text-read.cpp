@@ -326,9 +326,9 @@ const property_nodevalue_handlers kDouble = {start_numeric, feed_numbers, conver
 
 // Rows by element kind: 0 none, 1 void, 2 to 9 and 13 integers, 10 bin,
 // 11 str, 12 ip4, 14 float, 15 double, 16 (kind 52) the booleans.
-const property_nodevalue_handlers *handlers_for(uint32_t type) {
+const property_nodevalue_handlers *handlers_for(uint32_t type, int32_t kind) {
   if (type == 0) return &kUntyped;
-  switch (property_type_elem_kind(type)) {
+  switch (kind) {
     case 1: return &kVoid;
     case 10: return &kBin;
     case 11: return &kStrHandlers;
@@ -462,8 +462,9 @@ int32_t integers_whole(Ctx *ctx, Reader *r, uint32_t type, const IntegerRange &r
 }
 
 // Integers of one element each, single or counted; others take the steps.
-int32_t integer_direct(Ctx *ctx, Reader *r, uint32_t type, const char *text, uint32_t length) {
-  IntegerRange range = integer_range((uint32_t)property_type_elem_kind(type));
+int32_t integer_direct(Ctx *ctx, Reader *r, uint32_t type, int32_t kind, const char *text,
+                       uint32_t length) {
+  IntegerRange range = integer_range((uint32_t)kind);
   if ((uint32_t)property_type_size(type) != range.size) return 0;
   if (r->count >= 0) return integers_whole(ctx, r, type, range, text, length);
   return integer_whole(ctx, r, type, range, text, length);
@@ -515,9 +516,9 @@ int32_t text_whole(Ctx *ctx, Reader *r, uint32_t type, const char *text, uint32_
 // The value of one element of the common types straight from its text:
 // 1 when stored, 0 when the reader's steps are left to do it (what was done
 // here they do again, to the same size and type), or an error.
-int32_t read_direct(Ctx *ctx, Reader *r, uint32_t type, int32_t size, const char *text,
-                    uint32_t length) {
-  if (r->handlers == &kInteger) return integer_direct(ctx, r, type, text, length);
+int32_t read_direct(Ctx *ctx, Reader *r, uint32_t type, int32_t kind, int32_t size,
+                    const char *text, uint32_t length) {
+  if (r->handlers == &kInteger) return integer_direct(ctx, r, type, kind, text, length);
   if (r->count >= 0) return 0;
   if (r->handlers == &kStrHandlers || r->handlers == &kUntyped)
     return size < 0 ? text_whole(ctx, r, type, text, length) : 0;
@@ -533,11 +534,12 @@ int32_t property_nodevalue_read_whole(property_error_context *ctx,
                                       property_nodevalue_reader *state, property_heap *heap,
                                       property_node node, uint32_t type, int32_t size,
                                       int32_t count, const char *text, uint32_t length) {
-  state->handlers = handlers_for(type);
+  int32_t kind = property_type_elem_kind(type);
+  state->handlers = handlers_for(type, kind);
   state->heap = heap;
   state->node = node;
   state->count = count < 0 ? -1 : count;
-  int32_t e = state->handlers ? read_direct(ctx, state, type, size, text, length) : 0;
+  int32_t e = state->handlers ? read_direct(ctx, state, type, kind, size, text, length) : 0;
   if (e != 0) return e < 0 ? e : 0;
   e = property_nodevalue_reader_start(ctx, state, heap, node, type, size, count);
   if (e >= 0) e = property_nodevalue_reader_feed(ctx, state, text, length);
@@ -549,7 +551,7 @@ int32_t property_nodevalue_reader_start(property_error_context *ctx,
                                         property_nodevalue_reader *state, property_heap *heap,
                                         property_node node, uint32_t type, int32_t size,
                                         int32_t count) {
-  state->handlers = handlers_for(type);
+  state->handlers = handlers_for(type, property_type_elem_kind(type));
   state->heap = heap;
   state->node = node;
   state->capacity = -1;
