@@ -1,9 +1,10 @@
 // Feeds arbitrary bytes to the XML reader, in a name mode, append flag and
 // piece size the first byte picks. A failed read must leave the document's
 // free space as it found it; reading the same bytes in place must give the
-// same error or the same tree; a text that was read must also read into a
-// document of exactly the size the size pass measured, and what was read
-// must write out, read back and write out again unchanged.
+// same error or the same tree, to the value bytes; a text that was read
+// must also read into a document of exactly the size the size pass
+// measured, and what was read must write out, read back and write out
+// again unchanged.
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -99,8 +100,28 @@ void check_round_trip(property prop, property_node top) {
   check(write_xml(again_doc, again) == first);
 }
 
+// Each node's type and value bytes, depth first: the writer shows a real to
+// six decimals only, and the two reads must agree to the bit.
+std::string value_bytes(property_node top) {
+  const uint32_t mode = node_mode(top);
+  std::string out;
+  for (property_node node = top; node;) {
+    const uint32_t size = node_size(node);
+    out += (char)node_type(node);
+    out.append(reinterpret_cast<const char *>(&size), sizeof size);
+    if (size) out.append(static_cast<const char *>(node_value(node)), size);
+    property_node next = node_first_child(mode, node);
+    while (!next && node != top) {
+      next = node_next(mode, node);
+      if (!next) node = node_parent(mode, node);
+    }
+    node = next;
+  }
+  return out;
+}
+
 // The outcome read in place: the error code, or the tree as the writer
-// writes it.
+// writes it with its value bytes.
 std::string in_place_outcome(const uint8_t *input, size_t length, uint32_t flags) {
   static uint64_t memory[32768];
   property prop = new_document(memory, sizeof memory, flags);
@@ -108,7 +129,7 @@ std::string in_place_outcome(const uint8_t *input, size_t length, uint32_t flags
   uint32_t consumed = 0;
   property_node top = property_read_xml_in_place(&ctx, prop, input, (uint32_t)length, &consumed);
   if (!top) return "error " + std::to_string(ctx.code);
-  return write_xml(prop, top) + " consumed " + std::to_string(consumed);
+  return write_xml(prop, top) + value_bytes(top) + " consumed " + std::to_string(consumed);
 }
 
 }  // namespace
@@ -142,7 +163,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     return 0;
   }
   check(consumed <= length);
-  check(in_place == write_xml(prop, top) + " consumed " + std::to_string(consumed));
+  check(in_place ==
+        write_xml(prop, top) + value_bytes(top) + " consumed " + std::to_string(consumed));
   check_exact_size(input, length, flags);
   check_round_trip(prop, top);
   return 0;
