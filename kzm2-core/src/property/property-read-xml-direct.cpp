@@ -47,6 +47,22 @@ struct TypeName {
 };
 constexpr uint32_t kTypeNames = 8;
 
+// A start tag whose attributes are all reserved ones gives the same
+// element each time its bytes repeat, and documents repeat a few such
+// tags in the same order: each remembers the tag that followed it last.
+struct Tag {
+  const uint8_t *bytes;  // from the name through the '>' or "/>"
+  uint32_t length;       // 0 while unused
+  uint32_t name_length;
+  uint32_t type;
+  int32_t size;
+  int32_t count;
+  bool empty;
+  uint8_t next;
+};
+constexpr uint32_t kTags = 16;
+constexpr uint8_t kNoTag = 0xff;
+
 struct Direct {
   Ctx *ctx;
   property_heap *heap;
@@ -69,6 +85,14 @@ struct Direct {
   Name open[XML_MAX_DEPTH];
   TypeName types[kTypeNames];
   uint32_t next_type;
+  Tag tags[kTags];
+  uint32_t next_tag;
+  // Where the tag after this one is linked: the last tag's `next`, or
+  // after_other's when the last tag had ordinary attributes.
+  uint8_t *link;
+  uint8_t after_other;
+  // The start tag being scanned has no ordinary attribute so far.
+  bool repeatable;
   property_nodevalue_reader value;
   char piece[XML_TEXT_PIECE + 1];
 };
@@ -350,6 +374,7 @@ bool store_text(Direct *d, property_node node, const char *text, uint32_t length
 bool add_attribute(Direct *d, Name name, const char *text, uint32_t length) {
   if (name.length > 1 && name.text[0] == '_' && name.text[1] == '_')
     return reserved(d, name, text, length);
+  d->repeatable = false;
   property_nodename record;
   property_node prev = nullptr, next = nullptr;
   // Most elements have one attribute: the first needs no search.
@@ -400,23 +425,80 @@ bool read_attributes(Direct *d) {
 
 // ---- elements ----
 
+bool enter_element(Direct *d, Name name) {
+  if (!open_element(d, name) || ++d->depth >= XML_MAX_DEPTH) return false;
+  d->open[d->depth] = name;
+  return true;
+}
+
+// After the '>' or "/>" of a start tag.
+bool end_start_tag(Direct *d, bool empty) {
+  open_value(d);
+  if (!empty) return true;
+  if (!settle_value(d, true)) return false;
+  close_element(d);
+  return true;
+}
+
+// The tag the last one was followed by, when the input repeats it here.
+Tag *predicted_tag(Direct *d) {
+  if (*d->link == kNoTag) return nullptr;
+  Tag *tag = &d->tags[*d->link];
+  if ((size_t)(d->end - d->at) < tag->length || std::memcmp(d->at, tag->bytes, tag->length) != 0)
+    return nullptr;
+  return tag;
+}
+
+// Its element as scanning its bytes once more would give it.
+bool repeat_tag(Direct *d, Tag *tag) {
+  Name name = {d->at, tag->name_length};
+  d->at += tag->length;
+  if (!enter_element(d, name)) return false;
+  d->type = tag->type;
+  d->size = tag->size;
+  d->count = tag->count;
+  d->link = &tag->next;
+  return end_start_tag(d, tag->empty);
+}
+
+uint8_t find_tag(const Direct *d, const uint8_t *start, uint32_t length) {
+  for (uint8_t i = 0; i < kTags; ++i) {
+    const Tag &tag = d->tags[i];
+    if (tag.length == length && std::memcmp(tag.bytes, start, length) == 0) return i;
+  }
+  return kNoTag;
+}
+
+// The tag just scanned, from `start` to the cursor, linked after the last.
+void remember_tag(Direct *d, const uint8_t *start, uint32_t name_length, bool empty) {
+  if (!d->repeatable) {
+    d->link = &d->after_other;
+    return;
+  }
+  uint32_t length = (uint32_t)(d->at - start);
+  uint8_t i = find_tag(d, start, length);
+  if (i == kNoTag) {
+    i = (uint8_t)d->next_tag;
+    d->next_tag = (d->next_tag + 1) % kTags;
+    d->tags[i] = {start, length, name_length, d->type, d->size, d->count, empty, kNoTag};
+  }
+  *d->link = i;
+  d->link = &d->tags[i].next;
+}
+
 // After '<'.
 bool read_start_tag(Direct *d) {
+  if (Tag *tag = predicted_tag(d)) return repeat_tag(d, tag);
+  const uint8_t *start = d->at;
   Name name;
-  if (!scan_name(d, &name) || !open_element(d, name)) return false;
-  if (++d->depth >= XML_MAX_DEPTH) return false;
-  d->open[d->depth] = name;
+  if (!scan_name(d, &name) || !enter_element(d, name)) return false;
+  d->repeatable = true;
   if (!read_attributes(d)) return false;
-  if (d->end - d->at >= 2 && d->at[0] == '/' && d->at[1] == '>') {
-    d->at += 2;
-    open_value(d);
-    if (!settle_value(d, true)) return false;
-    close_element(d);
-    return true;
-  }
-  if (!take_byte(d, '>')) return false;
-  open_value(d);
-  return true;
+  bool empty = d->end - d->at >= 2 && d->at[0] == '/' && d->at[1] == '>';
+  if (empty) d->at += 2;
+  else if (!take_byte(d, '>')) return false;
+  remember_tag(d, start, name.length, empty);
+  return end_start_tag(d, empty);
 }
 
 // Whether the n bytes at a are those at b, which lies before a in the
@@ -526,6 +608,10 @@ void direct_init(Direct *d, Ctx *ctx, property prop, xml_lex *lex) {
   d->value_open = d->value_started = false;
   for (TypeName &known : d->types) known.length = UINT32_MAX;
   d->next_type = 0;
+  for (Tag &tag : d->tags) tag.length = 0;
+  d->next_tag = 0;
+  d->after_other = kNoTag;
+  d->link = &d->after_other;
 }
 
 }  // namespace
