@@ -939,6 +939,7 @@ std::vector<std::string> repeated_tags() {
       {"<w __type='u8' __count='2'>1 2</w>", "<w __type='u8' __count='3'>1 2 3</w>"},
       {"<w __type='s32'>5</w>", "<w __type='s32'/>"},
       {"<w __type='s32'/>", "<w __type='s32'>5</w>"},
+      {"<w __type='u8'>1</w>", "<w __type='u8'/1</w>"},
       {"<w __type=\"u8\">1</w>", "<w __type=\"u8'>1</w>"},
       {"<w __type='u8'>1</w>", "<w __type='u8' __count='1'>1</w>"},
       {"<wa __type='u8'>1</wa>", "<wb __type='u8'>1</wb>"},
