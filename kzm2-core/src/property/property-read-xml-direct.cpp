@@ -51,6 +51,7 @@ constexpr uint32_t kTypeNames = 8;
 // element each time its bytes repeat, and documents repeat a few such
 // tags in the same order: each remembers the tag that followed it last.
 struct Tag {
+  uint64_t key;          // tag_key's, which tells most tags apart at once
   const uint8_t *bytes;  // from the name through the '>' or "/>"
   uint32_t length;       // 0 while unused
   uint32_t name_length;
@@ -461,10 +462,30 @@ bool repeat_tag(Direct *d, Tag *tag) {
   return end_start_tag(d, tag->empty);
 }
 
-uint8_t find_tag(const Direct *d, const uint8_t *start, uint32_t length) {
+uint64_t word_at(const uint8_t *p) {
+  uint64_t word;
+  std::memcpy(&word, p, 8);
+  return word;
+}
+
+// The words in which tags mostly differ, their first, the one that ends
+// the name and their last, or a tag whole when it is shorter than a word:
+// a document of many tags that never repeat searches them at little cost.
+uint64_t tag_key(const uint8_t *start, uint32_t length, uint32_t name_length) {
+  uint64_t key = 0;
+  if (length < 8) {
+    for (uint32_t i = 0; i < length; ++i) key |= (uint64_t)start[i] << (8 * i);
+    return key;
+  }
+  if (name_length >= 8) key = std::rotl(word_at(start + name_length - 8), 21);
+  return key ^ word_at(start) ^ std::rotl(word_at(start + length - 8), 42);
+}
+
+uint8_t find_tag(const Direct *d, uint64_t key, const uint8_t *start, uint32_t length) {
   for (uint8_t i = 0; i < kTags; ++i) {
     const Tag &tag = d->tags[i];
-    if (tag.length == length && std::memcmp(tag.bytes, start, length) == 0) return i;
+    if (tag.key == key && tag.length == length && std::memcmp(tag.bytes, start, length) == 0)
+      return i;
   }
   return kNoTag;
 }
@@ -476,11 +497,12 @@ void remember_tag(Direct *d, const uint8_t *start, uint32_t name_length, bool em
     return;
   }
   uint32_t length = (uint32_t)(d->at - start);
-  uint8_t i = find_tag(d, start, length);
+  uint64_t key = tag_key(start, length, name_length);
+  uint8_t i = find_tag(d, key, start, length);
   if (i == kNoTag) {
     i = (uint8_t)d->next_tag;
     d->next_tag = (d->next_tag + 1) % kTags;
-    d->tags[i] = {start, length, name_length, d->type, d->size, d->count, empty, kNoTag};
+    d->tags[i] = {key, start, length, name_length, d->type, d->size, d->count, empty, kNoTag};
   }
   *d->link = i;
   d->link = &d->tags[i].next;
@@ -608,7 +630,7 @@ void direct_init(Direct *d, Ctx *ctx, property prop, xml_lex *lex) {
   d->value_open = d->value_started = false;
   for (TypeName &known : d->types) known.length = UINT32_MAX;
   d->next_type = 0;
-  for (Tag &tag : d->tags) tag.length = 0;
+  for (Tag &tag : d->tags) tag.key = tag.length = 0;
   d->next_tag = 0;
   d->after_other = kNoTag;
   d->link = &d->after_other;
