@@ -88,8 +88,8 @@ struct Direct {
   uint32_t next_type;
   Tag tags[kTags];
   uint32_t next_tag;
-  // Where the tag after this one is linked: the last tag's `next`, or
-  // after_other's when the last tag had ordinary attributes.
+  // Where the next start tag is linked: the last one's `next`, or, at the
+  // first and after one with ordinary attributes, after_other.
   uint8_t *link;
   uint8_t after_other;
   // The start tag being scanned has no ordinary attribute so far.
