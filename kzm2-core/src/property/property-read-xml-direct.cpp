@@ -34,6 +34,30 @@ bool same_text(const char *a, const char *b, uint32_t length) {
   return true;
 }
 
+uint64_t word_at(const uint8_t *p) {
+  uint64_t word;
+  std::memcpy(&word, p, 8);
+  return word;
+}
+
+// Whether the n bytes at a are those at b: names and tags are a few words
+// long, and comparing them a word at a time, the last word overlapping the
+// one before it, costs less than the library call.
+bool same_bytes(const uint8_t *a, const uint8_t *b, uint32_t n) {
+  if (n < 4) return same_text((const char *)a, (const char *)b, n);
+  if (n < 8) {
+    uint32_t x, y, u, v;
+    std::memcpy(&x, a, 4);
+    std::memcpy(&y, b, 4);
+    std::memcpy(&u, a + n - 4, 4);
+    std::memcpy(&v, b + n - 4, 4);
+    return x == y && u == v;
+  }
+  for (uint32_t i = 0; i + 8 < n; i += 8)
+    if (word_at(a + i) != word_at(b + i)) return false;
+  return word_at(a + n - 8) == word_at(b + n - 8);
+}
+
 struct Name {
   const uint8_t *text;
   uint32_t length;
@@ -445,7 +469,7 @@ bool end_start_tag(Direct *d, bool empty) {
 Tag *predicted_tag(Direct *d) {
   if (*d->link == kNoTag) return nullptr;
   Tag *tag = &d->tags[*d->link];
-  if ((size_t)(d->end - d->at) < tag->length || std::memcmp(d->at, tag->bytes, tag->length) != 0)
+  if ((size_t)(d->end - d->at) < tag->length || !same_bytes(d->at, tag->bytes, tag->length))
     return nullptr;
   return tag;
 }
@@ -460,12 +484,6 @@ bool repeat_tag(Direct *d, Tag *tag) {
   d->count = tag->count;
   d->link = &tag->next;
   return end_start_tag(d, tag->empty);
-}
-
-uint64_t word_at(const uint8_t *p) {
-  uint64_t word;
-  std::memcpy(&word, p, 8);
-  return word;
 }
 
 // The words in which tags mostly differ, their first, the one that ends
@@ -484,7 +502,7 @@ uint64_t tag_key(const uint8_t *start, uint32_t length, uint32_t name_length) {
 uint8_t find_tag(const Direct *d, uint64_t key, const uint8_t *start, uint32_t length) {
   for (uint8_t i = 0; i < kTags; ++i) {
     const Tag &tag = d->tags[i];
-    if (tag.key == key && tag.length == length && std::memcmp(tag.bytes, start, length) == 0)
+    if (tag.key == key && tag.length == length && same_bytes(tag.bytes, start, length))
       return i;
   }
   return kNoTag;
@@ -523,26 +541,11 @@ bool read_start_tag(Direct *d) {
   return end_start_tag(d, empty);
 }
 
-// Whether the n bytes at a are those at b, which lies before a in the
-// input: up to two words at once while the input holds them.
-bool same_name(const uint8_t *a, const uint8_t *b, uint32_t n, const uint8_t *end) {
-  if (std::endian::native != std::endian::little || n > 16 || end - a < 16)
-    return same_text((const char *)a, (const char *)b, n);
-  uint64_t a0, a1, b0, b1;
-  std::memcpy(&a0, a, 8);
-  std::memcpy(&a1, a + 8, 8);
-  std::memcpy(&b0, b, 8);
-  std::memcpy(&b1, b + 8, 8);
-  uint64_t low = n >= 8 ? ~0ull : (1ull << (8 * n)) - 1;
-  uint64_t high = n <= 8 ? 0 : n == 16 ? ~0ull : (1ull << (8 * (n - 8))) - 1;
-  return (((a0 ^ b0) & low) | ((a1 ^ b1) & high)) == 0;
-}
-
 // After "</": the start tag's name, in place, and no more name bytes.
 bool read_end_tag(Direct *d) {
   if (!settle_value(d, true)) return false;
   const Name &open = d->open[d->depth];
-  if ((size_t)(d->end - d->at) <= open.length || !same_name(d->at, open.text, open.length, d->end))
+  if ((size_t)(d->end - d->at) <= open.length || !same_bytes(d->at, open.text, open.length))
     return false;
   d->at += open.length;
   if (class_of(*d->at) & (kNameByte | XML_CLASS_HIGH | XML_CLASS_FORBIDDEN)) return false;
