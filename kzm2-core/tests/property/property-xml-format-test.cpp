@@ -956,7 +956,7 @@ std::vector<std::string> repeated_tags() {
   const std::string start = "<r>" + item + "</i><i><v __type='s32'>";
   for (size_t cut = start.size() - 15; cut <= start.size(); ++cut)
     texts.push_back(start.substr(0, cut));
-  // Repeated where a sibling of its name is already open.
+  // Repeated in a parent that already has a child of its name.
   texts.push_back("<r><p><b/></p><a __type='u8'>1</a><q><a __type='u8'>2</a><b/><a __type='u8'>3</a>"
                   "</q></r>");
   // One tag nested in itself up to the depth limit and past it.
