@@ -34,6 +34,30 @@ bool same_text(const char *a, const char *b, uint32_t length) {
   return true;
 }
 
+uint64_t word_at(const uint8_t *p) {
+  uint64_t word;
+  std::memcpy(&word, p, 8);
+  return word;
+}
+
+// Whether the n bytes at a are those at b: names and tags are a few words
+// long, and comparing them a word at a time, the last word overlapping the
+// one before it, costs less than the library call.
+bool same_bytes(const uint8_t *a, const uint8_t *b, uint32_t n) {
+  if (n < 4) return same_text((const char *)a, (const char *)b, n);
+  if (n < 8) {
+    uint32_t x, y, u, v;
+    std::memcpy(&x, a, 4);
+    std::memcpy(&y, b, 4);
+    std::memcpy(&u, a + n - 4, 4);
+    std::memcpy(&v, b + n - 4, 4);
+    return x == y && u == v;
+  }
+  for (uint32_t i = 0; i + 8 < n; i += 8)
+    if (word_at(a + i) != word_at(b + i)) return false;
+  return word_at(a + n - 8) == word_at(b + n - 8);
+}
+
 struct Name {
   const uint8_t *text;
   uint32_t length;
@@ -46,6 +70,23 @@ struct TypeName {
   uint32_t type;
 };
 constexpr uint32_t kTypeNames = 8;
+
+// A start tag whose attributes are all reserved ones gives the same
+// element each time its bytes repeat, and documents repeat a few such
+// tags in the same order: each remembers the tag that followed it last.
+struct Tag {
+  uint64_t key;          // tag_key's, which tells most tags apart at once
+  const uint8_t *bytes;  // from the name through the '>' or "/>"
+  uint32_t length;       // 0 while unused
+  uint32_t name_length;
+  uint32_t type;
+  int32_t size;
+  int32_t count;
+  bool empty;
+  uint8_t next;
+};
+constexpr uint32_t kTags = 16;
+constexpr uint8_t kNoTag = 0xff;
 
 struct Direct {
   Ctx *ctx;
@@ -69,6 +110,14 @@ struct Direct {
   Name open[XML_MAX_DEPTH];
   TypeName types[kTypeNames];
   uint32_t next_type;
+  Tag tags[kTags];
+  uint32_t next_tag;
+  // Where the next start tag is linked: the last one's `next`, or, at the
+  // first and after one with ordinary attributes, after_other.
+  uint8_t *link;
+  uint8_t after_other;
+  // The start tag being scanned has no ordinary attribute so far.
+  bool repeatable;
   property_nodevalue_reader value;
   char piece[XML_TEXT_PIECE + 1];
 };
@@ -350,6 +399,7 @@ bool store_text(Direct *d, property_node node, const char *text, uint32_t length
 bool add_attribute(Direct *d, Name name, const char *text, uint32_t length) {
   if (name.length > 1 && name.text[0] == '_' && name.text[1] == '_')
     return reserved(d, name, text, length);
+  d->repeatable = false;
   property_nodename record;
   property_node prev = nullptr, next = nullptr;
   // Most elements have one attribute: the first needs no search.
@@ -400,45 +450,102 @@ bool read_attributes(Direct *d) {
 
 // ---- elements ----
 
-// After '<'.
-bool read_start_tag(Direct *d) {
-  Name name;
-  if (!scan_name(d, &name) || !open_element(d, name)) return false;
-  if (++d->depth >= XML_MAX_DEPTH) return false;
+bool enter_element(Direct *d, Name name) {
+  if (!open_element(d, name) || ++d->depth >= XML_MAX_DEPTH) return false;
   d->open[d->depth] = name;
-  if (!read_attributes(d)) return false;
-  if (d->end - d->at >= 2 && d->at[0] == '/' && d->at[1] == '>') {
-    d->at += 2;
-    open_value(d);
-    if (!settle_value(d, true)) return false;
-    close_element(d);
-    return true;
-  }
-  if (!take_byte(d, '>')) return false;
-  open_value(d);
   return true;
 }
 
-// Whether the n bytes at a are those at b, which lies before a in the
-// input: up to two words at once while the input holds them.
-bool same_name(const uint8_t *a, const uint8_t *b, uint32_t n, const uint8_t *end) {
-  if (std::endian::native != std::endian::little || n > 16 || end - a < 16)
-    return same_text((const char *)a, (const char *)b, n);
-  uint64_t a0, a1, b0, b1;
-  std::memcpy(&a0, a, 8);
-  std::memcpy(&a1, a + 8, 8);
-  std::memcpy(&b0, b, 8);
-  std::memcpy(&b1, b + 8, 8);
-  uint64_t low = n >= 8 ? ~0ull : (1ull << (8 * n)) - 1;
-  uint64_t high = n <= 8 ? 0 : n == 16 ? ~0ull : (1ull << (8 * (n - 8))) - 1;
-  return (((a0 ^ b0) & low) | ((a1 ^ b1) & high)) == 0;
+// After the '>' or "/>" of a start tag.
+bool end_start_tag(Direct *d, bool empty) {
+  open_value(d);
+  if (!empty) return true;
+  if (!settle_value(d, true)) return false;
+  close_element(d);
+  return true;
+}
+
+// The tag the last one was followed by, when the input repeats it here.
+Tag *predicted_tag(Direct *d) {
+  if (*d->link == kNoTag) return nullptr;
+  Tag *tag = &d->tags[*d->link];
+  if ((size_t)(d->end - d->at) < tag->length || !same_bytes(d->at, tag->bytes, tag->length))
+    return nullptr;
+  return tag;
+}
+
+// Its element as scanning its bytes once more would give it.
+bool repeat_tag(Direct *d, Tag *tag) {
+  Name name = {d->at, tag->name_length};
+  d->at += tag->length;
+  if (!enter_element(d, name)) return false;
+  d->type = tag->type;
+  d->size = tag->size;
+  d->count = tag->count;
+  d->link = &tag->next;
+  return end_start_tag(d, tag->empty);
+}
+
+// The words in which tags mostly differ, their first, the one that ends
+// the name and their last, or a tag whole when it is shorter than a word:
+// a document of many tags that never repeat searches them at little cost.
+uint64_t tag_key(const uint8_t *start, uint32_t length, uint32_t name_length) {
+  uint64_t key = 0;
+  if (length < 8) {
+    for (uint32_t i = 0; i < length; ++i) key |= (uint64_t)start[i] << (8 * i);
+    return key;
+  }
+  if (name_length >= 8) key = std::rotl(word_at(start + name_length - 8), 21);
+  return key ^ word_at(start) ^ std::rotl(word_at(start + length - 8), 42);
+}
+
+uint8_t find_tag(const Direct *d, uint64_t key, const uint8_t *start, uint32_t length) {
+  for (uint8_t i = 0; i < kTags; ++i) {
+    const Tag &tag = d->tags[i];
+    if (tag.key == key && tag.length == length && same_bytes(tag.bytes, start, length))
+      return i;
+  }
+  return kNoTag;
+}
+
+// The tag just scanned, from `start` to the cursor, linked after the last.
+void remember_tag(Direct *d, const uint8_t *start, uint32_t name_length, bool empty) {
+  if (!d->repeatable) {
+    d->link = &d->after_other;
+    return;
+  }
+  uint32_t length = (uint32_t)(d->at - start);
+  uint64_t key = tag_key(start, length, name_length);
+  uint8_t i = find_tag(d, key, start, length);
+  if (i == kNoTag) {
+    i = (uint8_t)d->next_tag;
+    d->next_tag = (d->next_tag + 1) % kTags;
+    d->tags[i] = {key, start, length, name_length, d->type, d->size, d->count, empty, kNoTag};
+  }
+  *d->link = i;
+  d->link = &d->tags[i].next;
+}
+
+// After '<'.
+bool read_start_tag(Direct *d) {
+  if (Tag *tag = predicted_tag(d)) return repeat_tag(d, tag);
+  const uint8_t *start = d->at;
+  Name name;
+  if (!scan_name(d, &name) || !enter_element(d, name)) return false;
+  d->repeatable = true;
+  if (!read_attributes(d)) return false;
+  bool empty = d->end - d->at >= 2 && d->at[0] == '/' && d->at[1] == '>';
+  if (empty) d->at += 2;
+  else if (!take_byte(d, '>')) return false;
+  remember_tag(d, start, name.length, empty);
+  return end_start_tag(d, empty);
 }
 
 // After "</": the start tag's name, in place, and no more name bytes.
 bool read_end_tag(Direct *d) {
   if (!settle_value(d, true)) return false;
   const Name &open = d->open[d->depth];
-  if ((size_t)(d->end - d->at) <= open.length || !same_name(d->at, open.text, open.length, d->end))
+  if ((size_t)(d->end - d->at) <= open.length || !same_bytes(d->at, open.text, open.length))
     return false;
   d->at += open.length;
   if (class_of(*d->at) & (kNameByte | XML_CLASS_HIGH | XML_CLASS_FORBIDDEN)) return false;
@@ -526,6 +633,10 @@ void direct_init(Direct *d, Ctx *ctx, property prop, xml_lex *lex) {
   d->value_open = d->value_started = false;
   for (TypeName &known : d->types) known.length = UINT32_MAX;
   d->next_type = 0;
+  for (Tag &tag : d->tags) tag.key = tag.length = 0;
+  d->next_tag = 0;
+  d->after_other = kNoTag;
+  d->link = &d->after_other;
 }
 
 }  // namespace

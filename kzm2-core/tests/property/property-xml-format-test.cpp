@@ -3,6 +3,7 @@
 // leave the document as it was), the size pass and round trips.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,13 +63,16 @@ class XmlFormat : public ::testing::Test {
     return property_read_xml(&ctx, doc->prop, &in, &consumed);
   }
 
+  // From a block of the text's own size, so that a look past its end is
+  // caught.
   property_node read_in_place(const std::string &text) {
     ctx = property_error_context{};
     ctx.name = "read";
     consumed = 0;
-    return property_read_xml_in_place(&ctx, doc->prop,
-                                      reinterpret_cast<const uint8_t *>(text.data()),
-                                      (uint32_t)text.size(), &consumed);
+    auto bytes = std::make_unique<uint8_t[]>(text.size());
+    std::memcpy(bytes.get(), text.data(), text.size());
+    return property_read_xml_in_place(&ctx, doc->prop, bytes.get(), (uint32_t)text.size(),
+                                      &consumed);
   }
 
   // What a read into a fresh document gives: the tree, the bytes consumed,
@@ -925,9 +929,52 @@ std::vector<std::string> direct_edges() {
   return texts;
 }
 
+// Start tags repeated byte for byte, each after the same tag as before,
+// then one that differs from it a little, or that the input cuts short,
+// or that is the same but must now be refused.
+std::vector<std::string> repeated_tags() {
+  std::vector<std::string> texts;
+  const std::string item = "<i><v __type='s32'>7</v>";
+  const char *pairs[][2] = {
+      {"<w __type='u8' __count='2'>1 2</w>", "<w __type='u8' __count='3'>1 2 3</w>"},
+      {"<w __type='s32'>5</w>", "<w __type='s32'/>"},
+      {"<w __type='s32'/>", "<w __type='s32'>5</w>"},
+      {"<w __type='u8'>1</w>", "<w __type='u8'/1</w>"},
+      {"<w __type=\"u8\">1</w>", "<w __type=\"u8'>1</w>"},
+      {"<w __type='u8'>1</w>", "<w __type='u8' __count='1'>1</w>"},
+      {"<wa __type='u8'>1</wa>", "<wb __type='u8'>1</wb>"},
+      {"<w __type='u8' __type='s32'>-1</w>", "<w __type='u8' __type='s32'>-2</w>"},
+      {"<w __type='s&#51;2'>-1</w>", "<w __type='s&#51;2'>-2</w>"},
+      {"<w a='1'/>", "<w a='1'/>"},
+      {"<w __type='u8' a='1'/>", "<w __type='u8' a='1'/>"},
+      {"<w/>", "<w></w>"}};
+  for (const auto &pair : pairs) {
+    texts.push_back("<r>" + item + pair[0] + "</i>" + item + pair[1] + "</i>" + item + pair[0] +
+                    "</i></r>");
+  }
+  // Cut short at each byte of the tag it looks for, and right after it.
+  const std::string start = "<r>" + item + "</i><i><v __type='s32'>";
+  for (size_t cut = start.size() - 15; cut <= start.size(); ++cut)
+    texts.push_back(start.substr(0, cut));
+  // Repeated in a parent that already has a child of its name.
+  texts.push_back("<r><p><b/></p><a __type='u8'>1</a><q><a __type='u8'>2</a><b/><a __type='u8'>3</a>"
+                  "</q></r>");
+  // One tag nested in itself up to the depth limit and past it.
+  for (size_t depth : {63, 64, 65}) {
+    std::string nest;
+    for (size_t i = 0; i < depth; ++i) nest += "<d>";
+    nest += "<e __type='u8'>1</e>";
+    for (size_t i = 0; i < depth; ++i) nest += "</d>";
+    texts.push_back(nest);
+  }
+  return texts;
+}
+
 TEST_F(XmlFormat, DirectReadEdgesGiveWhatTheStreamGives) {
+  std::vector<std::string> texts = direct_edges();
+  for (std::string &text : repeated_tags()) texts.push_back(std::move(text));
   std::vector<Refusal> cases;
-  for (const std::string &text : direct_edges())
+  for (const std::string &text : texts)
     for (uint32_t flags : {0u, kExtend, (uint32_t)PROP_FLAG_APPEND, kExtend | PROP_FLAG_APPEND})
       cases.push_back({flags, text, 0, ""});
   expect_in_place_as_streamed(cases);
