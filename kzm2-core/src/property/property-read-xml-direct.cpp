@@ -541,16 +541,21 @@ bool read_start_tag(Direct *d) {
   return end_start_tag(d, empty);
 }
 
-// After "</": the start tag's name, in place, and no more name bytes.
+// After "</": the start tag's name, in place, then white space and '>'
+// (which leaves out a longer name). The value is mostly settled by now, by
+// its text or by a child.
 bool read_end_tag(Direct *d) {
-  if (!settle_value(d, true)) return false;
+  if (d->value_open && !settle_value(d, true)) return false;
   const Name &open = d->open[d->depth];
   if ((size_t)(d->end - d->at) <= open.length || !same_bytes(d->at, open.text, open.length))
     return false;
   d->at += open.length;
-  if (class_of(*d->at) & (kNameByte | XML_CLASS_HIGH | XML_CLASS_FORBIDDEN)) return false;
-  skip_space(d);
-  if (!take_byte(d, '>')) return false;
+  if (*d->at == '>') {
+    ++d->at;
+  } else {
+    skip_space(d);
+    if (!take_byte(d, '>')) return false;
+  }
   close_element(d);
   return true;
 }
@@ -559,10 +564,8 @@ bool read_end_tag(Direct *d) {
 bool read_content(Direct *d) {
   while (d->depth >= 0) {
     if (d->at == d->end) return false;
-    if (*d->at != '<') {
-      if (!read_data(d)) return false;
-      continue;
-    }
+    // Character data ends on '<' alone: markup follows it.
+    if (*d->at != '<' && !read_data(d)) return false;
     if (d->end - d->at < 2) return false;
     uint8_t next = d->at[1];
     bool ok = false;

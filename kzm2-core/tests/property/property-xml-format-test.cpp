@@ -895,6 +895,11 @@ std::vector<std::string> direct_edges() {
   texts.push_back(names + "</r>");
   texts.push_back("<abcdefgh></abcdefgi>");
   texts.push_back("<a></a");
+  // What may follow an end tag's name: its '>' after white space, or
+  // anything else, which it refuses; the input may end there.
+  for (const char *after : {" \t\r\n>", " x>", "-", "\x01>", "\xc3\xa9>", "/>", "  "})
+    texts.push_back(std::string("<r><a __type='u8'>1</a") + after + "</r>");
+  texts.push_back("<r><a></a  ");
   const char *typed[][2] = {
       {"s8", "-128"}, {"s8", "127"}, {"s8", "128"}, {"s8", "-129"}, {"u8", "255"},
       {"u8", "256"}, {"u8", "-0"}, {"u8", "-1"}, {"s16", "-32768"}, {"s16", "32768"},
