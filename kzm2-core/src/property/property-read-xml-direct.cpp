@@ -245,11 +245,17 @@ bool finish_value(Direct *d) {
 
 // The open value's text is over, at a child (which leaves a typed value
 // without text as the reader's start makes it) or at the end tag (which
-// gives it the empty text).
+// gives it the empty text). An untyped one without text stays as its node
+// was made, void and empty, which is what the reader's start and finish
+// leave.
 bool settle_value(Direct *d, bool at_end) {
   if (!d->value_open) return true;
   if (!d->value_started) {
-    if (at_end && d->type != 0) return whole_value(d, "", 0);
+    if (d->type == 0) {
+      d->value_open = false;
+      return true;
+    }
+    if (at_end) return whole_value(d, "", 0);
     if (!start_value(d)) return false;
   }
   return finish_value(d);
