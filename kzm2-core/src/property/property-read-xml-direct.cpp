@@ -547,12 +547,29 @@ bool read_start_tag(Direct *d) {
   return end_start_tag(d, empty);
 }
 
+// Whether the input at the cursor is the name and '>' within a word, as
+// most end tags are: one masked comparison with the start tag's word,
+// which lies before the cursor and so within the input.
+bool short_end_tag(const Direct *d, const Name &open) {
+  if (std::endian::native != std::endian::little || open.length > 7 || d->end - d->at < 8)
+    return false;
+  const uint32_t bits = 8 * open.length;
+  const uint64_t name_mask = ((uint64_t)1 << bits) - 1;
+  const uint64_t want = (word_at(open.text) & name_mask) | ((uint64_t)'>' << bits);
+  return (word_at(d->at) & ((name_mask << 8) | 0xff)) == want;
+}
+
 // After "</": the start tag's name, in place, then white space and '>'
 // (which leaves out a longer name). The value is mostly settled by now, by
 // its text or by a child.
 bool read_end_tag(Direct *d) {
   if (d->value_open && !settle_value(d, true)) return false;
   const Name &open = d->open[d->depth];
+  if (short_end_tag(d, open)) {
+    d->at += open.length + 1;
+    close_element(d);
+    return true;
+  }
   if ((size_t)(d->end - d->at) <= open.length || !same_bytes(d->at, open.text, open.length))
     return false;
   d->at += open.length;

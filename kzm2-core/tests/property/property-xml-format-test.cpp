@@ -894,6 +894,9 @@ std::vector<std::string> direct_edges() {
   }
   texts.push_back(names + "</r>");
   texts.push_back("<abcdefgh></abcdefgi>");
+  // An end tag's name and '>' that end the input, a word long or cut short.
+  texts.push_back("<abcdefg></abcdefg>");
+  texts.push_back("<abcdefg></abcdefg");
   texts.push_back("<a></a");
   // What may follow an end tag's name: its '>' after white space, or
   // anything else, which it refuses; the input may end there.
