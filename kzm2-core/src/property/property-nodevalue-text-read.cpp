@@ -371,23 +371,15 @@ uint32_t copy_token(const char *text, uint32_t length, uint32_t at, char *token)
   return n;
 }
 
-// An element of 1, 2, 4 or 8 bytes: copies of a known size are a move or
-// two, where one of a size known only here is a library call.
-void copy_element(void *to, const void *from, uint32_t size) {
-  switch (size) {
-    case 1: std::memcpy(to, from, 1); break;
-    case 2: std::memcpy(to, from, 2); break;
-    case 4: std::memcpy(to, from, 4); break;
-    default: std::memcpy(to, from, 8); break;
-  }
-}
-
-// A converted element becomes the whole value, as start_numeric sizes it.
-int32_t store_whole(Ctx *ctx, Reader *r, uint32_t type, const void *element, uint32_t size) {
-  int32_t e = resize(ctx, r, size, KZM_PROP_MEM_NODE);
+// A converted element of Size bytes (1, 2, 4 or 8) becomes the whole value,
+// as start_numeric sizes it. The size is the template's: a copy of a known
+// size is a move, where one of a size known only here is a library call.
+template <uint32_t Size>
+int32_t store_whole(Ctx *ctx, Reader *r, uint32_t type, const void *element) {
+  int32_t e = resize(ctx, r, Size, KZM_PROP_MEM_NODE);
   if (e < 0) return e;
   set_type(r, type & PROP_TYPE_MASK);
-  copy_element(value_at(r, 0), element, size);
+  std::memcpy(value_at(r, 0), element, Size);
   return 1;
 }
 
@@ -418,31 +410,34 @@ int32_t store_whole(Ctx *ctx, Reader *r, uint32_t type, const void *element, uin
 }
 
 // Native byte order: the low bytes of the value on a little-endian host.
-void integer_bytes(uint64_t value, uint32_t size, uint8_t *bytes) {
+template <uint32_t Size>
+void integer_bytes(uint64_t value, uint8_t *bytes) {
   // Stored bytes that a wider load reads at once would stall it.
   if constexpr (std::endian::native == std::endian::little) {
-    copy_element(bytes, &value, size);
+    std::memcpy(bytes, &value, Size);
   } else {
-    for (uint32_t i = 0; i < size; ++i) bytes[i] = (uint8_t)(value >> (8 * i));
+    for (uint32_t i = 0; i < Size; ++i) bytes[i] = (uint8_t)(value >> (8 * i));
   }
 }
 
+template <uint32_t Size>
 int32_t integer_whole(Ctx *ctx, Reader *r, uint32_t type, const IntegerRange &range,
                       const char *text, uint32_t length) {
   uint32_t at = skip_space(text, length, 0);
   uint64_t value = 0;
   uint32_t end = at < length ? integer_token(text, length, at, range, &value) : 0;
   if (end == 0 || skip_space(text, length, end) != length) return 0;
-  uint8_t bytes[8];
-  integer_bytes(value, range.size, bytes);
-  return store_whole(ctx, r, type, bytes, range.size);
+  uint8_t bytes[Size];
+  integer_bytes<Size>(value, bytes);
+  return store_whole<Size>(ctx, r, type, bytes);
 }
 
 // A counted array sized as start_numeric sizes it, token after token, and
 // the rest cleared as the finish clears it.
+template <uint32_t Size>
 int32_t integers_whole(Ctx *ctx, Reader *r, uint32_t type, const IntegerRange &range,
                        const char *text, uint32_t length) {
-  uint64_t size = (uint64_t)range.size * (uint64_t)r->count;
+  uint64_t size = (uint64_t)Size * (uint64_t)r->count;
   if (size == 0 || size > (uint64_t)kGrowLimit) return 0;
   int32_t e = resize(ctx, r, (uint32_t)size, KZM_PROP_MEM_NODE);
   if (e < 0) return e;
@@ -450,15 +445,23 @@ int32_t integers_whole(Ctx *ctx, Reader *r, uint32_t type, const IntegerRange &r
   uint8_t *value = value_at(r, 0);
   uint32_t position = 0;
   for (uint32_t at = skip_space(text, length, 0); at < length; at = skip_space(text, length, at)) {
-    if (position + range.size > size) return 0;
+    if (position + Size > size) return 0;
     uint64_t element = 0;
     at = integer_token(text, length, at, range, &element);
     if (at == 0) return 0;
-    integer_bytes(element, range.size, value + position);
-    position += range.size;
+    integer_bytes<Size>(element, value + position);
+    position += Size;
   }
-  std::memset(value + position, 0, (uint32_t)size - position);
+  // Mostly every element is given: no call to clear nothing.
+  if (position < size) std::memset(value + position, 0, (uint32_t)size - position);
   return 1;
+}
+
+template <uint32_t Size>
+int32_t integer_sized(Ctx *ctx, Reader *r, uint32_t type, const IntegerRange &range,
+                      const char *text, uint32_t length) {
+  if (r->count >= 0) return integers_whole<Size>(ctx, r, type, range, text, length);
+  return integer_whole<Size>(ctx, r, type, range, text, length);
 }
 
 // Integers of one element each, single or counted; others take the steps.
@@ -466,8 +469,12 @@ int32_t integer_direct(Ctx *ctx, Reader *r, uint32_t type, int32_t kind, const c
                        uint32_t length) {
   IntegerRange range = integer_range((uint32_t)kind);
   if ((uint32_t)property_type_size(type) != range.size) return 0;
-  if (r->count >= 0) return integers_whole(ctx, r, type, range, text, length);
-  return integer_whole(ctx, r, type, range, text, length);
+  switch (range.size) {
+    case 1: return integer_sized<1>(ctx, r, type, range, text, length);
+    case 2: return integer_sized<2>(ctx, r, type, range, text, length);
+    case 4: return integer_sized<4>(ctx, r, type, range, text, length);
+    default: return integer_sized<8>(ctx, r, type, range, text, length);
+  }
 }
 
 // A real token at text[at] as general_integer_token reads integers.
@@ -495,9 +502,9 @@ int32_t real_whole(Ctx *ctx, Reader *r, uint32_t type, const char *text, uint32_
   double value = 0;
   uint32_t end = at < length ? real_token(text, length, at, &value) : 0;
   if (end == 0 || skip_space(text, length, end) != length) return 0;
-  if (size == 8) return store_whole(ctx, r, type, &value, 8);
+  if (size == 8) return store_whole<8>(ctx, r, type, &value);
   float f = (float)value;
-  return store_whole(ctx, r, type, &f, 4);
+  return store_whole<4>(ctx, r, type, &f);
 }
 
 // A string of no given size holds the text and its zero byte.
