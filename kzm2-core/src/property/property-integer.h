@@ -24,8 +24,22 @@ inline bool in_range(uint64_t value, bool negative, bool is_signed, int64_t mini
   return v >= minimum && v <= maximum;
 }
 
-// The plain decimal at the start of the text, within its length: how many
-// bytes it spans and its value, or 0 for any other text.
+// Digits that never overflow 64 bits.
+constexpr int kPlainDigits = 18;
+
+// How many digits the largest value of a range has, up to kPlainDigits: a
+// reader of one range stops at once after them, as no longer decimal is in
+// the range.
+constexpr int range_digits(uint64_t maximum) {
+  int digits = 1;
+  for (; maximum >= 10 && digits < kPlainDigits; maximum /= 10) ++digits;
+  return digits;
+}
+
+// The plain decimal of at most MaxDigits digits at the start of the text,
+// within its length: how many bytes it spans and its value, or 0 for any
+// other text.
+template <int MaxDigits = kPlainDigits>
 inline uint32_t plain_decimal(const char *text, uint32_t length, bool *negative,
                               uint64_t *value) {
   uint32_t i = 0;
@@ -34,7 +48,7 @@ inline uint32_t plain_decimal(const char *text, uint32_t length, bool *negative,
   if (i == length || text[i] < '1' || text[i] > '9') return 0;
   uint64_t v = 0;
   for (int digits = 0; i < length && text[i] >= '0' && text[i] <= '9'; ++i, ++digits) {
-    if (digits == 18) return 0;
+    if (digits == MaxDigits) return 0;
     v = v * 10 + (uint64_t)(text[i] - '0');
   }
   *value = v;
@@ -44,7 +58,9 @@ inline uint32_t plain_decimal(const char *text, uint32_t length, bool *negative,
 // The plain decimal of the range at the start of a text of `length` bytes
 // (no zero byte needed after it), or a zero alone: how many bytes it spans
 // and its value, which parse_integer_text gives as well when the token ends
-// there; 0 for any other text, which parse_integer_text settles.
+// there; 0 for any other text, which parse_integer_text settles. MaxDigits
+// is range_digits of the range, when it is known where it is read.
+template <int MaxDigits = kPlainDigits>
 inline uint32_t plain_integer(const char *text, uint32_t length, uint64_t *value, bool is_signed,
                               int64_t minimum, int64_t maximum) {
   if (length > 0 && text[0] == '0') {
@@ -53,7 +69,7 @@ inline uint32_t plain_integer(const char *text, uint32_t length, uint64_t *value
   }
   bool negative = false;
   uint64_t plain = 0;
-  uint32_t spanned = plain_decimal(text, length, &negative, &plain);
+  uint32_t spanned = plain_decimal<MaxDigits>(text, length, &negative, &plain);
   if (!spanned || !in_range(plain, negative, is_signed, minimum, maximum)) return 0;
   *value = negative ? 0 - plain : plain;
   return spanned;

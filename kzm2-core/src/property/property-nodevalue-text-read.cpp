@@ -217,7 +217,7 @@ struct IntegerRange {
   uint32_t size;
 };
 
-IntegerRange integer_range(uint32_t kind) {
+constexpr IntegerRange integer_range(uint32_t kind) {
   switch (kind) {
     case 2: return {1, -128, 127, 1};
     case 3: return {0, 0, 255, 1};
@@ -324,22 +324,6 @@ const property_nodevalue_handlers kFloat = {start_numeric, feed_numbers, convert
 const property_nodevalue_handlers kDouble = {start_numeric, feed_numbers, convert_double,
                                              zero_fill};
 
-// Rows by element kind: 0 none, 1 void, 2 to 9 and 13 integers, 10 bin,
-// 11 str, 12 ip4, 14 float, 15 double, 16 (kind 52) the booleans.
-const property_nodevalue_handlers *handlers_for(uint32_t type, int32_t kind) {
-  if (type == 0) return &kUntyped;
-  switch (kind) {
-    case 1: return &kVoid;
-    case 10: return &kBin;
-    case 11: return &kStrHandlers;
-    case 12: return &kIp4;
-    case 14: return &kFloat;
-    case 15: return &kDouble;
-    case 47: return nullptr;
-    default: return &kInteger; // 2 to 9, 13 and the booleans
-  }
-}
-
 // ---- whole texts ----
 
 // Tokens longer than this take the reader's steps.
@@ -371,23 +355,15 @@ uint32_t copy_token(const char *text, uint32_t length, uint32_t at, char *token)
   return n;
 }
 
-// An element of 1, 2, 4 or 8 bytes: copies of a known size are a move or
-// two, where one of a size known only here is a library call.
-void copy_element(void *to, const void *from, uint32_t size) {
-  switch (size) {
-    case 1: std::memcpy(to, from, 1); break;
-    case 2: std::memcpy(to, from, 2); break;
-    case 4: std::memcpy(to, from, 4); break;
-    default: std::memcpy(to, from, 8); break;
-  }
-}
-
-// A converted element becomes the whole value, as start_numeric sizes it.
-int32_t store_whole(Ctx *ctx, Reader *r, uint32_t type, const void *element, uint32_t size) {
-  int32_t e = resize(ctx, r, size, KZM_PROP_MEM_NODE);
+// A converted element of Size bytes (1, 2, 4 or 8) becomes the whole value,
+// as start_numeric sizes it. The size is the template's: a copy of a known
+// size is a move, where one of a size known only here is a library call.
+template <uint32_t Size>
+int32_t store_whole(Ctx *ctx, Reader *r, uint32_t type, const void *element) {
+  int32_t e = resize(ctx, r, Size, KZM_PROP_MEM_NODE);
   if (e < 0) return e;
   set_type(r, type & PROP_TYPE_MASK);
-  copy_element(value_at(r, 0), element, size);
+  std::memcpy(value_at(r, 0), element, Size);
   return 1;
 }
 
@@ -404,45 +380,57 @@ int32_t store_whole(Ctx *ctx, Reader *r, uint32_t type, const void *element, uin
   return at + n;
 }
 
+// Each integer kind's range and size as constants in its own copy of the
+// whole-text reads: the range checks and copies fold into the digit loop.
+template <uint32_t Kind>
+constexpr IntegerRange kRange = integer_range(Kind);
+
 // The integer token at text[at] (no space before it): where it ends, or 0
 // when it is no integer of the range or cannot be read here. Plain
 // decimals straight from the text, in the reader's loops.
+template <uint32_t Kind>
 [[gnu::always_inline]] inline uint32_t integer_token(const char *text, uint32_t length,
-                                                   uint32_t at, const IntegerRange &range,
-                                                   uint64_t *value) {
-  uint32_t end = at + property_integer::plain_integer(text + at, length - at, value,
-                                                     range.is_signed, range.minimum,
-                                                     range.maximum);
+                                                   uint32_t at, uint64_t *value) {
+  constexpr const IntegerRange &range = kRange<Kind>;
+  constexpr int digits = property_integer::range_digits((uint64_t)range.maximum);
+  uint32_t end = at + property_integer::plain_integer<digits>(text + at, length - at, value,
+                                                             range.is_signed, range.minimum,
+                                                             range.maximum);
   if (end > at && token_ends(text, length, end)) return end;
   return general_integer_token(text, length, at, range, value);
 }
 
 // Native byte order: the low bytes of the value on a little-endian host.
-void integer_bytes(uint64_t value, uint32_t size, uint8_t *bytes) {
+template <uint32_t Size>
+void integer_bytes(uint64_t value, uint8_t *bytes) {
   // Stored bytes that a wider load reads at once would stall it.
   if constexpr (std::endian::native == std::endian::little) {
-    copy_element(bytes, &value, size);
+    std::memcpy(bytes, &value, Size);
   } else {
-    for (uint32_t i = 0; i < size; ++i) bytes[i] = (uint8_t)(value >> (8 * i));
+    for (uint32_t i = 0; i < Size; ++i) bytes[i] = (uint8_t)(value >> (8 * i));
   }
 }
 
-int32_t integer_whole(Ctx *ctx, Reader *r, uint32_t type, const IntegerRange &range,
-                      const char *text, uint32_t length) {
+template <uint32_t Kind>
+int32_t integer_whole(Ctx *ctx, Reader *r, uint32_t type, const char *text, uint32_t length) {
+  constexpr const IntegerRange &range = kRange<Kind>;
+  constexpr uint32_t Size = range.size;
   uint32_t at = skip_space(text, length, 0);
   uint64_t value = 0;
-  uint32_t end = at < length ? integer_token(text, length, at, range, &value) : 0;
+  uint32_t end = at < length ? integer_token<Kind>(text, length, at, &value) : 0;
   if (end == 0 || skip_space(text, length, end) != length) return 0;
-  uint8_t bytes[8];
-  integer_bytes(value, range.size, bytes);
-  return store_whole(ctx, r, type, bytes, range.size);
+  uint8_t bytes[Size];
+  integer_bytes<Size>(value, bytes);
+  return store_whole<Size>(ctx, r, type, bytes);
 }
 
 // A counted array sized as start_numeric sizes it, token after token, and
 // the rest cleared as the finish clears it.
-int32_t integers_whole(Ctx *ctx, Reader *r, uint32_t type, const IntegerRange &range,
-                       const char *text, uint32_t length) {
-  uint64_t size = (uint64_t)range.size * (uint64_t)r->count;
+template <uint32_t Kind>
+int32_t integers_whole(Ctx *ctx, Reader *r, uint32_t type, const char *text, uint32_t length) {
+  constexpr const IntegerRange &range = kRange<Kind>;
+  constexpr uint32_t Size = range.size;
+  uint64_t size = (uint64_t)Size * (uint64_t)r->count;
   if (size == 0 || size > (uint64_t)kGrowLimit) return 0;
   int32_t e = resize(ctx, r, (uint32_t)size, KZM_PROP_MEM_NODE);
   if (e < 0) return e;
@@ -450,24 +438,16 @@ int32_t integers_whole(Ctx *ctx, Reader *r, uint32_t type, const IntegerRange &r
   uint8_t *value = value_at(r, 0);
   uint32_t position = 0;
   for (uint32_t at = skip_space(text, length, 0); at < length; at = skip_space(text, length, at)) {
-    if (position + range.size > size) return 0;
+    if (position + Size > size) return 0;
     uint64_t element = 0;
-    at = integer_token(text, length, at, range, &element);
+    at = integer_token<Kind>(text, length, at, &element);
     if (at == 0) return 0;
-    integer_bytes(element, range.size, value + position);
-    position += range.size;
+    integer_bytes<Size>(element, value + position);
+    position += Size;
   }
-  std::memset(value + position, 0, (uint32_t)size - position);
+  // Mostly every element is given: no call to clear nothing.
+  if (position < size) std::memset(value + position, 0, (uint32_t)size - position);
   return 1;
-}
-
-// Integers of one element each, single or counted; others take the steps.
-int32_t integer_direct(Ctx *ctx, Reader *r, uint32_t type, int32_t kind, const char *text,
-                       uint32_t length) {
-  IntegerRange range = integer_range((uint32_t)kind);
-  if ((uint32_t)property_type_size(type) != range.size) return 0;
-  if (r->count >= 0) return integers_whole(ctx, r, type, range, text, length);
-  return integer_whole(ctx, r, type, range, text, length);
 }
 
 // A real token at text[at] as general_integer_token reads integers.
@@ -488,16 +468,18 @@ uint32_t real_token(const char *text, uint32_t length, uint32_t at, double *valu
   return general_real_token(text, length, at, value);
 }
 
+template <uint32_t Size>
 int32_t real_whole(Ctx *ctx, Reader *r, uint32_t type, const char *text, uint32_t length) {
-  uint32_t size = r->handlers == &kDouble ? 8 : 4;
-  if ((uint32_t)property_type_size(type) != size) return 0;
   uint32_t at = skip_space(text, length, 0);
   double value = 0;
   uint32_t end = at < length ? real_token(text, length, at, &value) : 0;
   if (end == 0 || skip_space(text, length, end) != length) return 0;
-  if (size == 8) return store_whole(ctx, r, type, &value, 8);
-  float f = (float)value;
-  return store_whole(ctx, r, type, &f, 4);
+  if constexpr (Size == 8) {
+    return store_whole<8>(ctx, r, type, &value);
+  } else {
+    float f = (float)value;
+    return store_whole<4>(ctx, r, type, &f);
+  }
 }
 
 // A string of no given size holds the text and its zero byte.
@@ -513,17 +495,62 @@ int32_t text_whole(Ctx *ctx, Reader *r, uint32_t type, const char *text, uint32_
   return 1;
 }
 
+// ---- the rows of the kinds ----
+
 // The value of one element of the common types straight from its text:
 // 1 when stored, 0 when the reader's steps are left to do it (what was done
 // here they do again, to the same size and type), or an error.
-int32_t read_direct(Ctx *ctx, Reader *r, uint32_t type, int32_t kind, int32_t size,
-                    const char *text, uint32_t length) {
-  if (r->handlers == &kInteger) return integer_direct(ctx, r, type, kind, text, length);
-  if (r->count >= 0) return 0;
-  if (r->handlers == &kStrHandlers || r->handlers == &kUntyped)
-    return size < 0 ? text_whole(ctx, r, type, text, length) : 0;
-  if (r->handlers != &kDouble && r->handlers != &kFloat) return 0;
-  return real_whole(ctx, r, type, text, length);
+using DirectRead = int32_t (*)(Ctx *ctx, Reader *r, uint32_t type, int32_t size,
+                               const char *text, uint32_t length);
+
+// Integers of one element each, single or counted; a vector type of the
+// kind takes the steps.
+template <uint32_t Kind>
+int32_t integer_direct(Ctx *ctx, Reader *r, uint32_t type, int32_t, const char *text,
+                       uint32_t length) {
+  if ((uint32_t)property_type_size(type) != kRange<Kind>.size) return 0;
+  if (r->count >= 0) return integers_whole<Kind>(ctx, r, type, text, length);
+  return integer_whole<Kind>(ctx, r, type, text, length);
+}
+
+template <uint32_t Size>
+int32_t real_direct(Ctx *ctx, Reader *r, uint32_t type, int32_t, const char *text,
+                    uint32_t length) {
+  if (r->count >= 0 || (uint32_t)property_type_size(type) != Size) return 0;
+  return real_whole<Size>(ctx, r, type, text, length);
+}
+
+int32_t text_direct(Ctx *ctx, Reader *r, uint32_t type, int32_t size, const char *text,
+                    uint32_t length) {
+  if (r->count >= 0 || size >= 0) return 0;
+  return text_whole(ctx, r, type, text, length);
+}
+
+struct KindRow {
+  const property_nodevalue_handlers *handlers; // null: no value of its own
+  DirectRead direct;                           // null: always the steps
+};
+
+// Rows by element kind: 0 none, 1 void, 2 to 9 and 13 integers, 10 bin,
+// 11 str, 12 ip4, 14 float, 15 double, 16 (kind 52) the booleans, 17
+// (kind 47) arrays of no element type.
+const KindRow kKindRows[] = {
+    {&kUntyped, text_direct},        {&kVoid, nullptr},
+    {&kInteger, integer_direct<2>},  {&kInteger, integer_direct<3>},
+    {&kInteger, integer_direct<4>},  {&kInteger, integer_direct<5>},
+    {&kInteger, integer_direct<6>},  {&kInteger, integer_direct<7>},
+    {&kInteger, integer_direct<8>},  {&kInteger, integer_direct<9>},
+    {&kBin, nullptr},                {&kStrHandlers, text_direct},
+    {&kIp4, nullptr},                {&kInteger, integer_direct<13>},
+    {&kFloat, real_direct<4>},       {&kDouble, real_direct<8>},
+    {&kInteger, integer_direct<52>}, {nullptr, nullptr},
+};
+
+const KindRow &row_for(uint32_t type, int32_t kind) {
+  if (type == 0) return kKindRows[0];
+  if (kind == 52) return kKindRows[16];
+  if (kind == 47) return kKindRows[17];
+  return kKindRows[kind];
 }
 
 }  // namespace
@@ -534,12 +561,12 @@ int32_t property_nodevalue_read_whole(property_error_context *ctx,
                                       property_nodevalue_reader *state, property_heap *heap,
                                       property_node node, uint32_t type, int32_t size,
                                       int32_t count, const char *text, uint32_t length) {
-  int32_t kind = property_type_elem_kind(type);
-  state->handlers = handlers_for(type, kind);
+  const KindRow &row = row_for(type, property_type_elem_kind(type));
+  state->handlers = row.handlers;
   state->heap = heap;
   state->node = node;
   state->count = count < 0 ? -1 : count;
-  int32_t e = state->handlers ? read_direct(ctx, state, type, kind, size, text, length) : 0;
+  int32_t e = row.direct ? row.direct(ctx, state, type, size, text, length) : 0;
   if (e != 0) return e < 0 ? e : 0;
   e = property_nodevalue_reader_start(ctx, state, heap, node, type, size, count);
   if (e >= 0) e = property_nodevalue_reader_feed(ctx, state, text, length);
@@ -551,7 +578,7 @@ int32_t property_nodevalue_reader_start(property_error_context *ctx,
                                         property_nodevalue_reader *state, property_heap *heap,
                                         property_node node, uint32_t type, int32_t size,
                                         int32_t count) {
-  state->handlers = handlers_for(type, property_type_elem_kind(type));
+  state->handlers = row_for(type, property_type_elem_kind(type)).handlers;
   state->heap = heap;
   state->node = node;
   state->capacity = -1;
