@@ -359,6 +359,23 @@ static inline property_node node_alloc(property_error_context *ctx, property_hea
   return node;
 }
 void node_free(uint32_t mode, property_heap *heap, property_node node);
+/* For an extended document being read: a slot, numbered, and then a block
+ * of n payload bytes (n a block size), as node_alloc and property_heap_alloc
+ * take them one after the other, when the heap has no free slots or blocks
+ * and its gap holds both; else null, nothing taken. Only the slot's number
+ * is written in its record. */
+static inline property_node property_heap_take_slot_block(property_heap *heap, uint32_t n,
+                                                          void **block) {
+  property_node anchor = property_heap_anchor(heap);
+  uint32_t runs;
+  memcpy(&runs, anchor->name.bytes + 8, 4);
+  if (runs || heap->free_head != PROPERTY_HEAP_NONE ||
+      (uint64_t)heap->data_top + 4 + n + PROPERTY_NODE_SIZE > heap->node_bottom)
+    return NULL;
+  property_node node = property_heap_take_slot(heap, 0xffffffffu);
+  *block = property_heap_take_edge(heap, n);
+  return node;
+}
 static inline void node_set_size(property_node node, uint32_t size) {
   node->size_low = (uint16_t)size;
   node->size_high = (uint8_t)(size >> 16);
