@@ -332,11 +332,11 @@ void set_links(uint16_t *field, uint32_t number, uint32_t before, uint32_t up) {
 property_node last_node(Direct *d, Name name, int32_t head, property_node parent,
                         property_node prev) {
   void *block;
+  uint32_t number;
   property_node node = property_heap_take_slot_block(
-      d->heap, (uint32_t)property_block_size(name.length), &block);
+      d->heap, (uint32_t)property_block_size(name.length), &block, &number);
   if (!node) return nullptr;
   const uint32_t mode = 0xffffffffu;
-  uint32_t number = node_link(mode, node, PROPERTY_LINK_INDEX);
   uint32_t up = parent ? node_link(mode, parent, PROPERTY_LINK_INDEX) : 0;
   uint32_t before = prev ? node_link(mode, prev, PROPERTY_LINK_INDEX) : 0;
   copy_name(static_cast<uint8_t *>(block), name);

@@ -333,12 +333,17 @@ static inline void node_blank(uint32_t mode, property_node node) {
     node_set_link(mode, node, f, 0);
 }
 
+/* The node number of the slot at this offset. */
+static inline uint32_t property_heap_slot_number(const property_heap *heap, uint32_t slot) {
+  return (heap->anchor - slot) / PROPERTY_NODE_SIZE;
+}
+
 /* The slot below the lowest one, numbered, when the gap has room for it
  * and a compact document may number it; else null, nothing taken. */
 static inline property_node property_heap_take_slot(property_heap *heap, uint32_t mode) {
   if (heap->node_bottom < heap->data_top + PROPERTY_NODE_SIZE) return NULL;
   uint32_t slot = heap->node_bottom - PROPERTY_NODE_SIZE;
-  uint32_t number = (heap->anchor - slot) / PROPERTY_NODE_SIZE;
+  uint32_t number = property_heap_slot_number(heap, slot);
   if (!mode && number > PROPERTY_MAX_COMPACT_NODE) return NULL;
   property_node node = (property_node)((uint8_t *)heap + slot);
   node_set_link(mode, node, PROPERTY_LINK_INDEX, number);
@@ -362,10 +367,10 @@ void node_free(uint32_t mode, property_heap *heap, property_node node);
 /* For an extended document being read: a slot, numbered, and then a block
  * of n payload bytes (n a block size), as node_alloc and property_heap_alloc
  * take them one after the other, when the heap has no free slots or blocks
- * and its gap holds both; else null, nothing taken. Only the slot's number
- * is written in its record. */
+ * and its gap holds both; else null, nothing taken. Only the slot's number,
+ * which *number gives too, is written in its record. */
 static inline property_node property_heap_take_slot_block(property_heap *heap, uint32_t n,
-                                                          void **block) {
+                                                          void **block, uint32_t *number) {
   property_node anchor = property_heap_anchor(heap);
   uint32_t runs;
   memcpy(&runs, anchor->name.bytes + 8, 4);
@@ -373,6 +378,7 @@ static inline property_node property_heap_take_slot_block(property_heap *heap, u
       (uint64_t)heap->data_top + 4 + n + PROPERTY_NODE_SIZE > heap->node_bottom)
     return NULL;
   property_node node = property_heap_take_slot(heap, 0xffffffffu);
+  *number = property_heap_slot_number(heap, heap->node_bottom);
   *block = property_heap_take_edge(heap, n);
   return node;
 }
