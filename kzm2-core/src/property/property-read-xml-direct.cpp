@@ -355,14 +355,25 @@ property_node last_node(Direct *d, Name name, int32_t head, property_node parent
 
 // A node linked between prev and next of the parent's list `head`, none
 // for the root.
-property_node linked_node(Direct *d, Name name, const property_nodename *record, int32_t head,
-                          property_node parent, property_node prev, property_node next) {
-  if (d->mode && !next) {
-    if (property_node node = last_node(d, name, head, parent, prev)) return node;
-  }
+[[gnu::noinline]] property_node inserted_node(Direct *d, Name name,
+                                              const property_nodename *record, int32_t head,
+                                              property_node parent, property_node prev,
+                                              property_node next) {
   property_node node = named_node(d, name, record);
   if (node && parent) node_insert_into(d->mode, head, parent, node, prev, next);
   return node;
+}
+
+// inserted_node, by last_node where it can: inline in the callers, whose
+// arguments then cost no call.
+[[gnu::always_inline]] inline property_node linked_node(Direct *d, Name name,
+                                                        const property_nodename *record,
+                                                        int32_t head, property_node parent,
+                                                        property_node prev, property_node next) {
+  if (d->mode && !next) {
+    if (property_node node = last_node(d, name, head, parent, prev)) return node;
+  }
+  return inserted_node(d, name, record, head, parent, prev, next);
 }
 
 // An extended name's record only serves the search for a sibling of the
