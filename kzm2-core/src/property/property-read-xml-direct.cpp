@@ -377,8 +377,10 @@ property_node last_node(Direct *d, Name name, int32_t head, property_node parent
 }
 
 // An extended name's record only serves the search for a sibling of the
-// same name, which append leaves out.
-bool open_element(Direct *d, Name name) {
+// same name, which append leaves out. Inline in its one caller: every
+// element passes through it, and a call would save and restore what the
+// rare paths need.
+[[gnu::always_inline]] inline bool open_element(Direct *d, Name name) {
   property_nodename record;
   bool search = d->root && !d->append;
   if (!settle_value(d, false) || ((search || !d->mode) && !name_record(d, name, &record)))
