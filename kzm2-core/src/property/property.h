@@ -351,14 +351,20 @@ static inline property_node property_heap_take_slot(property_heap *heap, uint32_
   return node;
 }
 
-/* Inline: a document being read has no free slots, and takes each slot
- * from the gap's upper edge. The anchor's bytes 8-11 head the free slots'
+/* Whether the heap holds free slots: the anchor's bytes 8-11 head their
  * runs. */
+static inline int32_t property_heap_has_free_slots(property_heap *heap) {
+  uint32_t runs;
+  memcpy(&runs, property_heap_anchor(heap)->name.bytes + 8, 4);
+  return runs != 0;
+}
+
+/* Inline: a document being read has no free slots, and takes each slot
+ * from the gap's upper edge. */
 static inline property_node node_alloc(property_error_context *ctx, property_heap *heap) {
-  property_node anchor = property_heap_anchor(heap);
-  uint32_t mode = node_mode(anchor), runs;
-  memcpy(&runs, anchor->name.bytes + 8, 4);
-  property_node node = runs ? NULL : property_heap_take_slot(heap, mode);
+  uint32_t mode = node_mode(property_heap_anchor(heap));
+  property_node node =
+      property_heap_has_free_slots(heap) ? NULL : property_heap_take_slot(heap, mode);
   if (!node) return property_heap_alloc_node(ctx, heap);
   node_blank(mode, node);
   return node;
@@ -371,10 +377,7 @@ void node_free(uint32_t mode, property_heap *heap, property_node node);
  * which *number gives too, is written in its record. */
 static inline property_node property_heap_take_slot_block(property_heap *heap, uint32_t n,
                                                           void **block, uint32_t *number) {
-  property_node anchor = property_heap_anchor(heap);
-  uint32_t runs;
-  memcpy(&runs, anchor->name.bytes + 8, 4);
-  if (runs || heap->free_head != PROPERTY_HEAP_NONE ||
+  if (property_heap_has_free_slots(heap) || heap->free_head != PROPERTY_HEAP_NONE ||
       (uint64_t)heap->data_top + 4 + n + PROPERTY_NODE_SIZE > heap->node_bottom)
     return NULL;
   property_node node = property_heap_take_slot(heap, 0xffffffffu);
