@@ -1018,8 +1018,12 @@ TEST_F(XmlFormat, InPlaceReadLinksAndFillsTheHeapAsStreamed) {
         SCOPED_TRACE(std::to_string(size) + " " + std::to_string(flags));
         make(flags | kUtf8, size);
         const property_node top = read_in_place(c.text);
-        if (size == c.last_size) EXPECT_NE(nullptr, top) << outcome(top);
-        if (top) EXPECT_TRUE(links_back(mode(), top));
+        if (size == c.last_size) {
+          EXPECT_NE(nullptr, top) << outcome(top);
+        }
+        if (top) {
+          EXPECT_TRUE(links_back(mode(), top));
+        }
         const std::string in_place = outcome(top);
         make(flags | kUtf8, size);
         EXPECT_EQ(in_place, outcome(read(c.text)));
