@@ -245,8 +245,9 @@ bool finish_value(Direct *d) {
 
 // The open value's text is over, at a child (which leaves a typed value
 // without text as the reader's start makes it) or at the end tag (which
-// gives it the empty text). An untyped element without text keeps the
-// empty value its node was made with: the reader would only set it again.
+// gives it the empty text). An untyped one without text stays as its node
+// was made, void and empty, which is what the reader's start and finish
+// leave.
 bool settle_value(Direct *d, bool at_end) {
   if (!d->value_open) return true;
   if (!d->value_started) {
