@@ -293,6 +293,11 @@ bool name_record(const Direct *d, Name name, property_nodename *record) {
   return true;
 }
 
+void copy_name(uint8_t *block, Name name) {
+  // Names are a few bytes long: a loop costs less than the library call.
+  for (uint32_t i = 0; i < name.length; ++i) block[i] = name.text[i];
+}
+
 // A node and its name; an extended name's text in a block of its own.
 property_node named_node(Direct *d, Name name, const property_nodename *record) {
   property_node node = node_alloc(d->ctx, d->heap);
@@ -303,25 +308,90 @@ property_node named_node(Direct *d, Name name, const property_nodename *record) 
   }
   void *block = property_heap_alloc(d->heap, (uint32_t)property_block_size(name.length));
   if (!block) return nullptr;
-  // Names are a few bytes long: a loop costs less than the library call.
-  for (uint32_t i = 0; i < name.length; ++i) static_cast<uint8_t *>(block)[i] = name.text[i];
+  copy_name(static_cast<uint8_t *>(block), name);
   nodename_set_text(&node->name, static_cast<const char *>(block));
   node->name.ext.length = name.length;
   return node;
 }
 
+// A node's own number, its previous sibling's and its parent's, one half
+// of each, and no next sibling, child or attribute. Field by field: a
+// table to copy would be stored in pieces and loaded whole, which stalls.
+void set_links(uint16_t *field, uint32_t number, uint32_t before, uint32_t up) {
+  field[PROPERTY_LINK_INDEX] = (uint16_t)number;
+  field[PROPERTY_LINK_PREV] = (uint16_t)before;
+  field[PROPERTY_LINK_NEXT] = 0;
+  field[PROPERTY_LINK_PARENT] = (uint16_t)up;
+  field[PROPERTY_LINK_CHILD] = 0;
+  field[PROPERTY_LINK_ATTR] = 0;
+}
+
+// named_node and its link at the end of the parent's list `head`, after
+// prev, for an extended document whose heap takes the slot and the block
+// from its edges: the record written once, as node_blank, the name and the
+// link would leave it. Null, nothing taken, when the heap cannot.
+property_node last_node(Direct *d, Name name, int32_t head, property_node parent,
+                        property_node prev) {
+  void *block;
+  uint32_t number;
+  property_node node = property_heap_take_slot_block(
+      d->heap, (uint32_t)property_block_size(name.length), &block, &number);
+  if (!node) return nullptr;
+  const uint32_t mode = 0xffffffffu;
+  uint32_t up = parent ? node_link(mode, parent, PROPERTY_LINK_INDEX) : 0;
+  uint32_t before = prev ? node_link(mode, prev, PROPERTY_LINK_INDEX) : 0;
+  copy_name(static_cast<uint8_t *>(block), name);
+  nodename_set_text(&node->name, static_cast<const char *>(block));
+  node->name.ext.length = name.length;
+  set_links(node->name.ext.high, number >> 16, before >> 16, up >> 16);
+  set_links(node->link, number, before, up);
+  node->name.ext.mode = PROPERTY_MODE_BYTE_EXTENDED;
+  node->value = 0;
+  node_set_size(node, 0);
+  node->type = PROP_TYPE_VOID;
+  if (prev) node_set_link(mode, prev, PROPERTY_LINK_NEXT, number);
+  else if (parent) node_set_link(mode, parent, head, number);
+  return node;
+}
+
+// A node linked between prev and next of the parent's list `head`, none
+// for the root.
+[[gnu::noinline]] property_node inserted_node(Direct *d, Name name,
+                                              const property_nodename *record, int32_t head,
+                                              property_node parent, property_node prev,
+                                              property_node next) {
+  property_node node = named_node(d, name, record);
+  if (node && parent) node_insert_into(d->mode, head, parent, node, prev, next);
+  return node;
+}
+
+// inserted_node, by last_node where it can: inline in the callers, whose
+// arguments then cost no call.
+[[gnu::always_inline]] inline property_node linked_node(Direct *d, Name name,
+                                                        const property_nodename *record,
+                                                        int32_t head, property_node parent,
+                                                        property_node prev, property_node next) {
+  if (d->mode && !next) {
+    if (property_node node = last_node(d, name, head, parent, prev)) return node;
+  }
+  return inserted_node(d, name, record, head, parent, prev, next);
+}
+
 // An extended name's record only serves the search for a sibling of the
-// same name, which append leaves out.
-bool open_element(Direct *d, Name name) {
+// same name, which append leaves out. Inline in its one caller: every
+// element passes through it, and a call would save and restore what the
+// rare paths need.
+[[gnu::always_inline]] inline bool open_element(Direct *d, Name name) {
   property_nodename record;
   bool search = d->root && !d->append;
   if (!settle_value(d, false) || ((search || !d->mode) && !name_record(d, name, &record)))
     return false;
   if (search && node_find_child(d->mode, d->current, &record, 0, nullptr)) return false;
-  property_node node = named_node(d, name, &record);
+  property_node node =
+      linked_node(d, name, &record, PROPERTY_LINK_CHILD, d->root ? d->current : nullptr,
+                  d->last_closed, nullptr);
   if (!node) return false;
   if (!d->root) d->root = node;
-  else node_insert_child(d->mode, d->current, node, d->last_closed, nullptr);
   d->current = node;
   d->last_closed = nullptr;
   d->type = 0;
@@ -413,10 +483,9 @@ bool add_attribute(Direct *d, Name name, const char *text, uint32_t length) {
       (node_first_attribute(d->mode, d->current) &&
        node_find_attribute(d->mode, d->current, &record, &prev, &next)))
     return false;
-  property_node node = named_node(d, name, &record);
+  property_node node = linked_node(d, name, &record, PROPERTY_LINK_ATTR, d->current, prev, next);
   if (!node || !store_text(d, node, text, length)) return false;
   node->type = PROP_TYPE_ATTR;
-  node_insert_attribute(d->mode, d->current, node, prev, next);
   return true;
 }
 

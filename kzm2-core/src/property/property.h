@@ -333,12 +333,17 @@ static inline void node_blank(uint32_t mode, property_node node) {
     node_set_link(mode, node, f, 0);
 }
 
+/* The node number of the slot at this offset. */
+static inline uint32_t property_heap_slot_number(const property_heap *heap, uint32_t slot) {
+  return (heap->anchor - slot) / PROPERTY_NODE_SIZE;
+}
+
 /* The slot below the lowest one, numbered, when the gap has room for it
  * and a compact document may number it; else null, nothing taken. */
 static inline property_node property_heap_take_slot(property_heap *heap, uint32_t mode) {
   if (heap->node_bottom < heap->data_top + PROPERTY_NODE_SIZE) return NULL;
   uint32_t slot = heap->node_bottom - PROPERTY_NODE_SIZE;
-  uint32_t number = (heap->anchor - slot) / PROPERTY_NODE_SIZE;
+  uint32_t number = property_heap_slot_number(heap, slot);
   if (!mode && number > PROPERTY_MAX_COMPACT_NODE) return NULL;
   property_node node = (property_node)((uint8_t *)heap + slot);
   node_set_link(mode, node, PROPERTY_LINK_INDEX, number);
@@ -346,19 +351,40 @@ static inline property_node property_heap_take_slot(property_heap *heap, uint32_
   return node;
 }
 
-/* Inline: a document being read has no free slots, and takes each slot
- * from the gap's upper edge. The anchor's bytes 8-11 head the free slots'
+/* Whether the heap holds free slots: the anchor's bytes 8-11 head their
  * runs. */
+static inline int32_t property_heap_has_free_slots(property_heap *heap) {
+  uint32_t runs;
+  memcpy(&runs, property_heap_anchor(heap)->name.bytes + 8, 4);
+  return runs != 0;
+}
+
+/* Inline: a document being read has no free slots, and takes each slot
+ * from the gap's upper edge. */
 static inline property_node node_alloc(property_error_context *ctx, property_heap *heap) {
-  property_node anchor = property_heap_anchor(heap);
-  uint32_t mode = node_mode(anchor), runs;
-  memcpy(&runs, anchor->name.bytes + 8, 4);
-  property_node node = runs ? NULL : property_heap_take_slot(heap, mode);
+  uint32_t mode = node_mode(property_heap_anchor(heap));
+  property_node node =
+      property_heap_has_free_slots(heap) ? NULL : property_heap_take_slot(heap, mode);
   if (!node) return property_heap_alloc_node(ctx, heap);
   node_blank(mode, node);
   return node;
 }
 void node_free(uint32_t mode, property_heap *heap, property_node node);
+/* For an extended document being read: a slot, numbered, and then a block
+ * of n payload bytes (n a block size), as node_alloc and property_heap_alloc
+ * take them one after the other, when the heap has no free slots or blocks
+ * and its gap holds both; else null, nothing taken. Only the slot's number,
+ * which *number gives too, is written in its record. */
+static inline property_node property_heap_take_slot_block(property_heap *heap, uint32_t n,
+                                                          void **block, uint32_t *number) {
+  if (property_heap_has_free_slots(heap) || heap->free_head != PROPERTY_HEAP_NONE ||
+      (uint64_t)heap->data_top + 4 + n + PROPERTY_NODE_SIZE > heap->node_bottom)
+    return NULL;
+  property_node node = property_heap_take_slot(heap, 0xffffffffu);
+  *number = property_heap_slot_number(heap, heap->node_bottom);
+  *block = property_heap_take_edge(heap, n);
+  return node;
+}
 static inline void node_set_size(property_node node, uint32_t size) {
   node->size_low = (uint16_t)size;
   node->size_high = (uint8_t)(size >> 16);

@@ -988,6 +988,58 @@ TEST_F(XmlFormat, DirectReadEdgesGiveWhatTheStreamGives) {
   expect_in_place_as_streamed(cases);
 }
 
+// Whether each child and attribute below node links back to its parent and
+// to the one before it, which a dump that walks forwards never follows.
+bool links_back(uint32_t mode, property_node node) {
+  for (property_node first : {node_first_child(mode, node), node_first_attribute(mode, node)}) {
+    property_node before = nullptr;
+    for (property_node c = first; c; before = c, c = node_next(mode, c)) {
+      if (node_parent(mode, c) != node || node_prev(mode, c) != before) return false;
+      if (!node_is_attribute(c) && !links_back(mode, c)) return false;
+    }
+  }
+  return true;
+}
+
+// An extended document of more nodes than sixteen bits number (siblings
+// of distinct names, which a read without append requires), whose links
+// therefore need their high halves: parents, previous siblings and
+// attributes past that number; then a small one in heaps that run out at
+// each allocation of its nodes, names and values.
+TEST_F(XmlFormat, InPlaceReadLinksAndFillsTheHeapAsStreamed) {
+  std::string many = "<r>";
+  for (int p = 0; p < 1000; ++p) {
+    const std::string parent = "p" + std::to_string(p);
+    many += "<" + parent + ">";
+    for (int i = 0; i < 35; ++i) many += "<a" + std::to_string(i) + " b='1' c='2'/>";
+    many += "</" + parent + ">";
+  }
+  many += "<q>text<c/><d x='1' y='22222'>more</d></q></r>";
+  const std::string small = "<r><aa b='1'/><bbbbbbbbb/><c __type='s32'>5</c><d>text</d></r>";
+  const struct {
+    const std::string &text;
+    uint32_t first_size, last_size;
+  } cases[] = {{many, 8 << 20, 8 << 20}, {small, 700, 1400}};
+  for (const auto &c : cases) {
+    for (uint32_t size = c.first_size; size <= c.last_size; size += 4) {
+      for (uint32_t flags : {kExtend, kExtend | (uint32_t)PROP_FLAG_APPEND}) {
+        SCOPED_TRACE(std::to_string(size) + " " + std::to_string(flags));
+        make(flags | kUtf8, size);
+        const property_node top = read_in_place(c.text);
+        if (size == c.last_size) {
+          EXPECT_NE(nullptr, top) << outcome(top);
+        }
+        if (top) {
+          EXPECT_TRUE(links_back(mode(), top));
+        }
+        const std::string in_place = outcome(top);
+        make(flags | kUtf8, size);
+        EXPECT_EQ(in_place, outcome(read(c.text)));
+      }
+    }
+  }
+}
+
 // Numbers a read in place converts straight from the text, at the edges
 // of that conversion and past them into the general parse: each integer
 // type at and beyond its ends, with signs, leading zeros and the other
