@@ -337,7 +337,7 @@ property_node last_node(Direct *d, Name name, int32_t head, property_node parent
   property_node node = property_heap_take_slot_block(
       d->heap, (uint32_t)property_block_size(name.length), &block, &number);
   if (!node) return nullptr;
-  const uint32_t mode = 0xffffffffu;
+  const uint32_t mode = d->mode;
   uint32_t up = parent ? node_link(mode, parent, PROPERTY_LINK_INDEX) : 0;
   uint32_t before = prev ? node_link(mode, prev, PROPERTY_LINK_INDEX) : 0;
   copy_name(static_cast<uint8_t *>(block), name);
